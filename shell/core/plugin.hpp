@@ -1,0 +1,59 @@
+#pragma once
+// A plugin is a named table of bridge commands. The shell dispatches "plugin:NAME|COMMAND"
+// calls to them after the access check; each handler returns its JSON reply or the plain
+// error text that the page's promise rejects with.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/core/result.hpp"
+
+namespace qv::shell {
+
+using Json = nlohmann::json;
+
+// Where a command runs. Worker commands (file and printer I/O) must never block the
+// window's event loop; main-thread commands touch the window or the process.
+enum class Execution { MainThread, Worker };
+
+// Delivers numbered messages to a page-side channel (a callback id made by
+// transformCallback). Safe to call from any thread.
+class ChannelSender {
+ public:
+  virtual ~ChannelSender() = default;
+  virtual void send(std::uint32_t channel_id, std::uint64_t index, const Json& message) = 0;
+  virtual void close(std::uint32_t channel_id, std::uint64_t end_index) = 0;
+};
+
+// Everything a command handler may know about the call besides its arguments.
+struct CommandCall {
+  std::string_view command;       // the command's own name, without the plugin prefix
+  std::string_view window_label;  // the calling window ("main")
+  const Json& args;
+  ChannelSender& channels;
+};
+
+using CommandHandler = std::function<Result<Json>(const CommandCall&)>;
+
+struct Command {
+  std::string name;
+  Execution execution;
+  CommandHandler handler;
+};
+
+struct Plugin {
+  std::string name;
+  std::vector<Command> commands;
+};
+
+// "invalid args `name` for command `greet`: <reader message>": the one form every
+// argument error takes on its way to the page.
+std::string invalid_args_message(std::string_view argument, std::string_view command,
+                                 std::string_view reader_message);
+
+}  // namespace qv::shell

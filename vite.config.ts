@@ -1,0 +1,29 @@
+import { fileURLToPath } from "node:url";
+import tailwindcss from "@tailwindcss/vite";
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vite";
+
+const frontendRoot = fileURLToPath(new URL("./frontend", import.meta.url));
+
+export default defineConfig({
+  root: frontendRoot,
+  // Fonts, brand images and pictures are served by the shell from the same table as the
+  // build output, so they are copied into dist/ verbatim.
+  publicDir: fileURLToPath(new URL("./assets", import.meta.url)),
+  envDir: fileURLToPath(new URL(".", import.meta.url)),
+  plugins: [react(), tailwindcss()],
+  resolve: { alias: { "@": frontendRoot } },
+  build: {
+    outDir: fileURLToPath(new URL("./dist", import.meta.url)),
+    emptyOutDir: true,
+    // The shell serves the whole build from memory; one script keeps the table small.
+    chunkSizeWarningLimit: 4096,
+  },
+  test: {
+    root: fileURLToPath(new URL(".", import.meta.url)),
+    include: ["frontend/**/*.test.{ts,tsx}", "e2e/backend/**/*.test.ts"],
+    environment: "jsdom",
+    setupFiles: ["frontend/test/setup.ts"],
+    restoreMocks: true,
+  },
+});
