@@ -49,6 +49,9 @@ struct Command {
 struct Plugin {
   std::string name;
   std::vector<Command> commands;
+  // Runs once when the application is built, before the window exists; a failure ends
+  // start-up. Plugins keep their state in the handlers' captures.
+  std::function<Status()> setup;
 };
 
 // "invalid args `name` for command `greet`: <reader message>": the one form every
