@@ -1,3 +1,4 @@
+/// <reference types="vitest/config" />
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
@@ -25,5 +26,11 @@ export default defineConfig({
     environment: "jsdom",
     setupFiles: ["frontend/test/setup.ts"],
     restoreMocks: true,
+    // Build-time settings for tests: the backend is the loopback address the fetch fake
+    // answers for; nothing real is ever reached.
+    env: {
+      VITE_SUPABASE_URL: "http://127.0.0.1:54321",
+      VITE_SUPABASE_ANON_KEY: "test-anon-key",
+    },
   },
 });
