@@ -1,0 +1,186 @@
+#include "shell/core/asset_protocol.hpp"
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "shell/core/log.hpp"
+
+namespace qv::shell {
+namespace {
+
+constexpr std::string_view kLogTarget = "assets";
+
+std::optional<int> hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return std::nullopt;
+}
+
+// Malformed escapes stay as they are: such a path simply finds no entry.
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const auto high = hex_value(text[i + 1]);
+      const auto low = hex_value(text[i + 2]);
+      if (high && low) {
+        out += static_cast<char>((*high << 4) | *low);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool starts_with_bytes(std::span<const std::uint8_t> bytes, std::string_view magic,
+                       std::size_t offset = 0) {
+  if (bytes.size() < offset + magic.size()) return false;
+  return std::equal(magic.begin(), magic.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                    [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+}
+
+// Binary formats recognised from their first bytes. Text formats are left to the extension,
+// so a script is never mistaken for plain text.
+std::optional<std::string_view> sniff_binary(std::span<const std::uint8_t> bytes) {
+  using namespace std::string_view_literals;
+  struct Magic {
+    std::string_view bytes;
+    std::size_t offset;
+    std::string_view type;
+  };
+  static constexpr std::array kMagics{
+      Magic{"\x00\x01\x00\x00"sv, 0, "application/font-sfnt"},
+      Magic{"OTTO"sv, 0, "application/font-sfnt"},
+      Magic{"true"sv, 0, "application/font-sfnt"},
+      Magic{"ttcf"sv, 0, "application/font-sfnt"},
+      Magic{"wOFF"sv, 0, "application/font-woff"},
+      Magic{"wOF2"sv, 0, "application/font-woff"},
+      Magic{"\xFF\xD8\xFF"sv, 0, "image/jpeg"},
+      Magic{"\x89PNG\r\n\x1A\n"sv, 0, "image/png"},
+      Magic{"GIF87a"sv, 0, "image/gif"},
+      Magic{"GIF89a"sv, 0, "image/gif"},
+      Magic{"WEBP"sv, 8, "image/webp"},
+      Magic{"BM"sv, 0, "image/bmp"},
+      Magic{"\x00\x00\x01\x00"sv, 0, "image/vnd.microsoft.icon"},
+      Magic{"%PDF-"sv, 0, "application/pdf"},
+      Magic{"\x00\x61\x73\x6D"sv, 0, "application/wasm"},
+      Magic{"PK\x03\x04"sv, 0, "application/zip"},
+      Magic{"\x1F\x8B\x08"sv, 0, "application/gzip"},
+  };
+  for (const auto& magic : kMagics) {
+    if (starts_with_bytes(bytes, magic.bytes, magic.offset)) {
+      if (magic.offset == 8 && !starts_with_bytes(bytes, "RIFF")) continue;
+      return magic.type;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view type_for_extension(std::string_view path) {
+  const auto slash = path.rfind('/');
+  const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return "application/octet-stream";
+  const auto extension = name.substr(dot + 1);
+  struct Mapping {
+    std::string_view extension;
+    std::string_view type;
+  };
+  static constexpr std::array kTypes{
+      Mapping{"css", "text/css"},        Mapping{"less", "text/css"},
+      Mapping{"sass", "text/css"},       Mapping{"styl", "text/css"},
+      Mapping{"csv", "text/csv"},        Mapping{"html", "text/html"},
+      Mapping{"ico", "image/vnd.microsoft.icon"},
+      Mapping{"js", "text/javascript"},  Mapping{"mjs", "text/javascript"},
+      Mapping{"json", "application/json"},
+      Mapping{"jsonld", "application/ld+json"},
+      Mapping{"mp4", "video/mp4"},       Mapping{"bin", "application/octet-stream"},
+      Mapping{"rtf", "application/rtf"}, Mapping{"svg", "image/svg+xml"},
+      Mapping{"txt", "text/plain"},
+  };
+  for (const auto& mapping : kTypes) {
+    if (mapping.extension == extension) return mapping.type;
+  }
+  return "text/html";
+}
+
+Result<std::vector<std::uint8_t>> decompress(const AssetEntry& entry) {
+  using DecoderPtr = std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)>;
+  const DecoderPtr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
+                           &BrotliDecoderDestroyInstance);
+  if (!decoder) return fail("cannot create a Brotli decoder");
+  std::vector<std::uint8_t> out;
+  const std::uint8_t* next_in = entry.brotli.data();
+  std::size_t available_in = entry.brotli.size();
+  std::array<std::uint8_t, 64 * 1024> chunk{};
+  for (;;) {
+    std::uint8_t* next_out = chunk.data();
+    std::size_t available_out = chunk.size();
+    const auto state = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
+                                                     &available_out, &next_out, nullptr);
+    out.insert(out.end(), chunk.data(), next_out);
+    if (state == BROTLI_DECODER_RESULT_SUCCESS) return out;
+    if (state != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+      return fail("corrupt asset " + std::string(entry.path));
+    }
+  }
+}
+
+}  // namespace
+
+std::string asset_path_from_url(std::string_view url, std::string_view origin) {
+  url = url.substr(0, url.find_first_of("?#"));
+  if (url.starts_with(origin)) url.remove_prefix(origin.size());
+  if (url.ends_with('/')) url.remove_suffix(1);
+  std::string path = percent_decode(url);
+  if (path.starts_with('/')) path.erase(0, 1);
+  if (path.empty()) path = "index.html";
+  return path;
+}
+
+std::string content_type_for(std::string_view path, std::span<const std::uint8_t> bytes) {
+  if (path.ends_with(".svg")) return "image/svg+xml";
+  if (const auto sniffed = sniff_binary(bytes)) return std::string(*sniffed);
+  return std::string(type_for_extension(path));
+}
+
+Result<Asset> get_asset(const AssetTable& table, std::string_view path) {
+  const std::string requested = "/" + std::string(path);
+  const AssetEntry* entry = table.find(requested);
+  const std::array fallbacks{requested + ".html", requested + "/index.html", std::string("/index.html")};
+  std::string_view missing = requested;
+  for (const auto& next : fallbacks) {
+    if (entry != nullptr) break;
+    log::debug(kLogTarget, "asset " + std::string(missing) + " not found; fallback to " + next);
+    entry = table.find(next);
+    missing = next;
+  }
+  if (entry == nullptr) return fail("asset not found: " + std::string(path));
+  auto bytes = decompress(*entry);
+  if (!bytes) return bytes.failure();
+  std::string type = content_type_for(entry->path, *bytes);
+  return Asset{std::move(bytes).value(), std::move(type)};
+}
+
+AssetResponse serve_asset(const AssetTable& table, std::string_view url, std::string_view origin) {
+  const std::string path = asset_path_from_url(url, origin);
+  auto asset = get_asset(table, path);
+  if (!asset) {
+    const auto& text = asset.error();
+    return AssetResponse{500, std::vector<std::uint8_t>(text.begin(), text.end()), "text/plain",
+                         std::string(kAssetOrigin)};
+  }
+  return AssetResponse{200, std::move(asset->bytes), std::move(asset->content_type),
+                       std::string(kAssetOrigin)};
+}
+
+}  // namespace qv::shell

@@ -1,0 +1,294 @@
+// Supports GTK 3.24 and WebKitGTK 4.1 (2.40 or newer, for replies to script messages).
+// The only file of the shell that touches GTK and WebKit.
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/core/window_host.hpp"
+#include "shell/platform/gobject_ptr.hpp"
+
+namespace qv::shell {
+namespace {
+
+using platform::GObjectPtr;
+
+constexpr const char* kBridgeHandlerName = "qvBridge";
+
+struct GFreeDeleter {
+  void operator()(gchar* text) const noexcept { g_free(text); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+
+// Replies to one script message; an unanswered message is rejected when the reply object goes
+// away, so a page promise never hangs because a handler forgot it.
+class ScriptMessageReply final : public BridgeReply {
+ public:
+  explicit ScriptMessageReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  ~ScriptMessageReply() override {
+    if (reply_ != nullptr) finish_with_error("Bridge call dropped without a reply");
+  }
+  ScriptMessageReply(const ScriptMessageReply&) = delete;
+  ScriptMessageReply& operator=(const ScriptMessageReply&) = delete;
+  ScriptMessageReply(ScriptMessageReply&&) = delete;
+  ScriptMessageReply& operator=(ScriptMessageReply&&) = delete;
+
+  void resolve_json(std::string json_text) override {
+    if (reply_ == nullptr) return;
+    // The reply crosses as a string and the page parses it: data, never script.
+    JSCContext* context = jsc_context_get_current();
+    GObjectPtr<JSCContext> own_context;
+    if (context == nullptr) {
+      own_context = GObjectPtr<JSCContext>(jsc_context_new());
+      context = own_context.get();
+    }
+    GObjectPtr<JSCValue> value(jsc_value_new_string(context, json_text.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
+    release();
+  }
+
+  void reject(std::string text) override { finish_with_error(text); }
+
+ private:
+  void finish_with_error(const std::string& text) {
+    webkit_script_message_reply_return_error_message(reply_, text.c_str());
+    release();
+  }
+  void release() {
+    webkit_script_message_reply_unref(reply_);
+    reply_ = nullptr;
+  }
+
+  WebKitScriptMessageReply* reply_;
+};
+
+class GtkWindowHost final : public WindowHost {
+ public:
+  GtkWindowHost(WindowCallbacks callbacks, WindowHostOptions options)
+      : callbacks_(std::move(callbacks)), options_(std::move(options)) {}
+
+  ~GtkWindowHost() override {
+    // The window's own handlers still see a live host while it is destroyed; handlers on the
+    // objects we keep references to are disconnected afterwards.
+    if (window_ != nullptr) gtk_widget_destroy(window_);
+    for (const auto& [instance, handler] : owned_signal_handlers_) g_signal_handler_disconnect(instance, handler);
+  }
+  GtkWindowHost(const GtkWindowHost&) = delete;
+  GtkWindowHost& operator=(const GtkWindowHost&) = delete;
+  GtkWindowHost(GtkWindowHost&&) = delete;
+  GtkWindowHost& operator=(GtkWindowHost&&) = delete;
+
+  Status create(const WindowConfig& config) {
+    GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+        "base-data-directory", options_.data_directory.c_str(), "base-cache-directory",
+        (options_.data_directory + "/cache").c_str(), nullptr));
+    context_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
+    const std::string scheme(kAssetScheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &GtkWindowHost::on_asset_request, this,
+                                           nullptr);
+
+    content_manager_ = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_.get(),
+                                                                          kBridgeHandlerName, nullptr);
+    connect_owned(content_manager_.get(), "script-message-with-reply-received::qvBridge",
+            G_CALLBACK(&GtkWindowHost::on_script_message));
+
+    GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), options_.developer_tools ? TRUE : FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+
+    const bool automated = options_.automation == Automation::On;
+    if (automated) {
+      webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+      connect_owned(context_.get(), "automation-started", G_CALLBACK(&GtkWindowHost::on_automation_started));
+    }
+    // Floating reference: the window's container takes it over.
+    web_view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
+                                        settings.get(), "user-content-manager", content_manager_.get(),
+                                        "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
+    connect_widget(web_view_, "decide-policy", G_CALLBACK(&GtkWindowHost::on_decide_policy));
+    connect_widget(web_view_, "close", G_CALLBACK(&GtkWindowHost::on_view_close));
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<gint>(config.width),
+                                static_cast<gint>(config.height));
+    gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable ? TRUE : FALSE);
+    gtk_container_add(GTK_CONTAINER(window_), web_view_);
+    connect_widget(window_, "delete-event", G_CALLBACK(&GtkWindowHost::on_delete_event));
+    connect_widget(window_, "destroy", G_CALLBACK(&GtkWindowHost::on_window_destroyed));
+    gtk_widget_show_all(window_);
+    gtk_widget_grab_focus(web_view_);
+    return {};
+  }
+
+  void add_user_script(std::string source, ScriptFrames frames) override {
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(),
+        frames == ScriptFrames::TopFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                             : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_manager_.get(), script);
+    webkit_user_script_unref(script);
+  }
+
+  void load(std::string_view url) override {
+    const std::string address(url);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_), address.c_str());
+  }
+
+  void evaluate(std::string script) override {
+    if (web_view_ == nullptr) return;
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_), script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+  }
+
+  void destroy() override {
+    if (window_ != nullptr) gtk_widget_destroy(window_);
+  }
+
+  [[nodiscard]] bool is_visible() const override {
+    return window_ != nullptr && gtk_widget_get_visible(window_) == TRUE;
+  }
+
+  void post_to_main(std::function<void()> task) override {
+    auto* heap_task = new std::function<void()>(std::move(task));  // NOLINT(cppcoreguidelines-owning-memory): owned by the idle source
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        heap_task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
+  Status run() override {
+    if (window_ != nullptr) gtk_main();
+    return {};
+  }
+
+ private:
+  // For objects this host holds a reference to; they may outlive it.
+  void connect_owned(gpointer instance, const char* signal, GCallback callback) {
+    owned_signal_handlers_.emplace_back(instance, g_signal_connect(instance, signal, callback, this));
+  }
+  // For widgets, whose handlers go with them when the window is destroyed.
+  void connect_widget(GtkWidget* widget, const char* signal, GCallback callback) {
+    g_signal_connect(widget, signal, callback, this);
+  }
+
+  static void on_asset_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    AssetResponse response = self->callbacks_.serve_asset(webkit_uri_scheme_request_get_uri(request));
+    auto* body = new std::vector<std::uint8_t>(std::move(response.body));  // NOLINT(cppcoreguidelines-owning-memory): owned by the GBytes below
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
+                                               body);
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+    const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
+    g_bytes_unref(bytes);
+    GObjectPtr<WebKitURISchemeResponse> reply(webkit_uri_scheme_response_new(stream.get(), length));
+    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(reply.get(), response.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", response.allow_origin.c_str());
+    webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes ownership
+    webkit_uri_scheme_request_finish_with_response(request, reply.get());
+  }
+
+  static void on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* value,
+                                WebKitScriptMessageReply* reply, gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    auto replier = std::make_unique<ScriptMessageReply>(reply);
+    if (!jsc_value_is_string(value) || !self->callbacks_.on_bridge_message) {
+      replier->reject("Bridge messages must be JSON text");
+      return;
+    }
+    const GCharPtr text(jsc_value_to_string(value));
+    const gchar* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(self->web_view_));
+    self->callbacks_.on_bridge_message(text.get(), uri != nullptr ? uri : "", std::move(replier));
+  }
+
+  // Keeps the view on the application: a file dropped on the window would otherwise replace
+  // the point of sale with the file's contents.
+  static gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer /*self*/) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  // window.close() from the page or a WebDriver "close window" ends the window like destroy.
+  static void on_view_close(WebKitWebView* /*view*/, gpointer self_pointer) {
+    static_cast<GtkWindowHost*>(self_pointer)->destroy();
+  }
+
+  static gboolean on_delete_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    const bool hold = self->callbacks_.on_close_requested && self->callbacks_.on_close_requested();
+    return hold ? TRUE : FALSE;
+  }
+
+  static void on_window_destroyed(GtkWidget* /*widget*/, gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    self->window_ = nullptr;
+    self->web_view_ = nullptr;
+    // The only window is gone: the event loop ends and the process exits normally.
+    if (gtk_main_level() > 0) gtk_main_quit();
+  }
+
+  static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                                    gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "quelvora-ventas");
+    webkit_application_info_set_version(info, 0, 3, 1);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    // The driver's new browsing context is the window that is already open.
+    g_signal_connect(session, "create-web-view",
+                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+                       auto* host = static_cast<GtkWindowHost*>(data);
+                       return host->web_view_ != nullptr ? WEBKIT_WEB_VIEW(host->web_view_) : nullptr;
+                     }),
+                     self);
+  }
+
+  WindowCallbacks callbacks_;
+  WindowHostOptions options_;
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitUserContentManager> content_manager_;
+  GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list until destroyed
+  GtkWidget* web_view_ = nullptr;  // owned by the window
+  std::vector<std::pair<gpointer, gulong>> owned_signal_handlers_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config, WindowCallbacks callbacks,
+                                                       const WindowHostOptions& options) {
+  if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    return fail("cannot open a display: the window system is not available");
+  }
+  auto host = std::make_unique<GtkWindowHost>(std::move(callbacks), options);
+  if (auto created = host->create(config); !created) return created.failure();
+  return std::unique_ptr<WindowHost>(std::move(host));
+}
+
+}  // namespace qv::shell
