@@ -1,0 +1,27 @@
+#pragma once
+// The renderer's output: a growing buffer of printer bytes, and the few ways to add to it.
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace qv::printer {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+inline void append(Bytes& out, std::span<const std::uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// The text's own bytes, untouched (UTF-8 as the job gave it).
+inline void append(Bytes& out, std::string_view text) {
+  for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
+}
+
+}  // namespace qv::printer

@@ -1,0 +1,64 @@
+#include "printer/commands_esc_pos/encoding/utf8.hpp"
+
+#include <cstdint>
+
+namespace qv::printer::encoding {
+
+char32_t next_code_point(std::string_view text, std::size_t& position) {
+  const auto byte_at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte_at(position++);
+  if (lead < 0x80) return lead;
+
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  // Bounds of the first continuation byte exclude overlong forms and surrogates.
+  std::uint8_t lower = 0x80;
+  std::uint8_t upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 1;
+    code_point = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 2;
+    code_point = lead & 0x0Fu;
+    if (lead == 0xE0) lower = 0xA0;
+    if (lead == 0xED) upper = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 3;
+    code_point = lead & 0x07u;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;
+  } else {
+    return kReplacementCharacter;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (position >= text.size()) return kReplacementCharacter;
+    const std::uint8_t byte = byte_at(position);
+    if (byte < lower || byte > upper) return kReplacementCharacter;
+    lower = 0x80;
+    upper = 0xBF;
+    code_point = (code_point << 6) | (byte & 0x3Fu);
+    ++position;
+  }
+  return code_point;
+}
+
+void append_utf8(CharBytes& out, char32_t code_point) {
+  const auto byte = [](char32_t value) { return static_cast<std::uint8_t>(value); };
+  if (code_point < 0x80) {
+    out.push_back(byte(code_point));
+  } else if (code_point < 0x800) {
+    out.push_back(byte(0xC0 | (code_point >> 6)));
+    out.push_back(byte(0x80 | (code_point & 0x3F)));
+  } else if (code_point < 0x10000) {
+    out.push_back(byte(0xE0 | (code_point >> 12)));
+    out.push_back(byte(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(byte(0x80 | (code_point & 0x3F)));
+  } else {
+    out.push_back(byte(0xF0 | (code_point >> 18)));
+    out.push_back(byte(0x80 | ((code_point >> 12) & 0x3F)));
+    out.push_back(byte(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(byte(0x80 | (code_point & 0x3F)));
+  }
+}
+
+}  // namespace qv::printer::encoding
