@@ -109,10 +109,13 @@ export function installBridgeFake(windowLabel = "main"): BridgeFake {
     },
     listenerCount: (event) => [...listeners.values()].filter((l) => l.event === event).length,
     registeredCallbacks: () => [...callbacks.keys()],
-    uninstall: () => {
-      delete window.__SHELL_INTERNALS__;
-    },
+    uninstall: uninstallBridgeFake,
   };
+}
+
+// Leaves the page as outside the shell.
+export function uninstallBridgeFake(): void {
+  delete window.__SHELL_INTERNALS__;
 }
 
 // Answers the key-value store commands for ".settings.dat" as the shell does: one store
