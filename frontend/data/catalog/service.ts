@@ -1,0 +1,613 @@
+import type { BackendClient } from "@/data/client";
+import { one, rowOf, rowsOf } from "@/data/rows";
+import { roundToCents } from "@/data/domain";
+import type {
+  AdminItem,
+  BarcodeLookupResult,
+  BatchInsertParams,
+  BatchInsertResult,
+  BusinessItemsPageParams,
+  ComboComponentRow,
+  GlobalItem,
+  GlobalItemSearchParams,
+  ItemCategory,
+  ItemKind,
+  ItemNameByBarcode,
+  ItemSaveInput,
+  ItemVariantGroupEntry,
+  Page,
+  PriceList,
+  ShopProduct,
+  ShopProductSearchParams,
+  ShopProductsPageParams,
+  VariantGroupInput,
+  VariantGroupRow,
+  VariantGroupUpdateInput,
+  VariantGroupWithOptions,
+  VariantOptionInput,
+  VariantOptionRow,
+} from "./types";
+
+const VARIANT_GROUP_EMBED = `group:VariantGroup(id, name, selection_type, min_selections,
+  max_selections, affects_price, is_required, custom_item_id,
+  options:VariantOption(id, name, price_delta, sort_order))`;
+
+function shopProductSelect(kindRequired: boolean): string {
+  return `*,
+    category:ItemCategory(id, name),
+    kind:ItemKind${kindRequired ? "!inner" : ""}(id, name),
+    shop_items:ShopItem!inner(shop_id),
+    variant_groups:ItemVariantGroup(sort_order, ${VARIANT_GROUP_EMBED}),
+    components:ItemCombo!combo_item_id(quantity, component:Item!component_item_id(name)),
+    global_item:GlobalItem(barcode),
+    item_price_list:ItemPriceList(price_list_id, price_cents)`;
+}
+
+const ADMIN_ITEM_SELECT = `*,
+  category:ItemCategory(id, name),
+  kind:ItemKind(id, name),
+  shop_items:ShopItem(shop_id),
+  item_price_list:ItemPriceList(price_list_id, price_cents)`;
+
+const PRICE_LIST_COLUMNS = "id, name, is_default";
+
+const DIGITS_ONLY = /^\d+$/;
+
+function bySortOrder(a: { sort_order: number }, b: { sort_order: number }): number {
+  return a.sort_order - b.sort_order;
+}
+
+interface VariantLinkRow {
+  sort_order: number;
+  group:
+    | (Omit<ItemVariantGroupEntry, "sort_order" | "options"> & {
+        options: ItemVariantGroupEntry["options"] | null;
+      })
+    | null;
+}
+
+function shapeVariantLinks(links: VariantLinkRow[] | null | undefined): ItemVariantGroupEntry[] {
+  return (links ?? [])
+    .flatMap((link) => {
+      const group = one(link.group);
+      if (!group) return [];
+      const options = [...(group.options ?? [])].sort(bySortOrder);
+      return [{ ...group, sort_order: link.sort_order, options }];
+    })
+    .sort(bySortOrder);
+}
+
+type RawShopProduct = Omit<ShopProduct, "variant_groups" | "combo_components"> & {
+  variant_groups: VariantLinkRow[] | null;
+  components: { quantity: number; component: { name: string } | null }[] | null;
+};
+
+function shapeShopProduct(row: RawShopProduct): ShopProduct {
+  const { components, variant_groups, ...item } = row;
+  return {
+    ...item,
+    category: one(item.category),
+    kind: one(item.kind),
+    global_item: one(item.global_item),
+    shop_items: item.shop_items ?? [],
+    item_price_list: item.item_price_list ?? [],
+    variant_groups: shapeVariantLinks(variant_groups),
+    combo_components: (components ?? []).map((line) => ({
+      quantity: line.quantity,
+      name: one(line.component)?.name ?? "",
+    })),
+  };
+}
+
+function shapeAdminItem(row: AdminItem): AdminItem {
+  return {
+    ...row,
+    category: one(row.category),
+    kind: one(row.kind),
+    shop_items: row.shop_items ?? [],
+    item_price_list: row.item_price_list ?? [],
+  };
+}
+
+function pageRange(page: number, pageSize: number): [number, number] {
+  const from = (page - 1) * pageSize;
+  return [from, from + pageSize - 1];
+}
+
+// A PostgREST or-list is parsed from the text itself, so typed text has to be quoted to
+// stay one value: inside double quotes only backslash and the quote need escaping. The
+// LIKE wildcards are escaped too, so the text matches literally; PostgREST turns every
+// "*" of a LIKE pattern into "%", so a typed "*" can only be kept as a one-character
+// wildcard ("_"), which still matches the "*" itself.
+export function literalContainsFilter(columns: string[], text: string): string {
+  const like = `%${text.replace(/[\\%_]/g, "\\$&").replace(/\*/g, "_")}%`;
+  const quoted = `"${like.replace(/[\\"]/g, "\\$&")}"`;
+  return columns.map((column) => `${column}.ilike.${quoted}`).join(",");
+}
+
+export async function getShopProductsPage(
+  client: BackendClient,
+  { shopId, page, pageSize, search, categoryId }: ShopProductsPageParams,
+): Promise<Page<ShopProduct>> {
+  const combos = categoryId === "COMBOS";
+  let query = client
+    .from("Item")
+    .select(shopProductSelect(combos), { count: "exact" })
+    .eq("shop_items.shop_id", shopId)
+    .eq("is_active", true);
+  const text = search?.trim();
+  if (text) {
+    query = DIGITS_ONLY.test(text)
+      ? query.ilike("barcode", `%${text}%`)
+      : query.ilike("name", `%${text}%`);
+  }
+  if (combos) {
+    query = query.eq("kind.name", "COMBO");
+  } else if (categoryId !== null && categoryId !== undefined && categoryId !== "ALL") {
+    query = query.eq("category_id", categoryId);
+  }
+  const { data, error, count } = await query
+    .order("name", { ascending: true })
+    .range(...pageRange(page, pageSize));
+  if (error) throw error;
+  return { items: rowsOf<RawShopProduct>(data).map(shapeShopProduct), count: count ?? 0 };
+}
+
+export async function searchShopProducts(
+  client: BackendClient,
+  { shopId, searchQuery, limit = 20 }: ShopProductSearchParams,
+): Promise<ShopProduct[]> {
+  const text = searchQuery.trim();
+  const base = () =>
+    client
+      .from("Item")
+      .select(shopProductSelect(false))
+      .eq("shop_items.shop_id", shopId)
+      .eq("is_active", true);
+
+  let exact: RawShopProduct[] = [];
+  if (DIGITS_ONLY.test(text)) {
+    const { data, error } = await base().eq("barcode", text).limit(limit);
+    if (error) throw error;
+    exact = rowsOf<RawShopProduct>(data);
+  }
+
+  let others: RawShopProduct[] = [];
+  const room = limit - exact.length;
+  if (room > 0) {
+    let query = base().or(literalContainsFilter(["name", "barcode", "description"], text));
+    if (exact.length > 0) {
+      query = query.not("id", "in", `(${exact.map((row) => row.id).join(",")})`);
+    }
+    const { data, error } = await query.limit(room);
+    if (error) throw error;
+    others = rowsOf<RawShopProduct>(data);
+  }
+  return [...exact, ...others].map(shapeShopProduct);
+}
+
+export async function getItemKinds(client: BackendClient): Promise<ItemKind[]> {
+  const { data, error } = await client
+    .from("ItemKind")
+    .select("*")
+    .order("id", { ascending: true });
+  if (error) throw error;
+  return rowsOf<ItemKind>(data).filter((kind) => kind.name !== "DIGITAL");
+}
+
+export async function getBusinessItems(
+  client: BackendClient,
+  businessId: number,
+): Promise<AdminItem[]> {
+  const { data, error } = await client
+    .from("Item")
+    .select(ADMIN_ITEM_SELECT)
+    .eq("business_id", businessId)
+    .order("created_at", { ascending: false });
+  if (error) throw error;
+  return rowsOf<AdminItem>(data).map(shapeAdminItem);
+}
+
+export async function getBusinessItemsPage(
+  client: BackendClient,
+  params: BusinessItemsPageParams,
+): Promise<Page<AdminItem>> {
+  const { businessId, page, pageSize, search, categoryId, kindId, sortBy, sortDirection } = params;
+  let query = client
+    .from("Item")
+    .select(ADMIN_ITEM_SELECT, { count: "exact" })
+    .eq("business_id", businessId);
+  const text = search?.trim();
+  if (text) {
+    query = DIGITS_ONLY.test(text)
+      ? query.ilike("barcode", `%${text}%`)
+      : query.ilike("name", `%${text}%`);
+  }
+  if (categoryId) query = query.eq("category_id", categoryId);
+  if (kindId) query = query.eq("kind_id", kindId);
+  query = sortBy
+    ? query.order(sortBy, { ascending: sortDirection === "asc" })
+    : query.order("created_at", { ascending: false });
+  const { data, error, count } = await query.range(...pageRange(page, pageSize));
+  if (error) throw error;
+  return { items: rowsOf<AdminItem>(data).map(shapeAdminItem), count: count ?? 0 };
+}
+
+export async function upsertItem(
+  client: BackendClient,
+  input: ItemSaveInput,
+): Promise<{ id: number }> {
+  // An empty text, 0 or false stands for "not given" and sends the default; only the
+  // active flag keeps a given false.
+  const { data, error } = await client.rpc("upsert_item", {
+    p_id: input.id || null,
+    p_business_id: input.business_id,
+    p_category_id: input.category_id || null,
+    p_kind_id: input.kind_id,
+    p_name: input.name,
+    p_description: input.description || null,
+    p_price: input.price || 0,
+    p_cost_price: input.cost_price || 0,
+    p_base_unit: input.base_unit || "UNIT",
+    p_allow_open_price: input.allow_open_price || false,
+    p_is_active: input.is_active ?? true,
+    p_image_url: input.image_url || null,
+    p_image_aspect_ratio: input.image_aspect_ratio || 1,
+    p_barcode: input.barcode || null,
+    p_global_item_id: input.global_item_id || null,
+    p_shop_ids: input.shopIds ?? [],
+    p_modifier_group_ids: input.modifierGroups ?? [],
+    p_price_lists: input.price_lists ?? [],
+    p_combo_components: input.components ?? [],
+  });
+  if (error) throw error;
+  return { id: rowOf<number>(data) };
+}
+
+async function setItemActive(
+  client: BackendClient,
+  itemId: number,
+  isActive: boolean,
+): Promise<AdminItem> {
+  const { data, error } = await client
+    .from("Item")
+    .update({ is_active: isActive })
+    .eq("id", itemId)
+    .select()
+    .single();
+  if (error) throw error;
+  return rowOf<AdminItem>(data);
+}
+
+export function deactivateItem(client: BackendClient, itemId: number): Promise<AdminItem> {
+  return setItemActive(client, itemId, false);
+}
+
+export function activateItem(client: BackendClient, itemId: number): Promise<AdminItem> {
+  return setItemActive(client, itemId, true);
+}
+
+export async function getComboComponents(
+  client: BackendClient,
+  comboItemId: number,
+): Promise<ComboComponentRow[]> {
+  const { data, error } = await client
+    .from("ItemCombo")
+    .select(
+      "id, quantity, component_item_id, component:Item!component_item_id(id, name, price, image_url)",
+    )
+    .eq("combo_item_id", comboItemId);
+  if (error) throw error;
+  return rowsOf<ComboComponentRow>(data).map((row) => ({
+    ...row,
+    component: one(row.component),
+  }));
+}
+
+export async function getItemVariantGroups(
+  client: BackendClient,
+  itemId: number,
+): Promise<ItemVariantGroupEntry[]> {
+  const { data, error } = await client
+    .from("ItemVariantGroup")
+    .select(`sort_order, ${VARIANT_GROUP_EMBED}`)
+    .eq("item_id", itemId)
+    .order("sort_order", { ascending: true });
+  if (error) throw error;
+  return shapeVariantLinks(rowsOf<VariantLinkRow>(data));
+}
+
+export async function searchBarcode(
+  client: BackendClient,
+  { barcode, businessId, shopId }: { barcode: string; businessId: number; shopId: number },
+): Promise<BarcodeLookupResult> {
+  const { data, error } = await client.rpc("search_barcode", {
+    p_barcode: barcode,
+    p_business_id: businessId,
+    p_shop_id: shopId,
+  });
+  if (error) throw error;
+  return rowOf<BarcodeLookupResult>(data ?? null);
+}
+
+// The catalog screen's scan: the business's active item with that code, as a list row.
+// Duplicate codes exist in real catalogs, so the read takes the first row instead of
+// failing on "more than one".
+export async function findActiveItemByBarcode(
+  client: BackendClient,
+  { businessId, barcode }: { businessId: number; barcode: string },
+): Promise<AdminItem | null> {
+  const { data, error } = await client
+    .from("Item")
+    .select(ADMIN_ITEM_SELECT)
+    .eq("business_id", businessId)
+    .eq("barcode", barcode)
+    .eq("is_active", true)
+    .limit(1)
+    .maybeSingle();
+  if (error) throw error;
+  return data ? shapeAdminItem(rowOf<AdminItem>(data)) : null;
+}
+
+// The batch insert's scan: whether the business holds the code at all, active or not.
+export async function findItemByBarcode(
+  client: BackendClient,
+  { businessId, barcode }: { businessId: number; barcode: string },
+): Promise<ItemNameByBarcode | null> {
+  const { data, error } = await client
+    .from("Item")
+    .select("id, name")
+    .eq("business_id", businessId)
+    .eq("barcode", barcode)
+    .limit(1)
+    .maybeSingle();
+  if (error) throw error;
+  return rowOf<ItemNameByBarcode | null>(data ?? null);
+}
+
+export async function searchGlobalItems(
+  client: BackendClient,
+  { searchQuery, pluginId, limit = 20 }: GlobalItemSearchParams,
+): Promise<GlobalItem[]> {
+  const text = searchQuery.trim();
+  let query = client.from("GlobalItem").select("*").eq("plugin_id", pluginId).eq("is_active", true);
+  query = DIGITS_ONLY.test(text) ? query.eq("barcode", text) : query.ilike("name", `%${text}%`);
+  const { data, error } = await query.limit(limit);
+  if (error) throw error;
+  return rowsOf<GlobalItem>(data);
+}
+
+export async function batchInsertItems(
+  client: BackendClient,
+  { businessId, shopIds, categoryId, items }: BatchInsertParams,
+): Promise<BatchInsertResult> {
+  const { data, error } = await client.rpc("batch_insert_items", {
+    p_business_id: businessId,
+    p_shop_ids: shopIds,
+    p_category_id: categoryId,
+    p_items: items,
+  });
+  if (error) throw error;
+  return rowOf<BatchInsertResult>(data);
+}
+
+export function hasVariants(product: { variant_groups?: unknown[] | null }): boolean {
+  return (product.variant_groups?.length ?? 0) > 0;
+}
+
+export async function getPriceLists(
+  client: BackendClient,
+  businessId: number,
+): Promise<PriceList[]> {
+  const { data, error } = await client
+    .from("PriceList")
+    .select(PRICE_LIST_COLUMNS)
+    .eq("business_id", businessId)
+    .order("id", { ascending: true });
+  if (error) throw error;
+  return rowsOf<PriceList>(data);
+}
+
+export async function createPriceList(
+  client: BackendClient,
+  { businessId, name }: { businessId: number; name: string },
+): Promise<PriceList> {
+  const { data, error } = await client
+    .from("PriceList")
+    .insert({ business_id: businessId, name, is_default: false })
+    .select(PRICE_LIST_COLUMNS)
+    .single();
+  if (error) throw error;
+  return rowOf<PriceList>(data);
+}
+
+export async function updatePriceList(
+  client: BackendClient,
+  { id, name }: { id: number; name: string },
+): Promise<PriceList> {
+  const { data, error } = await client
+    .from("PriceList")
+    .update({ name })
+    .eq("id", id)
+    .select(PRICE_LIST_COLUMNS)
+    .single();
+  if (error) throw error;
+  return rowOf<PriceList>(data);
+}
+
+export async function getCategories(
+  client: BackendClient,
+  businessId: number | string,
+): Promise<ItemCategory[]> {
+  const { data, error } = await client
+    .from("ItemCategory")
+    .select("*")
+    .eq("business_id", Number(businessId))
+    .eq("is_active", true)
+    .order("name", { ascending: true });
+  if (error) throw error;
+  return rowsOf<ItemCategory>(data);
+}
+
+export async function createCategory(
+  client: BackendClient,
+  { businessId, name }: { businessId: number; name: string },
+): Promise<ItemCategory> {
+  const { data, error } = await client
+    .from("ItemCategory")
+    .insert({ business_id: businessId, name })
+    .select()
+    .single();
+  if (error) throw error;
+  return rowOf<ItemCategory>(data);
+}
+
+async function updateCategoryRow(
+  client: BackendClient,
+  id: number,
+  changes: Partial<ItemCategory>,
+): Promise<ItemCategory> {
+  const { data, error } = await client
+    .from("ItemCategory")
+    .update(changes)
+    .eq("id", id)
+    .select()
+    .single();
+  if (error) throw error;
+  return rowOf<ItemCategory>(data);
+}
+
+export function updateCategory(
+  client: BackendClient,
+  { id, name }: { id: number; name: string },
+): Promise<ItemCategory> {
+  return updateCategoryRow(client, id, { name });
+}
+
+// A category is never removed: its items keep pointing at it.
+export function deleteCategory(client: BackendClient, categoryId: number): Promise<ItemCategory> {
+  return updateCategoryRow(client, categoryId, { is_active: false });
+}
+
+export async function getVariantGroups(
+  client: BackendClient,
+  businessId: number,
+): Promise<VariantGroupWithOptions[]> {
+  const { data, error } = await client
+    .from("VariantGroup")
+    .select("*, options:VariantOption(*)")
+    .eq("business_id", businessId)
+    .is("custom_item_id", null)
+    .order("id", { ascending: false });
+  if (error) throw error;
+  return rowsOf<VariantGroupWithOptions>(data);
+}
+
+function optionRow(groupId: number, option: VariantOptionInput, position: number) {
+  return {
+    group_id: groupId,
+    name: option.name,
+    price_delta: roundToCents(option.price_delta),
+    sort_order: position,
+    is_active: true,
+  };
+}
+
+export async function createVariantGroup(
+  client: BackendClient,
+  input: VariantGroupInput,
+): Promise<VariantGroupRow> {
+  const { options = [], ...fields } = input;
+  const { data, error } = await client.from("VariantGroup").insert(fields).select().single();
+  if (error) throw error;
+  const group = rowOf<VariantGroupRow>(data);
+  if (options.length > 0) {
+    const rows = options.map((option, position) => optionRow(group.id, option, position));
+    const { error: optionsError } = await client.from("VariantOption").insert(rows);
+    if (optionsError) {
+      // A group without its options would be offered at the till as an empty choice and
+      // a retry would add a second group, so the half-made group goes.
+      await client.from("VariantGroup").delete().eq("id", group.id);
+      throw optionsError;
+    }
+  }
+  return group;
+}
+
+export async function updateVariantGroup(
+  client: BackendClient,
+  input: VariantGroupUpdateInput,
+): Promise<VariantGroupRow> {
+  const { id, options = [], ...fields } = input;
+  const { data, error } = await client
+    .from("VariantGroup")
+    .update(fields)
+    .eq("id", id)
+    .select()
+    .single();
+  if (error) throw error;
+
+  const { data: current, error: readError } = await client
+    .from("VariantOption")
+    .select("id")
+    .eq("group_id", id);
+  if (readError) throw readError;
+  const keptIds = new Set(options.flatMap((option) => (option.id ? [option.id] : [])));
+  const removedIds = rowsOf<{ id: number }>(current)
+    .map((row) => row.id)
+    .filter((optionId) => !keptIds.has(optionId));
+  if (removedIds.length > 0) {
+    const { error: deleteError } = await client.from("VariantOption").delete().in("id", removedIds);
+    if (deleteError) throw deleteError;
+  }
+
+  const positioned = options.map((option, position) => ({ option, position }));
+  const existing = positioned
+    .filter(({ option }) => option.id)
+    .map(({ option, position }) => ({ id: option.id, ...optionRow(id, option, position) }));
+  const added = positioned
+    .filter(({ option }) => !option.id)
+    .map(({ option, position }) => optionRow(id, option, position));
+  if (existing.length > 0) {
+    const { error: upsertError } = await client.from("VariantOption").upsert(existing);
+    if (upsertError) throw upsertError;
+  }
+  if (added.length > 0) {
+    const { error: insertError } = await client.from("VariantOption").insert(added);
+    if (insertError) throw insertError;
+  }
+  return rowOf<VariantGroupRow>(data);
+}
+
+export const VARIANT_GROUP_IN_USE =
+  "No se puede eliminar el grupo: hay artículos que lo usan. Quítalo de esos artículos primero.";
+
+export async function deleteVariantGroup(
+  client: BackendClient,
+  { id }: { id: number },
+): Promise<true> {
+  // Items that link the group keep the group row from being deleted; finding that out
+  // only after the options are gone would leave the group empty on those items.
+  const { data: links, error: linkError } = await client
+    .from("ItemVariantGroup")
+    .select("item_id")
+    .eq("group_id", id)
+    .limit(1);
+  if (linkError) throw linkError;
+  if ((links ?? []).length > 0) throw new Error(VARIANT_GROUP_IN_USE);
+
+  const { data: removed, error: optionsError } = await client
+    .from("VariantOption")
+    .delete()
+    .eq("group_id", id)
+    .select();
+  if (optionsError) throw optionsError;
+  const { error } = await client.from("VariantGroup").delete().eq("id", id);
+  if (error) {
+    // The group is still there: give it back the options it had.
+    const restored = rowsOf<VariantOptionRow>(removed);
+    if (restored.length > 0) await client.from("VariantOption").insert(restored);
+    throw error;
+  }
+  return true;
+}

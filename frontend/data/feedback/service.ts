@@ -1,0 +1,42 @@
+import { isAuthSessionMissingError, type User } from "@supabase/supabase-js";
+import type { BackendClient } from "@/data/client";
+import type { BugReportInput, SuggestionInput } from "./types";
+
+export const NO_AUTHOR = "NO hay usuario o operador";
+
+// Terminals never sign in through the auth API, so a missing session is the normal case:
+// it means there is no user, not that reading the user failed.
+async function currentUser(client: BackendClient): Promise<User | null> {
+  const { data, error } = await client.auth.getUser();
+  if (error) {
+    if (isAuthSessionMissingError(error)) return null;
+    throw error;
+  }
+  return data.user;
+}
+
+async function insertFeedback(
+  client: BackendClient,
+  table: "Report" | "Suggestion",
+  initial: Record<string, unknown>,
+  input: BugReportInput | SuggestionInput,
+): Promise<unknown> {
+  const user = await currentUser(client);
+  if (!input.author_operator_id && !user) throw new Error(NO_AUTHOR);
+  const row = {
+    ...initial,
+    ...input,
+    ...(input.author_operator_id ? {} : { author_id: user?.id }),
+  };
+  const { data, error } = await client.from(table).insert(row).select().single();
+  if (error) throw error;
+  return data;
+}
+
+export function createBugReport(client: BackendClient, input: BugReportInput): Promise<unknown> {
+  return insertFeedback(client, "Report", { status: "OPEN" }, input);
+}
+
+export function createSuggestion(client: BackendClient, input: SuggestionInput): Promise<unknown> {
+  return insertFeedback(client, "Suggestion", { status: "PENDING", votes: 1 }, input);
+}

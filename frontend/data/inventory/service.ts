@@ -1,0 +1,378 @@
+import type { BackendClient } from "@/data/client";
+import { one, rowOf, rowsOf } from "@/data/rows";
+import type {
+  ActingIds,
+  AdjustmentAuditInput,
+  BranchStockPageParams,
+  BranchStockRow,
+  CountedLine,
+  InventoryActivity,
+  ItemBranchStock,
+  PendingStockTask,
+  StockAuditInput,
+  StockAuditRow,
+  StockAuditWithDetails,
+  StockBatchInput,
+  StockMovementInput,
+  StockTransactionWithDetails,
+  StockTransferBatchInput,
+  StockTransferInput,
+} from "./types";
+
+const BRANCH_STOCK_SELECT =
+  "*, item:Item!inner(id, name, base_unit, category:ItemCategory(id, name))";
+
+const AUDIT_ACTIVITY_SELECT = `*,
+  assigned_operator:PosOperator(id, name),
+  created_by_user:SafeUserProfiles(id, full_name),
+  items:StockAuditItem(audit_id, item_id, expected_qty, counted_qty, variance,
+    item:Item!inner(id, name, base_unit)),
+  transaction:StockTransaction(id, note, operator:PosOperator(id, name),
+    user:SafeUserProfiles(id, full_name))`;
+
+const TRANSACTION_ACTIVITY_SELECT = `*,
+  movements:StockMovement(id, quantity, item_id, transaction_id,
+    item:Item!inner(id, name, base_unit)),
+  operator:PosOperator(id, name),
+  user:SafeUserProfiles(id, full_name)`;
+
+const PENDING_TASK_SELECT =
+  "*, items:StockAuditItem(audit_id, item_id, counted_qty, item:Item!inner(id, name, base_unit))";
+
+const ACTIVITY_LIMIT = 50;
+
+function shapeBranchStock(row: BranchStockRow): BranchStockRow {
+  return { ...row, item: { ...row.item, category: one(row.item.category) } };
+}
+
+export async function getBranchStock(
+  client: BackendClient,
+  branchId: number,
+): Promise<BranchStockRow[]> {
+  const { data, error } = await client
+    .from("BranchItem")
+    .select(BRANCH_STOCK_SELECT)
+    .eq("branch_id", branchId)
+    .order("current_stock", { ascending: false });
+  if (error) throw error;
+  return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
+}
+
+export async function getBranchStockPage(
+  client: BackendClient,
+  params: BranchStockPageParams,
+): Promise<{ items: BranchStockRow[]; count: number }> {
+  const { branchId, page, pageSize, search, sortBy, sortDirection } = params;
+  let query = client
+    .from("BranchItem")
+    .select(BRANCH_STOCK_SELECT, { count: "exact" })
+    .eq("branch_id", branchId);
+  const text = search?.trim();
+  if (text) query = query.ilike("item.name", `%${text}%`);
+  if (typeof params.isActive === "boolean") query = query.eq("is_active", params.isActive);
+  if (typeof params.allowNegativeStock === "boolean") {
+    query = query.eq("allow_negative_stock", params.allowNegativeStock);
+  }
+  const ascending = sortDirection === "asc";
+  if (!sortBy) query = query.order("current_stock", { ascending: false });
+  else if (sortBy === "name") query = query.order("item(name)", { ascending });
+  else query = query.order(sortBy, { ascending });
+  const from = (page - 1) * pageSize;
+  const { data, error, count } = await query.range(from, from + pageSize - 1);
+  if (error) throw error;
+  return { items: rowsOf<BranchStockRow>(data).map(shapeBranchStock), count: count ?? 0 };
+}
+
+async function updateBranchItem(
+  client: BackendClient,
+  branchId: number,
+  itemId: number,
+  changes: { allow_negative_stock: boolean } | { is_active: boolean },
+): Promise<void> {
+  const { error } = await client
+    .from("BranchItem")
+    .update(changes)
+    .eq("branch_id", branchId)
+    .eq("item_id", itemId);
+  if (error) throw error;
+}
+
+export function setAllowNegativeStock(
+  client: BackendClient,
+  branchId: number,
+  itemId: number,
+  allowNegativeStock: boolean,
+): Promise<void> {
+  return updateBranchItem(client, branchId, itemId, { allow_negative_stock: allowNegativeStock });
+}
+
+export function setBranchItemActive(
+  client: BackendClient,
+  branchId: number,
+  itemId: number,
+  isActive: boolean,
+): Promise<void> {
+  return updateBranchItem(client, branchId, itemId, { is_active: isActive });
+}
+
+function activityTime(entry: InventoryActivity): number {
+  const at =
+    entry.activity_type === "AUDIT" ? (entry.completed_at ?? entry.created_at) : entry.created_at;
+  return Date.parse(at);
+}
+
+export async function getInventoryActivity(
+  client: BackendClient,
+  branchId: number,
+): Promise<InventoryActivity[]> {
+  const { data: auditData, error: auditError } = await client
+    .from("StockAudit")
+    .select(AUDIT_ACTIVITY_SELECT)
+    .eq("branch_id", branchId)
+    .order("created_at", { ascending: false })
+    .limit(ACTIVITY_LIMIT);
+  if (auditError) throw auditError;
+  const audits = rowsOf<StockAuditWithDetails>(auditData);
+
+  // A transaction that an audit's approval produced is shown inside that audit only.
+  const auditTransactionIds = audits.flatMap((audit) =>
+    audit.transaction_id ? [audit.transaction_id] : [],
+  );
+  let transactionQuery = client
+    .from("StockTransaction")
+    .select(TRANSACTION_ACTIVITY_SELECT)
+    .eq("branch_id", branchId);
+  if (auditTransactionIds.length > 0) {
+    transactionQuery = transactionQuery.not("id", "in", `(${auditTransactionIds.join(",")})`);
+  }
+  const { data: transactionData, error: transactionError } = await transactionQuery
+    .order("created_at", { ascending: false })
+    .limit(ACTIVITY_LIMIT);
+  if (transactionError) throw transactionError;
+  const transactions = rowsOf<StockTransactionWithDetails>(transactionData);
+
+  const activity: InventoryActivity[] = [
+    ...transactions.map((entry) => ({ ...entry, activity_type: "TRANSACTION" as const })),
+    ...audits.map((entry) => ({
+      ...entry,
+      transaction: one(entry.transaction),
+      activity_type: "AUDIT" as const,
+    })),
+  ];
+  return activity.sort((a, b) => activityTime(b) - activityTime(a));
+}
+
+export function isAuditActivity(
+  entry: InventoryActivity,
+): entry is Extract<InventoryActivity, { activity_type: "AUDIT" }> {
+  return entry.activity_type === "AUDIT";
+}
+
+export async function getItemStockByBranch(
+  client: BackendClient,
+  itemId: number,
+): Promise<ItemBranchStock[]> {
+  const { data, error } = await client
+    .from("BranchItem")
+    .select("branch_id, current_stock, allow_negative_stock, is_active, branch:Branch!inner(name)")
+    .eq("item_id", itemId);
+  if (error) throw error;
+  type Row = Omit<ItemBranchStock, "branch_name"> & { branch: { name: string | null } | null };
+  return rowsOf<Row>(data).map(({ branch, ...row }) => ({
+    ...row,
+    branch_name: one(branch)?.name || `Sucursal #${row.branch_id}`,
+  }));
+}
+
+export async function adjustStockBatch(
+  client: BackendClient,
+  { branch_id, type, items, note }: StockBatchInput,
+  { operator_id, user_id }: ActingIds,
+): Promise<unknown> {
+  const { data, error } = await client.rpc("adjust_stock_batch", {
+    p_branch_id: branch_id,
+    p_type: type,
+    p_items: items,
+    p_operator_id: operator_id ?? null,
+    p_user_id: user_id ?? null,
+    p_note: note || null,
+  });
+  if (error) throw error;
+  return data;
+}
+
+export async function createStockMovement(
+  client: BackendClient,
+  { item_id, quantity, operator_id, user_id, ...movement }: StockMovementInput & ActingIds,
+): Promise<void> {
+  await adjustStockBatch(
+    client,
+    { ...movement, items: [{ item_id, quantity }] },
+    { operator_id, user_id },
+  );
+}
+
+export async function transferStockBatch(
+  client: BackendClient,
+  { source_branch_id, destination_branch_id, items, note }: StockTransferBatchInput,
+  { operator_id, user_id }: ActingIds,
+): Promise<void> {
+  const { error } = await client.rpc("transfer_stock_batch", {
+    p_source_branch_id: source_branch_id,
+    p_destination_branch_id: destination_branch_id,
+    p_items: items,
+    p_operator_id: operator_id ?? null,
+    p_user_id: user_id ?? null,
+    p_note: note || null,
+  });
+  if (error) throw error;
+}
+
+export function createStockTransfer(
+  client: BackendClient,
+  { item_id, quantity, operator_id, user_id, ...transfer }: StockTransferInput & ActingIds,
+): Promise<void> {
+  return transferStockBatch(
+    client,
+    { ...transfer, items: [{ item_id, quantity }] },
+    { operator_id, user_id },
+  );
+}
+
+export async function createAdjustmentAudit(
+  client: BackendClient,
+  { branch_id, user_id, note, items }: AdjustmentAuditInput,
+): Promise<void> {
+  const changed = items.filter((line) => line.new_qty !== line.current_qty);
+  if (changed.length === 0) return;
+  const { error } = await client.rpc("create_adjustment_audit", {
+    p_branch_id: branch_id,
+    p_user_id: user_id ?? null,
+    p_note: note ?? null,
+    p_items: changed,
+  });
+  if (error) throw error;
+}
+
+export async function createStockAudit(
+  client: BackendClient,
+  input: StockAuditInput,
+  creatorUserId: string | null | undefined,
+): Promise<StockAuditRow> {
+  const { data, error } = await client
+    .from("StockAudit")
+    .insert({
+      branch_id: input.branch_id,
+      assigned_to: input.assigned_to ?? null,
+      status: "PENDING",
+      created_by: creatorUserId ?? null,
+      admin_notes: input.admin_notes ?? null,
+      task_type: input.task_type || "AUDIT",
+    })
+    .select()
+    .single();
+  if (error) throw error;
+  const audit = rowOf<StockAuditRow>(data);
+  if (input.items.length > 0) {
+    const lines = input.items.map((line) => ({
+      audit_id: audit.id,
+      item_id: line.item_id,
+      expected_qty: line.expected_qty,
+    }));
+    const { error: linesError } = await client.from("StockAuditItem").insert(lines);
+    if (linesError) {
+      // An audit without its lines would reach an operator as an empty count task.
+      await client.from("StockAudit").delete().eq("id", audit.id);
+      throw linesError;
+    }
+  }
+  return audit;
+}
+
+export async function updateAuditItemCount(
+  client: BackendClient,
+  { audit_id, item_id, counted_qty }: { audit_id: number; item_id: number; counted_qty: number },
+): Promise<void> {
+  const { error } = await client
+    .from("StockAuditItem")
+    .update({ counted_qty })
+    .eq("audit_id", audit_id)
+    .eq("item_id", item_id);
+  if (error) throw error;
+  // Marking the task as started is a courtesy for the back office; the count is saved.
+  await client
+    .from("StockAudit")
+    .update({ status: "IN_PROGRESS" })
+    .eq("id", audit_id)
+    .eq("status", "PENDING");
+}
+
+export async function approveStockAudit(
+  client: BackendClient,
+  auditId: number,
+  userId: string | null | undefined,
+): Promise<void> {
+  const { error } = await client.rpc("approve_stock_audit", {
+    p_audit_id: auditId,
+    p_user_id: userId ?? null,
+  });
+  if (error) throw error;
+}
+
+export async function rejectStockAudit(client: BackendClient, auditId: number): Promise<void> {
+  const { error } = await client.rpc("reject_stock_audit", { p_audit_id: auditId });
+  if (error) throw error;
+}
+
+export async function getPendingStockTasks(
+  client: BackendClient,
+  branchId: number,
+  operatorId: number,
+): Promise<PendingStockTask[]> {
+  const { data, error } = await client
+    .from("StockAudit")
+    .select(PENDING_TASK_SELECT)
+    .eq("branch_id", branchId)
+    .in("status", ["PENDING", "IN_PROGRESS"])
+    .or(`assigned_to.eq.${Number(operatorId)},assigned_to.is.null`)
+    .order("created_at", { ascending: false });
+  if (error) throw error;
+  return rowsOf<PendingStockTask>(data);
+}
+
+export async function startStockAudit(
+  client: BackendClient,
+  auditId: number,
+  operatorId: number,
+): Promise<void> {
+  const { error } = await client.rpc("start_stock_audit", {
+    p_audit_id: auditId,
+    p_operator_id: operatorId,
+  });
+  if (error) throw error;
+}
+
+export async function submitStockCount(
+  client: BackendClient,
+  auditId: number,
+  lines: CountedLine[],
+  operatorNotes: string | null | undefined,
+): Promise<void> {
+  for (const line of lines) {
+    const { error } = await client
+      .from("StockAuditItem")
+      .update({ counted_qty: line.counted_qty })
+      .eq("audit_id", auditId)
+      .eq("item_id", line.item_id);
+    if (error) throw error;
+  }
+  const { error } = await client
+    .from("StockAudit")
+    .update({
+      status: "REVIEW",
+      operator_notes: operatorNotes || null,
+      completed_at: new Date().toISOString(),
+    })
+    .eq("id", auditId);
+  if (error) throw error;
+}

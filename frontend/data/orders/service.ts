@@ -1,0 +1,217 @@
+import type { BackendClient } from "@/data/client";
+import type { PrintJobStatus } from "@/data/domain";
+import { rowOf, rowsOf } from "@/data/rows";
+import type {
+  BulkStatusChange,
+  BulkStatusResult,
+  CompleteOrderParams,
+  DispatchOrderParams,
+  DispatchOrderResult,
+  NewOrderPrintJob,
+  OrderDetail,
+  OrderListPage,
+  OrderListParams,
+  OrderPayment,
+  OrderPrintJob,
+  OrderRow,
+} from "./types";
+
+const NO_ROW = "PGRST116";
+
+export async function listOrders(
+  client: BackendClient,
+  params: OrderListParams,
+): Promise<OrderListPage> {
+  const p_params: Partial<OrderListParams> = { ...params };
+  if (!p_params.status) delete p_params.status;
+  if (!p_params.paymentStatus) delete p_params.paymentStatus;
+  const { data, error } = await client.rpc("list_orders_v2", { p_params });
+  if (error) {
+    console.error("Error calling RPC:", error);
+    throw new Error("Failed to fetch orders.", { cause: error });
+  }
+  return rowOf<OrderListPage | null>(data) ?? { totalCount: 0, data: [] };
+}
+
+export async function getOrderById(client: BackendClient, orderId: number): Promise<OrderDetail> {
+  const { data, error } = await client.rpc("get_order_by_id", { p_order_id: orderId });
+  if (error) throw new Error("Failed to fetch order details", { cause: error });
+  if (!data) throw new Error("Order not found");
+  return rowOf<OrderDetail>(data);
+}
+
+export async function createPosOrder(
+  client: BackendClient,
+  { modules, ...params }: DispatchOrderParams,
+): Promise<DispatchOrderResult> {
+  const { data, error } = await client
+    .rpc("dispatch_pos_order", { p_params: params, p_modules: modules ?? {} })
+    .single();
+  if (error) throw error;
+  return rowOf<DispatchOrderResult>(data);
+}
+
+async function moveOrderTo(
+  client: BackendClient,
+  statusName: "CONFIRMED" | "READY",
+  orderId: number,
+  businessId: number,
+): Promise<OrderRow> {
+  const { data: status, error: statusError } = await client
+    .from("Status")
+    .select("id")
+    .eq("name", statusName)
+    .single();
+  if (statusError && statusError.code !== NO_ROW) throw statusError;
+  if (!status) throw new Error(`Estado ${statusName} no encontrado`);
+  const { data, error } = await client
+    .from("Order")
+    .update({ status_id: rowOf<{ id: number }>(status).id, updated_at: new Date().toISOString() })
+    .eq("id", orderId)
+    .eq("business_id", businessId)
+    .select()
+    .single();
+  if (error) throw error;
+  return rowOf<OrderRow>(data);
+}
+
+export function startOrder(
+  client: BackendClient,
+  orderId: number,
+  businessId: number,
+): Promise<OrderRow> {
+  return moveOrderTo(client, "CONFIRMED", orderId, businessId);
+}
+
+export function dispatchOrder(
+  client: BackendClient,
+  orderId: number,
+  businessId: number,
+): Promise<OrderRow> {
+  return moveOrderTo(client, "READY", orderId, businessId);
+}
+
+export async function completePosOrder(
+  client: BackendClient,
+  params: CompleteOrderParams,
+): Promise<unknown> {
+  const { data, error } = await client.rpc("complete_pos_order", { p_params: params });
+  if (error) throw error;
+  return data;
+}
+
+export async function cancelOrder(
+  client: BackendClient,
+  orderId: number,
+  _businessId: number,
+  operatorId?: number | null,
+  reason?: string | null,
+): Promise<unknown> {
+  const { data, error } = await client.rpc("cancel_order", {
+    p_order_id: orderId,
+    ...(operatorId ? { p_operator_id: operatorId } : {}),
+    ...(reason ? { p_cancel_reason: reason } : {}),
+  });
+  if (error) throw error;
+  return data;
+}
+
+export async function getOrderPayments(
+  client: BackendClient,
+  orderId: number,
+): Promise<OrderPayment[]> {
+  const { data, error } = await client
+    .from("OrderPayment")
+    .select(
+      `payment:Payment(id, amount, created_at, exchange_rate,
+        currency:SupportedCurrencies(name), method:PaymentMethod(name))`,
+    )
+    .eq("order_id", orderId);
+  if (error) throw error;
+  return rowsOf<{ payment: OrderPayment | null }>(data).flatMap((link) =>
+    link.payment ? [link.payment] : [],
+  );
+}
+
+export const BULK_UPDATE_MISSING_PARAMETERS = "Missing required parameters for bulk update.";
+export const BULK_COMPLETE_NEEDS_METHOD = "Un método de pago es requerido para completar órdenes.";
+
+export async function bulkUpdateOrderStatuses(
+  client: BackendClient,
+  { orderIds, businessId, targetStatus, paymentMethodName }: BulkStatusChange,
+): Promise<BulkStatusResult> {
+  if (orderIds.length === 0 || !businessId || !targetStatus) {
+    throw new Error(BULK_UPDATE_MISSING_PARAMETERS);
+  }
+  if (targetStatus === "COMPLETED" && !paymentMethodName) {
+    throw new Error(BULK_COMPLETE_NEEDS_METHOD);
+  }
+  const { data, error } = await client.rpc("bulk_update_order_statuses", {
+    p_order_ids: orderIds,
+    p_business_id: businessId,
+    p_target_status_name: targetStatus,
+    ...(paymentMethodName ? { p_payment_method_name: paymentMethodName } : {}),
+  });
+  if (error) {
+    throw new Error(error.message || "Error al procesar la actualización masiva.", {
+      cause: error,
+    });
+  }
+  const { processed_count, requested_count } = rowOf<BulkStatusResult>(data);
+  return { processed_count, requested_count };
+}
+
+export async function createPrintJob(
+  client: BackendClient,
+  row: NewOrderPrintJob,
+): Promise<OrderPrintJob> {
+  const { data, error } = await client.from("OrderPrintJob").insert(row).select().single();
+  if (error) throw new Error("Failed to create print job", { cause: error });
+  return rowOf<OrderPrintJob>(data);
+}
+
+export async function listPrintJobs(
+  client: BackendClient,
+  { businessId, status }: { businessId: number; status?: PrintJobStatus | null },
+): Promise<OrderPrintJob[]> {
+  let query = client.from("OrderPrintJob").select("*").eq("business_id", businessId);
+  if (status) query = query.eq("status", status);
+  const { data, error } = await query.order("created_at", { ascending: true });
+  if (error) throw new Error("Failed to list print jobs", { cause: error });
+  return rowsOf<OrderPrintJob>(data);
+}
+
+export async function updatePrintJob(
+  client: BackendClient,
+  jobId: number,
+  changes: Partial<Omit<OrderPrintJob, "id">>,
+): Promise<OrderPrintJob> {
+  const { data, error } = await client
+    .from("OrderPrintJob")
+    .update(changes)
+    .eq("id", jobId)
+    .select()
+    .single();
+  if (error) throw new Error("Failed to update print job", { cause: error });
+  return rowOf<OrderPrintJob>(data);
+}
+
+// The claim is one conditional update, so of several terminals exactly one gets the job;
+// the others find no PENDING row and skip it.
+export async function claimPrintJob(
+  client: BackendClient,
+  jobId: number,
+): Promise<OrderPrintJob | null> {
+  const { data, error } = await client
+    .from("OrderPrintJob")
+    .update({ status: "PRINTED", printed_at: new Date().toISOString() })
+    .eq("id", jobId)
+    .eq("status", "PENDING")
+    .select()
+    .single();
+  if (error) {
+    if (error.code === NO_ROW) return null;
+    throw new Error("Failed to claim print job", { cause: error });
+  }
+  return rowOf<OrderPrintJob>(data);
+}

@@ -1,0 +1,81 @@
+// Report filters and results. The backend functions compute every figure; the types list
+// the fields the dashboard and the analytics screen read. Money fields are cents.
+
+export interface CatalogReportFilters {
+  businessId: string;
+  startDate?: string | null;
+  endDate?: string | null;
+  branchId?: string | null;
+  channelId?: string | null;
+  terminalId?: string | null;
+}
+
+export type SortDirection = "asc" | "desc";
+
+export interface DashboardSummary {
+  kpis: {
+    orders: number;
+    orders_change: number | null;
+    ticket_avg: number;
+    ticket_change: number | null;
+  };
+  chart_data: { date: string; total: number }[];
+  top_products: { name: string; quantity: number }[];
+  recent_orders: { id: number; local_id: number; status_name: string; total_amount: number }[];
+  payment_distribution: {
+    method: string;
+    amount_ars: number;
+    currencies: { currency: string; amount: number; amount_ars: number }[];
+  }[];
+}
+
+export interface ProfitReport {
+  kpis: {
+    net_profit: number;
+    gross_revenue: number;
+    total_cogs: number;
+    total_orders: number;
+    average_ticket: number;
+    profit_margin: number;
+  };
+  profit_trend: { date: string; revenue: number; profit: number }[];
+  payment_distribution: { method: string; amount: number }[];
+}
+
+export interface CatalogKpis {
+  activeCatalogCount?: number;
+  totalActiveItems?: number;
+  averageUPT?: number;
+  globalMargin?: number;
+}
+
+export interface CategoryRevenue {
+  name: string;
+  value: number;
+}
+
+export interface TopProductRow {
+  global_rank: number;
+  name: string;
+  category: string | null;
+  quantitySold: number;
+  baseUnit: string | null;
+  allow_open_price: boolean;
+  margin: number;
+  [figure: string]: unknown;
+}
+
+export interface TopProductsPage {
+  data: TopProductRow[];
+  totalCount: number;
+}
+
+export interface CatalogProductDetails {
+  totalOrders?: number;
+  margin?: number;
+  avgQtyPerOrder?: number;
+  avgProfitPerOrder?: number;
+  associations?: { name: string; percentage: number }[];
+  salesTrend?: { dayOfWeek: string; avgQuantitySold: number }[];
+  [figure: string]: unknown;
+}

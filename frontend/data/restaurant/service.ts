@@ -1,0 +1,190 @@
+import type { BackendClient } from "@/data/client";
+import { one, rowOf, rowsOf } from "@/data/rows";
+import type {
+  RestaurantTable,
+  RestaurantTableState,
+  RestaurantZone,
+  TableHistoryPage,
+  ZoneLayoutInput,
+} from "./types";
+
+const TABLES = "Module_RestaurantTable";
+const TABLE_ORDERS = "Module_RestaurantOrder";
+const CLOSED_STATUSES = new Set(["CANCELLED", "COMPLETED"]);
+
+interface StatusEmbed {
+  Status: { name: string | null } | null;
+}
+
+function statusName(order: StatusEmbed | StatusEmbed[] | null | undefined): string {
+  return one(one(order)?.Status)?.name || "PENDING";
+}
+
+export async function getRestaurantZones(
+  client: BackendClient,
+  businessId: number,
+): Promise<RestaurantZone[]> {
+  const { data, error } = await client
+    .from("Module_RestaurantZone")
+    .select("*")
+    .eq("business_id", businessId)
+    .order("id", { ascending: true });
+  if (error) throw error;
+  return rowsOf<RestaurantZone>(data);
+}
+
+export async function createRestaurantZone(
+  client: BackendClient,
+  { businessId, name }: { businessId: number; name: string },
+): Promise<RestaurantZone> {
+  const { data, error } = await client
+    .from("Module_RestaurantZone")
+    .insert({ business_id: businessId, name })
+    .select()
+    .single();
+  if (error) throw error;
+  return rowOf<RestaurantZone>(data);
+}
+
+export async function getRestaurantTables(
+  client: BackendClient,
+  businessId: number,
+): Promise<RestaurantTableState[]> {
+  const { data, error } = await client
+    .from(TABLES)
+    .select("*")
+    .eq("business_id", businessId)
+    .eq("is_active", true);
+  if (error) throw error;
+  const tables = rowsOf<RestaurantTable>(data);
+  if (tables.length === 0) return [];
+
+  // Only the links of these tables: reading every link the terminal may see would pull in
+  // other businesses' orders and grow with the whole history.
+  const { data: linkData, error: linkError } = await client
+    .from(TABLE_ORDERS)
+    .select("diners_count, order_id, table_id, Order!order_id(status_id, Status!status_id(name))")
+    .in(
+      "table_id",
+      tables.map((table) => table.id),
+    )
+    .order("order_id", { ascending: false });
+  if (linkError) throw linkError;
+  type Link = {
+    diners_count: number | null;
+    order_id: number;
+    table_id: number;
+    Order: StatusEmbed | StatusEmbed[] | null;
+  };
+  const newestLink = new Map<number, Link>();
+  for (const link of rowsOf<Link>(linkData)) {
+    if (!newestLink.has(link.table_id)) newestLink.set(link.table_id, link);
+  }
+
+  return tables.map((table) => {
+    const link = newestLink.get(table.id);
+    const status = link ? statusName(link.Order) : null;
+    return {
+      ...table,
+      active_order:
+        link && status && !CLOSED_STATUSES.has(status)
+          ? { order_id: link.order_id, diners_count: link.diners_count, status }
+          : null,
+    };
+  });
+}
+
+export async function getTableOrderHistory(
+  client: BackendClient,
+  tableId: number,
+  page: number,
+  pageSize: number,
+): Promise<TableHistoryPage> {
+  const { data, error, count } = await client
+    .from(TABLE_ORDERS)
+    .select(
+      `order_id, diners_count,
+       Order!order_id(id, local_id, created_at, total_amount, status_id, Status!status_id(name))`,
+      { count: "exact" },
+    )
+    .eq("table_id", tableId)
+    .order("order_id", { ascending: false })
+    .range(page * pageSize, (page + 1) * pageSize - 1);
+  if (error) throw error;
+  type Row = {
+    order_id: number;
+    diners_count: number | null;
+    Order: (StatusEmbed & { local_id: number; created_at: string; total_amount: number }) | null;
+  };
+  return {
+    data: rowsOf<Row>(data).map((row) => {
+      const order = one(row.Order);
+      return {
+        order_id: row.order_id,
+        local_id: order?.local_id ?? null,
+        created_at: order?.created_at ?? null,
+        total_amount: order?.total_amount ?? null,
+        status: statusName(order),
+        diners_count: row.diners_count,
+      };
+    }),
+    count: count ?? 0,
+  };
+}
+
+// Tables are matched by name, so a save that failed part-way converges on the next save
+// of the same drawing.
+export async function saveZoneLayout(
+  client: BackendClient,
+  { businessId, zoneId, tables }: ZoneLayoutInput,
+): Promise<true> {
+  const { data, error } = await client
+    .from(TABLES)
+    .select("id, name, grid_x, grid_y, is_active")
+    .eq("business_id", businessId)
+    .eq("zone_id", zoneId);
+  if (error) throw error;
+  const existing =
+    rowsOf<Pick<RestaurantTable, "id" | "name" | "grid_x" | "grid_y" | "is_active">>(data);
+
+  const givenNames = new Set(tables.map((table) => table.name));
+  const removedIds = existing
+    .filter((row) => row.is_active && !givenNames.has(row.name))
+    .map((row) => row.id);
+  if (removedIds.length > 0) {
+    const { error: removeError } = await client
+      .from(TABLES)
+      .update({ is_active: false })
+      .in("id", removedIds);
+    if (removeError) throw removeError;
+  }
+
+  // Of two rows with one name, the active one is the table on the plan.
+  const byName = new Map<string, (typeof existing)[number]>();
+  for (const row of existing) {
+    const known = byName.get(row.name);
+    if (!known || (!known.is_active && row.is_active)) byName.set(row.name, row);
+  }
+  const placed = tables.map((table) => ({
+    business_id: businessId,
+    zone_id: zoneId,
+    name: table.name,
+    grid_x: table.grid_x,
+    grid_y: table.grid_y,
+    is_active: true,
+  }));
+  const added = placed.filter((table) => !byName.has(table.name));
+  const moved = placed.flatMap((table) => {
+    const row = byName.get(table.name);
+    return row ? [{ id: row.id, ...table }] : [];
+  });
+  if (added.length > 0) {
+    const { error: insertError } = await client.from(TABLES).insert(added);
+    if (insertError) throw insertError;
+  }
+  if (moved.length > 0) {
+    const { error: upsertError } = await client.from(TABLES).upsert(moved);
+    if (upsertError) throw upsertError;
+  }
+  return true;
+}

@@ -1,0 +1,219 @@
+import type { BackendClient } from "@/data/client";
+import { rowOf, rowsOf } from "@/data/rows";
+import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
+import type {
+  ActiveShift,
+  CashMovementFilters,
+  CashMovementListRow,
+  CashMovementRequest,
+  CloseShiftRequest,
+  NewShift,
+  OpenShiftRequest,
+  ShiftDetail,
+  ShiftListFilters,
+  ShiftListRow,
+  ShiftOrder,
+  ShiftPayment,
+  ShiftStockSummaryRow,
+} from "./types";
+
+// The shift has two foreign keys to the operators; each embed names the one it follows.
+const OPENED_BY_FK = "shift_op_open_fkey";
+const CLOSED_BY_FK = "PosShift_closed_by_operator_id_fkey";
+
+const SHIFT_DETAIL_SELECT = `*,
+  terminal:Terminal(id, name),
+  opened_by_operator:PosOperator!${OPENED_BY_FK}(id, name),
+  closed_by_operator:PosOperator!${CLOSED_BY_FK}(id, name),
+  movements:PosCashMovement(*, operator:PosOperator(id, name),
+    currency:SupportedCurrencies(name)),
+  balances:PosShiftBalance(*, currency:SupportedCurrencies(name))`;
+
+const SHIFT_ORDERS_SELECT = `id, local_id, created_at, total_amount, paid_amount,
+  status:Status(name),
+  operator:PosOperator(id, name),
+  orderpayments:OrderPayment(payment:Payment(amount, currency_id, status:Status(name),
+    currency:SupportedCurrencies(name), method:PaymentMethod(name)))`;
+
+const SHIFT_PAYMENTS_SELECT = `id, amount, created_at,
+  status:Status(name),
+  currency:SupportedCurrencies(name),
+  method:PaymentMethod(name),
+  orderpayments:OrderPayment(order:Order(id, local_id, status:Status(name),
+    operator:PosOperator(name)))`;
+
+export async function getActiveShift(
+  client: BackendClient,
+  terminalId: number,
+): Promise<ActiveShift | null> {
+  const { data, error } = await client
+    .from("PosShift")
+    .select(
+      `id, opened_at, opened_by_operator_id, status,
+       balances:PosShiftBalance(currency_id, currency:SupportedCurrencies(id, name))`,
+    )
+    .eq("terminal_id", terminalId)
+    .eq("status", "OPEN")
+    .limit(1)
+    .maybeSingle();
+  if (error) throw error;
+  return rowOf<ActiveShift | null>(data ?? null);
+}
+
+export async function getShiftActiveCurrencies(
+  client: BackendClient,
+  shiftId: number,
+): Promise<SupportedCurrency[]> {
+  const { data, error } = await client.rpc("get_shift_active_currencies", {
+    p_shift_id: shiftId,
+  });
+  if (error) throw error;
+  return rowsOf<SupportedCurrency>(data);
+}
+
+export async function createShift(
+  client: BackendClient,
+  { terminalId, operatorId, openingCash, openingBalances }: OpenShiftRequest,
+): Promise<NewShift> {
+  const { data, error } = await client
+    .from("PosShift")
+    .insert({
+      terminal_id: terminalId,
+      opened_by_operator_id: operatorId,
+      status: "OPEN",
+      opened_at: new Date().toISOString(),
+    })
+    .select("id, opened_at, status")
+    .single();
+  if (error) throw error;
+  const shift = rowOf<NewShift>(data);
+  const balances =
+    openingBalances.length > 0
+      ? openingBalances
+      : [{ currency_id: DEFAULT_CURRENCY_ID, amount: openingCash }];
+  const { error: balanceError } = await client.from("PosShiftBalance").insert(
+    balances.map(({ currency_id, amount }) => ({
+      shift_id: shift.id,
+      currency_id,
+      opening_amount: amount,
+      expected_amount: amount,
+    })),
+  );
+  if (balanceError) {
+    // An open shift without balances cannot be counted or closed sensibly, and it would
+    // block opening another one on this terminal.
+    await client.from("PosShift").delete().eq("id", shift.id);
+    throw balanceError;
+  }
+  return shift;
+}
+
+export async function closeShift(
+  client: BackendClient,
+  { shiftId, countedBalances, operatorId }: CloseShiftRequest,
+): Promise<unknown> {
+  const { data, error } = await client.rpc("close_pos_shift", {
+    p_shift_id: shiftId,
+    p_counted_balances: countedBalances,
+    p_operator_id: operatorId,
+  });
+  if (error) {
+    console.error("Error al cerrar turno:", error);
+    throw new Error(error.message || "No se pudo cerrar el turno de caja", { cause: error });
+  }
+  return data;
+}
+
+export async function createCashMovement(
+  client: BackendClient,
+  request: CashMovementRequest,
+): Promise<{ id: number }> {
+  const { data, error } = await client
+    .from("PosCashMovement")
+    .insert({
+      shift_id: request.shiftId,
+      operator_id: request.operatorId ?? null,
+      user_id: request.userId ?? null,
+      type: request.type,
+      amount: request.amount,
+      currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
+      concept: request.concept,
+      created_at: new Date().toISOString(),
+    })
+    .select("id")
+    .single();
+  if (error) throw error;
+  return rowOf<{ id: number }>(data);
+}
+
+export async function listShifts(
+  client: BackendClient,
+  { branchId, status, search }: ShiftListFilters,
+): Promise<ShiftListRow[]> {
+  const text = search.trim();
+  const terminal = branchId ? "Terminal!inner" : "Terminal";
+  const openedBy = `PosOperator!${OPENED_BY_FK}${text ? "!inner" : ""}`;
+  let query = client.from("PosShift").select(
+    `id, opened_at, closed_at, status,
+     terminal:${terminal}(id, name, branch_id),
+     opened_by:${openedBy}(id, name),
+     closed_by:PosOperator!${CLOSED_BY_FK}(id, name),
+     balances:PosShiftBalance(opening_amount, variance, currency_id,
+       currency:SupportedCurrencies(name))`,
+  );
+  if (branchId) query = query.eq("terminal.branch_id", branchId);
+  if (status !== "ALL") query = query.eq("status", status);
+  if (text) query = query.ilike("opened_by.name", `%${text}%`);
+  const { data, error } = await query.order("opened_at", { ascending: false });
+  if (error) throw error;
+  return rowsOf<ShiftListRow>(data);
+}
+
+export async function listCashMovements(
+  client: BackendClient,
+  { branchId, type, search }: CashMovementFilters,
+): Promise<CashMovementListRow[]> {
+  const inner = branchId ? "!inner" : "";
+  let query = client.from("PosCashMovement").select(
+    `*,
+     shift:PosShift${inner}(id, terminal:Terminal${inner}(id, name, branch_id)),
+     operator:PosOperator(id, name),
+     user:SafeUserProfiles(id)`,
+  );
+  if (branchId) query = query.eq("shift.terminal.branch_id", branchId);
+  if (type !== "ALL") query = query.eq("type", type);
+  const text = search.trim();
+  if (text) query = query.ilike("concept", `%${text}%`);
+  const { data, error } = await query.order("created_at", { ascending: false });
+  if (error) throw error;
+  return rowsOf<CashMovementListRow>(data);
+}
+
+export async function getShiftDetail(client: BackendClient, shiftId: number): Promise<ShiftDetail> {
+  const [shift, orders, stockSummary, payments] = await Promise.all([
+    client.from("PosShift").select(SHIFT_DETAIL_SELECT).eq("id", shiftId).single(),
+    client
+      .from("Order")
+      .select(SHIFT_ORDERS_SELECT)
+      .eq("shift_id", shiftId)
+      .order("created_at", { ascending: false }),
+    client
+      .from("vw_shift_stock_summary")
+      .select("*")
+      .eq("shift_id", shiftId)
+      .order("total_quantity_moved", { ascending: false }),
+    client
+      .from("Payment")
+      .select(SHIFT_PAYMENTS_SELECT)
+      .eq("shift_id", shiftId)
+      .order("created_at", { ascending: false }),
+  ]);
+  if (shift.error) throw shift.error;
+  // The side lists are extras of the screen: a failed one shows as an empty section.
+  return {
+    ...rowOf<Omit<ShiftDetail, "orders" | "payments" | "stockSummary">>(shift.data),
+    orders: rowsOf<ShiftOrder>(orders.data),
+    payments: rowsOf<ShiftPayment>(payments.data),
+    stockSummary: rowsOf<ShiftStockSummaryRow>(stockSummary.data),
+  };
+}
