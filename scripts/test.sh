@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Runs every test layer against the build in $1: native unit tests (CTest), the front
-# end's checks and unit tests, then the end-to-end journeys under a virtual display.
+# Runs every test layer against the build in $1: the front end's checks and unit tests and the
+# native unit tests (CTest) side by side, then the end-to-end journeys under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 jobs=$(nproc)
 
-npx tsc -b
-npx eslint .
-npx prettier --check .
-npx vitest run
-ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure
+frontend_checks() {
+  npx tsc -b
+  npx eslint .
+  npx prettier --check .
+  npx vitest run
+}
+
+frontend_log=$(mktemp)
+frontend_checks >"$frontend_log" 2>&1 &
+frontend_pid=$!
+
+ctest_status=0
+ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure || ctest_status=$?
+
+frontend_status=0
+wait "$frontend_pid" || frontend_status=$?
+cat "$frontend_log"
+rm -f "$frontend_log"
+if ((ctest_status != 0 || frontend_status != 0)); then
+  echo "unit tests failed (native: $ctest_status, front end: $frontend_status)" >&2
+  exit 1
+fi
+
+QV_BUILD_DIR="$build_dir" xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+  npx vitest run --config vitest.e2e.config.ts
