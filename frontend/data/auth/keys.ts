@@ -1,0 +1,3 @@
+export const sessionKeys = {
+  session: ["supabase", "session"] as const,
+};

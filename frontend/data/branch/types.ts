@@ -1,0 +1,19 @@
+export interface Shop {
+  id: number;
+  branch_id: number;
+  name: string;
+  channel_type: string;
+  is_active: boolean;
+  inner_name: string | null;
+}
+
+export interface Branch {
+  id: number;
+  business_id: number;
+  name: string;
+  is_active: boolean;
+}
+
+export interface BranchWithShops extends Branch {
+  shops: Shop[];
+}

@@ -1,0 +1,207 @@
+import { act, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { terminalContextKeys } from "@/data/terminal/keys";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { useUpdateBusiness } from "./hooks";
+import { businessKeys } from "./keys";
+import { getBusinessById, getBusinessTypes, updateBusiness, uploadBusinessImage } from "./service";
+
+const REST = `${TEST_BACKEND_URL}/rest/v1`;
+const UPLOAD_FUNCTION = `${TEST_BACKEND_URL}/functions/v1/cloudflare-image-upload`;
+const PRESIGNED = "http://127.0.0.1:9000/upload/abc?sig=1";
+
+let fake: FetchFake;
+
+beforeEach(() => {
+  fake = createFetchFake();
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
+
+describe("business services", () => {
+  it("reads the active business types in id order", async () => {
+    fake.respond({ body: [{ id: 1, code: "SHOP" }] });
+    expect(await getBusinessTypes(createTestClient(fake))).toEqual([{ id: 1, code: "SHOP" }]);
+    expect(fake.only().url).toBe(`${REST}/BusinessType?select=*&is_active=eq.true&order=id.asc`);
+  });
+
+  it("reads a business with its modules apart and its active branches", async () => {
+    fake.respond(
+      { body: { id: 5, name: "Kiosco", BusinessModule: [{ plugin_code: "TABLE_MANAGEMENT" }] } },
+      { body: [{ id: 8, name: "Centro" }] },
+    );
+
+    const detail = await getBusinessById(createTestClient(fake), 5);
+
+    expect(detail).toEqual({
+      business: { id: 5, name: "Kiosco" },
+      branches: [{ id: 8, name: "Centro" }],
+      modules: [{ plugin_code: "TABLE_MANAGEMENT" }],
+    });
+    expect(fake.requests.map((r) => [r.url, r.headers.accept])).toEqual([
+      [
+        `${REST}/Business?select=*%2CBusinessModule%28*%29&id=eq.5`,
+        "application/vnd.pgrst.object+json",
+      ],
+      [`${REST}/Branch?select=*&business_id=eq.5&is_active=eq.true`, undefined],
+    ]);
+  });
+
+  it.each([
+    [
+      "the business",
+      [{ status: 406, body: { code: "PGRST116", message: "no rows" } }],
+      { business: null, branches: [], modules: [] },
+      "🔥 Error de Supabase al buscar Business por ID:",
+    ],
+    [
+      "the branches",
+      [{ body: { id: 5 } }, { status: 500, body: { message: "down" } }],
+      { business: { id: 5 }, branches: [], modules: [] },
+      "🔥 Error de Supabase al cargar Branches:",
+    ],
+  ])("logs and goes on when %s cannot be read", async (_, responses, expected, line) => {
+    fake.respond(...responses);
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+
+    expect(await getBusinessById(createTestClient(fake), 5)).toEqual(expected);
+    expect(logged).toHaveBeenCalledOnce();
+    expect(logged.mock.calls[0]?.[0]).toBe(line);
+  });
+
+  it("updates the business with the time of the change and returns the row", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2025-03-04T05:06:07.000Z"));
+    fake.respond({ body: { id: 5, name: "Nuevo" } });
+
+    const row = await updateBusiness(createTestClient(fake), 5, { name: "Nuevo", logo: null });
+
+    expect(row).toEqual({ id: 5, name: "Nuevo" });
+    expect(fake.only()).toMatchObject({
+      method: "PATCH",
+      url: `${REST}/Business?id=eq.5&select=*`,
+      body: { name: "Nuevo", logo: null, updated_at: "2025-03-04T05:06:07.000Z" },
+    });
+  });
+});
+
+describe("uploadBusinessImage", () => {
+  function image(size: number, type = "image/png") {
+    return new File([new Uint8Array(size)], "logo.png", { type });
+  }
+
+  function grantUpload() {
+    fake.route("POST", UPLOAD_FUNCTION, {
+      body: { presignedUrl: PRESIGNED, url: "https://img.example/logo.png" },
+    });
+  }
+
+  it("asks for an upload address and PUTs the file there without any bearer", async () => {
+    // Signed in, so the backend client's own requests carry the operator's bearer.
+    useTerminalStore.setState({ deviceToken: "dev" });
+    useOperatorStore.setState({ operatorToken: "op" });
+    vi.stubGlobal("fetch", fake.fetch);
+    grantUpload();
+    fake.route("PUT", PRESIGNED, { status: 200 });
+    const file = image(5 * 1024 * 1024);
+    const { supabase } = await import("@/data/client");
+
+    const result = await uploadBusinessImage(supabase, file, "BUSINESS_LOGO", { businessId: 5 });
+
+    expect(result).toEqual({ url: "https://img.example/logo.png" });
+    const [grant, put] = fake.requests;
+    expect(grant?.body).toEqual({
+      fileExtension: "png",
+      contentType: "image/png",
+      fileSize: 5242880,
+      uploadType: "BUSINESS_LOGO",
+      trace: { businessId: 5 },
+    });
+    expect(grant?.headers.authorization).toBe("Bearer op");
+    expect(put).toEqual({
+      method: "PUT",
+      url: PRESIGNED,
+      headers: { "content-type": "image/png" },
+      body: file,
+    });
+  });
+
+  it("sends a file without a type with the extension bin", async () => {
+    vi.stubGlobal("fetch", fake.fetch);
+    grantUpload();
+    fake.route("PUT", PRESIGNED, { status: 200 });
+
+    await uploadBusinessImage(createTestClient(fake), image(10, ""), "BUSINESS_BANNER", {
+      businessId: 5,
+    });
+
+    expect(fake.requests[0]?.body).toMatchObject({ fileExtension: "bin", contentType: "" });
+  });
+
+  it("refuses a file over 5 MiB before any request", async () => {
+    await expect(
+      uploadBusinessImage(createTestClient(fake), image(5242881), "BUSINESS_LOGO", {
+        businessId: 5,
+      }),
+    ).rejects.toThrow(new Error("La imagen es demasiado grande (máximo 5MB)"));
+    expect(fake.requests).toEqual([]);
+  });
+
+  it.each([
+    [
+      "the grant fails",
+      () => fake.route("POST", UPLOAD_FUNCTION, { status: 500, body: { error: "x" } }),
+      "Error obteniendo permisos de subida: Edge Function returned a non-2xx status code",
+    ],
+    [
+      "the PUT answers 201",
+      () => {
+        grantUpload();
+        fake.route("PUT", PRESIGNED, { status: 201 });
+      },
+      "Error subiendo la imagen a Cloudflare",
+    ],
+    ["the PUT cannot connect", () => grantUpload(), "Error subiendo la imagen a Cloudflare"],
+  ])("fails with a fixed text when %s", async (_, script, message) => {
+    vi.stubGlobal("fetch", fake.fetch);
+    script();
+    await expect(
+      uploadBusinessImage(createTestClient(fake), image(10), "BUSINESS_LOGO", { businessId: 5 }),
+    ).rejects.toThrow(new Error(message));
+  });
+});
+
+describe("useUpdateBusiness", () => {
+  it("refreshes the business detail and the header's terminal context, nothing else", async () => {
+    fake.respond({ body: { id: 5 } });
+    const { queryClient, wrapper } = createQueryWrapper();
+    const seeded = [
+      businessKeys.detail(5),
+      terminalContextKeys.detail(5, 8),
+      ["operators", "list"],
+    ];
+    for (const key of seeded) queryClient.setQueryData(key, {});
+    const { result } = renderHook(() => useUpdateBusiness(createTestClient(fake)), { wrapper });
+
+    await act(() => result.current.mutateAsync({ businessId: 5, payload: { name: "N" } }));
+
+    await waitFor(() =>
+      expect(seeded.map((key) => queryClient.getQueryState(key)?.isInvalidated)).toEqual([
+        true,
+        true,
+        false,
+      ]),
+    );
+  });
+});

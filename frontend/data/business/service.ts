@@ -1,0 +1,76 @@
+import type { BackendClient } from "@/data/client";
+import type { Branch } from "@/data/branch/types";
+import type { ImageUploadType } from "@/data/domain";
+import { putImage, requestImageUpload, type ImageUploadTrace } from "@/data/images/upload";
+import type { BusinessModule } from "@/data/plugins/types";
+import type { Business, BusinessDetail, BusinessType, BusinessUpdate } from "./types";
+
+export async function getBusinessTypes(client: BackendClient): Promise<BusinessType[]> {
+  const { data, error } = await client
+    .from("BusinessType")
+    .select("*")
+    .eq("is_active", true)
+    .order("id", { ascending: true });
+  if (error) throw error;
+  return (data ?? []) as BusinessType[];
+}
+
+// Never throws: a business that cannot be read comes back as an empty detail, which the
+// screens treat as a business that does not exist.
+export async function getBusinessById(
+  client: BackendClient,
+  businessId: number,
+): Promise<BusinessDetail> {
+  const { data, error } = await client
+    .from("Business")
+    .select("*, BusinessModule(*)")
+    .eq("id", businessId)
+    .single();
+  if (error) {
+    console.error("🔥 Error de Supabase al buscar Business por ID:", error);
+    return { business: null, branches: [], modules: [] };
+  }
+  const branches = await client
+    .from("Branch")
+    .select("*")
+    .eq("business_id", businessId)
+    .eq("is_active", true);
+  if (branches.error) {
+    console.error("🔥 Error de Supabase al cargar Branches:", branches.error);
+  }
+  const { BusinessModule: modules, ...business } = data as Business & {
+    BusinessModule?: BusinessModule[] | null;
+  };
+  return {
+    business,
+    branches: branches.error ? [] : ((branches.data ?? []) as Branch[]),
+    modules: modules ?? [],
+  };
+}
+
+export async function updateBusiness(
+  client: BackendClient,
+  businessId: number,
+  payload: BusinessUpdate,
+): Promise<Business> {
+  const { data, error } = await client
+    .from("Business")
+    .update({ ...payload, updated_at: new Date().toISOString() })
+    .eq("id", businessId)
+    .select()
+    .single();
+  if (error) throw error;
+  return data as Business;
+}
+
+// A logo or banner: the file itself is the PUT's body, with only its content type.
+export async function uploadBusinessImage(
+  client: BackendClient,
+  file: File,
+  uploadType: ImageUploadType,
+  trace: ImageUploadTrace,
+): Promise<{ url: string }> {
+  const grant = await requestImageUpload(client, file, uploadType, trace);
+  await putImage(grant.presignedUrl, file, { "Content-Type": file.type });
+  return { url: grant.url };
+}

@@ -1,0 +1,32 @@
+import type { BackendClient } from "@/data/client";
+import type { PosOperator } from "./types";
+
+// Only the columns the screens read: an operator row also holds PIN material, which no
+// other operator's terminal session has any business reading.
+const OPERATOR_COLUMNS = "id, business_id, name, role, created_at, user_id";
+
+export async function getOperators(
+  client: BackendClient,
+  businessId: number,
+): Promise<PosOperator[]> {
+  const { data, error } = await client
+    .from("PosOperator")
+    .select(OPERATOR_COLUMNS)
+    .eq("business_id", businessId)
+    .order("created_at", { ascending: true });
+  if (error) throw error;
+  return (data ?? []) as PosOperator[];
+}
+
+export async function getOperatorById(
+  client: BackendClient,
+  operatorId: number,
+): Promise<PosOperator> {
+  const { data, error } = await client
+    .from("PosOperator")
+    .select(OPERATOR_COLUMNS)
+    .eq("id", operatorId)
+    .single();
+  if (error) throw error;
+  return data as PosOperator;
+}

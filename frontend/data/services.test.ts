@@ -1,0 +1,186 @@
+// The branch, terminal, operator and auth-session services and hooks, and the cache rules
+// their keys rely on.
+import { QueryClient } from "@tanstack/react-query";
+import { renderHook, waitFor } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { sessionKeys } from "./auth/keys";
+import { getAuthSession } from "./auth/service";
+import { branchKeys } from "./branch/keys";
+import { useBranchesWithShops } from "./branch/hooks";
+import { businessKeys } from "./business/keys";
+import { useOperator, useOperators } from "./operator/hooks";
+import { operatorKeys } from "./operator/keys";
+import { createQueryClient } from "./query-client";
+import { terminalsQuery, useTerminalContext } from "./terminal/hooks";
+import { terminalContextKeys, terminalKeys } from "./terminal/keys";
+import { getTerminalContext } from "./terminal/service";
+
+const REST = `${TEST_BACKEND_URL}/rest/v1`;
+let fake: FetchFake;
+
+beforeEach(() => {
+  fake = createFetchFake();
+});
+
+describe("key factories", () => {
+  it.each([
+    [branchKeys.withShops("7"), ["branches", "with-shops", 7]],
+    [branchKeys.withShops(7), ["branches", "with-shops", 7]],
+    [businessKeys.detail(5), ["businesses", "detail", 5]],
+    [businessKeys.types, ["businesses", "types"]],
+    [terminalContextKeys.detail(5, 8), ["terminalContext", 5, 8]],
+    [terminalKeys.list(5), ["terminals", 5]],
+    [operatorKeys.filter({ businessId: 5 }), ["operators", "list", { businessId: 5 }]],
+    [operatorKeys.detail(3), ["operators", "detail", 3]],
+    [sessionKeys.session, ["supabase", "session"]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it("invalidate by prefix, objects by the fields they name, none only none", async () => {
+    const queryClient = createQueryClient();
+    const keys = [
+      ["operators", "list", { businessId: 5, page: 1 }],
+      ["operators", "list", { businessId: 6, page: 1 }],
+      ["operators", "detail", 3],
+      ["orders", "list", null],
+      ["orders", "list", 4],
+      ["branches", "with-shops", 7],
+    ];
+    const invalidated = async (filter: readonly unknown[]) => {
+      for (const key of keys) queryClient.setQueryData(key, {});
+      await queryClient.invalidateQueries({ queryKey: filter });
+      const stale = keys.filter((key) => queryClient.getQueryState(key)?.isInvalidated);
+      queryClient.clear();
+      return stale;
+    };
+
+    expect(await invalidated(operatorKeys.all)).toEqual(keys.slice(0, 3));
+    expect(await invalidated(["operators", "list", { businessId: 5 }])).toEqual([keys[0]]);
+    expect(await invalidated(["orders", "list", null])).toEqual([keys[3]]);
+    expect(await invalidated(branchKeys.withShops("7"))).toEqual([keys[5]]);
+  });
+
+  it("the application's cache takes the library's defaults unchanged", () => {
+    expect(createQueryClient().getDefaultOptions()).toEqual({});
+  });
+});
+
+describe("branches", () => {
+  it("the text and the number of an id share one cache entry and one request", async () => {
+    fake.respond({ body: [{ id: 8, shops: [] }] });
+    const { queryClient, wrapper } = createQueryWrapper();
+    const client = createTestClient(fake);
+
+    const first = renderHook(() => useBranchesWithShops(client, "7"), { wrapper });
+    await waitFor(() => expect(first.result.current.isSuccess).toBe(true));
+    const second = renderHook(() => useBranchesWithShops(client, 7), { wrapper });
+
+    expect(second.result.current.data).toEqual([{ id: 8, shops: [] }]);
+    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([{ id: 8, shops: [] }]);
+    expect(fake.only().url).toBe(
+      `${REST}/Branch?select=*%2Cshops%3AShop%28*%29&business_id=eq.7&is_active=eq.true`,
+    );
+  });
+});
+
+describe("terminal context", () => {
+  it("calls the RPC with both ids", async () => {
+    fake.respond({
+      body: { business: { name: "Kiosco", logo: null }, branch: { name: "Centro" } },
+    });
+
+    expect(await getTerminalContext(createTestClient(fake), 5, 8)).toEqual({
+      business: { name: "Kiosco", logo: null },
+      branch: { name: "Centro" },
+    });
+    expect(fake.only()).toMatchObject({
+      method: "POST",
+      url: `${REST}/rpc/get_terminal_context`,
+      body: { p_business_id: 5, p_branch_id: 8 },
+    });
+  });
+
+  it.each([
+    [{ message: "permission denied", code: "42501" }, "permission denied"],
+    [{ code: "42501" }, "No se pudo cargar la información de la caja."],
+  ])("logs and throws the backend's message or the fallback", async (body, message) => {
+    fake.respond({ status: 403, body });
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+
+    await expect(getTerminalContext(createTestClient(fake), 5, 8)).rejects.toThrow(
+      new Error(message),
+    );
+    expect(logged.mock.calls[0]?.[0]).toBe("Error cargando contexto de terminal:");
+  });
+
+  it.each([
+    [0, 8],
+    [5, null],
+  ])("waits for both ids (%j, %j)", (businessId, branchId) => {
+    const { wrapper } = createQueryWrapper();
+    const { result } = renderHook(
+      () => useTerminalContext(createTestClient(fake), businessId, branchId),
+      { wrapper },
+    );
+    expect(result.current.fetchStatus).toBe("idle");
+    expect(fake.requests).toEqual([]);
+  });
+});
+
+describe("terminals and operators read only the columns the screens use", () => {
+  it("terminalsQuery", async () => {
+    fake.respond({ body: [] });
+    const queryClient = new QueryClient();
+
+    await queryClient.fetchQuery(terminalsQuery(createTestClient(fake), 5));
+
+    expect(fake.only().url).toBe(
+      `${REST}/Terminal?select=id%2Cname%2Cbusiness_id%2Cbranch_id%2Cis_active&business_id=eq.5&is_active=eq.true`,
+    );
+    expect(terminalsQuery(createTestClient(fake), 5).queryKey).toEqual(["terminals", 5]);
+  });
+
+  it("useOperators", async () => {
+    fake.respond({ body: [{ id: 1, name: "Ana" }] });
+    const { wrapper } = createQueryWrapper();
+
+    const { result } = renderHook(() => useOperators(createTestClient(fake), "5"), { wrapper });
+
+    await waitFor(() => expect(result.current.data).toEqual([{ id: 1, name: "Ana" }]));
+    expect(fake.only().url).toBe(
+      `${REST}/PosOperator?select=id%2Cbusiness_id%2Cname%2Crole%2Ccreated_at%2Cuser_id&business_id=eq.5&order=created_at.asc`,
+    );
+  });
+
+  it("useOperator reads one row, and nothing without an id", async () => {
+    fake.respond({ body: { id: 3, user_id: "u-1" } });
+    const { wrapper } = createQueryWrapper();
+    const client = createTestClient(fake);
+
+    const without = renderHook(() => useOperator(client, null), { wrapper });
+    const withId = renderHook(() => useOperator(client, 3), { wrapper });
+
+    await waitFor(() => expect(withId.result.current.data).toEqual({ id: 3, user_id: "u-1" }));
+    expect(without.result.current.data).toBeUndefined();
+    expect(without.result.current.fetchStatus).toBe("idle");
+    expect(fake.only()).toMatchObject({
+      url: `${REST}/PosOperator?select=id%2Cbusiness_id%2Cname%2Crole%2Ccreated_at%2Cuser_id&id=eq.3`,
+      headers: { accept: "application/vnd.pgrst.object+json" },
+    });
+  });
+});
+
+describe("auth session", () => {
+  it("is none on a terminal that never signed in, without a request", async () => {
+    expect(await getAuthSession(createTestClient(fake))).toBeNull();
+    expect(fake.requests).toEqual([]);
+  });
+});
