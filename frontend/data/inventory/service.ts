@@ -201,6 +201,27 @@ export async function adjustStockBatch(
   return data;
 }
 
+// A list of movements is sent as one batch per branch, type and note, in the order each
+// group first appears, so no line is booked under another line's branch or type. Resolves
+// to the number of batches sent.
+export async function adjustStockMovements(
+  client: BackendClient,
+  movements: StockMovementInput[],
+  acting: ActingIds,
+): Promise<number> {
+  const batches = new Map<string, StockBatchInput>();
+  for (const { branch_id, type, note, item_id, quantity } of movements) {
+    const key = JSON.stringify([branch_id, type, note || null]);
+    const batch = batches.get(key) ?? { branch_id, type, note: note || null, items: [] };
+    batch.items.push({ item_id, quantity });
+    batches.set(key, batch);
+  }
+  for (const batch of batches.values()) {
+    await adjustStockBatch(client, batch, acting);
+  }
+  return batches.size;
+}
+
 export async function createStockMovement(
   client: BackendClient,
   { item_id, quantity, operator_id, user_id, ...movement }: StockMovementInput & ActingIds,

@@ -1,0 +1,290 @@
+import {
+  infiniteQueryOptions,
+  keepPreviousData,
+  queryOptions,
+  useInfiniteQuery,
+  useQuery,
+} from "@tanstack/react-query";
+import type { BackendClient } from "@/data/client";
+import { isPresentId } from "@/data/ids";
+import { useInvalidatingMutation } from "@/data/mutations";
+import {
+  categoryKeys,
+  comboItemKeys,
+  itemKeys,
+  itemKindKeys,
+  itemModifierKeys,
+  priceListKeys,
+  shopProductKeys,
+  variantGroupKeys,
+} from "./keys";
+import {
+  activateItem,
+  batchInsertItems,
+  createCategory,
+  createPriceList,
+  createVariantGroup,
+  deactivateItem,
+  deleteCategory,
+  deleteVariantGroup,
+  getBusinessItems,
+  getBusinessItemsPage,
+  getCategories,
+  getComboComponents,
+  getItemKinds,
+  getItemVariantGroups,
+  getPriceLists,
+  getShopProductsPage,
+  getVariantGroups,
+  searchShopProducts,
+  updateCategory,
+  updatePriceList,
+  updateVariantGroup,
+  upsertItem,
+} from "./service";
+import type {
+  BatchInsertParams,
+  BusinessItemsPageParams,
+  ItemSaveInput,
+  ShopCategoryFilter,
+  VariantGroupInput,
+  VariantGroupUpdateInput,
+} from "./types";
+
+type Id = number | null | undefined;
+
+const BUSINESS_ITEMS_FRESH_MS = 5 * 60 * 1000;
+
+export function shopProductsInfiniteQuery(
+  client: BackendClient,
+  shopId: Id,
+  category: ShopCategoryFilter,
+  search: string,
+  pageSize = 50,
+) {
+  return infiniteQueryOptions({
+    queryKey: shopProductKeys.paginated(shopId ?? 0, category, search),
+    queryFn: ({ pageParam }) =>
+      getShopProductsPage(client, {
+        shopId: Number(shopId),
+        page: pageParam,
+        pageSize,
+        search,
+        categoryId: category,
+      }),
+    initialPageParam: 1,
+    // The list ends by the count, not by an empty page.
+    getNextPageParam: (lastPage, allPages) => {
+      const loaded = allPages.reduce((sum, page) => sum + page.items.length, 0);
+      return loaded < lastPage.count ? allPages.length + 1 : undefined;
+    },
+    enabled: isPresentId(shopId),
+  });
+}
+
+export function useShopProductsInfinite(
+  client: BackendClient,
+  shopId: Id,
+  category: ShopCategoryFilter,
+  search: string,
+  pageSize = 50,
+) {
+  return useInfiniteQuery(shopProductsInfiniteQuery(client, shopId, category, search, pageSize));
+}
+
+export function shopProductSearchQuery(
+  client: BackendClient,
+  shopId: Id,
+  query: string,
+  enabled = true,
+) {
+  return queryOptions({
+    queryKey: shopProductKeys.search(shopId ?? 0, query),
+    queryFn: () => searchShopProducts(client, { shopId: Number(shopId), searchQuery: query }),
+    enabled: isPresentId(shopId) && enabled,
+  });
+}
+
+export function useShopProductSearch(
+  client: BackendClient,
+  shopId: Id,
+  query: string,
+  enabled = true,
+) {
+  return useQuery(shopProductSearchQuery(client, shopId, query, enabled));
+}
+
+export function itemKindsQuery(client: BackendClient) {
+  return queryOptions({ queryKey: itemKindKeys.list, queryFn: () => getItemKinds(client) });
+}
+
+export function useItemKinds(client: BackendClient) {
+  return useQuery(itemKindsQuery(client));
+}
+
+export function businessItemsQuery(client: BackendClient, businessId: Id) {
+  return queryOptions({
+    queryKey: itemKeys.filter({ businessId }),
+    queryFn: () => getBusinessItems(client, Number(businessId)),
+    enabled: isPresentId(businessId),
+    staleTime: BUSINESS_ITEMS_FRESH_MS,
+  });
+}
+
+export function useBusinessItems(client: BackendClient, businessId: Id) {
+  return useQuery(businessItemsQuery(client, businessId));
+}
+
+export function businessItemsPageQuery(client: BackendClient, params: BusinessItemsPageParams) {
+  return queryOptions({
+    queryKey: itemKeys.paginated(params),
+    queryFn: () => getBusinessItemsPage(client, params),
+    enabled: isPresentId(params.businessId),
+    placeholderData: keepPreviousData,
+  });
+}
+
+export function useBusinessItemsPage(client: BackendClient, params: BusinessItemsPageParams) {
+  return useQuery(businessItemsPageQuery(client, params));
+}
+
+export function comboComponentsQuery(client: BackendClient, comboItemId: Id) {
+  return queryOptions({
+    queryKey: comboItemKeys.list(comboItemId ?? 0),
+    queryFn: () => getComboComponents(client, Number(comboItemId)),
+    enabled: isPresentId(comboItemId),
+  });
+}
+
+export function useComboComponents(client: BackendClient, comboItemId: Id) {
+  return useQuery(comboComponentsQuery(client, comboItemId));
+}
+
+export function itemVariantGroupsQuery(client: BackendClient, itemId: Id) {
+  return queryOptions({
+    queryKey: itemModifierKeys.list(itemId ?? 0),
+    queryFn: () => getItemVariantGroups(client, Number(itemId)),
+    enabled: isPresentId(itemId),
+  });
+}
+
+export function useItemVariantGroups(client: BackendClient, itemId: Id) {
+  return useQuery(itemVariantGroupsQuery(client, itemId));
+}
+
+export function priceListsQuery(client: BackendClient, businessId: Id) {
+  return queryOptions({
+    queryKey: priceListKeys.list(businessId ?? 0),
+    queryFn: () => getPriceLists(client, Number(businessId)),
+    enabled: isPresentId(businessId),
+  });
+}
+
+export function usePriceLists(client: BackendClient, businessId: Id) {
+  return useQuery(priceListsQuery(client, businessId));
+}
+
+export function categoriesQuery(client: BackendClient, businessId: Id) {
+  return queryOptions({
+    queryKey: categoryKeys.filter({ businessId }),
+    queryFn: () => getCategories(client, Number(businessId)),
+    enabled: isPresentId(businessId),
+  });
+}
+
+export function useCategories(client: BackendClient, businessId: Id) {
+  return useQuery(categoriesQuery(client, businessId));
+}
+
+export function variantGroupsQuery(client: BackendClient, businessId: Id) {
+  return queryOptions({
+    queryKey: variantGroupKeys.list(businessId ?? 0),
+    queryFn: () => getVariantGroups(client, Number(businessId)),
+    enabled: isPresentId(businessId),
+  });
+}
+
+export function useVariantGroups(client: BackendClient, businessId: Id) {
+  return useQuery(variantGroupsQuery(client, businessId));
+}
+
+export function useUpsertItem(client: BackendClient) {
+  return useInvalidatingMutation(
+    (input: ItemSaveInput) => upsertItem(client, input),
+    [itemKeys.list, itemModifierKeys.all, comboItemKeys.all],
+  );
+}
+
+export function useDeactivateItem(client: BackendClient) {
+  return useInvalidatingMutation(
+    (itemId: number) => deactivateItem(client, itemId),
+    [itemKeys.list],
+  );
+}
+
+export function useActivateItem(client: BackendClient) {
+  return useInvalidatingMutation((itemId: number) => activateItem(client, itemId), [itemKeys.list]);
+}
+
+export function useBatchInsertItems(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: BatchInsertParams) => batchInsertItems(client, params),
+    [itemKeys.list, shopProductKeys.all],
+  );
+}
+
+export function useCreatePriceList(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: { businessId: number; name: string }) => createPriceList(client, params),
+    [priceListKeys.all],
+  );
+}
+
+export function useUpdatePriceList(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: { id: number; name: string }) => updatePriceList(client, params),
+    [priceListKeys.all],
+  );
+}
+
+export function useCreateCategory(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: { businessId: number; name: string }) => createCategory(client, params),
+    [categoryKeys.all],
+  );
+}
+
+export function useUpdateCategory(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: { id: number; name: string }) => updateCategory(client, params),
+    [categoryKeys.all],
+  );
+}
+
+export function useDeleteCategory(client: BackendClient) {
+  return useInvalidatingMutation(
+    (categoryId: number) => deleteCategory(client, categoryId),
+    [categoryKeys.all],
+  );
+}
+
+export function useCreateVariantGroup(client: BackendClient) {
+  return useInvalidatingMutation(
+    (input: VariantGroupInput) => createVariantGroup(client, input),
+    [variantGroupKeys.all],
+  );
+}
+
+export function useUpdateVariantGroup(client: BackendClient) {
+  return useInvalidatingMutation(
+    (input: VariantGroupUpdateInput) => updateVariantGroup(client, input),
+    [variantGroupKeys.all],
+  );
+}
+
+export function useDeleteVariantGroup(client: BackendClient) {
+  return useInvalidatingMutation(
+    (params: { id: number }) => deleteVariantGroup(client, params),
+    [variantGroupKeys.all],
+  );
+}

@@ -1,0 +1,207 @@
+import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import type { BackendClient } from "@/data/client";
+import { isPresentId } from "@/data/ids";
+import { invalidateKeys, useInvalidatingMutation } from "@/data/mutations";
+import { inventoryKeys, taskKeys } from "./keys";
+import {
+  adjustStockMovements,
+  approveStockAudit,
+  createAdjustmentAudit,
+  createStockAudit,
+  createStockMovement,
+  createStockTransfer,
+  getBranchStock,
+  getBranchStockPage,
+  getInventoryActivity,
+  getItemStockByBranch,
+  getPendingStockTasks,
+  rejectStockAudit,
+  setAllowNegativeStock,
+  setBranchItemActive,
+  startStockAudit,
+  submitStockCount,
+  transferStockBatch,
+  updateAuditItemCount,
+} from "./service";
+import type {
+  AdjustmentAuditInput,
+  BranchStockPageParams,
+  CountedLine,
+  StockAuditInput,
+  StockMovementInput,
+  StockTransferBatchInput,
+  StockTransferInput,
+} from "./types";
+
+type Id = number | null | undefined;
+type UserId = string | null | undefined;
+
+// What a stock change touches on screen: the stock table and the history of each branch.
+function stockKeysOf(...branchIds: number[]) {
+  return [...new Set(branchIds)].flatMap((branchId) => [
+    inventoryKeys.branch(branchId),
+    inventoryKeys.activity(branchId),
+  ]);
+}
+
+export function branchStockQuery(client: BackendClient, branchId: Id) {
+  return queryOptions({
+    queryKey: inventoryKeys.branch(branchId ?? 0),
+    queryFn: () => getBranchStock(client, Number(branchId)),
+    enabled: isPresentId(branchId),
+  });
+}
+
+export function useBranchStock(client: BackendClient, branchId: Id) {
+  return useQuery(branchStockQuery(client, branchId));
+}
+
+export function branchStockPageQuery(client: BackendClient, params: BranchStockPageParams) {
+  return queryOptions({
+    queryKey: inventoryKeys.branchPage(params),
+    queryFn: () => getBranchStockPage(client, params),
+    enabled: isPresentId(params.branchId),
+  });
+}
+
+export function useBranchStockPage(client: BackendClient, params: BranchStockPageParams) {
+  return useQuery(branchStockPageQuery(client, params));
+}
+
+export function inventoryActivityQuery(client: BackendClient, branchId: Id) {
+  return queryOptions({
+    queryKey: inventoryKeys.activity(branchId ?? 0),
+    queryFn: () => getInventoryActivity(client, Number(branchId)),
+    enabled: isPresentId(branchId),
+  });
+}
+
+export function useInventoryActivity(client: BackendClient, branchId: Id) {
+  return useQuery(inventoryActivityQuery(client, branchId));
+}
+
+export function itemStockByBranchQuery(client: BackendClient, itemId: Id) {
+  return queryOptions({
+    queryKey: inventoryKeys.itemStock(itemId ?? 0),
+    queryFn: () => getItemStockByBranch(client, Number(itemId)),
+    enabled: isPresentId(itemId),
+  });
+}
+
+export function useItemStockByBranch(client: BackendClient, itemId: Id) {
+  return useQuery(itemStockByBranchQuery(client, itemId));
+}
+
+export function pendingStockTasksQuery(client: BackendClient, branchId: Id, operatorId: Id) {
+  return queryOptions({
+    queryKey: taskKeys.pending(branchId ?? 0, operatorId ?? 0),
+    queryFn: () => getPendingStockTasks(client, Number(branchId), Number(operatorId)),
+    enabled: isPresentId(branchId) && isPresentId(operatorId),
+  });
+}
+
+export function usePendingStockTasks(client: BackendClient, branchId: Id, operatorId: Id) {
+  return useQuery(pendingStockTasksQuery(client, branchId, operatorId));
+}
+
+export function useCreateStockMovement(client: BackendClient, userId: UserId, operatorId: Id) {
+  return useInvalidatingMutation(
+    (movement: StockMovementInput) =>
+      createStockMovement(client, { ...movement, user_id: userId, operator_id: operatorId }),
+    (movement) => stockKeysOf(movement.branch_id),
+  );
+}
+
+export function useAdjustStockBatch(client: BackendClient, userId: UserId, operatorId: Id) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (movements: StockMovementInput[]) =>
+      adjustStockMovements(client, movements, { user_id: userId, operator_id: operatorId }),
+    // The batches go one by one, so a failure can come after earlier branches were already
+    // changed: their stock is refreshed either way.
+    onSettled: (_count, _error, movements) =>
+      invalidateKeys(queryClient, stockKeysOf(...movements.map((line) => line.branch_id))),
+  });
+}
+
+export function useCreateStockTransfer(client: BackendClient, userId: UserId, operatorId: Id) {
+  return useInvalidatingMutation(
+    (transfer: StockTransferInput) =>
+      createStockTransfer(client, { ...transfer, user_id: userId, operator_id: operatorId }),
+    (transfer) => stockKeysOf(transfer.source_branch_id, transfer.destination_branch_id),
+  );
+}
+
+export function useTransferStockBatch(client: BackendClient, userId: UserId, operatorId: Id) {
+  return useInvalidatingMutation(
+    (transfer: StockTransferBatchInput) =>
+      transferStockBatch(client, transfer, { user_id: userId, operator_id: operatorId }),
+    (transfer) => stockKeysOf(transfer.source_branch_id, transfer.destination_branch_id),
+  );
+}
+
+export function useCreateAdjustmentAudit(client: BackendClient) {
+  return useInvalidatingMutation(
+    (input: AdjustmentAuditInput) => createAdjustmentAudit(client, input),
+    (input) => stockKeysOf(input.branch_id),
+  );
+}
+
+export function useCreateStockAudit(client: BackendClient, creatorUserId: UserId) {
+  return useInvalidatingMutation(
+    (input: StockAuditInput) => createStockAudit(client, input, creatorUserId),
+    (input) => [inventoryKeys.activity(input.branch_id)],
+  );
+}
+
+export function useUpdateAuditItemCount(client: BackendClient) {
+  return useMutation({
+    mutationFn: (line: { audit_id: number; item_id: number; counted_qty: number }) =>
+      updateAuditItemCount(client, line),
+  });
+}
+
+export function useApproveStockAudit(client: BackendClient, userId: UserId) {
+  return useInvalidatingMutation(
+    (auditId: number) => approveStockAudit(client, auditId, userId),
+    [inventoryKeys.all],
+  );
+}
+
+export function useRejectStockAudit(client: BackendClient) {
+  return useInvalidatingMutation(
+    (auditId: number) => rejectStockAudit(client, auditId),
+    [inventoryKeys.all],
+  );
+}
+
+export function useSetAllowNegativeStock(client: BackendClient) {
+  return useInvalidatingMutation(
+    (change: { branchId: number; itemId: number; allowNegativeStock: boolean }) =>
+      setAllowNegativeStock(client, change.branchId, change.itemId, change.allowNegativeStock),
+    (change) => [inventoryKeys.branch(change.branchId)],
+  );
+}
+
+export function useSetBranchItemActive(client: BackendClient) {
+  return useInvalidatingMutation(
+    (change: { branchId: number; itemId: number; isActive: boolean }) =>
+      setBranchItemActive(client, change.branchId, change.itemId, change.isActive),
+    (change) => [inventoryKeys.branch(change.branchId)],
+  );
+}
+
+export function useStartStockAudit(client: BackendClient, branchId: number, operatorId: number) {
+  return useInvalidatingMutation(
+    (auditId: number) => startStockAudit(client, auditId, operatorId),
+    [taskKeys.pending(branchId, operatorId)],
+  );
+}
+
+export function useSubmitStockCount(client: BackendClient, branchId: number, operatorId: number) {
+  return useInvalidatingMutation(
+    (count: { auditId: number; items: CountedLine[]; operatorNotes?: string | null }) =>
+      submitStockCount(client, count.auditId, count.items, count.operatorNotes),
+    [taskKeys.pending(branchId, operatorId)],
+  );
+}

@@ -1,0 +1,106 @@
+import { queryOptions, useQuery } from "@tanstack/react-query";
+import type { BackendClient } from "@/data/client";
+import { isPresentId } from "@/data/ids";
+import { inventoryKeys } from "@/data/inventory/keys";
+import { useInvalidatingMutation } from "@/data/mutations";
+import { shiftKeys } from "./keys";
+import {
+  closeShift,
+  createCashMovement,
+  createShift,
+  getActiveShift,
+  getShiftActiveCurrencies,
+  getShiftDetail,
+  listCashMovements,
+  listShifts,
+} from "./service";
+import type {
+  CashMovementFilters,
+  CashMovementRequest,
+  CloseShiftRequest,
+  OpenShiftRequest,
+  ShiftListFilters,
+} from "./types";
+
+type Id = number | null | undefined;
+
+export function activeShiftQuery(client: BackendClient, terminalId: Id) {
+  return queryOptions({
+    queryKey: shiftKeys.openShift(terminalId ?? 0),
+    queryFn: () => getActiveShift(client, Number(terminalId)),
+    enabled: isPresentId(terminalId),
+  });
+}
+
+export function useActiveShift(client: BackendClient, terminalId: Id) {
+  return useQuery(activeShiftQuery(client, terminalId));
+}
+
+export function shiftsQuery(client: BackendClient, filters: ShiftListFilters) {
+  return queryOptions({
+    queryKey: shiftKeys.list(filters),
+    queryFn: () => listShifts(client, filters),
+  });
+}
+
+export function useShifts(client: BackendClient, filters: ShiftListFilters) {
+  return useQuery(shiftsQuery(client, filters));
+}
+
+export function cashMovementsQuery(client: BackendClient, filters: CashMovementFilters) {
+  return queryOptions({
+    queryKey: shiftKeys.movements(filters),
+    queryFn: () => listCashMovements(client, filters),
+  });
+}
+
+export function useCashMovements(client: BackendClient, filters: CashMovementFilters) {
+  return useQuery(cashMovementsQuery(client, filters));
+}
+
+export function shiftDetailQuery(client: BackendClient, shiftId: Id) {
+  return queryOptions({
+    queryKey: shiftKeys.detail(shiftId ?? 0),
+    queryFn: () => getShiftDetail(client, Number(shiftId)),
+    enabled: isPresentId(shiftId),
+  });
+}
+
+export function useShiftDetail(client: BackendClient, shiftId: Id) {
+  return useQuery(shiftDetailQuery(client, shiftId));
+}
+
+export function shiftActiveCurrenciesQuery(client: BackendClient, shiftId: Id) {
+  return queryOptions({
+    queryKey: shiftKeys.activeCurrencies(shiftId ?? 0),
+    queryFn: () => getShiftActiveCurrencies(client, Number(shiftId)),
+    enabled: isPresentId(shiftId),
+  });
+}
+
+export function useShiftActiveCurrencies(client: BackendClient, shiftId: Id) {
+  return useQuery(shiftActiveCurrenciesQuery(client, shiftId));
+}
+
+export function useCreateShift(client: BackendClient) {
+  return useInvalidatingMutation(
+    (request: OpenShiftRequest) => createShift(client, request),
+    (request) => [shiftKeys.openShift(request.terminalId)],
+  );
+}
+
+// The close resolves only once the open-shift queries on screen have refetched, so what
+// follows the close (the guard, the window) sees the shift gone.
+export function useCloseShift(client: BackendClient) {
+  return useInvalidatingMutation(
+    (request: CloseShiftRequest) => closeShift(client, request),
+    [shiftKeys.openShifts, inventoryKeys.activities],
+  );
+}
+
+export function useCreateCashMovement(client: BackendClient) {
+  return useInvalidatingMutation(
+    (request: CashMovementRequest) => createCashMovement(client, request),
+    (request) => [shiftKeys.activeCurrencies(request.shiftId), shiftKeys.detail(request.shiftId)],
+  );
+}
