@@ -1,0 +1,324 @@
+#include "printer/desktop_printers/directory_spooler.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "printer/desktop_printers/printer_table.hpp"
+#include "printer/desktop_printers/utf16.hpp"
+
+namespace qv::printer {
+namespace {
+
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&&) = delete;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  // Closes now and reports the result: a late write error may only show up here.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The Windows spooler's wording of the codes this spool reports of its own.
+std::string_view message_of(std::uint32_t code) {
+  switch (code) {
+    case kErrorInvalidHandle:
+      return "The handle is invalid.";
+    case kErrorInsufficientBuffer:
+      return "The data area passed to a system call is too small.";
+    case kErrorInvalidPrinterName:
+      return "The printer name is invalid.";
+    default:
+      return "";
+  }
+}
+
+std::filesystem::path home_folder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  std::array<char, 4096> scratch{};
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+      found != nullptr) {
+    return found->pw_dir;
+  }
+  return "/";
+}
+
+std::uint32_t next_job_id() {
+  static std::atomic<std::uint32_t> counter{0};
+  std::uint32_t id = ++counter;
+  while (id == 0) id = ++counter;  // 0 means failure to the caller
+  return id;
+}
+
+}  // namespace
+
+std::filesystem::path application_data_folder() {
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  std::filesystem::path base;
+  if (data_home != nullptr && std::filesystem::path(data_home).is_absolute()) {
+    base = data_home;
+  } else {
+    base = home_folder() / ".local" / "share";
+  }
+  return base / "com.quelvora.pos";
+}
+
+struct DirectorySpooler::Printer {
+  std::u16string name;
+  std::u16string port;
+  std::uint32_t status = 0;
+  std::optional<std::filesystem::path> target;
+};
+
+struct DirectorySpooler::Document {
+  UniqueFd file;
+  std::uint32_t job_id;
+  // Set while the job sits in its temporary file; the file is removed unless it was
+  // renamed into place, so an abandoned or failed job never shows up as a finished one.
+  std::filesystem::path temporary;
+  bool failed = false;
+
+  Document(UniqueFd opened, std::uint32_t job, std::filesystem::path temporary_path)
+      : file(std::move(opened)), job_id(job), temporary(std::move(temporary_path)) {}
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  ~Document() {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+  }
+};
+
+struct DirectorySpooler::Session {
+  Printer printer;
+  std::unique_ptr<Document> document;
+};
+
+DirectorySpooler::DirectorySpooler(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+DirectorySpooler::~DirectorySpooler() = default;
+
+bool DirectorySpooler::fail_with(std::uint32_t code, std::string message) {
+  last_error_ = SpoolerError{.code = code, .message = std::move(message)};
+  return false;
+}
+
+bool DirectorySpooler::fail_with(std::uint32_t code) {
+  return fail_with(code, std::string(message_of(code)));
+}
+
+bool DirectorySpooler::fail_with_errno(int error_number) {
+  return fail_with(static_cast<std::uint32_t>(error_number),
+                   std::system_category().message(error_number));
+}
+
+SpoolerError DirectorySpooler::last_error() { return last_error_; }
+
+bool DirectorySpooler::load_printers(std::vector<Printer>& printers) {
+  const std::filesystem::path path = folder_ / kPrintersFileName;
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    // No printers file is a machine without printers, not a fault.
+    if (errno == ENOENT) return true;
+    return fail_with_errno(errno);
+  }
+  std::string text;
+  std::array<char, 4096> chunk{};
+  for (;;) {
+    const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return fail_with_errno(errno);
+    if (count == 0) break;
+    text.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+
+  const auto invalid = [&](std::string_view why) {
+    return fail_with(kErrorInvalidData,
+                     "Invalid printers file " + path.string() + ": " + std::string(why));
+  };
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!list.is_array()) return invalid(list.is_discarded() ? "not valid JSON" : "not a JSON array");
+  for (const nlohmann::json& entry : list) {
+    if (!entry.is_object()) return invalid("every printer must be an object");
+    const auto name = entry.find("name");
+    if (name == entry.end() || !name->is_string())
+      return invalid("every printer needs a \"name\" text");
+    Printer printer;
+    printer.name = to_utf16(name->get<std::string>());
+    if (const auto port = entry.find("port"); port != entry.end()) {
+      if (!port->is_string()) return invalid("\"port\" must be a text");
+      printer.port = to_utf16(port->get<std::string>());
+    }
+    if (const auto status = entry.find("status"); status != entry.end()) {
+      if (!status->is_number_unsigned() || status->get<std::uint64_t>() > UINT32_MAX) {
+        return invalid("\"status\" must be a 32-bit status word");
+      }
+      printer.status = status->get<std::uint32_t>();
+    }
+    if (const auto target = entry.find("target"); target != entry.end()) {
+      if (!target->is_string() || target->get<std::string>().empty())
+        return invalid("\"target\" must be a path");
+      printer.target = folder_ / target->get<std::string>();
+    }
+    printers.push_back(std::move(printer));
+  }
+  return true;
+}
+
+EnumResult DirectorySpooler::enum_printers(std::span<std::byte> buffer) {
+  std::vector<Printer> printers;
+  if (!load_printers(printers)) return EnumResult{};
+  std::vector<SpoolerPrinter> listed;
+  listed.reserve(printers.size());
+  for (Printer& printer : printers) {
+    listed.push_back(SpoolerPrinter{.name = std::move(printer.name),
+                                    .port = std::move(printer.port),
+                                    .status = printer.status});
+  }
+  const EnumResult result = printer_table::write(listed, buffer);
+  if (!result.ok) fail_with(kErrorInsufficientBuffer);
+  return result;
+}
+
+std::size_t DirectorySpooler::printer_record_size() const { return printer_table::kRecordSize; }
+
+SpoolerPrinter DirectorySpooler::printer_record(std::span<const std::byte> buffer,
+                                                std::size_t index) const {
+  return printer_table::read(buffer, index);
+}
+
+bool DirectorySpooler::open_printer(const std::u16string& name, SpoolerHandle& handle) {
+  std::vector<Printer> printers;
+  if (!load_printers(printers)) return false;
+  for (Printer& printer : printers) {
+    if (printer.name != name) continue;
+    auto session =
+        std::make_unique<Session>(Session{.printer = std::move(printer), .document = nullptr});
+    handle = session.get();
+    sessions_.emplace(handle, std::move(session));
+    return true;
+  }
+  return fail_with(kErrorInvalidPrinterName);
+}
+
+DirectorySpooler::Session* DirectorySpooler::find_session(SpoolerHandle handle,
+                                                          bool needs_document) {
+  const auto found = sessions_.find(handle);
+  if (found == sessions_.end() || (needs_document != (found->second->document != nullptr))) {
+    fail_with(kErrorInvalidHandle);
+    return nullptr;
+  }
+  return found->second.get();
+}
+
+bool DirectorySpooler::open_target(Session& session) {
+  // Appending keeps earlier jobs in a file target; a device ignores it. No O_CREAT: see the header.
+  UniqueFd file(
+      ::open(session.printer.target->c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return fail_with_errno(errno);
+  session.document =
+      std::make_unique<Document>(std::move(file), next_job_id(), std::filesystem::path());
+  return true;
+}
+
+bool DirectorySpooler::open_spool_file(Session& session) {
+  const std::filesystem::path jobs = folder_ / "jobs";
+  std::error_code error;
+  std::filesystem::create_directories(jobs, error);
+  if (error) return fail_with(static_cast<std::uint32_t>(error.value()), error.message());
+  std::string pattern = (jobs / ".job-XXXXXX").string();
+  UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!file.valid()) return fail_with_errno(errno);
+  session.document = std::make_unique<Document>(std::move(file), next_job_id(), pattern);
+  return true;
+}
+
+std::uint32_t DirectorySpooler::start_doc_printer(SpoolerHandle handle,
+                                                  const DocumentInfo& /*info*/) {
+  Session* session = find_session(handle, /*needs_document=*/false);
+  if (session == nullptr) return 0;
+  const bool opened = session->printer.target ? open_target(*session) : open_spool_file(*session);
+  return opened ? session->document->job_id : 0;
+}
+
+bool DirectorySpooler::start_page_printer(SpoolerHandle handle) {
+  return find_session(handle, /*needs_document=*/true) != nullptr;
+}
+
+bool DirectorySpooler::write_printer(SpoolerHandle handle, std::span<const std::uint8_t> bytes,
+                                     std::uint32_t& written) {
+  written = 0;
+  Session* session = find_session(handle, /*needs_document=*/true);
+  if (session == nullptr) return false;
+  Document& document = *session->document;
+  while (written < bytes.size()) {
+    const std::span<const std::uint8_t> rest = bytes.subspan(written);
+    const ssize_t count = ::write(document.file.get(), rest.data(), rest.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      document.failed = true;
+      return fail_with_errno(errno);
+    }
+    written += static_cast<std::uint32_t>(count);
+  }
+  return true;
+}
+
+bool DirectorySpooler::end_page_printer(SpoolerHandle handle) {
+  return find_session(handle, /*needs_document=*/true) != nullptr;
+}
+
+bool DirectorySpooler::end_doc_printer(SpoolerHandle handle) {
+  Session* session = find_session(handle, /*needs_document=*/true);
+  if (session == nullptr) return false;
+  const std::unique_ptr<Document> document = std::move(session->document);
+  // A job whose write failed is dropped (its temporary file goes with the document).
+  if (document->failed) return true;
+  if (!document->file.close()) return fail_with_errno(errno);
+  if (document->temporary.empty()) return true;
+
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const std::string name =
+      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "-" +
+      std::to_string(::getpid()) + "-" + std::to_string(document->job_id) + ".prn";
+  const std::filesystem::path final_path = document->temporary.parent_path() / name;
+  if (::rename(document->temporary.c_str(), final_path.c_str()) != 0) return fail_with_errno(errno);
+  document->temporary.clear();
+  return true;
+}
+
+bool DirectorySpooler::close_printer(SpoolerHandle handle) {
+  // A document left open is abandoned here: its temporary file is removed.
+  if (sessions_.erase(handle) == 0) return fail_with(kErrorInvalidHandle);
+  return true;
+}
+
+std::unique_ptr<Spooler> make_platform_spooler() {
+  return std::make_unique<DirectorySpooler>(application_data_folder());
+}
+
+}  // namespace qv::printer
