@@ -1,0 +1,104 @@
+// printer-cli: the printer service's test and diagnostics tool (not shipped).
+//   printer-cli render JOB.json            the job's bytes on standard output, or the error
+//                                          text on standard error and exit status 1
+//   printer-cli invoke COMMAND ARGS.json   one command through the plugin's command table
+//                                          and argument reader: "OK <json>" or "ERR <text>"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "printer/commands.hpp"
+#include "printer/commands_esc_pos/document.hpp"
+#include "printer/job_reader.hpp"
+
+namespace {
+
+using qv::Result;
+using Json = nlohmann::json;
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+Result<Json> read_json_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return qv::fail("cannot open " + path);
+  std::stringstream text;
+  text << file.rdbuf();
+  Json json = Json::parse(text.str(), nullptr, false);
+  if (json.is_discarded()) return qv::fail(path + " is not valid JSON");
+  return json;
+}
+
+int render(const std::string& job_path) {
+  Result<Json> json = read_json_file(job_path);
+  if (!json) {
+    std::cerr << json.error() << '\n';
+    return kFailed;
+  }
+  Result<qv::printer::PrintJobRequest> job = qv::printer::read_print_job(*json);
+  if (!job) {
+    std::cerr << job.error() << '\n';
+    return kFailed;
+  }
+  Result<qv::printer::Bytes> document = qv::printer::generate_document(*job);
+  if (!document) {
+    std::cerr << document.error() << '\n';
+    return kFailed;
+  }
+  std::fwrite(document->data(), 1, document->size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : kFailed;
+}
+
+// Commands of this plugin open no channels.
+class NoChannels : public qv::shell::ChannelSender {
+ public:
+  void send(std::uint32_t, std::uint64_t, const Json&) override {}
+  void close(std::uint32_t, std::uint64_t) override {}
+};
+
+int invoke(std::string_view command, const std::string& args_path) {
+  Result<Json> args = read_json_file(args_path);
+  if (!args) {
+    std::cerr << args.error() << '\n';
+    return kUsage;
+  }
+  qv::shell::Plugin plugin = qv::printer::thermal_printer_init();
+  if (plugin.setup) {
+    if (qv::Status ready = plugin.setup(); !ready) {
+      std::cout << "ERR " << ready.error() << '\n';
+      return kFailed;
+    }
+  }
+  for (const qv::shell::Command& entry : plugin.commands) {
+    if (entry.name != command) continue;
+    NoChannels channels;
+    const qv::shell::CommandCall call{entry.name, "main", *args, channels};
+    Result<Json> reply = entry.handler(call);
+    if (!reply) {
+      std::cout << "ERR " << reply.error() << '\n';
+      return kFailed;
+    }
+    std::cout << "OK " << reply->dump() << '\n';
+    return 0;
+  }
+  std::cerr << "unknown command " << command << " of plugin " << plugin.name << '\n';
+  return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "render" && argc == 3) return render(argv[2]);
+  if (mode == "invoke" && argc == 4) return invoke(argv[2], argv[3]);
+  std::cerr << "usage: printer-cli render JOB.json\n"
+               "       printer-cli invoke COMMAND ARGS.json\n";
+  return kUsage;
+}

@@ -1,0 +1,97 @@
+#include "printer/commands.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "printer/job_reader.hpp"
+
+namespace qv::printer {
+namespace {
+
+using shell::CommandCall;
+using shell::Json;
+
+// The service object made by the plugin's set-up step, shared by the command handlers.
+// Set once before any command runs and only read after that.
+struct ServiceSlot {
+  std::optional<ThermalPrinter> printer;
+};
+
+// Reads one named argument with a record reader; a missing or unreadable argument becomes
+// the bridge's argument error and the service is not called.
+template <typename T>
+Result<T> read_argument(const CommandCall& call, std::string_view key,
+                        Result<T> (*reader)(const Json&)) {
+  const auto missing = [&] {
+    return fail(
+        shell::invalid_args_message(key, call.command, "missing required key " + std::string(key)));
+  };
+  if (!call.args.is_object()) return missing();
+  const auto found = call.args.find(key);
+  if (found == call.args.end()) return missing();
+  Result<T> value = reader(*found);
+  if (!value) return fail(shell::invalid_args_message(key, call.command, value.error()));
+  return value;
+}
+
+Result<Json> null_reply(const Status& status) {
+  if (!status) return status.failure();
+  return Json(nullptr);
+}
+
+Result<const ThermalPrinter*> service(const ServiceSlot& slot) {
+  if (!slot.printer) return fail("The printer service is not set up");
+  return &*slot.printer;
+}
+
+}  // namespace
+
+shell::Plugin thermal_printer_init(std::function<SpoolerAccess()> spooler) {
+  auto slot = std::make_shared<ServiceSlot>();
+  shell::Plugin plugin;
+  plugin.name = "thermal-printer";
+
+  plugin.setup = [slot, spooler = std::move(spooler)]() -> Status {
+    Result<ThermalPrinter> printer = create_thermal_printer(spooler());
+    if (!printer) return printer.failure();
+    slot->printer.emplace(std::move(*printer));
+    return {};
+  };
+
+  plugin.commands.push_back({"print_thermal_printer", shell::Execution::Worker,
+                             [slot](const CommandCall& call) -> Result<Json> {
+                               Result<PrintJobRequest> request =
+                                   read_argument(call, "printJobRequest", read_print_job);
+                               if (!request) return request.failure();
+                               Result<const ThermalPrinter*> printer = service(*slot);
+                               if (!printer) return printer.failure();
+                               return null_reply((*printer)->print_job(*request));
+                             }});
+
+  plugin.commands.push_back({"list_thermal_printers", shell::Execution::Worker,
+                             [slot](const CommandCall&) -> Result<Json> {
+                               Result<const ThermalPrinter*> printer = service(*slot);
+                               if (!printer) return printer.failure();
+                               auto printers = (*printer)->list_printers();
+                               if (!printers) return printers.failure();
+                               return printers_to_json(*printers);
+                             }});
+
+  plugin.commands.push_back({"test_thermal_printer", shell::Execution::Worker,
+                             [slot](const CommandCall& call) -> Result<Json> {
+                               Result<TestPrintRequest> request =
+                                   read_argument(call, "printTestRequest", read_test_print_request);
+                               if (!request) return request.failure();
+                               Result<const ThermalPrinter*> printer = service(*slot);
+                               if (!printer) return printer.failure();
+                               return null_reply((*printer)->print_test_page(*request));
+                             }});
+
+  return plugin;
+}
+
+shell::Plugin thermal_printer_init() { return thermal_printer_init(platform_spooler); }
+
+}  // namespace qv::printer

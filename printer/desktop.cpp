@@ -1,0 +1,84 @@
+#include "printer/desktop.hpp"
+
+#include <string>
+
+#include "printer/commands_esc_pos/document.hpp"
+#include "shell/core/log.hpp"
+#if QV_PRINTER_HAS_SPOOLER
+#include "printer/desktop_printers/printers.hpp"
+#endif
+#if QV_PRINTER_HAS_TEST_PAGE
+#include "printer/test_page/test_page.hpp"
+#endif
+
+namespace qv::printer {
+namespace {
+
+constexpr std::string_view kLogTarget = "printer::desktop";
+
+Result<Bytes> render_test_page([[maybe_unused]] const TestPrintRequest& request) {
+#if QV_PRINTER_HAS_TEST_PAGE
+  return generate_test_document(request);
+#else
+  return fail("The test page is not supported by this build");
+#endif
+}
+
+Status send(const SpoolerAccess& spooler, std::string_view printer, const Bytes& bytes) {
+  Status printed = spooler.print_raw_data(printer, bytes);
+  if (!printed) log::error(kLogTarget, "Error printing raw data: " + printed.error());
+  return printed;
+}
+
+}  // namespace
+
+SpoolerAccess platform_spooler() {
+#if QV_PRINTER_HAS_SPOOLER
+  return {[] { return get_printers_info(); },
+          [](std::string_view name, std::span<const std::uint8_t> bytes) {
+            return print_raw_data(name, bytes);
+          }};
+#else
+  return {[]() -> Result<std::vector<PrinterInfo>> { return fail("Unsupported platform"); },
+          [](std::string_view, std::span<const std::uint8_t>) -> Status {
+            return fail("Unsupported platform");
+          }};
+#endif
+}
+
+Status ThermalPrinter::print_job(const PrintJobRequest& request) const {
+  Result<Bytes> document = generate_document(request);
+  if (!document) {
+    log::error(kLogTarget, "Error generating document: " + document.error());
+    return document.failure();
+  }
+  return send(spooler_, request.printer, *document);
+}
+
+Result<std::vector<PrinterInfo>> ThermalPrinter::list_printers() const {
+  Result<std::vector<PrinterInfo>> printers = spooler_.get_printers_info();
+  if (!printers) {
+    std::string text = "Error getting printers info: " + printers.error();
+    log::error(kLogTarget, text);
+    return fail(std::move(text));
+  }
+  return printers;
+}
+
+Status ThermalPrinter::print_test_page(const TestPrintRequest& request) const {
+  Result<Bytes> page = render_test_page(request);
+  if (!page) {
+    log::error(kLogTarget, "Error generating test document: " + page.error());
+    return page.failure();
+  }
+  return send(spooler_, request.printer_info.printer, *page);
+}
+
+Result<ThermalPrinter> create_thermal_printer(SpoolerAccess spooler) {
+  if (!spooler.get_printers_info || !spooler.print_raw_data) {
+    return fail("The printer service needs a spooler");
+  }
+  return ThermalPrinter(std::move(spooler));
+}
+
+}  // namespace qv::printer
