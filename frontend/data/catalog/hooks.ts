@@ -3,6 +3,7 @@ import {
   keepPreviousData,
   queryOptions,
   useInfiniteQuery,
+  useMutation,
   useQuery,
 } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
@@ -40,6 +41,7 @@ import {
   updateCategory,
   updatePriceList,
   updateVariantGroup,
+  uploadItemImage,
   upsertItem,
 } from "./service";
 import type {
@@ -224,6 +226,13 @@ export function useDeactivateItem(client: BackendClient) {
 
 export function useActivateItem(client: BackendClient) {
   return useInvalidatingMutation((itemId: number) => activateItem(client, itemId), [itemKeys.list]);
+}
+
+export function useUploadItemImage(client: BackendClient) {
+  return useMutation({
+    mutationFn: ({ file, trace }: { file: Blob; trace: { businessId: number; itemId: number } }) =>
+      uploadItemImage(client, file, trace),
+  });
 }
 
 export function useBatchInsertItems(client: BackendClient) {

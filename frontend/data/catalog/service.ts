@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { putImage, requestImageUpload } from "@/data/images/upload";
 import { one, rowOf, rowsOf } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
 import type {
@@ -285,6 +286,22 @@ export function deactivateItem(client: BackendClient, itemId: number): Promise<A
 
 export function activateItem(client: BackendClient, itemId: number): Promise<AdminItem> {
   return setItemActive(client, itemId, true);
+}
+
+// The item picture goes up as its bytes, read in full, with their length stated, so the
+// image store gets a sized body rather than a stream.
+export async function uploadItemImage(
+  client: BackendClient,
+  file: Blob,
+  trace: { businessId: number; itemId: number },
+): Promise<{ url: string }> {
+  const grant = await requestImageUpload(client, file, "ITEM_IMAGE", trace);
+  const bytes = await file.arrayBuffer();
+  await putImage(grant.presignedUrl, bytes, {
+    "Content-Type": file.type,
+    "Content-Length": String(bytes.byteLength),
+  });
+  return { url: grant.url };
 }
 
 export async function getComboComponents(

@@ -1,0 +1,1002 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { BackendClient } from "@/data/client";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  businessItemsPageQuery,
+  businessItemsQuery,
+  categoriesQuery,
+  comboComponentsQuery,
+  itemKindsQuery,
+  itemVariantGroupsQuery,
+  priceListsQuery,
+  shopProductSearchQuery,
+  shopProductsInfiniteQuery,
+  useActivateItem,
+  useBatchInsertItems,
+  useCreateCategory,
+  useCreatePriceList,
+  useCreateVariantGroup,
+  useDeactivateItem,
+  useDeleteCategory,
+  useDeleteVariantGroup,
+  useUpdateCategory,
+  useUpdatePriceList,
+  useUpdateVariantGroup,
+  useUpsertItem,
+  variantGroupsQuery,
+} from "./hooks";
+import {
+  categoryKeys,
+  comboItemKeys,
+  itemKeys,
+  itemKindKeys,
+  itemModifierKeys,
+  priceListKeys,
+  shopProductKeys,
+  variantGroupKeys,
+} from "./keys";
+import * as catalog from "./service";
+
+const VARIANT_GROUP =
+  "group:VariantGroup(id,name,selection_type,min_selections,max_selections,affects_price," +
+  "is_required,custom_item_id,options:VariantOption(id,name,price_delta,sort_order))";
+const shopProduct = (kind: string) =>
+  `*,category:ItemCategory(id,name),kind:ItemKind${kind}(id,name),` +
+  `shop_items:ShopItem!inner(shop_id),variant_groups:ItemVariantGroup(sort_order,${VARIANT_GROUP}),` +
+  "components:ItemCombo!combo_item_id(quantity,component:Item!component_item_id(name))," +
+  "global_item:GlobalItem(barcode),item_price_list:ItemPriceList(price_list_id,price_cents)";
+const ADMIN_ITEM =
+  "*,category:ItemCategory(id,name),kind:ItemKind(id,name),shop_items:ShopItem(shop_id)," +
+  "item_price_list:ItemPriceList(price_list_id,price_cents)";
+const RETURNING = "return=representation";
+
+let fake: FetchFake;
+let client: BackendClient;
+
+beforeEach(() => {
+  fake = createFetchFake();
+  client = createTestClient(fake);
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+type Case = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: FakeResponse[],
+  requests: RequestSummary[],
+  result?: unknown,
+];
+
+const cases: Case[] = [
+  [
+    "shop page: combos, a barcode search, the second page, shaped as products",
+    (c) =>
+      catalog.getShopProductsPage(c, {
+        shopId: 3,
+        page: 2,
+        pageSize: 50,
+        search: " 779 ",
+        categoryId: "COMBOS",
+      }),
+    [
+      {
+        headers: { "content-range": "50-50/51" },
+        body: [
+          {
+            id: 9,
+            name: "Combo",
+            category: [{ id: 1, name: "Bebidas" }],
+            kind: { id: 2, name: "COMBO" },
+            shop_items: [{ shop_id: 3 }],
+            variant_groups: [
+              { sort_order: 2, group: { id: 20, name: "B", options: [] } },
+              {
+                sort_order: 1,
+                group: {
+                  id: 10,
+                  name: "A",
+                  options: [
+                    { id: 2, name: "y", price_delta: 50, sort_order: 1 },
+                    { id: 1, name: "x", price_delta: 0, sort_order: 0 },
+                  ],
+                },
+              },
+            ],
+            components: [{ quantity: 2, component: { name: "Pan" } }],
+            global_item: null,
+            item_price_list: [{ price_list_id: 4, price_cents: 900 }],
+          },
+        ],
+      },
+    ],
+    [
+      {
+        call:
+          `GET Item?select=${shopProduct("!inner")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          "&barcode=ilike.%779%&kind.name=eq.COMBO&order=name.asc&offset=50&limit=50",
+        prefer: "count=exact",
+      },
+    ],
+    {
+      count: 51,
+      items: [
+        {
+          id: 9,
+          name: "Combo",
+          category: { id: 1, name: "Bebidas" },
+          kind: { id: 2, name: "COMBO" },
+          shop_items: [{ shop_id: 3 }],
+          variant_groups: [
+            {
+              id: 10,
+              name: "A",
+              sort_order: 1,
+              options: [
+                { id: 1, name: "x", price_delta: 0, sort_order: 0 },
+                { id: 2, name: "y", price_delta: 50, sort_order: 1 },
+              ],
+            },
+            { id: 20, name: "B", sort_order: 2, options: [] },
+          ],
+          combo_components: [{ quantity: 2, name: "Pan" }],
+          global_item: null,
+          item_price_list: [{ price_list_id: 4, price_cents: 900 }],
+        },
+      ],
+    },
+  ],
+  [
+    "shop page: a category, a name search, the first page; no count header counts 0",
+    (c) =>
+      catalog.getShopProductsPage(c, {
+        shopId: 3,
+        page: 1,
+        pageSize: 50,
+        search: "779a",
+        categoryId: 12,
+      }),
+    [{ body: [] }],
+    [
+      {
+        call:
+          `GET Item?select=${shopProduct("")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          "&name=ilike.%779a%&category_id=eq.12&order=name.asc&offset=0&limit=50",
+        prefer: "count=exact",
+      },
+    ],
+    { items: [], count: 0 },
+  ],
+  [
+    "shop page: ALL filters no category",
+    (c) => catalog.getShopProductsPage(c, { shopId: 3, page: 1, pageSize: 10, categoryId: "ALL" }),
+    [{ body: [] }],
+    [
+      {
+        call:
+          `GET Item?select=${shopProduct("")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          "&order=name.asc&offset=0&limit=10",
+        prefer: "count=exact",
+      },
+    ],
+  ],
+  [
+    "shop search: exact barcode hits first, then up to the limit of others without them",
+    (c) => catalog.searchShopProducts(c, { shopId: 3, searchQuery: " 7790 " }),
+    [{ body: [{ id: 9, name: "Exacto" }] }, { body: [{ id: 4, name: "Otro" }] }],
+    [
+      {
+        call:
+          `GET Item?select=${shopProduct("")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          "&barcode=eq.7790&limit=20",
+      },
+      {
+        call:
+          `GET Item?select=${shopProduct("")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          '&or=(name.ilike."%7790%",barcode.ilike."%7790%",description.ilike."%7790%")' +
+          "&id=not.in.(9)&limit=19",
+      },
+    ],
+    [
+      expect.objectContaining({ id: 9, name: "Exacto" }),
+      expect.objectContaining({ id: 4, name: "Otro" }),
+    ],
+  ],
+  [
+    "item kinds in id order, never DIGITAL",
+    (c) => catalog.getItemKinds(c),
+    [
+      {
+        body: [
+          { id: 1, name: "PRODUCT" },
+          { id: 5, name: "DIGITAL" },
+        ],
+      },
+    ],
+    [{ call: "GET ItemKind?select=*&order=id.asc" }],
+    [{ id: 1, name: "PRODUCT" }],
+  ],
+  [
+    "business items, newest first",
+    (c) => catalog.getBusinessItems(c, 7),
+    [{ body: [{ id: 1, kind: [{ id: 1, name: "PRODUCT" }] }] }],
+    [{ call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&order=created_at.desc` }],
+    [
+      {
+        id: 1,
+        kind: { id: 1, name: "PRODUCT" },
+        category: null,
+        shop_items: [],
+        item_price_list: [],
+      },
+    ],
+  ],
+  [
+    "business item page: filters, a chosen sort, the third page",
+    (c) =>
+      catalog.getBusinessItemsPage(c, {
+        businessId: 7,
+        page: 3,
+        pageSize: 10,
+        search: "pan",
+        categoryId: 2,
+        kindId: 1,
+        sortBy: "price",
+        sortDirection: "asc",
+      }),
+    [{ headers: { "content-range": "20-20/21" }, body: [] }],
+    [
+      {
+        call:
+          `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&name=ilike.%pan%&category_id=eq.2` +
+          "&kind_id=eq.1&order=price.asc&offset=20&limit=10",
+        prefer: "count=exact",
+      },
+    ],
+    { items: [], count: 21 },
+  ],
+  [
+    "business item page: a digits search and no sort",
+    (c) =>
+      catalog.getBusinessItemsPage(c, { businessId: 7, page: 1, pageSize: 25, search: "0042" }),
+    [{ body: [] }],
+    [
+      {
+        call:
+          `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&barcode=ilike.%0042%` +
+          "&order=created_at.desc&offset=0&limit=25",
+        prefer: "count=exact",
+      },
+    ],
+  ],
+  [
+    "item save with only the required fields sends every default",
+    (c) => catalog.upsertItem(c, { business_id: 7, kind_id: 1, name: "Pan", description: "" }),
+    [{ body: 31 }],
+    [
+      {
+        call: "POST rpc/upsert_item",
+        body: {
+          p_id: null,
+          p_business_id: 7,
+          p_category_id: null,
+          p_kind_id: 1,
+          p_name: "Pan",
+          p_description: null,
+          p_price: 0,
+          p_cost_price: 0,
+          p_base_unit: "UNIT",
+          p_allow_open_price: false,
+          p_is_active: true,
+          p_image_url: null,
+          p_image_aspect_ratio: 1,
+          p_barcode: null,
+          p_global_item_id: null,
+          p_shop_ids: [],
+          p_modifier_group_ids: [],
+          p_price_lists: [],
+          p_combo_components: [],
+        },
+      },
+    ],
+    { id: 31 },
+  ],
+  [
+    "item save with every field keeps them, a given false active flag included",
+    (c) =>
+      catalog.upsertItem(c, {
+        id: 31,
+        business_id: 7,
+        category_id: 2,
+        kind_id: 3,
+        name: "Combo",
+        description: "d",
+        price: 1500,
+        cost_price: 700,
+        base_unit: "GRAM",
+        allow_open_price: true,
+        is_active: false,
+        image_url: "https://img/x.png?v=2",
+        image_aspect_ratio: 1.5,
+        barcode: "779",
+        global_item_id: 8,
+        shopIds: [3],
+        modifierGroups: [10, 20],
+        price_lists: [{ price_list_name: "Mayorista", price_cents: 100 }],
+        components: [{ itemId: 4, quantity: 2 }],
+      }),
+    [{ body: 31 }],
+    [
+      {
+        call: "POST rpc/upsert_item",
+        body: {
+          p_id: 31,
+          p_business_id: 7,
+          p_category_id: 2,
+          p_kind_id: 3,
+          p_name: "Combo",
+          p_description: "d",
+          p_price: 1500,
+          p_cost_price: 700,
+          p_base_unit: "GRAM",
+          p_allow_open_price: true,
+          p_is_active: false,
+          p_image_url: "https://img/x.png?v=2",
+          p_image_aspect_ratio: 1.5,
+          p_barcode: "779",
+          p_global_item_id: 8,
+          p_shop_ids: [3],
+          p_modifier_group_ids: [10, 20],
+          p_price_lists: [{ price_list_name: "Mayorista", price_cents: 100 }],
+          p_combo_components: [{ itemId: 4, quantity: 2 }],
+        },
+      },
+    ],
+    { id: 31 },
+  ],
+  [
+    "deactivating an item",
+    (c) => catalog.deactivateItem(c, 4),
+    [{ body: { id: 4, is_active: false } }],
+    [
+      {
+        call: "PATCH Item?id=eq.4&select=*",
+        body: { is_active: false },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+    { id: 4, is_active: false },
+  ],
+  [
+    "activating an item",
+    (c) => catalog.activateItem(c, 4),
+    [{ body: { id: 4, is_active: true } }],
+    [
+      {
+        call: "PATCH Item?id=eq.4&select=*",
+        body: { is_active: true },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "combo components with the component item",
+    (c) => catalog.getComboComponents(c, 9),
+    [{ body: [{ id: 1, quantity: 2, component_item_id: 4, component: { id: 4, name: "Pan" } }] }],
+    [
+      {
+        call:
+          "GET ItemCombo?select=id,quantity,component_item_id," +
+          "component:Item!component_item_id(id,name,price,image_url)&combo_item_id=eq.9",
+      },
+    ],
+    [{ id: 1, quantity: 2, component_item_id: 4, component: { id: 4, name: "Pan" } }],
+  ],
+  [
+    "an item's variant groups, shaped as the product's",
+    (c) => catalog.getItemVariantGroups(c, 9),
+    [{ body: [{ sort_order: 0, group: { id: 10, name: "A", options: null } }] }],
+    [
+      {
+        call: `GET ItemVariantGroup?select=sort_order,${VARIANT_GROUP}&item_id=eq.9&order=sort_order.asc`,
+      },
+    ],
+    [{ id: 10, name: "A", sort_order: 0, options: [] }],
+  ],
+  [
+    "barcode lookup through the backend function; unknown is none",
+    (c) => catalog.searchBarcode(c, { barcode: "779", businessId: 7, shopId: 0 }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/search_barcode",
+        body: { p_barcode: "779", p_business_id: 7, p_shop_id: 0 },
+      },
+    ],
+    null,
+  ],
+  [
+    "the catalog screen's scan reads one active item of the business",
+    (c) => catalog.findActiveItemByBarcode(c, { businessId: 7, barcode: "779" }),
+    [{ body: [{ id: 4, category: { id: 2, name: "B" }, kind: null }] }],
+    [
+      {
+        call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&barcode=eq.779&is_active=eq.true&limit=1`,
+      },
+    ],
+    { id: 4, category: { id: 2, name: "B" }, kind: null, shop_items: [], item_price_list: [] },
+  ],
+  [
+    "the batch insert's scan reads one item of the business, active or not",
+    (c) => catalog.findItemByBarcode(c, { businessId: 7, barcode: "779" }),
+    [{ body: [] }],
+    [{ call: "GET Item?select=id,name&business_id=eq.7&barcode=eq.779&limit=1" }],
+    null,
+  ],
+  [
+    "global items by exact barcode",
+    (c) => catalog.searchGlobalItems(c, { searchQuery: "7790", pluginId: 1 }),
+    [{ body: [{ id: 3 }] }],
+    [{ call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&barcode=eq.7790&limit=20" }],
+    [{ id: 3 }],
+  ],
+  [
+    "global items by name",
+    (c) => catalog.searchGlobalItems(c, { searchQuery: "coca", pluginId: 1, limit: 5 }),
+    [{ body: [] }],
+    [
+      {
+        call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&name=ilike.%coca%&limit=5",
+      },
+    ],
+  ],
+  [
+    "batch insert",
+    (c) =>
+      catalog.batchInsertItems(c, {
+        businessId: 7,
+        shopIds: [3, 4],
+        categoryId: 2,
+        items: [
+          { barcode: null, name: "Pan", price: 100, global_item_id: null, base_unit: "UNIT" },
+        ],
+      }),
+    [{ body: { insertedCount: 1, skippedBarcodes: [] } }],
+    [
+      {
+        call: "POST rpc/batch_insert_items",
+        body: {
+          p_business_id: 7,
+          p_shop_ids: [3, 4],
+          p_category_id: 2,
+          p_items: [
+            { barcode: null, name: "Pan", price: 100, global_item_id: null, base_unit: "UNIT" },
+          ],
+        },
+      },
+    ],
+    { insertedCount: 1, skippedBarcodes: [] },
+  ],
+  [
+    "price lists",
+    (c) => catalog.getPriceLists(c, 7),
+    [{ body: [] }],
+    [{ call: "GET PriceList?select=id,name,is_default&business_id=eq.7&order=id.asc" }],
+    [],
+  ],
+  [
+    "a new price list is never the default",
+    (c) => catalog.createPriceList(c, { businessId: 7, name: "Mayorista" }),
+    [{ body: { id: 2 } }],
+    [
+      {
+        call: "POST PriceList?select=id,name,is_default",
+        body: { business_id: 7, name: "Mayorista", is_default: false },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "renaming a price list",
+    (c) => catalog.updatePriceList(c, { id: 2, name: "Rappi" }),
+    [{ body: { id: 2 } }],
+    [
+      {
+        call: "PATCH PriceList?id=eq.2&select=id,name,is_default",
+        body: { name: "Rappi" },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "categories of a business given as text",
+    (c) => catalog.getCategories(c, "7"),
+    [{ body: [] }],
+    [{ call: "GET ItemCategory?select=*&business_id=eq.7&is_active=eq.true&order=name.asc" }],
+  ],
+  [
+    "a new category",
+    (c) => catalog.createCategory(c, { businessId: 7, name: "Bebidas" }),
+    [{ body: { id: 2 } }],
+    [
+      {
+        call: "POST ItemCategory?select=*",
+        body: { business_id: 7, name: "Bebidas" },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "renaming a category",
+    (c) => catalog.updateCategory(c, { id: 2, name: "Postres" }),
+    [{ body: { id: 2 } }],
+    [
+      {
+        call: "PATCH ItemCategory?id=eq.2&select=*",
+        body: { name: "Postres" },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "deleting a category only hides it",
+    (c) => catalog.deleteCategory(c, 2),
+    [{ body: { id: 2, is_active: false } }],
+    [
+      {
+        call: "PATCH ItemCategory?id=eq.2&select=*",
+        body: { is_active: false },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "shared variant groups with their options, newest first",
+    (c) => catalog.getVariantGroups(c, 7),
+    [{ body: [] }],
+    [
+      {
+        call:
+          "GET VariantGroup?select=*,options:VariantOption(*)&business_id=eq.7" +
+          "&custom_item_id=is.null&order=id.desc",
+      },
+    ],
+  ],
+  [
+    "a new variant group and its options in list order, deltas in whole cents",
+    (c) =>
+      catalog.createVariantGroup(c, {
+        business_id: 7,
+        name: "Tamaño",
+        selection_type: "single",
+        min_selections: 1,
+        max_selections: 1,
+        is_required: true,
+        affects_price: true,
+        options: [
+          { name: "Chico", price_delta: 0 },
+          { name: "Grande", price_delta: 250.4 },
+        ],
+      }),
+    [{ body: { id: 40 } }, { status: 201 }],
+    [
+      {
+        call: "POST VariantGroup?select=*",
+        body: {
+          business_id: 7,
+          name: "Tamaño",
+          selection_type: "single",
+          min_selections: 1,
+          max_selections: 1,
+          is_required: true,
+          affects_price: true,
+        },
+        prefer: RETURNING,
+        single: true,
+      },
+      {
+        call: 'POST VariantOption?columns="group_id","name","price_delta","sort_order","is_active"',
+        body: [
+          { group_id: 40, name: "Chico", price_delta: 0, sort_order: 0, is_active: true },
+          { group_id: 40, name: "Grande", price_delta: 250, sort_order: 1, is_active: true },
+        ],
+      },
+    ],
+    { id: 40 },
+  ],
+  [
+    "updating a group from A(5), B(new), C(7): others deleted, positions 0, 1, 2",
+    (c) =>
+      catalog.updateVariantGroup(c, {
+        id: 40,
+        business_id: 7,
+        name: "Tamaño",
+        selection_type: "multi",
+        min_selections: 0,
+        max_selections: 2,
+        is_required: false,
+        affects_price: true,
+        options: [
+          { id: 5, name: "A", price_delta: 10 },
+          { name: "B", price_delta: 20 },
+          { id: 7, name: "C", price_delta: 30 },
+        ],
+      }),
+    [{ body: { id: 40 } }, { body: [{ id: 5 }, { id: 6 }, { id: 7 }, { id: 8 }] }, {}, {}, {}],
+    [
+      {
+        call: "PATCH VariantGroup?id=eq.40&select=*",
+        body: {
+          business_id: 7,
+          name: "Tamaño",
+          selection_type: "multi",
+          min_selections: 0,
+          max_selections: 2,
+          is_required: false,
+          affects_price: true,
+        },
+        prefer: RETURNING,
+        single: true,
+      },
+      { call: "GET VariantOption?select=id&group_id=eq.40" },
+      { call: "DELETE VariantOption?id=in.(6,8)" },
+      {
+        call: 'POST VariantOption?columns="id","group_id","name","price_delta","sort_order","is_active"',
+        body: [
+          { id: 5, group_id: 40, name: "A", price_delta: 10, sort_order: 0, is_active: true },
+          { id: 7, group_id: 40, name: "C", price_delta: 30, sort_order: 2, is_active: true },
+        ],
+        prefer: "resolution=merge-duplicates",
+      },
+      {
+        call: 'POST VariantOption?columns="group_id","name","price_delta","sort_order","is_active"',
+        body: [{ group_id: 40, name: "B", price_delta: 20, sort_order: 1, is_active: true }],
+      },
+    ],
+    { id: 40 },
+  ],
+  [
+    "deleting an unused group: its options, then the group",
+    (c) => catalog.deleteVariantGroup(c, { id: 40 }),
+    [{ body: [] }, { body: [] }, {}],
+    [
+      { call: "GET ItemVariantGroup?select=item_id&group_id=eq.40&limit=1" },
+      { call: "DELETE VariantOption?group_id=eq.40&select=*", prefer: RETURNING },
+      { call: "DELETE VariantGroup?id=eq.40" },
+    ],
+    true,
+  ],
+];
+
+describe("catalog services", () => {
+  it.each(cases)("%s", async (_, run, answers, requests, result) => {
+    fake.respond(...answers);
+    const value = await run(client);
+    expect(summarizeRequests(fake.requests)).toEqual(requests);
+    if (result !== undefined) expect(value).toEqual(result);
+  });
+
+  // Every service hands the backend's error object on as it is.
+  it.each(cases.map(([name, run]) => [name, run] as const))(
+    "fails with the backend error: %s",
+    async (_, run) => {
+      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
+      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
+    },
+  );
+});
+
+describe("typed search text", () => {
+  it("is quoted and escaped so it stays one literal value of each condition", async () => {
+    fake.respond({ body: [] });
+    await catalog.searchShopProducts(client, { shopId: 3, searchQuery: 'a,b) "x"%_\\*' });
+
+    // LIKE escapes first (\ % _ become \\ \% \_, a "*" a one-character wildcard), then the
+    // quoting of the or-list doubles every backslash and escapes the quotes.
+    const value = '"%a,b) \\"x\\"\\\\%\\\\_\\\\\\\\_%"';
+    expect(summarizeRequests(fake.requests)).toEqual([
+      {
+        call:
+          `GET Item?select=${shopProduct("")}&shop_items.shop_id=eq.3&is_active=eq.true` +
+          `&or=(name.ilike.${value},barcode.ilike.${value},description.ilike.${value})&limit=20`,
+      },
+    ]);
+  });
+
+  it("of digits that fill the limit with exact hits asks for nothing more", async () => {
+    fake.respond({ body: [{ id: 1 }, { id: 2 }] });
+    const found = await catalog.searchShopProducts(client, {
+      shopId: 3,
+      searchQuery: "779",
+      limit: 2,
+    });
+    expect(found.map((product) => product.id)).toEqual([1, 2]);
+    expect(fake.requests).toHaveLength(1);
+  });
+});
+
+describe("item image upload", () => {
+  const GRANT = `${TEST_BACKEND_URL}/functions/v1/cloudflare-image-upload`;
+  const PUT = "http://127.0.0.1:9000/put/item?sig=1";
+
+  it("asks for an ITEM_IMAGE address and PUTs the bytes with their length", async () => {
+    vi.stubGlobal("fetch", fake.fetch);
+    fake.route("POST", GRANT, { body: { presignedUrl: PUT, url: "https://img/i.webp" } });
+    fake.route("PUT", PUT, { status: 200 });
+    // jsdom's File cannot read itself; the web view's can, as this one does.
+    const bytes = new Uint8Array([1, 2, 3]).buffer;
+    const file = Object.assign(new File([bytes], "i.webp", { type: "image/webp" }), {
+      arrayBuffer: () => Promise.resolve(bytes),
+    });
+
+    const result = await catalog.uploadItemImage(client, file, { businessId: 7, itemId: 31 });
+
+    expect(result).toEqual({ url: "https://img/i.webp" });
+    const [grant, put] = fake.requests;
+    expect(grant?.body).toEqual({
+      fileExtension: "webp",
+      contentType: "image/webp",
+      fileSize: 3,
+      uploadType: "ITEM_IMAGE",
+      trace: { businessId: 7, itemId: 31 },
+    });
+    expect(put?.headers).toEqual({ "content-type": "image/webp", "content-length": "3" });
+    expect(put?.body).toBe(bytes);
+  });
+
+  it("refuses 5 MiB plus one byte before any request", async () => {
+    const file = new File([new Uint8Array(5 * 1024 * 1024 + 1)], "i.png", { type: "image/png" });
+    await expect(
+      catalog.uploadItemImage(client, file, { businessId: 7, itemId: 31 }),
+    ).rejects.toThrow("La imagen es demasiado grande (máximo 5MB)");
+    expect(fake.requests).toEqual([]);
+  });
+});
+
+describe("variant group writes that fail half-way", () => {
+  const group = {
+    business_id: 7,
+    name: "Tamaño",
+    selection_type: "single" as const,
+    min_selections: 1,
+    max_selections: 1,
+    is_required: true,
+    affects_price: true,
+  };
+
+  it("a new group whose options cannot be stored is removed again", async () => {
+    fake.respond({ body: { id: 40 } }, { status: 500, body: { message: "options down" } }, {});
+    await expect(
+      catalog.createVariantGroup(client, { ...group, options: [{ name: "A", price_delta: 0 }] }),
+    ).rejects.toMatchObject({ message: "options down" });
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
+      "POST VariantGroup?select=*",
+      'POST VariantOption?columns="group_id","name","price_delta","sort_order","is_active"',
+      "DELETE VariantGroup?id=eq.40",
+    ]);
+  });
+
+  it("a group that items use is refused before anything is deleted", async () => {
+    fake.respond({ body: [{ item_id: 4 }] });
+    await expect(catalog.deleteVariantGroup(client, { id: 40 })).rejects.toThrow(
+      catalog.VARIANT_GROUP_IN_USE,
+    );
+    expect(fake.requests).toHaveLength(1);
+  });
+
+  it("a group that cannot be deleted gets its options back", async () => {
+    const options = [
+      { id: 5, group_id: 40, name: "A", price_delta: 0, sort_order: 0, is_active: true },
+    ];
+    fake.respond(
+      { body: [] },
+      { body: options },
+      { status: 409, body: { message: "still referenced" } },
+      { status: 201 },
+    );
+    await expect(catalog.deleteVariantGroup(client, { id: 40 })).rejects.toMatchObject({
+      message: "still referenced",
+    });
+    expect(summarizeRequests(fake.requests).slice(2)).toEqual([
+      { call: "DELETE VariantGroup?id=eq.40" },
+      {
+        call: 'POST VariantOption?columns="id","group_id","name","price_delta","sort_order","is_active"',
+        body: options,
+      },
+    ]);
+  });
+});
+
+describe("catalog keys", () => {
+  const filters = { businessId: 7 };
+  const page = { businessId: 7, page: 2, pageSize: 20 };
+  it.each([
+    [itemKeys.all, ["items"]],
+    [itemKeys.list, ["items", "list"]],
+    [itemKeys.filter(filters), ["items", "list", { filters }]],
+    [itemKeys.paginated(page), ["items", "list", { paginated: page }]],
+    [shopProductKeys.all, ["shop_products"]],
+    [
+      shopProductKeys.paginated(3, "COMBOS", "pan"),
+      ["shop_products", "paginated", 3, "COMBOS", "pan"],
+    ],
+    [shopProductKeys.search(3, "779"), ["shop_products", "search", 3, "779"]],
+    [priceListKeys.all, ["price_lists"]],
+    [priceListKeys.list(7), ["price_lists", 7]],
+    [comboItemKeys.all, ["combo_items"]],
+    [comboItemKeys.list(9), ["combo_items", "list", 9]],
+    [itemModifierKeys.all, ["item_modifiers"]],
+    [itemModifierKeys.list(9), ["item_modifiers", "list", 9]],
+    [categoryKeys.all, ["categories"]],
+    [categoryKeys.list, ["categories", "list"]],
+    [categoryKeys.filter(filters), ["categories", "list", { filters }]],
+    [variantGroupKeys.all, ["variant_groups"]],
+    [variantGroupKeys.list(7), ["variant_groups", "list", 7]],
+    [itemKindKeys.list, ["ItemKind", "list"]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+});
+
+describe("catalog queries", () => {
+  const page = { businessId: 7, page: 1, pageSize: 20 };
+  it.each([
+    [
+      shopProductsInfiniteQuery(client, 3, 12, "pan"),
+      ["shop_products", "paginated", 3, 12, "pan"],
+      true,
+    ],
+    [
+      shopProductsInfiniteQuery(client, 0, null, ""),
+      ["shop_products", "paginated", 0, null, ""],
+      false,
+    ],
+    [shopProductSearchQuery(client, 3, "779"), ["shop_products", "search", 3, "779"], true],
+    [shopProductSearchQuery(client, 3, "7", false), ["shop_products", "search", 3, "7"], false],
+    [itemKindsQuery(client), ["ItemKind", "list"], undefined],
+    [businessItemsQuery(client, 7), ["items", "list", { filters: { businessId: 7 } }], true],
+    [businessItemsQuery(client, null), ["items", "list", { filters: { businessId: null } }], false],
+    [businessItemsPageQuery(client, page), ["items", "list", { paginated: page }], true],
+    [comboComponentsQuery(client, undefined), ["combo_items", "list", 0], false],
+    [itemVariantGroupsQuery(client, 9), ["item_modifiers", "list", 9], true],
+    [priceListsQuery(client, 7), ["price_lists", 7], true],
+    [categoriesQuery(client, 7), ["categories", "list", { filters: { businessId: 7 } }], true],
+    [variantGroupsQuery(client, 0), ["variant_groups", "list", 0], false],
+  ])("%# %j", (options, key, enabled) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options.enabled).toBe(enabled);
+  });
+
+  it("keeps the business items fresh for five minutes and shows the previous page meanwhile", () => {
+    expect(businessItemsQuery(client, 7).staleTime).toBe(300_000);
+    expect(businessItemsPageQuery(client, page).placeholderData).toBeTypeOf("function");
+  });
+
+  // Pages of 2 rows: the list goes on while fewer rows than the count are loaded.
+  it.each([
+    [[2], 5, 2],
+    [[2, 2], 5, 3],
+    [[2, 2, 1], 5, undefined],
+    [[0], 0, undefined],
+    [[2, 2], 4, undefined],
+  ])("after pages of %j rows of %i, the next page is %s", (sizes, count, next) => {
+    const pages = sizes.map((size) => ({ items: Array<never>(size), count }));
+    const options = shopProductsInfiniteQuery(client, 3, null, "");
+    expect(options.getNextPageParam(pages.at(-1) ?? { items: [], count }, pages, 1, [])).toBe(next);
+  });
+});
+
+describe("catalog mutations refresh", () => {
+  const seeded = [
+    itemKeys.filter({ businessId: 7 }),
+    itemKeys.paginated({ businessId: 7, page: 1, pageSize: 20 }),
+    ["items", "detail", 1],
+    shopProductKeys.paginated(3, "ALL", ""),
+    itemModifierKeys.list(9),
+    comboItemKeys.list(9),
+    priceListKeys.list(7),
+    categoryKeys.filter({ businessId: 7 }),
+    variantGroupKeys.list(7),
+    itemKindKeys.list,
+  ];
+  const lists = [seeded[0], seeded[1]];
+  const group = {
+    business_id: 7,
+    name: "G",
+    selection_type: "single" as const,
+    min_selections: 1,
+    max_selections: 1,
+    is_required: true,
+    affects_price: true,
+  };
+
+  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+    [
+      "item save",
+      () => useUpsertItem(client),
+      { business_id: 7, kind_id: 1, name: "Pan" },
+      [{ body: 1 }],
+      [...lists, seeded[4], seeded[5]],
+    ],
+    ["deactivation", () => useDeactivateItem(client), 1, [{ body: {} }], lists],
+    ["activation", () => useActivateItem(client), 1, [{ body: {} }], lists],
+    [
+      "batch insert",
+      () => useBatchInsertItems(client),
+      { businessId: 7, shopIds: [], categoryId: null, items: [] },
+      [{ body: {} }],
+      [...lists, seeded[3]],
+    ],
+    [
+      "new price list",
+      () => useCreatePriceList(client),
+      { businessId: 7, name: "L" },
+      [{ body: {} }],
+      [seeded[6]],
+    ],
+    [
+      "price list rename",
+      () => useUpdatePriceList(client),
+      { id: 1, name: "L" },
+      [{ body: {} }],
+      [seeded[6]],
+    ],
+    [
+      "new category",
+      () => useCreateCategory(client),
+      { businessId: 7, name: "C" },
+      [{ body: {} }],
+      [seeded[7]],
+    ],
+    [
+      "category rename",
+      () => useUpdateCategory(client),
+      { id: 1, name: "C" },
+      [{ body: {} }],
+      [seeded[7]],
+    ],
+    ["category deletion", () => useDeleteCategory(client), 1, [{ body: {} }], [seeded[7]]],
+    ["new group", () => useCreateVariantGroup(client), group, [{ body: { id: 1 } }], [seeded[8]]],
+    [
+      "group update",
+      () => useUpdateVariantGroup(client),
+      { ...group, id: 1 },
+      [{ body: { id: 1 } }, { body: [] }],
+      [seeded[8]],
+    ],
+    [
+      "group deletion",
+      () => useDeleteVariantGroup(client),
+      { id: 1 },
+      [{ body: [] }, { body: [] }, {}],
+      [seeded[8]],
+    ],
+    [
+      "a failed item save: nothing",
+      () => useUpsertItem(client),
+      { business_id: 7, kind_id: 1, name: "Pan" },
+      [{ status: 500, body: { message: "x" } }],
+      [],
+    ],
+  ])("%s", async (_, useHook, variables, answers, expected) => {
+    fake.respond(...answers);
+    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
+  });
+});
