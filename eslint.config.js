@@ -18,6 +18,10 @@ const subsystems = [
   "backoffice",
 ];
 
+// Single files that stand as a subsystem's public entry of their own: the plugin catalog is
+// read by the sidebar as well as by the back office's plugins screen.
+const PUBLIC_FILES = ["@/backoffice/plugin-catalog"];
+
 const restrict = (files, groups, message) => ({
   files,
   ignores: ["frontend/**/*.test.{ts,tsx}", "frontend/test/**"],
@@ -59,7 +63,10 @@ export default tseslint.config(
   ...subsystems.map((name) =>
     restrict(
       [`frontend/${name}/**`],
-      subsystems.filter((other) => other !== name).map((other) => `@/${other}/*`),
+      subsystems
+        .filter((other) => other !== name)
+        .map((other) => `@/${other}/*`)
+        .concat(PUBLIC_FILES.map((file) => `!${file}`)),
       "Reach another subsystem through its public entry only.",
     ),
   ),
