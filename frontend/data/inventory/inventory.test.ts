@@ -1,0 +1,638 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { BackendClient } from "@/data/client";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  branchStockPageQuery,
+  branchStockQuery,
+  inventoryActivityQuery,
+  itemStockByBranchQuery,
+  pendingStockTasksQuery,
+  useAdjustStockBatch,
+  useApproveStockAudit,
+  useCreateAdjustmentAudit,
+  useCreateStockAudit,
+  useCreateStockMovement,
+  useCreateStockTransfer,
+  useRejectStockAudit,
+  useSetAllowNegativeStock,
+  useSetBranchItemActive,
+  useStartStockAudit,
+  useSubmitStockCount,
+  useTransferStockBatch,
+  useUpdateAuditItemCount,
+} from "./hooks";
+import { inventoryKeys, taskKeys } from "./keys";
+import * as inventory from "./service";
+
+const BRANCH_STOCK = "*,item:Item!inner(id,name,base_unit,category:ItemCategory(id,name))";
+const STOCK_ITEM = "item:Item!inner(id,name,base_unit)";
+const RETURNING = "return=representation";
+const NOW = "2025-06-01T12:00:00.000Z";
+
+let fake: FetchFake;
+let client: BackendClient;
+
+beforeEach(() => {
+  fake = createFetchFake();
+  client = createTestClient(fake);
+  vi.useFakeTimers({ toFake: ["Date"] });
+  vi.setSystemTime(new Date(NOW));
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+type Case = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: FakeResponse[],
+  requests: RequestSummary[],
+  result?: unknown,
+];
+
+const acting = { operator_id: 2, user_id: "u1" };
+
+const cases: Case[] = [
+  [
+    "a branch's stock, most first, each item with one category",
+    (c) => inventory.getBranchStock(c, 5),
+    [{ body: [{ item_id: 9, item: { id: 9, category: [{ id: 1, name: "B" }] } }] }],
+    [{ call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=current_stock.desc` }],
+    [{ item_id: 9, item: { id: 9, category: { id: 1, name: "B" } } }],
+  ],
+  [
+    "a stock page: search, both flags, by item name Z to A, the second page",
+    (c) =>
+      inventory.getBranchStockPage(c, {
+        branchId: 5,
+        page: 2,
+        pageSize: 50,
+        search: "pan",
+        sortBy: "name",
+        sortDirection: "desc",
+        isActive: false,
+        allowNegativeStock: true,
+      }),
+    [{ headers: { "content-range": "50-50/51" }, body: [] }],
+    [
+      {
+        call:
+          `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&item.name=ilike.%pan%` +
+          "&is_active=eq.false&allow_negative_stock=eq.true&order=item(name).desc" +
+          "&offset=50&limit=50",
+        prefer: "count=exact",
+      },
+    ],
+    { items: [], count: 51 },
+  ],
+  [
+    "a stock page by a column, ascending",
+    (c) =>
+      inventory.getBranchStockPage(c, {
+        branchId: 5,
+        page: 1,
+        pageSize: 50,
+        sortBy: "reorder_level",
+        sortDirection: "asc",
+        isActive: null,
+      }),
+    [{ body: [] }],
+    [
+      {
+        call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=reorder_level.asc&offset=0&limit=50`,
+        prefer: "count=exact",
+      },
+    ],
+    { items: [], count: 0 },
+  ],
+  [
+    "a stock page without a sort: most stock first",
+    (c) => inventory.getBranchStockPage(c, { branchId: 5, page: 1, pageSize: 10 }),
+    [{ body: [] }],
+    [
+      {
+        call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=current_stock.desc&offset=0&limit=10`,
+        prefer: "count=exact",
+      },
+    ],
+  ],
+  [
+    "allowing negative stock",
+    (c) => inventory.setAllowNegativeStock(c, 5, 9, true),
+    [{}],
+    [
+      {
+        call: "PATCH BranchItem?branch_id=eq.5&item_id=eq.9",
+        body: { allow_negative_stock: true },
+      },
+    ],
+  ],
+  [
+    "switching a branch item off",
+    (c) => inventory.setBranchItemActive(c, 5, 9, false),
+    [{}],
+    [{ call: "PATCH BranchItem?branch_id=eq.5&item_id=eq.9", body: { is_active: false } }],
+  ],
+  [
+    "activity: audits and the other transactions, newest first by completion",
+    (c) => inventory.getInventoryActivity(c, 5),
+    [
+      {
+        body: [
+          { id: 1, transaction_id: 70, created_at: "2025-01-01", completed_at: "2025-01-05" },
+          { id: 2, transaction_id: null, created_at: "2025-01-03", completed_at: null },
+        ],
+      },
+      { body: [{ id: 71, created_at: "2025-01-04" }] },
+    ],
+    [
+      {
+        call:
+          "GET StockAudit?select=*,assigned_operator:PosOperator(id,name)," +
+          "created_by_user:SafeUserProfiles(id,full_name)," +
+          `items:StockAuditItem(audit_id,item_id,expected_qty,counted_qty,variance,${STOCK_ITEM}),` +
+          "transaction:StockTransaction(id,note,operator:PosOperator(id,name)," +
+          "user:SafeUserProfiles(id,full_name))&branch_id=eq.5&order=created_at.desc&limit=50",
+      },
+      {
+        call:
+          "GET StockTransaction?select=*," +
+          `movements:StockMovement(id,quantity,item_id,transaction_id,${STOCK_ITEM}),` +
+          "operator:PosOperator(id,name),user:SafeUserProfiles(id,full_name)" +
+          "&branch_id=eq.5&id=not.in.(70)&order=created_at.desc&limit=50",
+      },
+    ],
+    [
+      expect.objectContaining({ id: 1, activity_type: "AUDIT" }),
+      expect.objectContaining({ id: 71, activity_type: "TRANSACTION" }),
+      expect.objectContaining({ id: 2, activity_type: "AUDIT" }),
+    ],
+  ],
+  [
+    "activity without audit transactions excludes nothing",
+    (c) => inventory.getInventoryActivity(c, 5),
+    [{ body: [] }, { body: [] }],
+    [
+      expect.anything(),
+      expect.objectContaining({
+        call: expect.stringMatching(/&branch_id=eq\.5&order=created_at\.desc&limit=50$/),
+      }),
+    ],
+    [],
+  ],
+  [
+    "an item's stock per branch, an unnamed branch named by its id",
+    (c) => inventory.getItemStockByBranch(c, 9),
+    [
+      {
+        body: [
+          { branch_id: 5, current_stock: 3, branch: { name: "Centro" } },
+          { branch_id: 6, current_stock: 0, branch: { name: null } },
+        ],
+      },
+    ],
+    [
+      {
+        call:
+          "GET BranchItem?select=branch_id,current_stock,allow_negative_stock,is_active," +
+          "branch:Branch!inner(name)&item_id=eq.9",
+      },
+    ],
+    [
+      { branch_id: 5, current_stock: 3, branch_name: "Centro" },
+      { branch_id: 6, current_stock: 0, branch_name: "Sucursal #6" },
+    ],
+  ],
+  [
+    "one movement as a batch of one line; an empty note is none",
+    (c) =>
+      inventory.createStockMovement(c, {
+        branch_id: 5,
+        type: "WASTE",
+        note: "",
+        item_id: 9,
+        quantity: -3,
+        ...acting,
+      }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/adjust_stock_batch",
+        body: {
+          p_branch_id: 5,
+          p_type: "WASTE",
+          p_items: [{ item_id: 9, quantity: -3 }],
+          p_operator_id: 2,
+          p_user_id: "u1",
+          p_note: null,
+        },
+      },
+    ],
+  ],
+  [
+    "one transfer as a batch of one line",
+    (c) =>
+      inventory.createStockTransfer(c, {
+        source_branch_id: 5,
+        destination_branch_id: 6,
+        note: "reparto",
+        item_id: 9,
+        quantity: 4,
+        operator_id: null,
+        user_id: "u1",
+      }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/transfer_stock_batch",
+        body: {
+          p_source_branch_id: 5,
+          p_destination_branch_id: 6,
+          p_items: [{ item_id: 9, quantity: 4 }],
+          p_operator_id: null,
+          p_user_id: "u1",
+          p_note: "reparto",
+        },
+      },
+    ],
+  ],
+  [
+    "an adjustment audit sends only the changed lines",
+    (c) =>
+      inventory.createAdjustmentAudit(c, {
+        branch_id: 5,
+        user_id: "u1",
+        note: "conteo",
+        items: [
+          { item_id: 9, current_qty: 3, new_qty: 3 },
+          { item_id: 10, current_qty: 3, new_qty: 1 },
+        ],
+      }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/create_adjustment_audit",
+        body: {
+          p_branch_id: 5,
+          p_user_id: "u1",
+          p_note: "conteo",
+          p_items: [{ item_id: 10, current_qty: 3, new_qty: 1 }],
+        },
+      },
+    ],
+  ],
+  [
+    "a stock audit and its lines; the task type defaults to AUDIT",
+    (c) =>
+      inventory.createStockAudit(
+        c,
+        {
+          branch_id: 5,
+          assigned_to: null,
+          admin_notes: "mensual",
+          items: [
+            { item_id: 9, expected_qty: null },
+            { item_id: 10, expected_qty: 12 },
+          ],
+        },
+        "u1",
+      ),
+    [{ body: { id: 3 } }, { status: 201 }],
+    [
+      {
+        call: "POST StockAudit?select=*",
+        body: {
+          branch_id: 5,
+          assigned_to: null,
+          status: "PENDING",
+          created_by: "u1",
+          admin_notes: "mensual",
+          task_type: "AUDIT",
+        },
+        prefer: RETURNING,
+        single: true,
+      },
+      {
+        call: 'POST StockAuditItem?columns="audit_id","item_id","expected_qty"',
+        body: [
+          { audit_id: 3, item_id: 9, expected_qty: null },
+          { audit_id: 3, item_id: 10, expected_qty: 12 },
+        ],
+      },
+    ],
+    { id: 3 },
+  ],
+  [
+    "a counted line, then the audit marked started while it was pending",
+    (c) => inventory.updateAuditItemCount(c, { audit_id: 3, item_id: 9, counted_qty: 7 }),
+    [{}, {}],
+    [
+      { call: "PATCH StockAuditItem?audit_id=eq.3&item_id=eq.9", body: { counted_qty: 7 } },
+      { call: "PATCH StockAudit?id=eq.3&status=eq.PENDING", body: { status: "IN_PROGRESS" } },
+    ],
+  ],
+  [
+    "approving an audit",
+    (c) => inventory.approveStockAudit(c, 3, "u1"),
+    [{ body: null }],
+    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } }],
+  ],
+  [
+    "rejecting an audit",
+    (c) => inventory.rejectStockAudit(c, 3),
+    [{ body: null }],
+    [{ call: "POST rpc/reject_stock_audit", body: { p_audit_id: 3 } }],
+  ],
+  [
+    "an operator's open tasks: theirs and nobody's",
+    (c) => inventory.getPendingStockTasks(c, 5, 2),
+    [{ body: [] }],
+    [
+      {
+        call:
+          `GET StockAudit?select=*,items:StockAuditItem(audit_id,item_id,counted_qty,${STOCK_ITEM})` +
+          "&branch_id=eq.5&status=in.(PENDING,IN_PROGRESS)&or=(assigned_to.eq.2,assigned_to.is.null)" +
+          "&order=created_at.desc",
+      },
+    ],
+    [],
+  ],
+  [
+    "starting an audit",
+    (c) => inventory.startStockAudit(c, 3, 2),
+    [{ body: null }],
+    [{ call: "POST rpc/start_stock_audit", body: { p_audit_id: 3, p_operator_id: 2 } }],
+  ],
+  [
+    "submitting a count: each line, then the audit to review",
+    (c) =>
+      inventory.submitStockCount(
+        c,
+        3,
+        [
+          { item_id: 9, counted_qty: 7 },
+          { item_id: 10, counted_qty: 0 },
+        ],
+        "",
+      ),
+    [{}, {}, {}],
+    [
+      { call: "PATCH StockAuditItem?audit_id=eq.3&item_id=eq.9", body: { counted_qty: 7 } },
+      { call: "PATCH StockAuditItem?audit_id=eq.3&item_id=eq.10", body: { counted_qty: 0 } },
+      {
+        call: "PATCH StockAudit?id=eq.3",
+        body: { status: "REVIEW", operator_notes: null, completed_at: NOW },
+      },
+    ],
+  ],
+];
+
+describe("inventory services", () => {
+  it.each(cases)("%s", async (_, run, answers, requests, result) => {
+    fake.respond(...answers);
+    const value = await run(client);
+    expect(summarizeRequests(fake.requests)).toEqual(requests);
+    if (result !== undefined) expect(value).toEqual(result);
+  });
+
+  it.each(cases.map(([name, run]) => [name, run] as const))(
+    "fails with the backend error: %s",
+    async (_, run) => {
+      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
+      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
+    },
+  );
+
+  it("sends nothing for an adjustment audit whose lines all keep their quantity", async () => {
+    await inventory.createAdjustmentAudit(client, {
+      branch_id: 5,
+      user_id: null,
+      items: [{ item_id: 9, current_qty: 2, new_qty: 2 }],
+    });
+    expect(fake.requests).toEqual([]);
+  });
+
+  it("keeps a saved count when marking the audit started fails", async () => {
+    fake.respond({}, { status: 500, body: { message: "down" } });
+    await inventory.updateAuditItemCount(client, { audit_id: 3, item_id: 9, counted_qty: 7 });
+    expect(fake.requests).toHaveLength(2);
+  });
+
+  it("removes a new audit again when its lines cannot be stored", async () => {
+    fake.respond({ body: { id: 3 } }, { status: 500, body: { message: "lines down" } }, {});
+    await expect(
+      inventory.createStockAudit(
+        client,
+        { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
+        null,
+      ),
+    ).rejects.toMatchObject({ message: "lines down" });
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
+      "POST StockAudit?select=*",
+      'POST StockAuditItem?columns="audit_id","item_id","expected_qty"',
+      "DELETE StockAudit?id=eq.3",
+    ]);
+  });
+});
+
+describe("a batch of mixed movements", () => {
+  const movements = [
+    { branch_id: 5, type: "INBOUND" as const, note: "", item_id: 1, quantity: 2 },
+    { branch_id: 6, type: "INBOUND" as const, note: null, item_id: 2, quantity: 3 },
+    { branch_id: 5, type: "WASTE" as const, note: "", item_id: 3, quantity: -1 },
+    { branch_id: 5, type: "INBOUND" as const, item_id: 4, quantity: 5 },
+    { branch_id: 5, type: "INBOUND" as const, note: "compra", item_id: 5, quantity: 1 },
+  ];
+
+  it("goes as one call per branch, type and note, in first-seen order", async () => {
+    fake.route("POST", () => true, { body: null });
+    const sent = await inventory.adjustStockMovements(client, movements, acting);
+
+    expect(sent).toBe(4);
+    expect(fake.requests.map((request) => request.body)).toEqual([
+      {
+        p_branch_id: 5,
+        p_type: "INBOUND",
+        p_items: [
+          { item_id: 1, quantity: 2 },
+          { item_id: 4, quantity: 5 },
+        ],
+        p_operator_id: 2,
+        p_user_id: "u1",
+        p_note: null,
+      },
+      {
+        p_branch_id: 6,
+        p_type: "INBOUND",
+        p_items: [{ item_id: 2, quantity: 3 }],
+        p_operator_id: 2,
+        p_user_id: "u1",
+        p_note: null,
+      },
+      {
+        p_branch_id: 5,
+        p_type: "WASTE",
+        p_items: [{ item_id: 3, quantity: -1 }],
+        p_operator_id: 2,
+        p_user_id: "u1",
+        p_note: null,
+      },
+      {
+        p_branch_id: 5,
+        p_type: "INBOUND",
+        p_items: [{ item_id: 5, quantity: 1 }],
+        p_operator_id: 2,
+        p_user_id: "u1",
+        p_note: "compra",
+      },
+    ]);
+  });
+
+  it("of none sends nothing and counts 0", async () => {
+    expect(await inventory.adjustStockMovements(client, [], acting)).toBe(0);
+    expect(fake.requests).toEqual([]);
+  });
+});
+
+describe("inventory keys and queries", () => {
+  const page = { branchId: 5, page: 1, pageSize: 50 };
+  it.each([
+    [inventoryKeys.all, ["inventory"]],
+    [inventoryKeys.branch(5), ["inventory", "branch", 5]],
+    [inventoryKeys.branchPage(page), ["inventory", "branch", 5, "paginated", page]],
+    [inventoryKeys.activities, ["inventory", "activity"]],
+    [inventoryKeys.activity(5), ["inventory", "activity", 5]],
+    [inventoryKeys.itemStock(9), ["inventory", "itemStock", 9]],
+    [taskKeys.all, ["tasks"]],
+    [taskKeys.pending(5, 2), ["tasks", "pending", 5, 2]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it.each([
+    [branchStockQuery(client, 5), ["inventory", "branch", 5], true],
+    [branchStockQuery(client, null), ["inventory", "branch", 0], false],
+    [branchStockPageQuery(client, page), ["inventory", "branch", 5, "paginated", page], true],
+    [inventoryActivityQuery(client, 5), ["inventory", "activity", 5], true],
+    [itemStockByBranchQuery(client, 0), ["inventory", "itemStock", 0], false],
+    [pendingStockTasksQuery(client, 5, 2), ["tasks", "pending", 5, 2], true],
+    [pendingStockTasksQuery(client, 5, null), ["tasks", "pending", 5, 0], false],
+  ])("%# %j", (options, key, enabled) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options.enabled).toBe(enabled);
+  });
+});
+
+describe("inventory mutations refresh", () => {
+  const seeded = [
+    inventoryKeys.branch(5),
+    inventoryKeys.branchPage({ branchId: 5, page: 1, pageSize: 50 }),
+    inventoryKeys.activity(5),
+    inventoryKeys.branch(6),
+    inventoryKeys.activity(6),
+    inventoryKeys.itemStock(9),
+    taskKeys.pending(5, 2),
+    taskKeys.pending(5, 3),
+  ];
+  const [branch5, page5, activity5, branch6, activity6, itemStock] = seeded;
+  const stock5 = [branch5, page5, activity5];
+  const everyInventoryKey = [...stock5, branch6, activity6, itemStock];
+  const movement = { branch_id: 5, type: "INBOUND" as const, item_id: 1, quantity: 1 };
+  const transfer = { source_branch_id: 5, destination_branch_id: 6, note: "" };
+  const ok = [{ body: null }];
+
+  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+    ["a movement", () => useCreateStockMovement(client, "u1", 2), movement, ok, stock5],
+    [
+      "a batch over two branches",
+      () => useAdjustStockBatch(client, "u1", 2),
+      [movement, { ...movement, branch_id: 6 }],
+      [...ok, ...ok],
+      [...stock5, branch6, activity6],
+    ],
+    [
+      "a batch whose second branch fails, after the first was booked",
+      () => useAdjustStockBatch(client, "u1", 2),
+      [movement, { ...movement, branch_id: 6 }],
+      [...ok, { status: 500, body: { message: "x" } }],
+      [...stock5, branch6, activity6],
+    ],
+    [
+      "a transfer",
+      () => useCreateStockTransfer(client, "u1", 2),
+      { ...transfer, item_id: 1, quantity: 1 },
+      ok,
+      [...stock5, branch6, activity6],
+    ],
+    [
+      "a batch transfer",
+      () => useTransferStockBatch(client, "u1", 2),
+      { ...transfer, items: [] },
+      ok,
+      [...stock5, branch6, activity6],
+    ],
+    [
+      "an adjustment audit",
+      () => useCreateAdjustmentAudit(client),
+      { branch_id: 5, user_id: null, items: [{ item_id: 1, current_qty: 1, new_qty: 2 }] },
+      ok,
+      stock5,
+    ],
+    [
+      "a new audit",
+      () => useCreateStockAudit(client, "u1"),
+      { branch_id: 5, items: [] },
+      [{ body: { id: 3 } }],
+      [activity5],
+    ],
+    [
+      "a counted line",
+      () => useUpdateAuditItemCount(client),
+      { audit_id: 3, item_id: 1, counted_qty: 1 },
+      [{}, {}],
+      [],
+    ],
+    ["an approval", () => useApproveStockAudit(client, "u1"), 3, ok, everyInventoryKey],
+    ["a rejection", () => useRejectStockAudit(client), 3, ok, everyInventoryKey],
+    [
+      "the negative-stock flag",
+      () => useSetAllowNegativeStock(client),
+      { branchId: 5, itemId: 1, allowNegativeStock: true },
+      [{}],
+      [branch5, page5],
+    ],
+    [
+      "the active flag",
+      () => useSetBranchItemActive(client),
+      { branchId: 6, itemId: 1, isActive: false },
+      [{}],
+      [branch6],
+    ],
+    ["starting a task", () => useStartStockAudit(client, 5, 2), 3, ok, [seeded[6]]],
+    [
+      "submitting a count",
+      () => useSubmitStockCount(client, 5, 2),
+      { auditId: 3, items: [], operatorNotes: null },
+      [{}],
+      [seeded[6]],
+    ],
+    [
+      "a failed movement: nothing",
+      () => useCreateStockMovement(client, "u1", 2),
+      movement,
+      [{ status: 500, body: { message: "x" } }],
+      [],
+    ],
+  ])("%s", async (_, useHook, variables, answers, expected) => {
+    fake.respond(...answers);
+    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
+  });
+});
