@@ -1,0 +1,13 @@
+import type { Database } from "./dialect/database";
+import type { WriteAction } from "./dialect/rest";
+import type { Row } from "./dialect/schema";
+import { onPrintJobWritten } from "./rpc/orders";
+import { refreshExpectedCash } from "./rpc/shifts";
+
+/** The server's follow-ups of plain table writes, run inside the write's transaction. */
+export function afterWrite(db: Database): (table: string, action: WriteAction, row: Row) => void {
+  return (table, action, row) => {
+    if (table === "OrderPrintJob" && action !== "delete") onPrintJobWritten(db, row);
+    if (table === "PosCashMovement") refreshExpectedCash(db, Number(row.shift_id));
+  };
+}
