@@ -58,12 +58,12 @@ const ADMIN_ITEM =
   "item_price_list:ItemPriceList(price_list_id,price_cents)";
 const RETURNING = "return=representation";
 
-let fake: FetchFake;
-let client: BackendClient;
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
 
 beforeEach(() => {
-  fake = createFetchFake();
-  client = createTestClient(fake);
+  fake.reset();
 });
 
 afterEach(() => {

@@ -36,12 +36,12 @@ const STOCK_ITEM = "item:Item!inner(id,name,base_unit)";
 const RETURNING = "return=representation";
 const NOW = "2025-06-01T12:00:00.000Z";
 
-let fake: FetchFake;
-let client: BackendClient;
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
 
 beforeEach(() => {
-  fake = createFetchFake();
-  client = createTestClient(fake);
+  fake.reset();
   vi.useFakeTimers({ toFake: ["Date"] });
   vi.setSystemTime(new Date(NOW));
 });

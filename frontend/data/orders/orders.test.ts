@@ -1,0 +1,652 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { BackendClient } from "@/data/client";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  orderDetailQuery,
+  orderPaymentsQuery,
+  ordersQuery,
+  useBulkUpdateOrderStatuses,
+  useCancelOrder,
+  useCompletePosOrder,
+  useCreatePosOrder,
+  useCreatePrintJob,
+  useDispatchOrder,
+  useStartOrder,
+} from "./hooks";
+import { orderKeys } from "./keys";
+import * as orders from "./service";
+import type { DispatchOrderParams, NewOrderPrintJob, OrderDetail, OrderListPage } from "./types";
+
+const NOW = "2025-06-01T12:00:00.000Z";
+const RETURNING = "return=representation";
+const NO_ROW = { status: 406, body: { code: "PGRST116", message: "0 rows" } };
+const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
+
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
+
+beforeEach(() => {
+  fake.reset();
+  vi.useFakeTimers({ toFake: ["Date"] });
+  vi.setSystemTime(new Date(NOW));
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const sale: DispatchOrderParams = {
+  businessId: 7,
+  shopId: 3,
+  terminalId: 4,
+  operatorId: 2,
+  shiftId: 8,
+  paymentMethod: "CASH",
+  totalAmount: 1500,
+  customerNote: "",
+  items: {},
+  metadata: {},
+  priceListId: null,
+  discountTotal: 0,
+  surchargeTotal: 0,
+  modules: { TABLE_MANAGEMENT: { tableId: 1, dinersCount: 2 } },
+};
+
+const printJob: NewOrderPrintJob = {
+  order_id: 5,
+  business_id: 7,
+  branch_id: 1,
+  shop_id: 3,
+  job_type: "COMANDA",
+  status: "PENDING",
+  job_metadata: { item_ids: [11] },
+};
+
+type Case = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: FakeResponse[],
+  requests: RequestSummary[],
+  result?: unknown,
+];
+
+const cases: Case[] = [
+  [
+    "order list: empty status texts and left-out values are not sent; nothing is an empty page",
+    (c) =>
+      orders.listOrders(c, {
+        businessId: 7,
+        status: "",
+        paymentStatus: "",
+        day: undefined,
+        terminalId: 4,
+        pageIndex: 0,
+        pageSize: 20,
+      }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/list_orders_v2",
+        body: { p_params: { businessId: 7, terminalId: 4, pageIndex: 0, pageSize: 20 } },
+      },
+    ],
+    { totalCount: 0, data: [] },
+  ],
+  [
+    "order list with a status",
+    (c) => orders.listOrders(c, { businessId: 7, status: "READY", paymentStatus: "PAID" }),
+    [{ body: { totalCount: 1, data: [{ id: 5 }] } }],
+    [
+      {
+        call: "POST rpc/list_orders_v2",
+        body: { p_params: { businessId: 7, status: "READY", paymentStatus: "PAID" } },
+      },
+    ],
+    { totalCount: 1, data: [{ id: 5 }] },
+  ],
+  [
+    "order detail",
+    (c) => orders.getOrderById(c, 5),
+    [{ body: { id: 5 } }],
+    [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
+    { id: 5 },
+  ],
+  [
+    "a sale: the modules travel apart, one row expected",
+    (c) => orders.createPosOrder(c, sale),
+    [{ body: { orderId: 5, localId: 12, items: [] } }],
+    [
+      {
+        call: "POST rpc/dispatch_pos_order",
+        body: {
+          p_params: { ...sale, modules: undefined },
+          p_modules: { TABLE_MANAGEMENT: { tableId: 1, dinersCount: 2 } },
+        },
+        single: true,
+      },
+    ],
+    { orderId: 5, localId: 12, items: [] },
+  ],
+  [
+    "a sale without modules sends an empty object",
+    (c) => orders.createPosOrder(c, { ...sale, modules: undefined }),
+    [{ body: {} }],
+    [
+      {
+        call: "POST rpc/dispatch_pos_order",
+        body: { p_params: { ...sale, modules: undefined }, p_modules: {} },
+        single: true,
+      },
+    ],
+  ],
+  [
+    "starting an order: the CONFIRMED status, then the order of the business",
+    (c) => orders.startOrder(c, 5, 7),
+    [{ body: { id: 2 } }, { body: { id: 5, status_id: 2 } }],
+    [
+      { call: "GET Status?select=id&name=eq.CONFIRMED", single: true },
+      {
+        call: "PATCH Order?id=eq.5&business_id=eq.7&select=*",
+        body: { status_id: 2, updated_at: NOW },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+    { id: 5, status_id: 2 },
+  ],
+  [
+    "dispatching an order: the READY status",
+    (c) => orders.dispatchOrder(c, 5, 7),
+    [{ body: { id: 4 } }, { body: { id: 5 } }],
+    [
+      { call: "GET Status?select=id&name=eq.READY", single: true },
+      {
+        call: "PATCH Order?id=eq.5&business_id=eq.7&select=*",
+        body: { status_id: 4, updated_at: NOW },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "manual payments",
+    (c) =>
+      orders.completePosOrder(c, {
+        orderId: 5,
+        businessId: 7,
+        shiftId: null,
+        payments: [{ method: "DEBIT_CARD", currency_id: 1, amount: 100, exchange_rate: 1 }],
+      }),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/complete_pos_order",
+        body: {
+          p_params: {
+            orderId: 5,
+            businessId: 7,
+            shiftId: null,
+            payments: [{ method: "DEBIT_CARD", currency_id: 1, amount: 100, exchange_rate: 1 }],
+          },
+        },
+      },
+    ],
+  ],
+  [
+    "cancelling with an operator and a reason; the business is not sent",
+    (c) => orders.cancelOrder(c, 5, 7, 2, "cliente se fue"),
+    [{ body: null }],
+    [
+      {
+        call: "POST rpc/cancel_order",
+        body: { p_order_id: 5, p_operator_id: 2, p_cancel_reason: "cliente se fue" },
+      },
+    ],
+  ],
+  [
+    "cancelling without operator or reason sends the order only",
+    (c) => orders.cancelOrder(c, 5, 7, null, null),
+    [{ body: null }],
+    [{ call: "POST rpc/cancel_order", body: { p_order_id: 5 } }],
+  ],
+  [
+    "an order's payments, links without a payment dropped",
+    (c) => orders.getOrderPayments(c, 5),
+    [{ body: [{ payment: { id: 1, amount: 100 } }, { payment: null }] }],
+    [
+      {
+        call:
+          "GET OrderPayment?select=payment:Payment(id,amount,created_at,exchange_rate," +
+          "currency:SupportedCurrencies(name),method:PaymentMethod(name))&order_id=eq.5",
+      },
+    ],
+    [{ id: 1, amount: 100 }],
+  ],
+  [
+    "bulk completion with a method",
+    (c) =>
+      orders.bulkUpdateOrderStatuses(c, {
+        orderIds: [5, 6],
+        businessId: 7,
+        targetStatus: "COMPLETED",
+        paymentMethodName: "CASH",
+      }),
+    [{ body: { processed_count: 2, requested_count: 2 } }],
+    [
+      {
+        call: "POST rpc/bulk_update_order_statuses",
+        body: {
+          p_order_ids: [5, 6],
+          p_business_id: 7,
+          p_target_status_name: "COMPLETED",
+          p_payment_method_name: "CASH",
+        },
+      },
+    ],
+    { processed_count: 2, requested_count: 2 },
+  ],
+  [
+    "bulk change without a method leaves it out",
+    (c) =>
+      orders.bulkUpdateOrderStatuses(c, { orderIds: [5], businessId: 7, targetStatus: "READY" }),
+    [{ body: { processed_count: 1, requested_count: 1 } }],
+    [
+      {
+        call: "POST rpc/bulk_update_order_statuses",
+        body: { p_order_ids: [5], p_business_id: 7, p_target_status_name: "READY" },
+      },
+    ],
+  ],
+  [
+    "queuing a print job",
+    (c) => orders.createPrintJob(c, printJob),
+    [{ body: { id: 40, ...printJob } }],
+    [{ call: "POST OrderPrintJob?select=*", body: printJob, prefer: RETURNING, single: true }],
+    { id: 40, ...printJob },
+  ],
+  [
+    "the spooler's list of one status, oldest first",
+    (c) => orders.listPrintJobs(c, { businessId: 7, status: "PENDING" }),
+    [{ body: [] }],
+    [
+      {
+        call: "GET OrderPrintJob?select=*&business_id=eq.7&status=eq.PENDING&order=created_at.asc",
+      },
+    ],
+    [],
+  ],
+  [
+    "the spooler's list of every status",
+    (c) => orders.listPrintJobs(c, { businessId: 7 }),
+    [{ body: null }],
+    [{ call: "GET OrderPrintJob?select=*&business_id=eq.7&order=created_at.asc" }],
+    [],
+  ],
+  [
+    "updating a print job",
+    (c) => orders.updatePrintJob(c, 40, { status: "FAILED", error_log: "x", retry_count: 2 }),
+    [{ body: { id: 40 } }],
+    [
+      {
+        call: "PATCH OrderPrintJob?id=eq.40&select=*",
+        body: { status: "FAILED", error_log: "x", retry_count: 2 },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+  ],
+  [
+    "claiming a pending print job",
+    (c) => orders.claimPrintJob(c, 40),
+    [{ body: { id: 40, status: "PRINTED" } }],
+    [
+      {
+        call: "PATCH OrderPrintJob?id=eq.40&status=eq.PENDING&select=*",
+        body: { status: "PRINTED", printed_at: NOW },
+        prefer: RETURNING,
+        single: true,
+      },
+    ],
+    { id: 40, status: "PRINTED" },
+  ],
+  [
+    "a job another terminal claimed first yields none",
+    (c) => orders.claimPrintJob(c, 40),
+    [NO_ROW],
+    [expect.objectContaining({ call: "PATCH OrderPrintJob?id=eq.40&status=eq.PENDING&select=*" })],
+    null,
+  ],
+];
+
+describe("order services", () => {
+  it.each(cases)("%s", async (_, run, answers, requests, result) => {
+    fake.respond(...answers);
+    const value = await run(client);
+    expect(summarizeRequests(fake.requests)).toEqual(requests);
+    if (result !== undefined) expect(value).toEqual(result);
+  });
+});
+
+describe("order service failures", () => {
+  const bulk = { orderIds: [5], businessId: 7, targetStatus: "READY" };
+  it.each<[string, (c: BackendClient) => Promise<unknown>, FakeResponse[], string, number]>([
+    [
+      "order list",
+      (c) => orders.listOrders(c, { businessId: 7 }),
+      [DOWN],
+      "Failed to fetch orders.",
+      1,
+    ],
+    ["order detail", (c) => orders.getOrderById(c, 5), [DOWN], "Failed to fetch order details", 1],
+    [
+      "order detail of nothing",
+      (c) => orders.getOrderById(c, 5),
+      [{ body: null }],
+      "Order not found",
+      1,
+    ],
+    [
+      "a sale",
+      (c) => orders.createPosOrder(c, sale),
+      [{ status: 400, body: { message: "STOCK_INSUFFICIENT: 9" } }],
+      "STOCK_INSUFFICIENT: 9",
+      1,
+    ],
+    [
+      "start without a CONFIRMED status",
+      (c) => orders.startOrder(c, 5, 7),
+      [NO_ROW],
+      "Estado CONFIRMED no encontrado",
+      1,
+    ],
+    [
+      "dispatch without a READY status",
+      (c) => orders.dispatchOrder(c, 5, 7),
+      [NO_ROW],
+      "Estado READY no encontrado",
+      1,
+    ],
+    ["start whose status read fails", (c) => orders.startOrder(c, 5, 7), [DOWN], "down", 1],
+    [
+      "start whose update fails",
+      (c) => orders.startOrder(c, 5, 7),
+      [{ body: { id: 2 } }, DOWN],
+      "down",
+      2,
+    ],
+    [
+      "manual payments",
+      (c) => orders.completePosOrder(c, { orderId: 5, businessId: 7, shiftId: null, payments: [] }),
+      [DOWN],
+      "down",
+      1,
+    ],
+    ["cancellation", (c) => orders.cancelOrder(c, 5, 7), [DOWN], "down", 1],
+    ["payments", (c) => orders.getOrderPayments(c, 5), [DOWN], "down", 1],
+    [
+      "bulk change of no orders",
+      (c) => orders.bulkUpdateOrderStatuses(c, { ...bulk, orderIds: [] }),
+      [],
+      "Missing required parameters for bulk update.",
+      0,
+    ],
+    [
+      "bulk change without a target",
+      (c) => orders.bulkUpdateOrderStatuses(c, { ...bulk, targetStatus: "" }),
+      [],
+      "Missing required parameters for bulk update.",
+      0,
+    ],
+    [
+      "bulk completion without a method",
+      (c) => orders.bulkUpdateOrderStatuses(c, { ...bulk, targetStatus: "COMPLETED" }),
+      [],
+      "Un método de pago es requerido para completar órdenes.",
+      0,
+    ],
+    [
+      "bulk change refused with a message",
+      (c) => orders.bulkUpdateOrderStatuses(c, bulk),
+      [{ status: 400, body: { message: "no" } }],
+      "no",
+      1,
+    ],
+    [
+      "bulk change refused without a message",
+      (c) => orders.bulkUpdateOrderStatuses(c, bulk),
+      [{ status: 400, body: { code: "P0001" } }],
+      "Error al procesar la actualización masiva.",
+      1,
+    ],
+    [
+      "queuing a print job",
+      (c) => orders.createPrintJob(c, printJob),
+      [DOWN],
+      "Failed to create print job",
+      1,
+    ],
+    [
+      "listing print jobs",
+      (c) => orders.listPrintJobs(c, { businessId: 7 }),
+      [DOWN],
+      "Failed to list print jobs",
+      1,
+    ],
+    [
+      "updating a print job",
+      (c) => orders.updatePrintJob(c, 40, {}),
+      [DOWN],
+      "Failed to update print job",
+      1,
+    ],
+    [
+      "claiming a print job",
+      (c) => orders.claimPrintJob(c, 40),
+      [DOWN],
+      "Failed to claim print job",
+      1,
+    ],
+  ])("%s", async (_, run, answers, message, requestCount) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    fake.respond(...answers);
+    await expect(run(client)).rejects.toMatchObject({ message });
+    expect(fake.requests).toHaveLength(requestCount);
+  });
+
+  it("keeps the backend error as the cause of its own texts", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    fake.respond(DOWN);
+    const failure = await orders.createPrintJob(client, printJob).catch((error: unknown) => error);
+    expect((failure as Error).cause).toMatchObject({ message: "down" });
+  });
+
+  it("logs a failed order list", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    fake.respond(DOWN);
+    await expect(orders.listOrders(client, { businessId: 7 })).rejects.toThrow();
+    expect(logged).toHaveBeenCalledWith(
+      "Error calling RPC:",
+      expect.objectContaining({ message: "down" }),
+    );
+  });
+});
+
+describe("order keys and queries", () => {
+  const params = { businessId: 7, pageIndex: 1, pageSize: 20, searchQuery: "ana" };
+  it.each([
+    [orderKeys.all, ["orders"]],
+    [orderKeys.list, ["orders", "list"]],
+    [orderKeys.filters(params), ["orders", "list", params]],
+    [orderKeys.details, ["orders", "detail"]],
+    [orderKeys.detail(5), ["orders", "detail", 5]],
+    [orderKeys.payments(5), ["orders", "detail", 5, "payments"]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it.each([
+    [ordersQuery(client, params), ["orders", "list", params, 1, 20, "ana"], true],
+    [
+      ordersQuery(client, { businessId: 0 }),
+      ["orders", "list", { businessId: 0 }, undefined, undefined, undefined],
+      false,
+    ],
+    [orderDetailQuery(client, 5), ["orders", "detail", 5], true],
+    [orderDetailQuery(client, null), ["orders", "detail", 0], false],
+    [orderPaymentsQuery(client, 5), ["orders", "detail", 5, "payments"], true],
+  ])("%# %j", (options, key, enabled) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options.enabled).toBe(enabled);
+  });
+});
+
+describe("order mutations refresh", () => {
+  const seeded = [
+    ["orders", "list", { businessId: 7 }, 0, 20, ""],
+    ["orders", "list", { businessId: 7 }, 1, 20, ""],
+    orderKeys.detail(5),
+    orderKeys.payments(5),
+    ["shifts", "active-currencies", 8],
+    ["shifts", "detail", 8],
+    ["shifts", "detail", 9],
+    ["shifts", "open-shift", 4],
+  ];
+  const everyOrderKey = seeded.slice(0, 4);
+  const ok = [{ body: {} }];
+
+  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+    [
+      "a sale in a shift",
+      () => useCreatePosOrder(client),
+      sale,
+      ok,
+      [seeded[0], seeded[1], seeded[4], seeded[5]],
+    ],
+    [
+      "a sale without a shift",
+      () => useCreatePosOrder(client),
+      { ...sale, shiftId: null },
+      ok,
+      [seeded[0], seeded[1]],
+    ],
+    [
+      "starting",
+      () => useStartOrder(client),
+      { orderId: 5, businessId: 7 },
+      [{ body: { id: 2 } }, ...ok],
+      everyOrderKey,
+    ],
+    [
+      "dispatching",
+      () => useDispatchOrder(client),
+      { orderId: 5, businessId: 7 },
+      [{ body: { id: 4 } }, ...ok],
+      everyOrderKey,
+    ],
+    [
+      "completing",
+      () => useCompletePosOrder(client),
+      { orderId: 5, businessId: 7, shiftId: null, payments: [] },
+      ok,
+      everyOrderKey,
+    ],
+    ["cancelling", () => useCancelOrder(client), { orderId: 5, businessId: 7 }, ok, everyOrderKey],
+    [
+      "a bulk change",
+      () => useBulkUpdateOrderStatuses(client),
+      { orderIds: [5], businessId: 7, targetStatus: "READY" },
+      ok,
+      everyOrderKey,
+    ],
+    ["a failed sale: nothing", () => useCreatePosOrder(client), sale, [DOWN], []],
+  ])("%s", async (_, useHook, variables, answers, expected) => {
+    fake.respond(...answers);
+    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
+  });
+});
+
+describe("queuing a print job shows it at once", () => {
+  const listKey = ["orders", "list", { businessId: 7 }, 0, 20, ""];
+  const printStatus = {
+    comandaPrinted: false,
+    receiptPrinted: true,
+    hasErrors: false,
+    comandaStatus: "UNPRINTED",
+    receiptStatus: "PRINTED",
+  };
+  const page = {
+    totalCount: 2,
+    data: [
+      { id: 5, printStatus },
+      { id: 6, printStatus },
+    ],
+  } as unknown as OrderListPage;
+  const earlierJob = { id: 30, job_type: "CUSTOMER_RECEIPT", status: "PRINTED" };
+  const detail = { id: 5, print_jobs: [earlierJob] } as unknown as OrderDetail;
+
+  async function queue(row: NewOrderPrintJob, answer: FakeResponse) {
+    fake.respond(answer);
+    const { queryClient, wrapper } = createQueryWrapper();
+    queryClient.setQueryData(listKey, page);
+    queryClient.setQueryData(orderKeys.detail(5), detail);
+    const { result } = renderHook(() => useCreatePrintJob(client), { wrapper });
+    await act(async () => {
+      await result.current.mutateAsync(row).catch(() => undefined);
+    });
+    return {
+      list: queryClient.getQueryData<OrderListPage>(listKey),
+      detail: queryClient.getQueryData<OrderDetail>(orderKeys.detail(5)),
+      invalidated: queryClient.getQueryState(listKey)?.isInvalidated,
+    };
+  }
+
+  const queuedEntry = (status: string, jobType: string) => ({
+    id: expect.any(Number),
+    job_type: jobType,
+    status,
+    created_at: NOW,
+    printed_at: null,
+    error_log: null,
+  });
+
+  it.each([
+    ["a kitchen ticket", printJob, { ...printStatus, comandaPrinted: true }, "PENDING"],
+    [
+      "a receipt",
+      { ...printJob, job_type: "CUSTOMER_RECEIPT" as const, status: "PRINTED" as const },
+      printStatus,
+      "PRINTED",
+    ],
+    [
+      "a failed direct print, which prints nothing",
+      { ...printJob, status: "FAILED" as const, error_log: "sin papel", retry_count: 1 },
+      printStatus,
+      "FAILED",
+    ],
+  ])("%s", async (_, row, flags, status) => {
+    const after = await queue(row, { body: { id: 41 } });
+    expect(after.list?.data).toEqual([
+      { id: 5, printStatus: flags },
+      { id: 6, printStatus },
+    ]);
+    expect(after.detail?.print_jobs).toEqual([queuedEntry(status, row.job_type), earlierJob]);
+    expect(after.detail?.print_jobs[0]?.id).toBeLessThan(0);
+    expect(after.invalidated).toBe(false);
+  });
+
+  it("puts the list and the detail back when the insert fails", async () => {
+    const after = await queue(printJob, DOWN);
+    expect(after.list).toEqual(page);
+    expect(after.detail).toEqual(detail);
+  });
+});
