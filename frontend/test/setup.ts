@@ -5,6 +5,34 @@ import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 
+// jsdom has no media queries: answer width queries from window.innerWidth (1024 unless a test
+// resizes it) and tell listeners when a test fires "resize".
+window.matchMedia = (query: string): MediaQueryList => {
+  const maxWidth = /max-width:\s*(\d+)px/.exec(query);
+  const matches = () => (maxWidth ? window.innerWidth <= Number(maxWidth[1]) : false);
+  const listeners = new Map<unknown, () => void>();
+  const list = {
+    media: query,
+    get matches() {
+      return matches();
+    },
+    onchange: null,
+    addEventListener: (_: string, listener: () => void) => {
+      const onResize = () => listener();
+      listeners.set(listener, onResize);
+      window.addEventListener("resize", onResize);
+    },
+    removeEventListener: (_: string, listener: () => void) => {
+      const onResize = listeners.get(listener);
+      if (onResize) window.removeEventListener("resize", onResize);
+    },
+    addListener: () => {},
+    removeListener: () => {},
+    dispatchEvent: () => false,
+  };
+  return list as unknown as MediaQueryList;
+};
+
 // Every test starts with empty stores, empty browser storage and no shell bridge.
 afterEach(() => {
   cleanup();
