@@ -1,0 +1,231 @@
+#include "printer/commands_esc_pos/image_escpos/image_processor.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "printer/commands_esc_pos/image_escpos/base64.hpp"
+#include "printer/commands_esc_pos/image_escpos/exif_orientation.hpp"
+#include "printer/commands_esc_pos/image_escpos/image_decoder.hpp"
+#include "printer/commands_esc_pos/image_escpos/lanczos.hpp"
+
+namespace qv::printer {
+namespace {
+
+constexpr std::uint8_t kInk = 0;
+constexpr std::uint8_t kPaper = 255;
+constexpr int kThreshold = 127;  // gray below this prints
+
+// A data URL carries its base64 after the first comma (up to a second one, if any); the
+// media type before it is not looked at.
+std::string_view base64_payload(std::string_view data) {
+  const std::size_t comma = data.find(',');
+  if (comma == std::string_view::npos) return data;
+  const std::string_view rest = data.substr(comma + 1);
+  return rest.substr(0, rest.find(','));
+}
+
+// How colour becomes gray depends on whether the decoded picture had alpha.
+enum class GrayRule : std::uint8_t {
+  // Rec. 709 luma in integers; gray pictures keep their values.
+  Luma,
+  // Rec. 601 weights in single precision; a pixel less than half opaque is paper.
+  TransparentIsPaper,
+};
+
+// Partly transparent pixels laid over white paper first, so that a shrunk picture's edges
+// blend into paper rather than into whatever colour hides under alpha 0. Only pictures that
+// are scaled are laid over white.
+enum class OverWhite : std::uint8_t { No, Yes };
+
+// c × a + (1 − a) × 255 with a = alpha / 255, in single precision, for every value and
+// alpha: a table built once instead of a division per channel of every pixel.
+using BlendTable = std::array<std::array<std::uint8_t, 256>, 256>;
+
+BlendTable make_blend_table() {
+  BlendTable table{};
+  for (std::size_t alpha = 0; alpha < 256; ++alpha) {
+    const float a = static_cast<float>(alpha) / 255.0f;
+    const float paper = (1.0f - a) * 255.0f;
+    for (std::size_t value = 0; value < 256; ++value) {
+      const float blended = static_cast<float>(value) * a + paper;
+      table[alpha][value] = static_cast<std::uint8_t>(std::clamp(blended, 0.0f, 255.0f));
+    }
+  }
+  return table;
+}
+
+std::uint8_t weighted_gray(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const float weighted = 0.299f * static_cast<float>(r) + 0.587f * static_cast<float>(g) +
+                         0.114f * static_cast<float>(b);
+  // min and max rather than std::clamp: they compile to branch-free instructions.
+  return static_cast<std::uint8_t>(std::min(std::max(weighted, 0.0f), 255.0f));
+}
+
+// One pixel format's gray, the format fixed at compile time so the loop has no branches on it.
+template <PixelFormat kFormat>
+void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, std::uint8_t* gray) {
+  constexpr std::size_t kChannels = channel_count(kFormat);
+  constexpr bool kColour = kFormat == PixelFormat::Rgb || kFormat == PixelFormat::Rgba;
+  static const BlendTable kBlend = make_blend_table();
+  const std::size_t pixels = std::size_t{image.width} * image.height;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const std::uint8_t* in = &image.samples[i * kChannels];
+    std::uint8_t r = in[0];
+    std::uint8_t g = kColour ? in[1] : in[0];
+    std::uint8_t b = kColour ? in[2] : in[0];
+    std::uint8_t alpha = has_alpha(kFormat) ? in[kChannels - 1] : 255;
+    if (over_white == OverWhite::Yes && alpha < 255) {
+      const auto& blend = kBlend[alpha];
+      r = blend[r];
+      g = blend[g];
+      b = blend[b];
+      alpha = 255;
+    }
+    if (rule == GrayRule::Luma) {
+      gray[i] =
+          kColour ? static_cast<std::uint8_t>((2126u * r + 7152u * g + 722u * b) / 10000u) : r;
+    } else {
+      gray[i] = alpha < 128 ? kPaper : weighted_gray(r, g, b);
+    }
+  }
+}
+
+PixelImage to_gray(const PixelImage& image, GrayRule rule, OverWhite over_white) {
+  const std::size_t pixels = std::size_t{image.width} * image.height;
+  PixelImage gray{image.width, image.height, PixelFormat::Gray, std::vector<std::uint8_t>(pixels)};
+  switch (image.format) {
+    case PixelFormat::Gray:
+      to_gray_as<PixelFormat::Gray>(image, rule, over_white, gray.samples.data());
+      break;
+    case PixelFormat::GrayAlpha:
+      to_gray_as<PixelFormat::GrayAlpha>(image, rule, over_white, gray.samples.data());
+      break;
+    case PixelFormat::Rgb:
+      to_gray_as<PixelFormat::Rgb>(image, rule, over_white, gray.samples.data());
+      break;
+    case PixelFormat::Rgba:
+      to_gray_as<PixelFormat::Rgba>(image, rule, over_white, gray.samples.data());
+      break;
+  }
+  return gray;
+}
+
+std::vector<std::uint8_t> threshold(std::vector<std::uint8_t> gray) {
+  for (std::uint8_t& value : gray) value = value < kThreshold ? kInk : kPaper;
+  return gray;
+}
+
+// Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and each
+// share is its own e × k / 16 truncated toward zero.
+std::vector<std::uint8_t> dither(const std::vector<std::uint8_t>& gray, std::uint32_t width,
+                                 std::uint32_t height) {
+  std::vector<std::int32_t> values(gray.begin(), gray.end());
+  std::vector<std::uint8_t> out(gray.size());
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t i = y * width + x;
+      const std::int32_t value = values[i];
+      // Without a branch: after diffusion the outcome is close to random, and a mispredicted
+      // jump per pixel would cost more than the arithmetic.
+      const std::int32_t printed = static_cast<std::int32_t>(value >= kThreshold) * kPaper;
+      out[i] = static_cast<std::uint8_t>(printed);
+      const std::int32_t error = value - printed;
+      const bool has_right = x + 1 < width;
+      const bool has_below = y + 1 < height;
+      if (has_right) values[i + 1] += error * 7 / 16;
+      if (has_below) {
+        if (x > 0) values[i + width - 1] += error * 3 / 16;
+        values[i + width] += error * 5 / 16;
+        if (has_right) values[i + width + 1] += error * 1 / 16;
+      }
+    }
+  }
+  return out;
+}
+
+std::uint8_t size_mode(std::string_view size) {
+  if (size == "double_width") return 1;
+  if (size == "double_height") return 2;
+  if (size == "quadruple") return 3;
+  return 0;
+}
+
+RasterAlign raster_align(std::string_view align) {
+  if (align == "left") return RasterAlign::Left;
+  if (align == "right") return RasterAlign::Right;
+  return RasterAlign::Center;
+}
+
+}  // namespace
+
+Result<MonoImage> process_image(std::string_view data, std::uint32_t target_width,
+                                Dithering dithering) {
+  if (data.empty()) return fail("Image data cannot be empty");
+  auto bytes = decode_base64(base64_payload(data));
+  if (!bytes) return fail("Error decoding base64: " + bytes.error());
+  auto decoded = decode_image(*bytes);
+  if (!decoded) return fail("Error loading image: " + decoded.error());
+
+  const GrayRule rule = has_alpha(decoded->format) ? GrayRule::TransparentIsPaper : GrayRule::Luma;
+  const PixelImage image = apply_orientation(std::move(*decoded), read_exif_orientation(*bytes));
+  PixelImage gray;
+  if (image.width > target_width) {
+    const double height = static_cast<double>(image.height) * target_width / image.width;
+    const auto new_height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
+    // Both gray rules are weighted sums of the colour channels, and resampling is linear, so
+    // taking gray first gives what resampling every channel would, up to one gray level of
+    // rounding, for a third of the work.
+    gray = resample_lanczos3(to_gray(image, rule, OverWhite::Yes), target_width, new_height);
+  } else {
+    gray = to_gray(image, rule, OverWhite::No);
+  }
+
+  MonoImage mono{gray.width, gray.height, {}};
+  mono.pixels = dithering == Dithering::On ? dither(gray.samples, mono.width, mono.height)
+                                           : threshold(std::move(gray.samples));
+  return mono;
+}
+
+Bytes pack_raster(const MonoImage& image) {
+  const std::size_t row_bytes = (std::size_t{image.width} + 7) / 8;
+  Bytes raster(row_bytes * image.height, 0);
+  for (std::size_t y = 0; y < image.height; ++y) {
+    for (std::size_t x = 0; x < image.width; ++x) {
+      if (image.pixels[y * image.width + x] <= 126) {
+        raster[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+      }
+    }
+  }
+  return raster;
+}
+
+Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8_t mode) {
+  const std::uint32_t row_bytes = (image.width + 7) / 8;
+  if (image.height > kMaxRasterRows) {
+    return fail("Image height " + std::to_string(image.height) + " exceeds the maximum of " +
+                std::to_string(kMaxRasterRows) + " raster rows");
+  }
+  Bytes out;
+  append(out, {0x1B, 0x61, static_cast<std::uint8_t>(align)});
+  append(out,
+         {0x1D, 0x76, 0x30, mode, static_cast<std::uint8_t>(row_bytes & 0xFF),
+          static_cast<std::uint8_t>(row_bytes >> 8), static_cast<std::uint8_t>(image.height & 0xFF),
+          static_cast<std::uint8_t>(image.height >> 8)});
+  append(out, pack_raster(image));
+  append(out, {0x1B, 0x61, 0x00, 0x0A});
+  return out;
+}
+
+Result<Bytes> render_image(const Image& section, std::uint32_t dots_per_line) {
+  const std::uint32_t target =
+      section.max_width > 0 && static_cast<std::uint32_t>(section.max_width) < dots_per_line
+          ? static_cast<std::uint32_t>(section.max_width)
+          : dots_per_line;
+  auto mono =
+      process_image(section.data, target, section.dithering ? Dithering::On : Dithering::Off);
+  if (!mono) return mono.failure();
+  return raster_bytes(*mono, raster_align(section.align), size_mode(section.size));
+}
+
+}  // namespace qv::printer

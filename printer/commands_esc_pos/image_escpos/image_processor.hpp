@@ -1,0 +1,48 @@
+#pragma once
+// An `Image` section: base64 picture → upright, scaled, black-and-white dots → the GS v 0
+// raster command. The test page prints its sample picture through the same steps.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "printer/commands_esc_pos/bytes.hpp"
+#include "printer/job.hpp"
+#include "shell/core/result.hpp"
+
+namespace qv::printer {
+
+// One byte per pixel, each 0 (print) or 255 (paper), rows top to bottom.
+struct MonoImage {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+enum class Dithering : std::uint8_t { Off, On };
+
+// ESC a alignment byte: 0 left, 1 centre, 2 right.
+enum class RasterAlign : std::uint8_t { Left = 0, Center = 1, Right = 2 };
+
+// The GS v 0 command counts rows in 16 bits.
+inline constexpr std::uint32_t kMaxRasterRows = 65535;
+
+// Data URL or bare base64 text → decoded, turned by its EXIF orientation, narrowed to
+// target_width when wider (never enlarged) and made black and white. Fails with
+// "Image data cannot be empty", "Error decoding base64: " + reason or
+// "Error loading image: " + reason.
+Result<MonoImage> process_image(std::string_view data, std::uint32_t target_width,
+                                Dithering dithering);
+
+// Rows of (width + 7) / 8 bytes, leftmost pixel in the top bit, a set bit for a pixel of 126
+// or less.
+Bytes pack_raster(const MonoImage& image);
+
+// ESC a align, GS v 0 mode with the size, the raster, ESC a 0, LF. Fails for a picture
+// taller than the command can carry.
+Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8_t mode);
+
+// The whole `Image` section on paper of dots_per_line dots.
+Result<Bytes> render_image(const Image& section, std::uint32_t dots_per_line);
+
+}  // namespace qv::printer

@@ -1,0 +1,348 @@
+#include "printer/commands_esc_pos/image_escpos/image_processor.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printer/commands_esc_pos/image_escpos/tests/image_test_support.hpp"
+
+namespace qv::printer {
+namespace {
+
+using testing::bytes_of;
+using testing::fixture_base64;
+using ::testing::HasSubstr;
+using testing::read_fixture;
+using ::testing::StartsWith;
+using testing::to_base64;
+
+constexpr std::uint32_t kMm80 = 576;
+constexpr std::uint32_t kMm58 = 384;
+
+Image image_section(std::string data, std::int32_t max_width = 0, std::string align = "center",
+                    std::string size = "normal") {
+  return Image{std::move(data), max_width, std::move(align), false, std::move(size)};
+}
+
+MonoImage process(const std::string& base64, std::uint32_t target = kMm80,
+                  Dithering dithering = Dithering::Off) {
+  auto result = process_image(base64, target, dithering);
+  EXPECT_TRUE(result.ok()) << result.error();
+  return result.ok() ? *result : MonoImage{};
+}
+
+std::uint8_t pixel(const MonoImage& image, std::uint32_t x, std::uint32_t y) {
+  return image.pixels[std::size_t{y} * image.width + x];
+}
+
+TEST(RenderImageTest, CentredBlackPictureOnEightyMillimetrePaper) {
+  const auto bytes = render_image(image_section(fixture_base64("black_40x2.png")), kMm80);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  Bytes expected = {0x1B, 0x61, 0x01, 0x1D, 0x76, 0x30, 0x00, 0x05, 0x00, 0x02, 0x00};
+  expected.insert(expected.end(), 10, 0xFF);
+  expected.insert(expected.end(), {0x1B, 0x61, 0x00, 0x0A});
+  EXPECT_EQ(*bytes, expected);
+}
+
+struct HeaderCase {
+  std::string name;
+  std::string fixture;
+  std::int32_t max_width;
+  std::uint32_t dots;
+  std::string align;
+  std::string size;
+  Bytes header;  // ESC a n, GS v 0 m xL xH yL yH
+};
+
+class RenderImageHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// Sizes and the section's words: only wider pictures shrink, to max_width when it is
+// positive and narrower than the paper, keeping the aspect ratio.
+TEST_P(RenderImageHeaderTest, ScalesAndAligns) {
+  const HeaderCase& c = GetParam();
+  const auto bytes =
+      render_image(image_section(fixture_base64(c.fixture), c.max_width, c.align, c.size), c.dots);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  ASSERT_GE(bytes->size(), 11u);
+  EXPECT_EQ(Bytes(bytes->begin(), bytes->begin() + 11), c.header);
+  const std::size_t row_bytes = c.header[7] + std::size_t{c.header[8]} * 256;
+  const std::size_t rows = c.header[9] + std::size_t{c.header[10]} * 256;
+  EXPECT_EQ(bytes->size(), 11 + row_bytes * rows + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderImageHeaderTest,
+    ::testing::Values(HeaderCase{"ShrinksToThePaper",
+                                 "gray_1000x500.png",
+                                 0,
+                                 kMm80,
+                                 "center",
+                                 "normal",
+                                 {0x1B, 0x61, 1, 0x1D, 0x76, 0x30, 0, 72, 0, 0x20, 0x01}},
+                      HeaderCase{"ShrinksToMaxWidth",
+                                 "gray_1000x500.png",
+                                 200,
+                                 kMm80,
+                                 "left",
+                                 "normal",
+                                 {0x1B, 0x61, 0, 0x1D, 0x76, 0x30, 0, 25, 0, 100, 0}},
+                      HeaderCase{"MaxWidthAboveThePaper",
+                                 "gray_1000x500.png",
+                                 600,
+                                 kMm80,
+                                 "right",
+                                 "quadruple",
+                                 {0x1B, 0x61, 2, 0x1D, 0x76, 0x30, 3, 72, 0, 0x20, 0x01}},
+                      HeaderCase{"NegativeMaxWidth",
+                                 "gray_1000x500.png",
+                                 -5,
+                                 kMm58,
+                                 "Right",
+                                 "double_width",
+                                 {0x1B, 0x61, 1, 0x1D, 0x76, 0x30, 1, 48, 0, 192, 0}},
+                      HeaderCase{"NarrowPictureKeepsItsSize",
+                                 "black_300x20.png",
+                                 0,
+                                 kMm80,
+                                 "CENTER",
+                                 "double_height",
+                                 {0x1B, 0x61, 1, 0x1D, 0x76, 0x30, 2, 38, 0, 20, 0}},
+                      HeaderCase{"SizeWordsAreExact",
+                                 "black_300x20.png",
+                                 0,
+                                 kMm80,
+                                 "center",
+                                 "QUADRUPLE",
+                                 {0x1B, 0x61, 1, 0x1D, 0x76, 0x30, 0, 38, 0, 20, 0}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ProcessImageTest, ShrunkFlatPictureStaysFlat) {
+  const MonoImage image = process(fixture_base64("gray_1000x500.png"));
+  ASSERT_EQ(image.width, 576u);
+  ASSERT_EQ(image.height, 288u);
+  EXPECT_TRUE(
+      std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) { return p == 0; }));
+}
+
+// Puts an EXIF segment with the Orientation value right after the JPEG's start marker.
+std::vector<std::uint8_t> with_orientation(std::vector<std::uint8_t> jpeg,
+                                           std::uint8_t orientation) {
+  const std::vector<std::uint8_t> segment = {
+      0xFF, 0xE1, 0x00, 0x22, 'E',  'x',         'i',  'f',  0x00, 0x00, 'M',  'M',
+      0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,        0x00, 0x01, 0x01, 0x12, 0x00, 0x03,
+      0x00, 0x00, 0x00, 0x01, 0x00, orientation, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  return jpeg;
+}
+
+TEST(ProcessImageTest, TurnsByExifOrientationBeforeScaling) {
+  // 400 × 800 with the top half black; orientation 6 makes it 800 × 400 with the right half
+  // black, which then shrinks to 576 × 288.
+  const MonoImage turned =
+      process(to_base64(with_orientation(read_fixture("halves_400x800.jpg"), 6)));
+  ASSERT_EQ(turned.width, 576u);
+  ASSERT_EQ(turned.height, 288u);
+  for (std::uint32_t y : {10u, 144u, 277u}) {
+    EXPECT_EQ(pixel(turned, 100, y), 255) << y;
+    EXPECT_EQ(pixel(turned, 476, y), 0) << y;
+  }
+
+  const MonoImage upright = process(fixture_base64("halves_400x800.jpg"));
+  ASSERT_EQ(upright.width, 400u);
+  ASSERT_EQ(upright.height, 800u);
+  EXPECT_EQ(pixel(upright, 200, 100), 0);
+  EXPECT_EQ(pixel(upright, 200, 700), 255);
+}
+
+TEST(ProcessImageTest, TransparentPicturePrintsBlankWhetherScaledOrNot) {
+  const std::pair<std::string, std::uint32_t> cases[] = {{"transparent_300x20.png", 300},
+                                                         {"transparent_700x20.png", 576}};
+  for (const auto& [name, width] : cases) {
+    const MonoImage image = process(fixture_base64(name));
+    EXPECT_EQ(image.width, width) << name;
+    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) {
+      return p == 255;
+    })) << name;
+  }
+}
+
+struct PixelCase {
+  std::string fixture;
+  std::uint8_t printed;
+};
+
+class GrayRuleTest : public ::testing::TestWithParam<PixelCase> {};
+
+// Rec. 709 integer luma without alpha, Rec. 601 with alpha, alpha below 128 as paper.
+TEST_P(GrayRuleTest, OnePixel) {
+  const MonoImage image = process(fixture_base64(GetParam().fixture));
+  ASSERT_EQ(image.pixels.size(), 1u);
+  EXPECT_EQ(image.pixels[0], GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrayRuleTest,
+                         ::testing::Values(PixelCase{"orange_rgb.png", 0},
+                                           PixelCase{"orange_rgba.png", 255},
+                                           PixelCase{"black_alpha127.png", 255},
+                                           PixelCase{"black_alpha128.png", 0}));
+
+class FormatTest : public ::testing::TestWithParam<std::string> {};
+
+// Every decoder gives the same 16 × 8 picture: left half ink, right half paper.
+TEST_P(FormatTest, DecodesLeftHalfBlack) {
+  const MonoImage image = process(fixture_base64(GetParam()));
+  ASSERT_EQ(image.width, 16u);
+  ASSERT_EQ(image.height, 8u);
+  for (std::uint32_t y = 0; y < 8; ++y) {
+    for (std::uint32_t x = 0; x < 16; ++x) {
+      EXPECT_EQ(pixel(image, x, y), x < 8 ? 0 : 255) << GetParam() << " at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
+                         ::testing::Values("halves.png", "halves16.png", "halves_interlaced.png",
+                                           "halves.jpg", "halves_gray.jpg", "halves.gif",
+                                           "halves_interlaced.gif", "halves_transparent.gif",
+                                           "halves.webp", "halves24.bmp", "halves32.bmp",
+                                           "halves8.bmp", "halves.ppm", "halves16.pgm",
+                                           "halves.pbm", "halves_plain.ppm"));
+
+std::string png_header_only(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  std::vector<std::uint8_t> chunk = {'I', 'H', 'D', 'R'};
+  for (std::uint32_t value : {width, height}) {
+    for (int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size())));
+  png.insert(png.end(), chunk.begin(), chunk.end());
+  for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<std::uint8_t>(crc >> shift));
+  return to_base64(png);
+}
+
+// A BMP file header and a 40-byte info header for a 24-bit picture, and no pixels.
+std::string bmp_header_only(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bmp = {'B', 'M'};
+  const auto put32 = [&bmp](std::uint32_t value) {
+    for (int shift : {0, 8, 16, 24}) bmp.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  put32(0);   // file size, not read
+  put32(0);   // reserved
+  put32(54);  // pixel data offset
+  put32(40);  // info header size
+  put32(width);
+  put32(height);
+  bmp.insert(bmp.end(), {1, 0, 24, 0});  // planes, bits per pixel
+  bmp.resize(54, 0);
+  return to_base64(bmp);
+}
+
+struct FailureCase {
+  std::string name;
+  std::string data;
+  std::string error;
+};
+
+class ProcessImageFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ProcessImageFailureTest, FailsWithItsText) {
+  const auto result = process_image(GetParam().data, kMm80, Dithering::On);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcessImageFailureTest,
+    ::testing::Values(
+        FailureCase{"Empty", "", "Image data cannot be empty"},
+        FailureCase{"DataUrlWithNothingAfterTheComma", "data:image/png;base64,",
+                    "Error loading image: the image format could not be determined"},
+        FailureCase{"MissingPadding", "iVBORw0KGgo",
+                    "Error decoding base64: invalid length 11 (base64 text comes "
+                    "in groups of four symbols with \"=\" padding)"},
+        FailureCase{"LineBreak", "iVBO\nRw0",
+                    "Error decoding base64: invalid symbol 0x0A at offset 4"},
+        FailureCase{"NotAPicture", to_base64(bytes_of("hello world!")),
+                    "Error loading image: the image format could not be determined"},
+        FailureCase{"UnsupportedFormat", fixture_base64("halves.tif"),
+                    "Error loading image: the TIFF format is not supported"},
+        FailureCase{"TruncatedPng", png_header_only(16, 8),
+                    "Error loading image: unexpected end of data"},
+        // Refused from the header alone: none of these carries pixel data.
+        FailureCase{
+            "PngTooWide", png_header_only(16385, 1),
+            "Error loading image: image size 16385 x 1 exceeds the limit of 16384 pixels per side"},
+        FailureCase{
+            "GifTooManyPixels",
+            to_base64(bytes_of(std::string("GIF89a\x58\x1B\x58\x1B\x00\x00\x00", 13))),
+            "Error loading image: image size 7000 x 7000 exceeds the limit of 40 megapixels"},
+        FailureCase{
+            "PnmTooManyPixels", to_base64(bytes_of("P5 16384 16384 255\n")),
+            "Error loading image: image size 16384 x 16384 exceeds the limit of 40 megapixels"},
+        FailureCase{"BmpTooTall", bmp_header_only(16, 30000),
+                    "Error loading image: image size 16 x 30000 exceeds the limit of 16384 pixels "
+                    "per side"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ProcessImageTest, DataUrlPayloadEndsAtASecondComma) {
+  const std::string base64 = fixture_base64("black_40x2.png");
+  for (const std::string& data :
+       {"data:image/png;base64," + base64, "whatever," + base64 + ",trailing, text"}) {
+    const MonoImage image = process(data);
+    EXPECT_EQ(image.width, 40u);
+    EXPECT_EQ(image.height, 2u);
+  }
+}
+
+// A PGM built in the test: P5, width, height, 255, then the gray bytes.
+std::string gray_picture(std::uint32_t width, std::uint32_t height,
+                         const std::vector<std::uint8_t>& gray) {
+  std::vector<std::uint8_t> pgm =
+      bytes_of("P5 " + std::to_string(width) + " " + std::to_string(height) + " 255\n");
+  pgm.insert(pgm.end(), gray.begin(), gray.end());
+  return to_base64(pgm);
+}
+
+TEST(ProcessImageTest, ThresholdPrintsBelow127) {
+  const MonoImage image = process(gray_picture(4, 1, {0, 126, 127, 255}));
+  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
+}
+
+TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
+  // Uniform 128 worked by hand: row 0 accumulates 128, 73, 159, 86; row 1 102, 169, 81, 183
+  // (a share of -127 × 7 / 16 is -55, truncated toward zero, not -56).
+  const MonoImage image =
+      process(gray_picture(4, 2, std::vector<std::uint8_t>(8, 128)), kMm80, Dithering::On);
+  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255, 0, 255}));
+  EXPECT_EQ(pack_raster(image), (Bytes{0x50, 0xA0}));
+}
+
+TEST(PackRasterTest, PartialLastByteCarriesPixelsInTheTopBits) {
+  std::vector<std::uint8_t> pixels(18, 255);
+  pixels[8] = 0;    // row 0, last pixel
+  pixels[9] = 126;  // row 1, first pixel: 126 or less sets the bit
+  pixels[10] = 127;
+  EXPECT_EQ(pack_raster({9, 2, pixels}), (Bytes{0x00, 0x80, 0x80, 0x00}));
+}
+
+TEST(RasterBytesTest, RefusesMoreRowsThanTheCommandCounts) {
+  const MonoImage tallest{1, 65535, std::vector<std::uint8_t>(65535, 255)};
+  const auto fits = raster_bytes(tallest, RasterAlign::Left, 0);
+  ASSERT_TRUE(fits.ok());
+  EXPECT_EQ(Bytes(fits->begin() + 7, fits->begin() + 11), (Bytes{1, 0, 0xFF, 0xFF}));
+
+  const MonoImage too_tall{1, 65536, std::vector<std::uint8_t>(65536, 255)};
+  const auto refused = raster_bytes(too_tall, RasterAlign::Left, 0);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Image height 65536 exceeds the maximum of 65535 raster rows");
+}
+
+}  // namespace
+}  // namespace qv::printer
