@@ -1,0 +1,189 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BackendClient } from "@/data/client";
+import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import { summarizeRequest } from "@/test/request-summary";
+import {
+  catalogCategoriesDistributionQuery,
+  catalogKpisQuery,
+  catalogProductDetailsQuery,
+  catalogTopProductsQuery,
+  dashboardSummaryQuery,
+  profitReportQuery,
+} from "./hooks";
+import { dashboardKeys, reportKeys } from "./keys";
+import * as reports from "./service";
+import type { CatalogReportFilters } from "./types";
+
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
+
+beforeEach(() => {
+  fake.reset();
+});
+
+const branchOnly: CatalogReportFilters = {
+  businessId: "7",
+  startDate: "2025-05-01",
+  endDate: "",
+  branchId: "3",
+  channelId: undefined,
+  terminalId: "",
+};
+const everyFilter: CatalogReportFilters = {
+  businessId: "7",
+  startDate: "2025-05-01",
+  endDate: "2025-05-31",
+  branchId: "3",
+  channelId: "12",
+  terminalId: "4",
+};
+const sixOfBranchOnly = {
+  p_business_id: 7,
+  p_start_date: "2025-05-01",
+  p_end_date: null,
+  p_branch_id: 3,
+  p_shop_id: null,
+  p_terminal_id: null,
+};
+
+describe("report services", () => {
+  // Each case: the call, its backend function, and the parameters in the order sent.
+  it.each<[string, (c: BackendClient) => Promise<unknown>, string, Record<string, unknown>]>([
+    [
+      "dashboard of the whole day",
+      (c) => reports.getDashboardSummary(c, 7, "2025-06-01", "all"),
+      "get_dashboard_summary",
+      { p_business_id: 7, p_date: "2025-06-01", p_start_time: "all" },
+    ],
+    [
+      "dashboard without a start time",
+      (c) => reports.getDashboardSummary(c, 7, "2025-06-01", ""),
+      "get_dashboard_summary",
+      { p_business_id: 7, p_date: "2025-06-01", p_start_time: null },
+    ],
+    [
+      "profit report: business, period and branch only",
+      (c) => reports.getProfitReport(c, everyFilter),
+      "get_profit_report",
+      { p_business_id: 7, p_start_date: "2025-05-01", p_end_date: "2025-05-31", p_branch_id: 3 },
+    ],
+    [
+      "catalog KPIs of a branch, without shop or terminal",
+      (c) => reports.getCatalogKpis(c, branchOnly),
+      "get_catalog_kpis",
+      sixOfBranchOnly,
+    ],
+    [
+      "category distribution with every filter",
+      (c) => reports.getCatalogCategoriesDistribution(c, everyFilter),
+      "get_catalog_categories_distribution",
+      {
+        p_business_id: 7,
+        p_start_date: "2025-05-01",
+        p_end_date: "2025-05-31",
+        p_branch_id: 3,
+        p_shop_id: 12,
+        p_terminal_id: 4,
+      },
+    ],
+    [
+      "top products, an empty search being none",
+      (c) => reports.getCatalogTopProducts(c, branchOnly, "quantity", "desc", 2, 10, ""),
+      "get_catalog_top_products",
+      {
+        ...sixOfBranchOnly,
+        p_sort_column: "quantity",
+        p_sort_direction: "desc",
+        p_page: 2,
+        p_page_size: 10,
+        p_search: null,
+      },
+    ],
+    [
+      "one product's details",
+      (c) => reports.getCatalogProductDetails(c, branchOnly, 31),
+      "get_catalog_product_details",
+      {
+        p_business_id: 7,
+        p_item_id: 31,
+        p_start_date: "2025-05-01",
+        p_end_date: null,
+        p_branch_id: 3,
+        p_shop_id: null,
+        p_terminal_id: null,
+      },
+    ],
+  ])("%s", async (_, run, fn, parameters) => {
+    fake.respond({ body: { figures: 1 } });
+    expect(await run(client)).toEqual({ figures: 1 });
+    const request = summarizeRequest(fake.only());
+    expect(request).toEqual({ call: `POST rpc/${fn}`, body: parameters });
+    expect(Object.keys(request.body as object)).toEqual(Object.keys(parameters));
+  });
+
+  it.each<[(c: BackendClient) => Promise<unknown>, string]>([
+    [
+      (c) => reports.getDashboardSummary(c, 7, "2025-06-01", "all"),
+      "Error fetching dashboard summary",
+    ],
+    [(c) => reports.getProfitReport(c, everyFilter), "Error fetching profit report"],
+    [(c) => reports.getCatalogKpis(c, everyFilter), "Error fetching catalog KPIs"],
+    [
+      (c) => reports.getCatalogCategoriesDistribution(c, everyFilter),
+      "Error fetching catalog categories distribution",
+    ],
+    [
+      (c) => reports.getCatalogTopProducts(c, everyFilter, "margin", "asc", 1, 10, "pan"),
+      "Error fetching catalog top products",
+    ],
+    [
+      (c) => reports.getCatalogProductDetails(c, everyFilter, 31),
+      "Error fetching catalog product details",
+    ],
+  ])("%# fails with its own text, the backend error as cause", async (run, message) => {
+    fake.respond({ status: 500, body: { message: "down" } });
+    const failure = await run(client).catch((error: unknown) => error);
+    expect(failure).toEqual(new Error(message));
+    expect((failure as Error).cause).toMatchObject({ message: "down" });
+  });
+});
+
+describe("report keys and queries", () => {
+  it.each([
+    [dashboardKeys.all, ["dashboard"]],
+    [
+      dashboardKeys.summary(7, "2025-06-01", "all"),
+      ["dashboard", "summary", 7, "2025-06-01", "all"],
+    ],
+    [reportKeys.all, ["reports"]],
+    [reportKeys.profit(branchOnly), ["reports", "profit", branchOnly]],
+    [reportKeys.catalogKPIs(branchOnly), ["reports", "catalog", "kpis", branchOnly]],
+    [reportKeys.catalogCategories(branchOnly), ["reports", "catalog", "categories", branchOnly]],
+    [
+      reportKeys.catalogTopProducts(branchOnly, "quantity", "desc", 2, 10, null),
+      ["reports", "catalog", "topProducts", branchOnly, "quantity", "desc", 2, 10, null],
+    ],
+    [
+      reportKeys.catalogProductDetails(branchOnly, 31),
+      ["reports", "catalog", "productDetails", branchOnly, 31],
+    ],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  const noBusiness = { ...branchOnly, businessId: "" };
+  it.each([
+    [dashboardSummaryQuery(client, 7, "2025-06-01", "all"), true],
+    [dashboardSummaryQuery(client, null, "2025-06-01", "all"), false],
+    [profitReportQuery(client, branchOnly), true],
+    [profitReportQuery(client, noBusiness), false],
+    [catalogKpisQuery(client, noBusiness), false],
+    [catalogCategoriesDistributionQuery(client, branchOnly), true],
+    [catalogTopProductsQuery(client, branchOnly, "quantity", "desc", 1, 10, ""), true],
+    [catalogProductDetailsQuery(client, branchOnly, 31), true],
+    [catalogProductDetailsQuery(client, branchOnly, null), false],
+  ])("query %#", (options, enabled) => {
+    expect(options.enabled).toBe(enabled);
+  });
+});
