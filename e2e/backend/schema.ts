@@ -135,8 +135,8 @@ export const schema: Schema = {
     table("ItemCombo", { id, combo_item_id: required(int), component_item_id: required(int), quantity: withDefault(float, 1) }),
     table(
       "ItemVariantGroup",
-      { item_id: required(int), variant_group_id: required(int), sort_order: withDefault(int, 0) },
-      { primaryKey: ["item_id", "variant_group_id"] },
+      { item_id: required(int), group_id: required(int), sort_order: withDefault(int, 0) },
+      { primaryKey: ["item_id", "group_id"] },
     ),
     table("VariantGroup", {
       id,
@@ -390,7 +390,7 @@ export const schema: Schema = {
     fk("ItemCombo", "combo_item_id", "Item"),
     fk("ItemCombo", "component_item_id", "Item"),
     fk("ItemVariantGroup", "item_id", "Item"),
-    fk("ItemVariantGroup", "variant_group_id", "VariantGroup"),
+    fk("ItemVariantGroup", "group_id", "VariantGroup"),
     fk("VariantGroup", "business_id", "Business"),
     fk("VariantGroup", "custom_item_id", "Item"),
     fk("VariantOption", "group_id", "VariantGroup"),

@@ -149,9 +149,9 @@ function catalog(db: Database): void {
     { group_id: 3, name: "Descremada", sort_order: 1 },
   ]);
   insertAll(db, "ItemVariantGroup", [
-    { item_id: 7, variant_group_id: 1, sort_order: 0 },
-    { item_id: 7, variant_group_id: 2, sort_order: 1 },
-    { item_id: 7, variant_group_id: 3, sort_order: 2 },
+    { item_id: 7, group_id: 1, sort_order: 0 },
+    { item_id: 7, group_id: 2, sort_order: 1 },
+    { item_id: 7, group_id: 3, sort_order: 2 },
   ]);
   insertAll(db, "PriceList", [
     { business_id: 1, name: "Mayorista" },

@@ -141,12 +141,23 @@ function literal(text: string, type: ColumnType, column: string): unknown {
   return value;
 }
 
+/** A LIKE pattern as a regular expression: `%` and `*` any text, `_` one character, `\x` a literal x. */
 function likePattern(pattern: string, caseless: boolean): RegExp {
   let source = "";
-  for (const c of unquote(pattern)) {
-    if (c === "*" || c === "%") source += ".*";
-    else if (c === "_") source += ".";
-    else source += c.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  const text = unquote(pattern);
+  for (let i = 0; i < text.length; i += 1) {
+    let c = text[i]!;
+    if (c === "\\" && i + 1 < text.length) {
+      i += 1;
+      c = text[i]!;
+    } else if (c === "*" || c === "%") {
+      source += ".*";
+      continue;
+    } else if (c === "_") {
+      source += ".";
+      continue;
+    }
+    source += c.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
   }
   return new RegExp(`^${source}$`, caseless ? "is" : "s");
 }

@@ -221,7 +221,9 @@ export function handleTable(access: Access, request: RestRequest): RestResponse 
     const count = prefs.count ? total : null;
     const headers = { "Content-Range": contentRange(offset, rows.length, count) };
     const body = shape(rows, request.headers);
-    const partial = count !== null && rows.length < count;
+    // A page past the end answers empty with the count rather than a range error, so a
+    // client paging by count sees where the rows end.
+    const partial = count !== null && rows.length > 0 && rows.length < count;
     return {
       status: partial ? 206 : 200,
       headers,

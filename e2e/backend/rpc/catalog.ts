@@ -79,7 +79,7 @@ function upsertItem(args: Row, ctx: RpcContext): number {
     ctx,
     "ItemVariantGroup",
     itemId,
-    groups.map((group, index) => ({ item_id: itemId, variant_group_id: group.id, sort_order: index })),
+    groups.map((group, index) => ({ item_id: itemId, group_id: group.id, sort_order: index })),
   );
 
   const prices = (list(args.p_price_lists) as Row[]).map((entry) => {

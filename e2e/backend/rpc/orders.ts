@@ -111,7 +111,7 @@ function chosenOptions(ctx: RpcContext, item: Row, entry: Row): { option: Row; g
   const groupIds = new Set(
     rows(ctx, "ItemVariantGroup")
       .filter((row) => row.item_id === item.id)
-      .map((row) => row.variant_group_id),
+      .map((row) => row.group_id),
   );
   rows(ctx, "VariantGroup").forEach((row) => row.custom_item_id === item.id && groupIds.add(row.id));
   return list(entry.modifier_option_ids).map((optionId) => {
