@@ -9,13 +9,6 @@
 namespace qv::printer {
 namespace {
 
-// Unicode White_Space.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 void append_char(CellLine& line, const EncodedChar& encoded) {
   append(line.bytes, encoded.bytes.span());
   line.width += encoded.width;
@@ -44,11 +37,11 @@ std::vector<CellLine> wrap_cell(std::string_view text, int width,
   while (position < text.size()) {
     const char32_t c = encoding::next_code_point(text, position);
     const bool empty = line.bytes.empty();
-    if (empty && is_white_space(c)) continue;
+    if (empty && encoding::is_white_space(c)) continue;
     const EncodedChar encoded = encode_char(settings, c);
     if (!empty && line.width + encoded.width > width) {
       close();
-      if (is_white_space(c)) continue;
+      if (encoding::is_white_space(c)) continue;
     }
     append_char(line, encoded);
     if (line.width >= width) close();
