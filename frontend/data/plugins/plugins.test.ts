@@ -1,0 +1,189 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BackendClient } from "@/data/client";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  businessModulesQuery,
+  businessPluginSubscriptionsQuery,
+  globalPluginsQuery,
+  useSetPluginSubscription,
+  useUpsertBusinessModule,
+} from "./hooks";
+import { integrationKeys } from "./keys";
+import * as plugins from "./service";
+
+const UPSERT_RETURNING = "resolution=merge-duplicates, return=representation";
+
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
+
+beforeEach(() => {
+  fake.reset();
+});
+
+type Case = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: FakeResponse[],
+  requests: RequestSummary[],
+  result?: unknown,
+];
+
+const cases: Case[] = [
+  [
+    "the active global catalogs",
+    (c) => plugins.getGlobalPlugins(c),
+    [{ body: [{ id: 1 }] }],
+    [{ call: "GET GlobalPlugin?select=*&is_active=eq.true&order=id.asc" }],
+    [{ id: 1 }],
+  ],
+  [
+    "a business's subscriptions",
+    (c) => plugins.getBusinessPluginSubscriptions(c, 7),
+    [{ body: [] }],
+    [{ call: "GET BusinessPluginSubscription?select=*&business_id=eq.7" }],
+    [],
+  ],
+  [
+    "subscribing lands on the business and plugin pair",
+    (c) => plugins.setPluginSubscription(c, { businessId: 7, pluginId: 1, active: true }),
+    [{ body: { business_id: 7, plugin_id: 1 } }],
+    [
+      {
+        call: "POST BusinessPluginSubscription?on_conflict=business_id,plugin_id&select=*",
+        body: { business_id: 7, plugin_id: 1 },
+        prefer: UPSERT_RETURNING,
+        single: true,
+      },
+    ],
+    { business_id: 7, plugin_id: 1 },
+  ],
+  [
+    "unsubscribing deletes the row and yields none",
+    (c) => plugins.setPluginSubscription(c, { businessId: 7, pluginId: 1, active: false }),
+    [{}],
+    [{ call: "DELETE BusinessPluginSubscription?business_id=eq.7&plugin_id=eq.1" }],
+    null,
+  ],
+  [
+    "a business's modules",
+    (c) => plugins.getBusinessModules(c, 7),
+    [{ body: [] }],
+    [{ call: "GET BusinessModule?select=*&business_id=eq.7" }],
+    [],
+  ],
+  [
+    "a module saved without settings stores an empty object, on the business and code pair",
+    (c) =>
+      plugins.upsertBusinessModule(c, {
+        businessId: 7,
+        pluginCode: "TABLE_MANAGEMENT",
+        isActive: true,
+      }),
+    [{ body: { business_id: 7 } }],
+    [
+      {
+        call: "POST BusinessModule?on_conflict=business_id,plugin_code&select=*",
+        body: { business_id: 7, plugin_code: "TABLE_MANAGEMENT", is_active: true, settings: {} },
+        prefer: UPSERT_RETURNING,
+        single: true,
+      },
+    ],
+    { business_id: 7 },
+  ],
+  [
+    "a module with its settings",
+    (c) =>
+      plugins.upsertBusinessModule(c, {
+        businessId: 7,
+        pluginCode: "TABLE_MANAGEMENT",
+        isActive: false,
+        settings: { zones: 2 },
+      }),
+    [{ body: {} }],
+    [
+      {
+        call: "POST BusinessModule?on_conflict=business_id,plugin_code&select=*",
+        body: {
+          business_id: 7,
+          plugin_code: "TABLE_MANAGEMENT",
+          is_active: false,
+          settings: { zones: 2 },
+        },
+        prefer: UPSERT_RETURNING,
+        single: true,
+      },
+    ],
+  ],
+];
+
+describe("plugin services", () => {
+  it.each(cases)("%s", async (_, run, answers, requests, result) => {
+    fake.respond(...answers);
+    const value = await run(client);
+    expect(summarizeRequests(fake.requests)).toEqual(requests);
+    if (result !== undefined) expect(value).toEqual(result);
+  });
+
+  it.each(cases.map(([name, run]) => [name, run] as const))(
+    "fails with the backend error: %s",
+    async (_, run) => {
+      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
+      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
+    },
+  );
+});
+
+describe("plugin keys and queries", () => {
+  it.each([
+    [integrationKeys.all, ["integrations"]],
+    [integrationKeys.plugins, ["integrations", "plugins"]],
+    [integrationKeys.business(7), ["integrations", "business", 7]],
+    [integrationKeys.businessModules(7), ["integrations", "business-modules", 7]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it.each([
+    [globalPluginsQuery(client), ["integrations", "plugins"], undefined],
+    [businessPluginSubscriptionsQuery(client, 7), ["integrations", "business", 7], true],
+    [businessPluginSubscriptionsQuery(client, null), ["integrations", "business", 0], false],
+    [businessModulesQuery(client, 7), ["integrations", "business-modules", 7], true],
+  ])("%# %j", (options, key, enabled) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options.enabled).toBe(enabled);
+  });
+});
+
+describe("plugin mutations refresh", () => {
+  const seeded = [
+    integrationKeys.plugins,
+    integrationKeys.business(7),
+    integrationKeys.business(8),
+    integrationKeys.businessModules(7),
+  ];
+  it.each<[string, () => AnyMutation, unknown, unknown[]]>([
+    [
+      "a subscription",
+      () => useSetPluginSubscription(client),
+      { businessId: 7, pluginId: 1, active: false },
+      [seeded[1]],
+    ],
+    [
+      "a module",
+      () => useUpsertBusinessModule(client),
+      { businessId: 7, pluginCode: "TABLE_MANAGEMENT", isActive: true },
+      [seeded[3]],
+    ],
+  ])("%s", async (_, useHook, variables, expected) => {
+    fake.respond({ body: {} });
+    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
+  });
+});

@@ -1,0 +1,269 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BackendClient } from "@/data/client";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  restaurantTablesQuery,
+  restaurantZonesQuery,
+  tableOrderHistoryQuery,
+  useCreateRestaurantZone,
+  useSaveZoneLayout,
+} from "./hooks";
+import { restaurantKeys } from "./keys";
+import * as restaurant from "./service";
+
+const TABLE_COLUMNS = '"business_id","zone_id","name","grid_x","grid_y","is_active"';
+
+// One client for the file: the fake is cleared before each test.
+const fake: FetchFake = createFetchFake();
+const client: BackendClient = createTestClient(fake);
+
+beforeEach(() => {
+  fake.reset();
+});
+
+type Case = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: FakeResponse[],
+  requests: RequestSummary[],
+  result?: unknown,
+];
+
+const table = (id: number, name: string) => ({
+  id,
+  business_id: 7,
+  zone_id: 2,
+  name,
+  is_active: true,
+});
+const link = (tableId: number, orderId: number, status: string | null, diners = 2) => ({
+  table_id: tableId,
+  order_id: orderId,
+  diners_count: diners,
+  Order: { status_id: 1, Status: status === null ? null : { name: status } },
+});
+
+const cases: Case[] = [
+  [
+    "zones in id order",
+    (c) => restaurant.getRestaurantZones(c, 7),
+    [{ body: [{ id: 2 }] }],
+    [{ call: "GET Module_RestaurantZone?select=*&business_id=eq.7&order=id.asc" }],
+    [{ id: 2 }],
+  ],
+  [
+    "a new zone",
+    (c) => restaurant.createRestaurantZone(c, { businessId: 7, name: "Terraza" }),
+    [{ body: { id: 3 } }],
+    [
+      {
+        call: "POST Module_RestaurantZone?select=*",
+        body: { business_id: 7, name: "Terraza" },
+        prefer: "return=representation",
+        single: true,
+      },
+    ],
+    { id: 3 },
+  ],
+  [
+    "tables: only the newest order of each of these tables counts",
+    (c) => restaurant.getRestaurantTables(c, 7),
+    [
+      { body: [table(1, "M1"), table(2, "M2"), table(3, "M3")] },
+      {
+        body: [
+          link(1, 50, "COMPLETED"),
+          link(2, 45, null, 4),
+          link(1, 40, "PENDING"),
+          link(3, 30, "CANCELLED"),
+        ],
+      },
+    ],
+    [
+      { call: "GET Module_RestaurantTable?select=*&business_id=eq.7&is_active=eq.true" },
+      {
+        call:
+          "GET Module_RestaurantOrder?select=diners_count,order_id,table_id," +
+          "Order!order_id(status_id,Status!status_id(name))&table_id=in.(1,2,3)&order=order_id.desc",
+      },
+    ],
+    [
+      { ...table(1, "M1"), active_order: null },
+      { ...table(2, "M2"), active_order: { order_id: 45, diners_count: 4, status: "PENDING" } },
+      { ...table(3, "M3"), active_order: null },
+    ],
+  ],
+  [
+    "no tables: no links are read",
+    (c) => restaurant.getRestaurantTables(c, 7),
+    [{ body: [] }],
+    [{ call: "GET Module_RestaurantTable?select=*&business_id=eq.7&is_active=eq.true" }],
+    [],
+  ],
+  [
+    "a table's history, page 1 of 10: rows 10 to 19",
+    (c) => restaurant.getTableOrderHistory(c, 9, 1, 10),
+    [
+      {
+        headers: { "content-range": "10-10/11" },
+        body: [
+          {
+            order_id: 50,
+            diners_count: 3,
+            Order: { id: 50, local_id: 12, created_at: "t", total_amount: 900, Status: null },
+          },
+        ],
+      },
+    ],
+    [
+      {
+        call:
+          "GET Module_RestaurantOrder?select=order_id,diners_count,Order!order_id(id,local_id," +
+          "created_at,total_amount,status_id,Status!status_id(name))&table_id=eq.9" +
+          "&order=order_id.desc&offset=10&limit=10",
+        prefer: "count=exact",
+      },
+    ],
+    {
+      count: 11,
+      data: [
+        {
+          order_id: 50,
+          local_id: 12,
+          created_at: "t",
+          total_amount: 900,
+          status: "PENDING",
+          diners_count: 3,
+        },
+      ],
+    },
+  ],
+  [
+    "saving a zone: M1 removed, old M2 back in place, M4 new, M3 moved",
+    (c) =>
+      restaurant.saveZoneLayout(c, {
+        businessId: 7,
+        zoneId: 2,
+        tables: [
+          { name: "M2", grid_x: 1, grid_y: 1 },
+          { name: "M4", grid_x: 2, grid_y: 2 },
+          { name: "M3", grid_x: 0, grid_y: 0 },
+        ],
+      }),
+    [
+      {
+        body: [
+          { id: 1, name: "M1", grid_x: 0, grid_y: 0, is_active: true },
+          { id: 2, name: "M2", grid_x: 5, grid_y: 5, is_active: false },
+          { id: 3, name: "M3", grid_x: 1, grid_y: 0, is_active: true },
+        ],
+      },
+      {},
+      { status: 201 },
+      { status: 201 },
+    ],
+    [
+      {
+        call:
+          "GET Module_RestaurantTable?select=id,name,grid_x,grid_y,is_active" +
+          "&business_id=eq.7&zone_id=eq.2",
+      },
+      { call: "PATCH Module_RestaurantTable?id=in.(1)", body: { is_active: false } },
+      {
+        call: `POST Module_RestaurantTable?columns=${TABLE_COLUMNS}`,
+        body: [{ business_id: 7, zone_id: 2, name: "M4", grid_x: 2, grid_y: 2, is_active: true }],
+      },
+      {
+        call: `POST Module_RestaurantTable?columns="id",${TABLE_COLUMNS}`,
+        body: [
+          { id: 2, business_id: 7, zone_id: 2, name: "M2", grid_x: 1, grid_y: 1, is_active: true },
+          { id: 3, business_id: 7, zone_id: 2, name: "M3", grid_x: 0, grid_y: 0, is_active: true },
+        ],
+        prefer: "resolution=merge-duplicates",
+      },
+    ],
+    true,
+  ],
+];
+
+describe("restaurant services", () => {
+  it.each(cases)("%s", async (_, run, answers, requests, result) => {
+    fake.respond(...answers);
+    const value = await run(client);
+    expect(summarizeRequests(fake.requests)).toEqual(requests);
+    if (result !== undefined) expect(value).toEqual(result);
+  });
+
+  it.each(cases.map(([name, run]) => [name, run] as const))(
+    "fails with the backend error: %s",
+    async (_, run) => {
+      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
+      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
+    },
+  );
+
+  it("fails when the links of the tables cannot be read", async () => {
+    fake.respond({ body: [table(1, "M1")] }, { status: 500, body: { message: "links down" } });
+    await expect(restaurant.getRestaurantTables(client, 7)).rejects.toMatchObject({
+      message: "links down",
+    });
+  });
+});
+
+describe("restaurant keys and queries", () => {
+  it.each([
+    [restaurantKeys.all, ["restaurant"]],
+    [restaurantKeys.zones(7), ["restaurant", "zones", 7]],
+    [restaurantKeys.tables(7), ["restaurant", "tables", 7]],
+    [restaurantKeys.tableOrders(9), ["restaurant", "tableOrders", 9]],
+  ])("%j", (key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it.each([
+    [restaurantZonesQuery(client, 7), ["restaurant", "zones", 7], true],
+    [restaurantZonesQuery(client, undefined), ["restaurant", "zones", 0], false],
+    [restaurantTablesQuery(client, null), ["restaurant", "tables", 0], false],
+    [tableOrderHistoryQuery(client, 9), ["restaurant", "tableOrders", 9, 0, 10], true],
+    [tableOrderHistoryQuery(client, 9, 2, 5), ["restaurant", "tableOrders", 9, 2, 5], true],
+    [tableOrderHistoryQuery(client, null), ["restaurant", "tableOrders", 0, 0, 10], false],
+  ])("%# %j", (options, key, enabled) => {
+    expect(options.queryKey).toEqual(key);
+    expect(options.enabled).toBe(enabled);
+  });
+});
+
+describe("restaurant mutations refresh", () => {
+  const seeded = [
+    restaurantKeys.zones(7),
+    restaurantKeys.zones(8),
+    restaurantKeys.tables(7),
+    restaurantKeys.tableOrders(9),
+  ];
+  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+    [
+      "a new zone",
+      () => useCreateRestaurantZone(client),
+      { businessId: 7, name: "Z" },
+      [{ body: {} }],
+      [seeded[0]],
+    ],
+    [
+      "a saved layout",
+      () => useSaveZoneLayout(client),
+      { businessId: 7, zoneId: 2, tables: [] },
+      [{ body: [] }],
+      [seeded[2]],
+    ],
+  ])("%s", async (_, useHook, variables, answers, expected) => {
+    fake.respond(...answers);
+    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
+  });
+});
