@@ -65,6 +65,21 @@ describe("terminal store", () => {
     expect(logged).toHaveBeenCalledOnce();
   });
 
+  it("init keeps the pairing when only a printer choice is damaged", async () => {
+    const damaged = {
+      ...terminal,
+      settings: { receiptPrinterName: "EPSON", receiptPrinterSize: "76mm" },
+    };
+    fakeSettingsFile(installBridgeFake(), { deviceToken: "tok", terminalData: damaged });
+
+    await useTerminalStore.getState().init();
+
+    expect(useTerminalStore.getState().isPaired).toBe(true);
+    expect(useTerminalStore.getState().terminalData?.settings).toEqual({
+      receiptPrinterName: "EPSON",
+    });
+  });
+
   it("pairs and unpairs, writing the token first, and a restart reads the pairing back", async () => {
     const bridge = installBridgeFake();
     const file = fakeSettingsFile(bridge);

@@ -29,20 +29,26 @@ export interface TerminalData {
 }
 
 const deviceTokenSchema = z.string().min(1);
+// The record is kept as the pairing returned it. The ids every query depends on must be
+// there, or the file reads as unpaired; a damaged name or printer size is read as none rather
+// than losing the pairing over it.
+const printerSizeSchema = z.enum(["80mm", "58mm"]).optional().catch(undefined);
+const printerNameSchema = z.string().optional().catch(undefined);
 const terminalDataSchema = z.looseObject({
   id: z.number(),
-  name: z.string(),
+  name: z.string().catch(""),
   businessId: z.number(),
   branchId: z.number(),
   shopId: z.number(),
   settings: z
     .looseObject({
-      receiptPrinterName: z.string().optional(),
-      receiptPrinterSize: z.enum(["80mm", "58mm"]).optional(),
-      kitchenPrinterName: z.string().optional(),
-      kitchenPrinterSize: z.enum(["80mm", "58mm"]).optional(),
+      receiptPrinterName: printerNameSchema,
+      receiptPrinterSize: printerSizeSchema,
+      kitchenPrinterName: printerNameSchema,
+      kitchenPrinterSize: printerSizeSchema,
     })
-    .optional(),
+    .optional()
+    .catch(undefined),
 });
 
 export interface TerminalState {
@@ -75,7 +81,7 @@ export const useTerminalStore = create<TerminalState>()((set, get) => ({
       const storedData = await settingsStorage.get(TERMINAL_DATA_KEY);
       if (storedToken !== null && storedData !== null) {
         const deviceToken = deviceTokenSchema.parse(storedToken);
-        const terminalData = terminalDataSchema.parse(storedData);
+        const terminalData: TerminalData = terminalDataSchema.parse(storedData);
         set({ isPaired: true, deviceToken, terminalData });
       }
     } catch (failure) {
