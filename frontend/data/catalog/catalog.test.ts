@@ -703,6 +703,16 @@ describe("catalog services", () => {
   );
 });
 
+describe("hasVariants", () => {
+  it.each([
+    [{ variant_groups: [{ id: 1 }] }, true],
+    [{ variant_groups: [] }, false],
+    [{}, false],
+  ])("%j: %s", (product, expected) => {
+    expect(catalog.hasVariants(product)).toBe(expected);
+  });
+});
+
 describe("typed search text", () => {
   it("is quoted and escaped so it stays one literal value of each condition", async () => {
     fake.respond({ body: [] });

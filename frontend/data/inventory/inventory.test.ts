@@ -443,6 +443,18 @@ describe("inventory services", () => {
   });
 });
 
+describe("isAuditActivity", () => {
+  it.each([
+    ["AUDIT", true],
+    ["TRANSACTION", false],
+  ] as const)("%s: %s", (activityType, expected) => {
+    const entry = { activity_type: activityType } as Parameters<
+      typeof inventory.isAuditActivity
+    >[0];
+    expect(inventory.isAuditActivity(entry)).toBe(expected);
+  });
+});
+
 describe("a batch of mixed movements", () => {
   const movements = [
     { branch_id: 5, type: "INBOUND" as const, note: "", item_id: 1, quantity: 2 },
