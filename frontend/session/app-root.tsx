@@ -1,0 +1,56 @@
+// The root route's component: it stays mounted for the whole run, owns the one query cache
+// and the services that run beside every screen, and decides through the start-up gate
+// whether the terminal shows a spinner, the pairing screen, the PIN pad or the routed app.
+import { QueryClientProvider } from "@tanstack/react-query";
+import { Outlet } from "@tanstack/react-router";
+import { LoaderCircle } from "lucide-react";
+import { useEffect } from "react";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { Toaster } from "@/ui/toaster";
+import { isUsableTerminal } from "./guards";
+import { OperatorLoginScreen } from "./operator-login-screen";
+import { PairingScreen } from "./pairing-screen";
+import { queryClient } from "./query-client";
+import { UpdateDialog } from "./update-dialog";
+import { useTerminalWatchdog } from "./watchdog";
+
+function StartupSpinner() {
+  return (
+    <div className="flex h-screen flex-col items-center justify-center gap-4 text-gray-600">
+      <LoaderCircle className="size-10 animate-spin" />
+      <p className="animate-pulse font-medium">Iniciando sistema POS...</p>
+    </div>
+  );
+}
+
+export function StartupGate() {
+  const isInitializing = useTerminalStore((state) => state.isInitializing);
+  const isPaired = useTerminalStore((state) => state.isPaired);
+  const terminal = useTerminalStore((state) => state.terminalData);
+  const operator = useOperatorStore((state) => state.currentOperator);
+
+  if (isInitializing) return <StartupSpinner />;
+  // A pairing whose record lacks the ids the screens need is no usable pairing: pairing
+  // again replaces it.
+  if (!isPaired || !isUsableTerminal(terminal)) return <PairingScreen />;
+  if (!operator) return <OperatorLoginScreen />;
+  return <Outlet />;
+}
+
+export function AppRoot() {
+  useEffect(() => {
+    void useTerminalStore.getState().init();
+  }, []);
+  useTerminalWatchdog();
+
+  return (
+    <QueryClientProvider client={queryClient}>
+      <Toaster />
+      {/* The print-queue spooler mounts here. */}
+      <UpdateDialog />
+      {/* The window-close guard mounts here. */}
+      <StartupGate />
+    </QueryClientProvider>
+  );
+}

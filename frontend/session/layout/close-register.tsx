@@ -1,0 +1,79 @@
+// "Cerrar Caja": ends the program from the sidebar. With no open shift the operator confirms
+// and the main window is destroyed, which ends the process.
+import { LogOut } from "lucide-react";
+import { useState } from "react";
+import { destroyWindow } from "@/bridge";
+import { supabase } from "@/data/client";
+import { useActiveShift } from "@/data/shifts/hooks";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+
+type CloseFlow = "closed" | "confirm" | "count";
+
+function ExitConfirmDialog({ onCancel }: { onCancel(): void }) {
+  const [closing, setClosing] = useState(false);
+
+  async function exit() {
+    setClosing(true);
+    try {
+      await destroyWindow();
+    } catch (failure) {
+      // The window is still there: let the operator go on or try again.
+      console.error("No se pudo cerrar la ventana:", failure);
+      setClosing(false);
+    }
+  }
+
+  return (
+    <Dialog open onOpenChange={(open) => !open && !closing && onCancel()}>
+      <DialogContent className="sm:max-w-[425px]">
+        <DialogHeader>
+          <DialogTitle>¿Cerrar el sistema POS?</DialogTitle>
+          <DialogDescription>¿Estás seguro de que deseas cerrar la terminal?</DialogDescription>
+        </DialogHeader>
+        <DialogFooter>
+          <Button variant="outline" disabled={closing} onClick={onCancel}>
+            Cancelar
+          </Button>
+          <Button disabled={closing} onClick={() => void exit()}>
+            {closing ? "Cerrando..." : "Cerrar y Salir"}
+          </Button>
+        </DialogFooter>
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+export function CloseRegisterButton() {
+  const terminalId = useTerminalStore((state) => state.terminalData?.id);
+  // A failed shift lookup leaves no data: the plain confirmation is shown.
+  const { data: openShift } = useActiveShift(supabase, terminalId);
+  const [flow, setFlow] = useState<CloseFlow>("closed");
+  const cancel = () => setFlow("closed");
+
+  return (
+    <>
+      <Button
+        variant="ghost"
+        className="w-full justify-start text-destructive hover:text-destructive"
+        onClick={() => setFlow(openShift ? "count" : "confirm")}
+      >
+        <LogOut />
+        Cerrar Caja
+      </Button>
+      {flow === "confirm" && <ExitConfirmDialog onCancel={cancel} />}
+      {/* With an open shift the drawer is counted before the window goes: this is where the
+          shifts subsystem's close-shift dialog mounts, destroying the window on success.
+          Until it does, the plain confirmation stands in, so the terminal can still close. */}
+      {flow === "count" && <ExitConfirmDialog onCancel={cancel} />}
+    </>
+  );
+}

@@ -1,0 +1,115 @@
+// Shared set-up of the session tests: the backend behind the fetch fake, the shell behind
+// the bridge fake, and a paired terminal.
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { createMemoryHistory, createRouter, RouterProvider } from "@tanstack/react-router";
+import { render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { afterEach, vi } from "vitest";
+import { fakeSettingsFile, installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
+import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
+import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "@/test/fetch-fake";
+import { queryClient } from "./query-client";
+import { routeTree } from "./routes";
+
+// The application's one cache outlives a test; its data must not.
+afterEach(() => queryClient.clear());
+
+export const REST = `${TEST_BACKEND_URL}/rest/v1`;
+export const FUNCTIONS = `${TEST_BACKEND_URL}/functions/v1`;
+
+export const terminal: TerminalData = {
+  id: 4,
+  name: "Caja 1",
+  businessId: 42,
+  branchId: 7,
+  shopId: 9,
+};
+
+export const admin: CurrentOperator = { id: 1, name: "ana gómez", role: "ADMIN" };
+export const cashier: CurrentOperator = { id: 2, name: "luis", role: "CASHIER" };
+
+// The platform fetch the backend client ends in, replaced for one test.
+export function installBackend() {
+  const backend = createFetchFake();
+  vi.stubGlobal("fetch", backend.fetch);
+  return backend;
+}
+
+export interface PairedOptions {
+  terminalData?: Partial<TerminalData>;
+  operator?: CurrentOperator;
+}
+
+// A shell whose settings file holds a pairing, read by the terminal store as at start.
+export async function pairTerminal(options: PairedOptions = {}): Promise<BridgeFake> {
+  const bridge = installBridgeFake();
+  fakeSettingsFile(bridge, {
+    deviceToken: "device-token",
+    terminalData: { ...terminal, ...options.terminalData },
+  });
+  await useTerminalStore.getState().init();
+  if (options.operator) useOperatorStore.getState().setOperator(options.operator, "op-token");
+  return bridge;
+}
+
+export function renderWithQueries(ui: ReactNode) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+}
+
+export interface TerminalBackend {
+  openShift?: number;
+  requireCashSession?: FakeResponse;
+  modules?: { plugin_code: string; is_active: boolean }[];
+  pendingTasks?: number;
+}
+
+// A backend for a paired terminal of business 42, branch 7, whose answers the frame needs.
+export function serveTerminal({
+  openShift,
+  requireCashSession = { body: { require_cash_session: false } },
+  modules = [],
+  pendingTasks = 0,
+}: TerminalBackend = {}) {
+  const backend = installBackend();
+  backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?select=is_active`), {
+    body: { is_active: true, status: "ONLINE", device_token: "device-token" },
+  });
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/Terminal?select=require_cash_session`),
+    requireCashSession,
+  );
+  backend.route("GET", (url) => url.startsWith(`${REST}/PosShift?`), {
+    body: openShift
+      ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
+      : [],
+  });
+  backend.route("POST", `${REST}/rpc/get_terminal_context`, {
+    body: { business: { name: "Kiosco Sol", logo: null }, branch: { name: "Centro" } },
+  });
+  backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), { body: modules });
+  backend.route("GET", (url) => url.startsWith(`${REST}/StockAudit?`), {
+    body: Array.from({ length: pendingTasks }, (_, index) => ({ id: index + 1 })),
+  });
+  return backend;
+}
+
+// The whole front end at `path`, with the terminal paired and the operator signed in.
+export async function startApp(
+  path: string,
+  operator: CurrentOperator,
+  terminalData?: Partial<TerminalData>,
+) {
+  const bridge = await pairTerminal({ operator, terminalData });
+  bridge.handle("plugin:updater|check", () => null);
+  // The router restores the scroll position on every navigation; jsdom has no scrolling.
+  vi.stubGlobal("scrollTo", () => {});
+  const router = createRouter({
+    routeTree,
+    history: createMemoryHistory({ initialEntries: [path] }),
+  });
+  render(<RouterProvider router={router} />);
+  return { router, bridge };
+}

@@ -1,0 +1,203 @@
+// The update prompt: asks the shell once per start whether a newer version is published and,
+// when there is one, covers the window with a prompt whose only action installs it.
+import { CircleAlert, CircleCheckBig, CloudDownload, LoaderCircle } from "lucide-react";
+import { useEffect, useState, type ReactNode } from "react";
+import { z } from "zod";
+import { Channel, invoke } from "@/bridge";
+import { Button } from "@/ui/button";
+
+export const RESTART_DELAY_MS = 1000;
+
+const updateSchema = z.object({
+  rid: z.number(),
+  version: z.string(),
+  currentVersion: z.string().nullish(),
+  date: z.string().nullish(),
+  body: z.string().nullish(),
+});
+type Update = z.output<typeof updateSchema>;
+
+const progressEventSchema = z.discriminatedUnion("event", [
+  z.object({
+    event: z.literal("Started"),
+    data: z.object({ contentLength: z.number().nullish() }),
+  }),
+  z.object({ event: z.literal("Progress"), data: z.object({ chunkLength: z.number() }) }),
+  z.object({ event: z.literal("Finished") }),
+]);
+type ProgressEvent = z.output<typeof progressEventSchema>;
+
+type UpdateState =
+  | { step: "idle" }
+  | { step: "available"; update: Update }
+  | { step: "downloading"; progress: number }
+  | { step: "ready" }
+  | { step: "error"; message: string };
+
+function failureMessage(failure: unknown): string {
+  // The shell rejects with plain text, which carries no `message`: the generic text shows.
+  if (typeof failure === "object" && failure !== null && "message" in failure) {
+    const { message } = failure;
+    if (typeof message === "string" && message !== "") return message;
+  }
+  return "Error desconocido al actualizar.";
+}
+
+const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+function useUpdater() {
+  const [state, setState] = useState<UpdateState>({ step: "idle" });
+
+  useEffect(() => {
+    invoke("plugin:updater|check")
+      .then((reply) => {
+        const update = updateSchema.nullable().parse(reply);
+        if (update) setState({ step: "available", update });
+      })
+      .catch((failure: unknown) => console.error("Error al buscar actualizaciones:", failure));
+  }, []);
+
+  async function install(update: Update) {
+    let downloaded = 0;
+    let total = 0;
+    setState({ step: "downloading", progress: 0 });
+    const onProgress = (raw: unknown) => {
+      const parsed = progressEventSchema.safeParse(raw);
+      if (!parsed.success) return;
+      const event: ProgressEvent = parsed.data;
+      if (event.event === "Started") {
+        total = event.data.contentLength ?? 0;
+      } else if (event.event === "Progress") {
+        downloaded += event.data.chunkLength;
+        if (total > 0) {
+          setState({ step: "downloading", progress: Math.round((downloaded / total) * 100) });
+        }
+      } else {
+        setState({ step: "downloading", progress: 100 });
+      }
+    };
+    try {
+      const onEvent = new Channel<unknown>(onProgress);
+      await invoke("plugin:updater|download_and_install", { onEvent, rid: update.rid });
+      setState({ step: "ready" });
+      await wait(RESTART_DELAY_MS);
+      await invoke("plugin:process|restart");
+    } catch (failure) {
+      console.error("Error actualizando:", failure);
+      setState({ step: "error", message: failureMessage(failure) });
+    }
+  }
+
+  return { state, install, dismiss: () => setState({ step: "idle" }) };
+}
+
+function StateCard({
+  icon,
+  heading,
+  children,
+}: {
+  icon: ReactNode;
+  heading: string;
+  children: ReactNode;
+}) {
+  return (
+    <div className="flex flex-col items-center gap-4 text-center">
+      {icon}
+      <h2 className="text-xl font-bold">{heading}</h2>
+      {children}
+    </div>
+  );
+}
+
+function UpdateContent({ updater }: { updater: ReturnType<typeof useUpdater> }) {
+  const { state, install, dismiss } = updater;
+  switch (state.step) {
+    case "idle":
+      return null;
+    case "available": {
+      const notes = state.update.body ?? "";
+      return (
+        <StateCard
+          heading="¡Nueva versión disponible!"
+          icon={
+            <div className="flex size-16 items-center justify-center rounded-full bg-primary/10 text-primary">
+              <CloudDownload className="size-8" />
+            </div>
+          }
+        >
+          <p className="text-muted-foreground">
+            La versión <strong>{state.update.version}</strong> está lista para instalarse.
+          </p>
+          {/* Release notes are the publisher's free text: shown as text, never as markup. */}
+          <div className="max-h-48 w-full overflow-y-auto rounded-md bg-muted p-3 text-left text-sm whitespace-pre-line text-muted-foreground">
+            {notes !== "" ? notes : "Incluye mejoras de rendimiento y seguridad."}
+          </div>
+          <Button className="w-full" onClick={() => void install(state.update)}>
+            Actualizar Ahora
+          </Button>
+        </StateCard>
+      );
+    }
+    case "downloading":
+      return (
+        <StateCard
+          heading="Descargando actualización..."
+          icon={<LoaderCircle className="size-10 animate-spin text-primary" />}
+        >
+          <p className="text-muted-foreground">Por favor, no cierres la aplicación.</p>
+          <div className="w-full">
+            <div
+              role="progressbar"
+              aria-valuemin={0}
+              aria-valuemax={100}
+              aria-valuenow={state.progress}
+              className="h-3 w-full overflow-hidden rounded-full bg-secondary"
+            >
+              <div
+                className="h-full bg-primary transition-[width] duration-300"
+                style={{ width: `${state.progress}%` }}
+              />
+            </div>
+            <p className="mt-1 text-right text-sm text-muted-foreground">{state.progress}%</p>
+          </div>
+        </StateCard>
+      );
+    case "ready":
+      return (
+        <StateCard
+          heading="¡Actualización completada!"
+          icon={<CircleCheckBig className="size-12 text-emerald-500" />}
+        >
+          <p className="text-muted-foreground">Reiniciando el sistema...</p>
+        </StateCard>
+      );
+    case "error":
+      return (
+        <StateCard
+          heading="Ocurrió un problema"
+          icon={<CircleAlert className="size-12 text-destructive" />}
+        >
+          <p className="text-muted-foreground">{state.message}</p>
+          <Button variant="outline" className="w-full" onClick={dismiss}>
+            Cerrar y continuar
+          </Button>
+        </StateCard>
+      );
+  }
+}
+
+export function UpdateDialog() {
+  const updater = useUpdater();
+  if (updater.state.step === "idle") return null;
+  return (
+    <div className="fixed inset-0 z-[9999] flex items-center justify-center bg-black/50 backdrop-blur-sm">
+      <div
+        role="alertdialog"
+        aria-modal="true"
+        className="w-full max-w-md rounded-xl border bg-background p-6 shadow-2xl"
+      >
+        <UpdateContent updater={updater} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,67 @@
+// The terminal watchdog: while the terminal is paired it asks the backend, at once and then
+// every minute, whether its terminal record still exists and is usable, and removes the
+// local pairing when it is not. The removal is local only (the backend already dropped it).
+import { useEffect } from "react";
+import { toast } from "sonner";
+import { supabase } from "@/data/client";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+
+export const WATCHDOG_INTERVAL_MS = 60_000;
+
+const ONLINE = "ONLINE";
+// "PGRST116" is the missing row. The backend reports a revoked or expired device token with
+// its own codes, so the HTTP status of the failing response counts as well.
+const GONE_CODES = new Set(["PGRST116", "401", "403"]);
+const GONE_STATUSES = new Set([401, 403]);
+
+interface TerminalStatusRow {
+  is_active: boolean;
+  status: string;
+  device_token: string | null;
+}
+
+async function unpairLocally(message: string): Promise<void> {
+  toast.error(message);
+  useOperatorStore.getState().clearOperator();
+  await useTerminalStore.getState().clearPairedInfo();
+}
+
+export async function checkTerminal(): Promise<void> {
+  const terminal = useTerminalStore.getState().terminalData;
+  if (!terminal) return;
+  try {
+    const { data, error, status } = await supabase
+      .from("Terminal")
+      .select("is_active, status, device_token")
+      .eq("id", terminal.id)
+      .single<TerminalStatusRow>();
+    if (error) {
+      if (GONE_CODES.has(error.code) || GONE_STATUSES.has(status)) {
+        await unpairLocally("Terminal no encontrada o sin acceso. Desvinculando localmente...");
+      } else {
+        toast.error(`Error temporal al verificar terminal: ${error.message}`);
+      }
+      return;
+    }
+    if (!data || !data.is_active || data.status !== ONLINE || !data.device_token) {
+      await unpairLocally(
+        "La terminal se ha desconectado o desactivado en el servidor. Desvinculando localmente...",
+      );
+    }
+  } catch (failure) {
+    toast.error(`Error crítico al verificar el estado de la terminal: ${String(failure)}`);
+  }
+}
+
+// Runs the checks while the terminal is paired; a change of the terminal record alone does
+// not restart the timer, since every check reads the record afresh.
+export function useTerminalWatchdog(): void {
+  const isPaired = useTerminalStore((state) => state.isPaired);
+  useEffect(() => {
+    if (!isPaired) return;
+    void checkTerminal();
+    const timer = setInterval(() => void checkTerminal(), WATCHDOG_INTERVAL_MS);
+    return () => clearInterval(timer);
+  }, [isPaired]);
+}
