@@ -1,13 +1,47 @@
 // The test build of the program: with --automation it lets WebKitWebDriver drive its window,
 // so end-to-end tests run the real shell, bridge, front end and printer service together.
+// Its updater and link opener are pointed at what the journeys prepare in a folder fixed when
+// this executable is built: an update server on 127.0.0.1 with a test CA and a test signing
+// key, and a file that records opened addresses instead of launching a browser.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "shell/app/run.hpp"
+
+namespace {
+
+const std::filesystem::path kFixtures = QV_AUTOMATION_FIXTURES;
+
+// Empty when the file is missing: the updater then refuses every install.
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+qv::shell::AppContext automation_context() {
+  qv::shell::AppContext context = qv::shell::build_context();
+  context.config.updater.endpoints = {
+      "https://127.0.0.1:" + std::to_string(QV_AUTOMATION_UPDATER_PORT) + "/updater.json"};
+  context.config.updater.pubkey = read_text(kFixtures / "updater-key.pub");
+  return context;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qv::shell::ShellParts parts;
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--automation") parts.automation = qv::shell::Automation::On;
   }
+  parts.build_context = automation_context;
+  parts.updater_ca_file = (kFixtures / "updater-ca.pem").string();
+  parts.create_launcher = [] {
+    return qv::shell::recording_url_launcher(kFixtures / "opened-urls.txt");
+  };
   return qv::shell::run(parts);
 }

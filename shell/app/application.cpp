@@ -2,32 +2,69 @@
 
 #include <string>
 
+#include "shell/core/acl.hpp"
+#include "shell/core/bridge_wire.hpp"
 #include "shell/core/paths.hpp"
+#include "shell/plugins/plugins.hpp"
 #include "shell/scripts/embedded_scripts.hpp"
 
 namespace qv::shell {
+namespace {
+
+constexpr std::string_view kCloseRequested = "window://close-requested";
+
+}  // namespace
+
+Application::Application(AppContext context, std::unique_ptr<UrlLauncher> launcher,
+                         std::string updater_ca_file)
+    : context_(std::move(context)),
+      launcher_(std::move(launcher)),
+      environment_{context_.config, resources_, *launcher_, std::move(updater_ca_file)} {}
+
+Application::~Application() {
+  if (bridge_) bridge_->stop_workers();
+  window_.reset();
+}
 
 Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, AppContext context,
-                                                         const WindowHostFactory& create_window,
-                                                         Automation automation) {
-  auto app = std::make_unique<Application>(std::move(context), builder.take_plugins(), builder.app_handler());
-  for (auto& plugin : app->plugins_) {
+                                                         const ShellParts& parts) {
+  std::vector<Plugin> plugins = builder.take_plugins();
+  for (auto& plugin : plugins) {
     if (plugin.setup) {
-      if (auto ready = plugin.setup(); !ready) return fail("plugin " + plugin.name + ": " + ready.error());
+      if (auto ready = plugin.setup(); !ready)
+        return fail("plugin " + plugin.name + ": " + ready.error());
     }
   }
+  auto key = generate_bridge_key();
+  if (!key) return key.failure();
 
+  auto app = std::make_unique<Application>(std::move(context), parts.create_launcher(),
+                                           parts.updater_ca_file);
   const WindowConfig& window_config = app->context_.config.windows.front();
+  app->bridge_ = std::make_unique<Bridge>(std::move(plugins), builder.app_handler(),
+                                          AccessRules::application_rules(), app->environment_,
+                                          Bridge::Settings{window_config.label, *key});
+  app->bridge_->add_plugin(app_plugin());
+  app->bridge_->add_plugin(event_plugin(app->bridge_->events()));
+  app->bridge_->add_plugin(resources_plugin());
+
   WindowHostOptions options;
-  options.automation = automation;
+  options.automation = parts.automation;
 #ifndef NDEBUG
   options.developer_tools = true;
 #endif
   options.data_directory = (app_data_dir(app->context_.config.identifier) / "webview").string();
 
-  auto window = create_window(window_config, app->window_callbacks(), options);
+  auto window = parts.create_window(window_config, app->window_callbacks(), options);
   if (!window) return window.failure();
   app->window_ = std::move(window).value();
+  app->bridge_->attach(*app->window_);
+  app->bridge_->add_plugin(window_plugin(*app->bridge_, *app->window_, window_config.title));
+
+  // The bridge object exists in the top frame only; frames get the link interception, whose
+  // calls find no bridge there and leave the click alone.
+  app->window_->add_user_script(bridge_script(scripts::kBridge, *key, window_config.label),
+                                ScriptFrames::TopFrameOnly);
   app->window_->add_user_script(std::string(scripts::kLinkInterception), ScriptFrames::AllFrames);
   app->window_->load(std::string(kAssetOrigin) + "/" + window_config.url);
   return app;
@@ -38,7 +75,13 @@ WindowCallbacks Application::window_callbacks() {
   callbacks.serve_asset = [assets = context_.assets](std::string_view url) {
     return serve_asset(*assets, url, kAssetOrigin);
   };
-  callbacks.on_close_requested = [] { return false; };
+  callbacks.on_bridge_message = [this](std::string message, std::string page_url,
+                                       std::unique_ptr<BridgeReply> reply) {
+    bridge_->on_message(message, page_url, std::move(reply));
+  };
+  // While the page listens for the close request, the decision is the page's.
+  callbacks.on_close_requested = [this] { return bridge_->emit(kCloseRequested, nullptr) > 0; };
+  callbacks.on_page_changed = [this] { bridge_->page_changed(); };
   return callbacks;
 }
 

@@ -1,25 +1,34 @@
 #pragma once
-// The running application: its context, its plugins and its one window.
+// The running application: its context, its bridge with the plugins, and its one window.
 
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "shell/app/run.hpp"
+#include "shell/core/bridge.hpp"
 #include "shell/core/builder.hpp"
 #include "shell/core/context.hpp"
+#include "shell/core/resources.hpp"
+#include "shell/core/url_launcher.hpp"
 #include "shell/core/window_host.hpp"
 
 namespace qv::shell {
 
 class Application {
  public:
-  // Runs the plugins' set-up steps, creates the window `main` and loads its start page.
+  // Runs the plugins' set-up steps, creates the window `main` with the bridge injected into its
+  // top frame and loads its start page.
   static Result<std::unique_ptr<Application>> create(ShellBuilder& builder, AppContext context,
-                                                     const WindowHostFactory& create_window,
-                                                     Automation automation);
+                                                     const ShellParts& parts);
 
-  Application(AppContext context, std::vector<Plugin> plugins, AppInvokeHandler app_handler)
-      : context_(std::move(context)), plugins_(std::move(plugins)), app_handler_(std::move(app_handler)) {}
+  Application(AppContext context, std::unique_ptr<UrlLauncher> launcher,
+              std::string updater_ca_file);
+  // Worker commands finish while the window still exists; then the window goes, then the bridge.
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  Application(Application&&) = delete;
+  Application& operator=(Application&&) = delete;
 
   Status run() { return window_->run(); }
 
@@ -27,8 +36,10 @@ class Application {
   WindowCallbacks window_callbacks();
 
   AppContext context_;
-  std::vector<Plugin> plugins_;
-  AppInvokeHandler app_handler_;
+  ResourceTable resources_;
+  std::unique_ptr<UrlLauncher> launcher_;
+  CommandEnvironment environment_;
+  std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<WindowHost> window_;
 };
 

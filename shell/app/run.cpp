@@ -29,7 +29,7 @@ int run(const ShellParts& parts) {
     return kExitStartupFailure;
   }
 
-  auto application = Application::create(builder, std::move(context).value(), parts.create_window, parts.automation);
+  auto application = Application::create(builder, std::move(context).value(), parts);
   if (!application) {
     std::cerr << "error while running the application: " << application.error() << "\n";
     return kExitStartupFailure;

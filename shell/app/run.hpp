@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "shell/core/builder.hpp"
 #include "shell/core/context.hpp"
+#include "shell/core/url_launcher.hpp"
 #include "shell/core/window_host.hpp"
 
 namespace qv::shell {
@@ -23,6 +25,10 @@ struct ShellParts {
   std::function<AppContext()> build_context = qv::shell::build_context;
   WindowHostFactory create_window = create_window_host;
   Automation automation = Automation::Off;
+  // What opens addresses outside the program; the test build records them instead.
+  std::function<std::unique_ptr<UrlLauncher>()> create_launcher = system_url_launcher;
+  // Certificate authorities the updater trusts instead of the system's; empty in the program.
+  std::string updater_ca_file;
 };
 
 // Registers updater, process, shell, store, opener and the receipt printer service, in that order.

@@ -5,15 +5,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "shell/core/config.hpp"
 #include "shell/core/result.hpp"
 
 namespace qv::shell {
+
+class ResourceTable;
+class UrlLauncher;
 
 using Json = nlohmann::json;
 
@@ -30,12 +35,23 @@ class ChannelSender {
   virtual void close(std::uint32_t channel_id, std::uint64_t end_index) = 0;
 };
 
+// What the running application lends every command handler.
+struct CommandEnvironment {
+  const AppConfig& config;   // identity and the updater section
+  ResourceTable& resources;  // objects the page holds by resource id
+  UrlLauncher& launcher;     // opens addresses in the system's own handlers
+  // An extra certificate authority the updater trusts besides the system's (test build only).
+  std::string updater_ca_file;
+};
+
 // Everything a command handler may know about the call besides its arguments.
 struct CommandCall {
   std::string_view command;       // the command's own name, without the plugin prefix
   std::string_view window_label;  // the calling window ("main")
   const Json& args;
   ChannelSender& channels;
+  std::span<const Json> scope{};  // the access rules' scope entries for this command
+  const CommandEnvironment* environment = nullptr;  // set by the bridge for every call
 };
 
 using CommandHandler = std::function<Result<Json>(const CommandCall&)>;
@@ -58,5 +74,11 @@ struct Plugin {
 // argument error takes on its way to the page.
 std::string invalid_args_message(std::string_view argument, std::string_view command,
                                  std::string_view reader_message);
+
+// Argument readers for handlers; their failures take the invalid-args form.
+Result<Json> required_arg(const CommandCall& call, std::string_view name);
+Result<std::string> string_arg(const CommandCall& call, std::string_view name);
+// A resource, listener or callback id: a whole number from 0 to 2^32 - 1.
+Result<std::uint32_t> id_arg(const CommandCall& call, std::string_view name);
 
 }  // namespace qv::shell

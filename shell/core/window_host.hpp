@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ struct WindowCallbacks {
       on_bridge_message;
   // The user asked to close the window. Returning true holds the window open.
   std::function<bool()> on_close_requested;
+  // A new document was committed in the web view (a load or a reload, not a history change).
+  std::function<void()> on_page_changed;
+};
+
+// Sizes in physical pixels.
+struct WindowGeometry {
+  int inner_width = 0;
+  int inner_height = 0;
+  int outer_width = 0;
+  int outer_height = 0;
+  double scale_factor = 1.0;
 };
 
 enum class Automation { Off, On };
@@ -60,6 +72,8 @@ class WindowHost {
   // Closes the window at once, without a close request.
   virtual void destroy() = 0;
   [[nodiscard]] virtual bool is_visible() const = 0;
+  // The window's current sizes; nullopt from a host that cannot measure them.
+  [[nodiscard]] virtual std::optional<WindowGeometry> geometry() const { return std::nullopt; }
   // Runs a function on the main thread's event loop; callable from any thread.
   virtual void post_to_main(std::function<void()> task) = 0;
   // Runs the event loop until the last window is gone.
@@ -67,7 +81,8 @@ class WindowHost {
 };
 
 // Made by the platform layer: opens the display and creates the window from its configuration.
-Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config, WindowCallbacks callbacks,
+Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config,
+                                                       WindowCallbacks callbacks,
                                                        const WindowHostOptions& options);
 
 }  // namespace qv::shell

@@ -29,7 +29,8 @@ using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 // away, so a page promise never hangs because a handler forgot it.
 class ScriptMessageReply final : public BridgeReply {
  public:
-  explicit ScriptMessageReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  explicit ScriptMessageReply(WebKitScriptMessageReply* reply)
+      : reply_(webkit_script_message_reply_ref(reply)) {}
   ~ScriptMessageReply() override {
     if (reply_ != nullptr) finish_with_error("Bridge call dropped without a reply");
   }
@@ -76,7 +77,8 @@ class GtkWindowHost final : public WindowHost {
     // The window's own handlers still see a live host while it is destroyed; handlers on the
     // objects we keep references to are disconnected afterwards.
     if (window_ != nullptr) gtk_widget_destroy(window_);
-    for (const auto& [instance, handler] : owned_signal_handlers_) g_signal_handler_disconnect(instance, handler);
+    for (const auto& [instance, handler] : owned_signal_handlers_)
+      g_signal_handler_disconnect(instance, handler);
   }
   GtkWindowHost(const GtkWindowHost&) = delete;
   GtkWindowHost& operator=(const GtkWindowHost&) = delete;
@@ -87,36 +89,41 @@ class GtkWindowHost final : public WindowHost {
     GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
         "base-data-directory", options_.data_directory.c_str(), "base-cache-directory",
         (options_.data_directory + "/cache").c_str(), nullptr));
-    context_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+    context_ = GObjectPtr<WebKitWebContext>(
+        webkit_web_context_new_with_website_data_manager(data_manager.get()));
 
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
     const std::string scheme(kAssetScheme);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-    webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &GtkWindowHost::on_asset_request, this,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(),
+                                           &GtkWindowHost::on_asset_request, this, nullptr);
 
     content_manager_ = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
-    webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_.get(),
-                                                                          kBridgeHandlerName, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content_manager_.get(), kBridgeHandlerName, nullptr);
     connect_owned(content_manager_.get(), "script-message-with-reply-received::qvBridge",
-            G_CALLBACK(&GtkWindowHost::on_script_message));
+                  G_CALLBACK(&GtkWindowHost::on_script_message));
 
     GObjectPtr<WebKitSettings> settings(webkit_settings_new());
-    webkit_settings_set_enable_developer_extras(settings.get(), options_.developer_tools ? TRUE : FALSE);
+    webkit_settings_set_enable_developer_extras(settings.get(),
+                                                options_.developer_tools ? TRUE : FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
 
     const bool automated = options_.automation == Automation::On;
     if (automated) {
       webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-      connect_owned(context_.get(), "automation-started", G_CALLBACK(&GtkWindowHost::on_automation_started));
+      connect_owned(context_.get(), "automation-started",
+                    G_CALLBACK(&GtkWindowHost::on_automation_started));
     }
     // Floating reference: the window's container takes it over.
-    web_view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
-                                        settings.get(), "user-content-manager", content_manager_.get(),
-                                        "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
+    web_view_ =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
+                                settings.get(), "user-content-manager", content_manager_.get(),
+                                "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
     connect_widget(web_view_, "decide-policy", G_CALLBACK(&GtkWindowHost::on_decide_policy));
     connect_widget(web_view_, "close", G_CALLBACK(&GtkWindowHost::on_view_close));
+    connect_widget(web_view_, "load-changed", G_CALLBACK(&GtkWindowHost::on_load_changed));
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
@@ -149,8 +156,8 @@ class GtkWindowHost final : public WindowHost {
   void evaluate(std::string script) override {
     if (web_view_ == nullptr) return;
     webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_), script.c_str(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr,
-                                        nullptr);
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   }
 
   void destroy() override {
@@ -161,8 +168,28 @@ class GtkWindowHost final : public WindowHost {
     return window_ != nullptr && gtk_widget_get_visible(window_) == TRUE;
   }
 
+  [[nodiscard]] std::optional<WindowGeometry> geometry() const override {
+    if (window_ == nullptr) return std::nullopt;
+    const int scale = gtk_widget_get_scale_factor(window_);
+    WindowGeometry geometry;
+    geometry.scale_factor = scale;
+    gtk_window_get_size(GTK_WINDOW(window_), &geometry.inner_width, &geometry.inner_height);
+    geometry.inner_width *= scale;
+    geometry.inner_height *= scale;
+    geometry.outer_width = geometry.inner_width;
+    geometry.outer_height = geometry.inner_height;
+    if (GdkWindow* surface = gtk_widget_get_window(window_); surface != nullptr) {
+      GdkRectangle frame{};
+      gdk_window_get_frame_extents(surface, &frame);
+      geometry.outer_width = frame.width * scale;
+      geometry.outer_height = frame.height * scale;
+    }
+    return geometry;
+  }
+
   void post_to_main(std::function<void()> task) override {
-    auto* heap_task = new std::function<void()>(std::move(task));  // NOLINT(cppcoreguidelines-owning-memory): owned by the idle source
+    auto* heap_task = new std::function<void()>(
+        std::move(task));  // NOLINT(cppcoreguidelines-owning-memory): owned by the idle source
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
@@ -180,7 +207,8 @@ class GtkWindowHost final : public WindowHost {
  private:
   // For objects this host holds a reference to; they may outlive it.
   void connect_owned(gpointer instance, const char* signal, GCallback callback) {
-    owned_signal_handlers_.emplace_back(instance, g_signal_connect(instance, signal, callback, this));
+    owned_signal_handlers_.emplace_back(instance,
+                                        g_signal_connect(instance, signal, callback, this));
   }
   // For widgets, whose handlers go with them when the window is destroyed.
   void connect_widget(GtkWidget* widget, const char* signal, GCallback callback) {
@@ -189,19 +217,23 @@ class GtkWindowHost final : public WindowHost {
 
   static void on_asset_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
-    AssetResponse response = self->callbacks_.serve_asset(webkit_uri_scheme_request_get_uri(request));
-    auto* body = new std::vector<std::uint8_t>(std::move(response.body));  // NOLINT(cppcoreguidelines-owning-memory): owned by the GBytes below
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
-                                               body);
+    AssetResponse response =
+        self->callbacks_.serve_asset(webkit_uri_scheme_request_get_uri(request));
+    auto* body = new std::vector<std::uint8_t>(std::move(
+        response.body));  // NOLINT(cppcoreguidelines-owning-memory): owned by the GBytes below
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(),
+        [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, body);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
     const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
     g_bytes_unref(bytes);
     GObjectPtr<WebKitURISchemeResponse> reply(webkit_uri_scheme_response_new(stream.get(), length));
-    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);
+    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status),
+                                          nullptr);
     webkit_uri_scheme_response_set_content_type(reply.get(), response.content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", response.allow_origin.c_str());
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin",
+                                response.allow_origin.c_str());
     webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, reply.get());
   }
@@ -224,8 +256,8 @@ class GtkWindowHost final : public WindowHost {
   static gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer /*self*/) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
       webkit_policy_decision_ignore(decision);
@@ -234,12 +266,20 @@ class GtkWindowHost final : public WindowHost {
     return FALSE;
   }
 
+  static void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
+                              gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    if (event == WEBKIT_LOAD_COMMITTED && self->callbacks_.on_page_changed)
+      self->callbacks_.on_page_changed();
+  }
+
   // window.close() from the page or a WebDriver "close window" ends the window like destroy.
   static void on_view_close(WebKitWebView* /*view*/, gpointer self_pointer) {
     static_cast<GtkWindowHost*>(self_pointer)->destroy();
   }
 
-  static gboolean on_delete_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self_pointer) {
+  static gboolean on_delete_event(GtkWidget* /*widget*/, GdkEvent* /*event*/,
+                                  gpointer self_pointer) {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
     const bool hold = self->callbacks_.on_close_requested && self->callbacks_.on_close_requested();
     return hold ? TRUE : FALSE;
@@ -265,7 +305,8 @@ class GtkWindowHost final : public WindowHost {
     g_signal_connect(session, "create-web-view",
                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
                        auto* host = static_cast<GtkWindowHost*>(data);
-                       return host->web_view_ != nullptr ? WEBKIT_WEB_VIEW(host->web_view_) : nullptr;
+                       return host->web_view_ != nullptr ? WEBKIT_WEB_VIEW(host->web_view_)
+                                                         : nullptr;
                      }),
                      self);
   }
@@ -281,7 +322,8 @@ class GtkWindowHost final : public WindowHost {
 
 }  // namespace
 
-Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config, WindowCallbacks callbacks,
+Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config,
+                                                       WindowCallbacks callbacks,
                                                        const WindowHostOptions& options) {
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     return fail("cannot open a display: the window system is not available");

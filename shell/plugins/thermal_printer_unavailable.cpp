@@ -5,7 +5,9 @@
 namespace qv::printer {
 
 shell::Plugin thermal_printer_init() {
-  const auto unsupported = [](const shell::CommandCall&) -> Result<shell::Json> { return fail("Unsupported platform"); };
+  const auto unsupported = [](const shell::CommandCall&) -> Result<shell::Json> {
+    return fail("Unsupported platform");
+  };
   return shell::Plugin{"thermal-printer",
                        {{"print_thermal_printer", shell::Execution::Worker, unsupported},
                         {"list_thermal_printers", shell::Execution::Worker, unsupported},

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file so that a crash at any moment leaves either the old contents or the new ones:
+// write a temporary file beside it, flush it to disk, set its mode, rename it over the target
+// and flush the folder.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "shell/core/result.hpp"
+
+namespace qv::shell {
+
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                               mode_t mode);
+
+}  // namespace qv::shell

@@ -1,0 +1,140 @@
+#include "shell/core/bridge_wire.hpp"
+
+#include <charconv>
+
+namespace qv::shell {
+namespace {
+
+constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
+constexpr char32_t kReplacement = 0xFFFD;
+
+void append_unicode_escape(std::string& out, char32_t code_point) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code_point >> shift) & 0xFU];
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `text` and its code point, or
+// nullopt: overlong forms, surrogates and values past U+10FFFF are not well formed.
+std::optional<std::pair<std::size_t, char32_t>> decode_utf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  char32_t minimum = 0;
+  if (lead < 0x80) return std::pair<std::size_t, char32_t>{1, lead};
+  if ((lead & 0xE0U) == 0xC0) {
+    length = 2, code_point = lead & 0x1FU, minimum = 0x80;
+  } else if ((lead & 0xF0U) == 0xE0) {
+    length = 3, code_point = lead & 0x0FU, minimum = 0x800;
+  } else if ((lead & 0xF8U) == 0xF0) {
+    length = 4, code_point = lead & 0x07U, minimum = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0U) != 0x80) return std::nullopt;
+    code_point = (code_point << 6U) | (next & 0x3FU);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF ||
+      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair<std::size_t, char32_t>{length, code_point};
+}
+
+}  // namespace
+
+Result<BridgeMessage> parse_bridge_message(std::string_view text) {
+  Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return fail("Malformed bridge message");
+  const auto key = parsed.find("key");
+  const auto command = parsed.find("cmd");
+  if (key == parsed.end() || !key->is_string() || command == parsed.end() ||
+      !command->is_string()) {
+    return fail("Malformed bridge message");
+  }
+  BridgeMessage message{key->get<std::string>(), command->get<std::string>(), Json::object()};
+  if (const auto args = parsed.find("args"); args != parsed.end() && !args->is_null()) {
+    message.args = std::move(*args);
+  }
+  return message;
+}
+
+std::string json_text(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string reply_envelope(const Result<Json>& result) {
+  if (result.ok()) return json_text(Json{{"ok", true}, {"value", result.value()}});
+  return json_text(Json{{"ok", false}, {"error", result.error()}});
+}
+
+std::string script_string_literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  while (!text.empty()) {
+    const auto decoded = decode_utf8(text);
+    if (!decoded) {
+      // One byte at a time, so the sequence after a bad byte is read again on its own.
+      append_unicode_escape(out, kReplacement);
+      text.remove_prefix(1);
+      continue;
+    }
+    const auto [length, code_point] = *decoded;
+    switch (code_point) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '<':
+      case '>':
+      case '&':
+      case 0x7F:
+      case 0x2028:
+      case 0x2029:
+        append_unicode_escape(out, code_point);
+        break;
+      default:
+        if (code_point < 0x20) {
+          append_unicode_escape(out, code_point);
+        } else {
+          out.append(text.substr(0, length));
+        }
+    }
+    text.remove_prefix(length);
+  }
+  out += '"';
+  return out;
+}
+
+std::string delivery_script(std::uint32_t callback_id, const Json& message) {
+  const std::string payload = json_text(Json{{"id", callback_id}, {"message", message}});
+  return "window.__SHELL_INTERNALS__.deliver(" + script_string_literal(payload) + ");";
+}
+
+std::string bridge_script(std::string_view source, std::string_view key,
+                          std::string_view window_label) {
+  const std::string config = json_text(Json{{"key", key}, {"label", window_label}});
+  std::string script(source);
+  script += "(" + script_string_literal(config) + ");\n";
+  return script;
+}
+
+std::optional<std::uint32_t> channel_callback_id(const Json& argument) {
+  if (!argument.is_string()) return std::nullopt;
+  const auto& text = argument.get_ref<const std::string&>();
+  if (!text.starts_with(kChannelPrefix)) return std::nullopt;
+  const std::string_view digits = std::string_view(text).substr(kChannelPrefix.size());
+  std::uint32_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+    return std::nullopt;
+  return id;
+}
+
+}  // namespace qv::shell
