@@ -63,19 +63,31 @@ const RULES: Record<string, TableRule> = {
   ShopItem: editable("operator", "admin", viaItem),
   PriceList: editable("operator", "admin", direct),
   ItemPriceList: editable("operator", "admin", viaItem),
-  ItemCombo: editable("operator", "admin", (row, db) => lookup(db, "Item", row.combo_item_id)?.business_id),
+  ItemCombo: editable(
+    "operator",
+    "admin",
+    (row, db) => lookup(db, "Item", row.combo_item_id)?.business_id,
+  ),
   ItemVariantGroup: editable("operator", "admin", viaItem),
   VariantGroup: editable("operator", "admin", direct),
-  VariantOption: editable("operator", "admin", (row, db) => lookup(db, "VariantGroup", row.group_id)?.business_id),
+  VariantOption: editable(
+    "operator",
+    "admin",
+    (row, db) => lookup(db, "VariantGroup", row.group_id)?.business_id,
+  ),
   GlobalPlugin: readOnly("operator"),
   GlobalItem: readOnly("operator"),
   BusinessPluginSubscription: editable("operator", "admin", direct),
   BranchItem: { ...readOnly("operator", viaBranch), update: "admin" },
   StockTransaction: readOnly("operator", viaBranch),
-  StockMovement: readOnly("operator", (row, db) => viaBranch(lookup(db, "StockTransaction", row.transaction_id) ?? {}, db)),
+  StockMovement: readOnly("operator", (row, db) =>
+    viaBranch(lookup(db, "StockTransaction", row.transaction_id) ?? {}, db),
+  ),
   StockAudit: { ...readOnly("operator", viaBranch), insert: "admin", update: "operator" },
   StockAuditItem: {
-    ...readOnly("operator", (row, db) => viaBranch(lookup(db, "StockAudit", row.audit_id) ?? {}, db)),
+    ...readOnly("operator", (row, db) =>
+      viaBranch(lookup(db, "StockAudit", row.audit_id) ?? {}, db),
+    ),
     insert: "admin",
     update: "operator",
   },
@@ -85,11 +97,16 @@ const RULES: Record<string, TableRule> = {
   Customer: readOnly("operator", direct),
   Order: { ...readOnly("operator", direct), update: "operator" },
   OrderItem: readOnly("operator", viaOrder),
-  OrderItemModifier: readOnly("operator", (row, db) => viaOrder(lookup(db, "OrderItem", row.order_item_id) ?? {}, db)),
+  OrderItemModifier: readOnly("operator", (row, db) =>
+    viaOrder(lookup(db, "OrderItem", row.order_item_id) ?? {}, db),
+  ),
   Payment: readOnly("operator", direct),
   OrderPayment: readOnly("operator", viaOrder),
   OrderPrintJob: { ...readOnly("device", direct), insert: "device", update: "device" },
-  PosShift: { ...readOnly("device", (row, db) => lookup(db, "Terminal", row.terminal_id)?.business_id), insert: "operator" },
+  PosShift: {
+    ...readOnly("device", (row, db) => lookup(db, "Terminal", row.terminal_id)?.business_id),
+    insert: "operator",
+  },
   PosShiftBalance: { ...readOnly("device", viaShift), insert: "operator" },
   PosCashMovement: { ...readOnly("operator", viaShift), insert: "operator" },
   vw_shift_stock_summary: readOnly("operator", viaShift),
@@ -98,7 +115,10 @@ const RULES: Record<string, TableRule> = {
   Module_RestaurantOrder: editable("operator", "operator", viaOrder),
   Report: { ...readOnly("operator", (row) => row.business_affected_id), insert: "operator" },
   Suggestion: {
-    ...readOnly("operator", (row, db) => lookup(db, "PosOperator", row.author_operator_id)?.business_id),
+    ...readOnly(
+      "operator",
+      (row, db) => lookup(db, "PosOperator", row.author_operator_id)?.business_id,
+    ),
     insert: "operator",
   },
 };
@@ -109,7 +129,8 @@ function rule(table: string): TableRule {
   return found;
 }
 
-const meets = (principal: Principal, needed: Rule) => needed !== "none" && hasLevel(principal, needed);
+const meets = (principal: Principal, needed: Rule) =>
+  needed !== "none" && hasLevel(principal, needed);
 
 function demand(principal: Principal, needed: Rule, what: string): void {
   if (needed === "none") throw new ApiError(403, "42501", `permission denied for ${what}`);
@@ -123,13 +144,20 @@ const ACTION_OF_METHOD: Record<string, WriteAction[]> = {
 };
 
 /** Refuses a request the caller's level does not allow, before anything is read or written. */
-export function checkTableRequest(principal: Principal, table: string, method: string, upsert: boolean): void {
+export function checkTableRequest(
+  principal: Principal,
+  table: string,
+  method: string,
+  upsert: boolean,
+): void {
   const tableRule = rule(table);
   if (method === "GET" || method === "HEAD") {
     demand(principal, tableRule.read, `table ${table}`);
     return;
   }
-  const actions = upsert ? (["insert", "update"] as WriteAction[]) : (ACTION_OF_METHOD[method] ?? []);
+  const actions = upsert
+    ? (["insert", "update"] as WriteAction[])
+    : (ACTION_OF_METHOD[method] ?? []);
   for (const action of actions) demand(principal, tableRule[action], `table ${table}`);
 }
 
@@ -148,7 +176,11 @@ export function accessFor(db: Database, principal: Principal): Access {
     visible: (table, row) => meets(principal, rule(table).read) && belongs(table, row),
     checkWrite: (table, _action, row) => {
       if (!belongs(table, row)) {
-        throw new ApiError(403, "42501", `new row violates row-level security policy for table "${table}"`);
+        throw new ApiError(
+          403,
+          "42501",
+          `new row violates row-level security policy for table "${table}"`,
+        );
       }
     },
   };

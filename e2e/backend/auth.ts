@@ -49,11 +49,19 @@ const SIGNING_SECRET = "quelvora-demo-backend-signing-secret";
 function signToken(payload: Record<string, unknown>): string {
   const head = base64url(JSON.stringify({ alg: "HS256", typ: "JWT" }));
   const body = base64url(JSON.stringify(payload));
-  const signature = createHmac("sha256", SIGNING_SECRET).update(`${head}.${body}`).digest("base64url");
+  const signature = createHmac("sha256", SIGNING_SECRET)
+    .update(`${head}.${body}`)
+    .digest("base64url");
   return `${head}.${body}.${signature}`;
 }
 
-export const ANON_KEY = signToken({ iss: "supabase", ref: "quelvora-demo", role: "anon", iat: 1767225600, exp: 2082758400 });
+export const ANON_KEY = signToken({
+  iss: "supabase",
+  ref: "quelvora-demo",
+  role: "anon",
+  iat: 1767225600,
+  exp: 2082758400,
+});
 
 export function pinDigest(businessId: number, pin: string): string {
   return createHash("sha256").update(`${businessId}:${pin}`).digest("hex");
@@ -72,11 +80,19 @@ export class Tokens {
   constructor(private readonly db: Database) {}
 
   issueDeviceToken(terminalId: number): string {
-    return signToken({ role: "authenticated", sub: `terminal:${terminalId}`, jti: randomBytes(12).toString("hex") });
+    return signToken({
+      role: "authenticated",
+      sub: `terminal:${terminalId}`,
+      jti: randomBytes(12).toString("hex"),
+    });
   }
 
   issueOperatorToken(operatorId: number, terminalId: number): string {
-    const token = signToken({ role: "authenticated", sub: `operator:${operatorId}`, jti: randomBytes(12).toString("hex") });
+    const token = signToken({
+      role: "authenticated",
+      sub: `operator:${operatorId}`,
+      jti: randomBytes(12).toString("hex"),
+    });
     this.operators.set(token, { operatorId, terminalId });
     return token;
   }
@@ -85,12 +101,21 @@ export class Tokens {
     if (bearer === null || bearer === ANON_KEY) return { kind: "anon" };
     const operator = this.operators.get(bearer);
     if (operator) {
-      const terminal = this.activeTerminal(this.db.read("Terminal").find((row) => row.id === operator.terminalId));
-      const row = this.db.read("PosOperator").find((candidate) => candidate.id === operator.operatorId);
+      const terminal = this.activeTerminal(
+        this.db.read("Terminal").find((row) => row.id === operator.terminalId),
+      );
+      const row = this.db
+        .read("PosOperator")
+        .find((candidate) => candidate.id === operator.operatorId);
       if (!row || row.is_active !== true || row.business_id !== terminal.businessId) {
         throw refused("La sesión del operador ya no es válida");
       }
-      return { kind: "operator", ...terminal, operatorId: operator.operatorId, role: String(row.role) };
+      return {
+        kind: "operator",
+        ...terminal,
+        operatorId: operator.operatorId,
+        role: String(row.role),
+      };
     }
     const terminal = this.db.read("Terminal").find((row) => row.device_token === bearer);
     if (!terminal) throw refused("Token inválido o revocado");

@@ -18,14 +18,20 @@ afterAll(async () => {
   await backend.close();
 });
 
-type Query = (client: SupabaseClient) => PromiseLike<{ data: unknown; error: unknown; count?: number | null }>;
+type Query = (
+  client: SupabaseClient,
+) => PromiseLike<{ data: unknown; error: unknown; count?: number | null }>;
 
 describe("reads through the backend client", () => {
   const cases: { name: string; query: Query; data: unknown; count?: number }[] = [
     {
       name: "a required embed filtered by its alias restricts the outer rows",
       query: (c) =>
-        c.from("Item").select("id, name, shop_items:ShopItem!inner(shop_id)").eq("shop_items.shop_id", 2).order("name"),
+        c
+          .from("Item")
+          .select("id, name, shop_items:ShopItem!inner(shop_id)")
+          .eq("shop_items.shop_id", 2)
+          .order("name"),
       data: [
         { id: 11, name: "Aceite de Oliva 500 ml", shop_items: [{ shop_id: 2 }] },
         { id: 2, name: "Agua Mineral 1,5 L", shop_items: [{ shop_id: 2 }] },
@@ -51,17 +57,24 @@ describe("reads through the backend client", () => {
     },
     {
       name: "a filter on a required to-one embed keeps only matching parents",
-      query: (c) => c.from("Item").select("name, kind:ItemKind!inner(name)").eq("kind.name", "COMBO"),
+      query: (c) =>
+        c.from("Item").select("name, kind:ItemKind!inner(name)").eq("kind.name", "COMBO"),
       data: [{ name: "Combo Desayuno", kind: { name: "COMBO" } }],
     },
     {
       name: "a filter on an optional to-one embed only empties it",
-      query: (c) => c.from("Item").select("id, category:ItemCategory(name)").eq("id", 1).eq("category.name", "Almacén"),
+      query: (c) =>
+        c
+          .from("Item")
+          .select("id, category:ItemCategory(name)")
+          .eq("id", 1)
+          .eq("category.name", "Almacén"),
       data: [{ id: 1, category: null }],
     },
     {
       name: "an or-list with a quoted value holding a comma",
-      query: (c) => c.from("Item").select("id").or('name.ilike."%1,5%",barcode.ilike.%0997%').order("id"),
+      query: (c) =>
+        c.from("Item").select("id").or('name.ilike."%1,5%",barcode.ilike.%0997%').order("id"),
       data: [{ id: 1 }, { id: 2 }],
     },
     {
@@ -76,13 +89,18 @@ describe("reads through the backend client", () => {
     },
     {
       name: "gt and lt on integers",
-      query: (c) => c.from("Item").select("id").gt("price", 900000).lt("price", 1500000).order("id"),
+      query: (c) =>
+        c.from("Item").select("id").gt("price", 900000).lt("price", 1500000).order("id"),
       data: [{ id: 4 }, { id: 11 }],
     },
     {
       name: "is null, descending order and a to-many embed",
       query: (c) =>
-        c.from("VariantGroup").select("id, options:VariantOption(name)").is("custom_item_id", null).order("id", { ascending: false }),
+        c
+          .from("VariantGroup")
+          .select("id, options:VariantOption(name)")
+          .is("custom_item_id", null)
+          .order("id", { ascending: false }),
       data: [
         { id: 2, options: [{ name: "Shot extra" }, { name: "Leche de almendras" }] },
         { id: 1, options: [{ name: "Chico" }, { name: "Mediano" }, { name: "Grande" }] },
@@ -108,13 +126,20 @@ describe("reads through the backend client", () => {
       query: (c) =>
         c
           .from("PosShift")
-          .select("id, opened_by:PosOperator!shift_op_open_fkey(name), closed_by:PosOperator!PosShift_closed_by_operator_id_fkey(name)"),
+          .select(
+            "id, opened_by:PosOperator!shift_op_open_fkey(name), closed_by:PosOperator!PosShift_closed_by_operator_id_fkey(name)",
+          ),
       data: [{ id: 1, opened_by: { name: "Carlos Cajero" }, closed_by: { name: "Carlos Cajero" } }],
     },
     {
       name: "a column hint on a to-many embed and nested embeds",
       query: (c) =>
-        c.from("Item").select("components:ItemCombo!combo_item_id(quantity, component:Item!component_item_id(name))").eq("id", 9),
+        c
+          .from("Item")
+          .select(
+            "components:ItemCombo!combo_item_id(quantity, component:Item!component_item_id(name))",
+          )
+          .eq("id", 9),
       data: [
         {
           components: [
@@ -126,7 +151,12 @@ describe("reads through the backend client", () => {
     },
     {
       name: "an optional single row that does not exist",
-      query: (c) => c.from("Module_RestaurantOrder").select("table_id, diners_count").eq("order_id", 1).maybeSingle(),
+      query: (c) =>
+        c
+          .from("Module_RestaurantOrder")
+          .select("table_id, diners_count")
+          .eq("order_id", 1)
+          .maybeSingle(),
       data: null,
     },
     {
@@ -152,7 +182,10 @@ describe("reads through the backend client", () => {
 
 describe("writes through the backend client", () => {
   it("inserts a list: a key missing from one row is null, or its default when asked", async () => {
-    const rows = [{ business_id: 1, name: "Limpieza" }, { business_id: 1, name: "Kiosco", is_active: false }];
+    const rows = [
+      { business_id: 1, name: "Limpieza" },
+      { business_id: 1, name: "Kiosco", is_active: false },
+    ];
     const nulls = await admin.from("ItemCategory").insert(rows).select("name, is_active");
     expect(nulls.error).toMatchObject({ code: "23502" });
     const { data, error } = await admin
@@ -167,20 +200,37 @@ describe("writes through the backend client", () => {
   });
 
   it("upserts on the primary key and on a named conflict column", async () => {
-    const first = await admin.from("BusinessModule").upsert({ business_id: 1, plugin_code: "TABLE_MANAGEMENT", is_active: false, settings: {} }).select().single();
+    const first = await admin
+      .from("BusinessModule")
+      .upsert({ business_id: 1, plugin_code: "TABLE_MANAGEMENT", is_active: false, settings: {} })
+      .select()
+      .single();
     expect(first.error).toBeNull();
     expect(first.data).toMatchObject({ plugin_code: "TABLE_MANAGEMENT", is_active: false });
     expect(backend.rows("BusinessModule")).toHaveLength(1);
 
-    const option = await admin.from("VariantOption").upsert([{ id: 1, group_id: 1, name: "Pequeño", price_delta: 0, sort_order: 0, is_active: true }], { onConflict: "id" }).select("id, name");
+    const option = await admin
+      .from("VariantOption")
+      .upsert(
+        [{ id: 1, group_id: 1, name: "Pequeño", price_delta: 0, sort_order: 0, is_active: true }],
+        { onConflict: "id" },
+      )
+      .select("id, name");
     expect(option.data).toEqual([{ id: 1, name: "Pequeño" }]);
 
-    const bad = await admin.from("VariantOption").upsert({ group_id: 1, name: "x" }, { onConflict: "name" });
+    const bad = await admin
+      .from("VariantOption")
+      .upsert({ group_id: 1, name: "x" }, { onConflict: "name" });
     expect(bad.error).toMatchObject({ code: "42P10" });
   });
 
   it("updates and deletes only the filtered rows, returning them", async () => {
-    const updated = await admin.from("PriceList").update({ name: "Mayorista 2" }).eq("id", 1).select("id, name, is_default").single();
+    const updated = await admin
+      .from("PriceList")
+      .update({ name: "Mayorista 2" })
+      .eq("id", 1)
+      .select("id, name, is_default")
+      .single();
     expect(updated.data).toEqual({ id: 1, name: "Mayorista 2", is_default: false });
     const deleted = await admin.from("VariantOption").delete().eq("group_id", 2).select("name");
     expect(deleted.data).toEqual([{ name: "Shot extra" }, { name: "Leche de almendras" }]);
@@ -188,7 +238,13 @@ describe("writes through the backend client", () => {
   });
 
   it("a conditional update that matches nothing answers PGRST116 and changes nothing", async () => {
-    const { data, error } = await admin.from("Item").update({ name: "x" }).eq("id", 1).eq("is_active", false).select().single();
+    const { data, error } = await admin
+      .from("Item")
+      .update({ name: "x" })
+      .eq("id", 1)
+      .eq("is_active", false)
+      .select()
+      .single();
     expect(data).toBeNull();
     expect(error).toMatchObject({ code: "PGRST116" });
     expect(backend.rows("Item").find((row) => row.id === 1)?.name).toBe("Coca-Cola 500 ml");
@@ -202,12 +258,18 @@ describe("raw requests", () => {
     });
   let adminToken: string;
   beforeAll(async () => {
-    adminToken = (await connect(backend, "654321", "1234")).operatorToken!;
+    adminToken = (await connect(backend, "654321", "1234")).operatorToken ?? "";
   });
   const asAdmin = (path: string, headers: Record<string, string> = {}) =>
     get(path, { Authorization: `Bearer ${adminToken}`, ...headers });
 
-  const cases: { name: string; request: () => Promise<Response>; status: number; body?: unknown; range?: string }[] = [
+  const cases: {
+    name: string;
+    request: () => Promise<Response>;
+    status: number;
+    body?: unknown;
+    range?: string;
+  }[] = [
     {
       name: "one object asked for, several rows found",
       request: () => asAdmin("Terminal?select=id", { Accept: "application/vnd.pgrst.object+json" }),
@@ -216,7 +278,8 @@ describe("raw requests", () => {
     },
     {
       name: "an exact count with limit and offset",
-      request: () => asAdmin("Status?select=id&order=id&limit=2&offset=1", { Prefer: "count=exact" }),
+      request: () =>
+        asAdmin("Status?select=id&order=id&limit=2&offset=1", { Prefer: "count=exact" }),
       status: 206,
       body: [{ id: 2 }, { id: 3 }],
       range: "1-2/7",
@@ -235,19 +298,54 @@ describe("raw requests", () => {
       body: [],
       range: "*/7",
     },
-    { name: "no API key", request: () => fetch(`${backend.url}/rest/v1/Status`), status: 401, body: { message: "No API key found in request" } },
-    { name: "a wrong API key", request: () => get("Status", { apikey: "nope" }), status: 401, body: { message: "Invalid API key" } },
-    { name: "an unknown bearer token", request: () => get("Status", { Authorization: "Bearer forged" }), status: 401, body: { code: "401" } },
-    { name: "the anonymous key reads no terminal", request: () => get("Terminal?select=id"), status: 401, body: { code: "401" } },
+    {
+      name: "no API key",
+      request: () => fetch(`${backend.url}/rest/v1/Status`),
+      status: 401,
+      body: { message: "No API key found in request" },
+    },
+    {
+      name: "a wrong API key",
+      request: () => get("Status", { apikey: "nope" }),
+      status: 401,
+      body: { message: "Invalid API key" },
+    },
+    {
+      name: "an unknown bearer token",
+      request: () => get("Status", { Authorization: "Bearer forged" }),
+      status: 401,
+      body: { code: "401" },
+    },
+    {
+      name: "the anonymous key reads no terminal",
+      request: () => get("Terminal?select=id"),
+      status: 401,
+      body: { code: "401" },
+    },
     {
       name: "an ambiguous embed",
       request: () => asAdmin("Item?select=id,ItemCombo(id)"),
       status: 300,
       body: { code: "PGRST201" },
     },
-    { name: "an unknown column", request: () => asAdmin("Item?select=id,colour"), status: 400, body: { code: "42703" } },
-    { name: "an unknown table", request: () => asAdmin("Items?select=id"), status: 404, body: { code: "PGRST205" } },
-    { name: "a filter on an embed that is not selected", request: () => asAdmin("Item?select=id&kind.name=eq.COMBO"), status: 400, body: { code: "PGRST108" } },
+    {
+      name: "an unknown column",
+      request: () => asAdmin("Item?select=id,colour"),
+      status: 400,
+      body: { code: "42703" },
+    },
+    {
+      name: "an unknown table",
+      request: () => asAdmin("Items?select=id"),
+      status: 404,
+      body: { code: "PGRST205" },
+    },
+    {
+      name: "a filter on an embed that is not selected",
+      request: () => asAdmin("Item?select=id&kind.name=eq.COMBO"),
+      status: 400,
+      body: { code: "PGRST108" },
+    },
   ];
 
   it.each(cases)("$name", async ({ request, status, body, range }) => {
@@ -264,7 +362,11 @@ describe("raw requests", () => {
     for (const method of ["PATCH", "DELETE"]) {
       const response = await fetch(`${backend.url}/rest/v1/ItemCategory`, {
         method,
-        headers: { apikey: backend.anonKey, Authorization: `Bearer ${adminToken}`, "Content-Type": "application/json" },
+        headers: {
+          apikey: backend.anonKey,
+          Authorization: `Bearer ${adminToken}`,
+          "Content-Type": "application/json",
+        },
         body: method === "PATCH" ? JSON.stringify({ name: "x" }) : undefined,
       });
       expect(response.status).toBe(400);
@@ -275,10 +377,15 @@ describe("raw requests", () => {
   it("answers a browser's preflight", async () => {
     const response = await fetch(`${backend.url}/rest/v1/Item`, {
       method: "OPTIONS",
-      headers: { Origin: "http://127.0.0.1:5173", "Access-Control-Request-Headers": "apikey,authorization,prefer" },
+      headers: {
+        Origin: "http://127.0.0.1:5173",
+        "Access-Control-Request-Headers": "apikey,authorization,prefer",
+      },
     });
     expect(response.status).toBe(204);
     expect(response.headers.get("access-control-allow-origin")).toBe("*");
-    expect(response.headers.get("access-control-allow-headers")).toBe("apikey,authorization,prefer");
+    expect(response.headers.get("access-control-allow-headers")).toBe(
+      "apikey,authorization,prefer",
+    );
   });
 });

@@ -53,7 +53,7 @@ export class Uploads {
     const grant = this.grants.get(token);
     if (!grant) return 403;
     if (bytes.length > grant.maxBytes) return 413;
-    if (contentType && contentType.split(";")[0]!.trim() !== grant.contentType) return 415;
+    if (contentType && (contentType.split(";")[0] ?? "").trim() !== grant.contentType) return 415;
     this.grants.delete(token);
     this.images.set(grant.path, { bytes, contentType: grant.contentType });
     return 200;
@@ -74,11 +74,17 @@ function pairTerminal(body: Row, ctx: FunctionContext): EdgeResult {
   if (typeof code !== "string" || !/^\d{6}$/.test(code)) {
     return failure(400, "El código de vinculación debe tener 6 dígitos");
   }
-  const terminal = ctx.db.read("Terminal").find((row) => row.pairing_code === code && row.is_active === true);
+  const terminal = ctx.db
+    .read("Terminal")
+    .find((row) => row.pairing_code === code && row.is_active === true);
   if (!terminal) return failure(404, "Código de vinculación inválido o vencido");
   const accessToken = ctx.tokens.issueDeviceToken(Number(terminal.id));
   // A code pairs once; the web panel issues a new one for the next pairing.
-  ctx.db.update("Terminal", terminal, { device_token: accessToken, pairing_code: null, status: "ONLINE" });
+  ctx.db.update("Terminal", terminal, {
+    device_token: accessToken,
+    pairing_code: null,
+    status: "ONLINE",
+  });
   return {
     status: 200,
     body: {
@@ -97,15 +103,20 @@ function pairTerminal(body: Row, ctx: FunctionContext): EdgeResult {
 function loginOperator(body: Row, ctx: FunctionContext): EdgeResult {
   if (ctx.principal.kind === "anon") return failure(401, "Terminal no vinculada");
   const pin = body.pin;
-  if (typeof pin !== "string" || !/^\d{4}$/.test(pin)) return failure(400, "El PIN debe tener 4 dígitos");
+  if (typeof pin !== "string" || !/^\d{4}$/.test(pin))
+    return failure(400, "El PIN debe tener 4 dígitos");
   const { businessId, terminalId } = ctx.principal;
   const digest = pinDigest(businessId, pin);
-  const operator = ctx.db.read("PosOperator").find(
-    (row) =>
-      row.business_id === businessId &&
-      row.is_active === true &&
-      ctx.db.read("OperatorCredential").some((cred) => cred.operator_id === row.id && cred.pin_hash === digest),
-  );
+  const operator = ctx.db
+    .read("PosOperator")
+    .find(
+      (row) =>
+        row.business_id === businessId &&
+        row.is_active === true &&
+        ctx.db
+          .read("OperatorCredential")
+          .some((cred) => cred.operator_id === row.id && cred.pin_hash === digest),
+    );
   if (!operator) return failure(401, "PIN incorrecto");
   return {
     status: 200,
@@ -124,10 +135,16 @@ function imageUpload(body: Row, ctx: FunctionContext): EdgeResult {
   if (typeof fileExtension !== "string" || !/^[A-Za-z0-9+.-]{1,10}$/.test(fileExtension)) {
     return failure(400, "Extensión de archivo inválida");
   }
-  if (typeof fileSize !== "number" || !Number.isInteger(fileSize) || fileSize <= 0 || fileSize > MAX_IMAGE_BYTES) {
+  if (
+    typeof fileSize !== "number" ||
+    !Number.isInteger(fileSize) ||
+    fileSize <= 0 ||
+    fileSize > MAX_IMAGE_BYTES
+  ) {
     return failure(400, "La imagen es demasiado grande (máximo 5MB)");
   }
-  if (typeof uploadType !== "string" || !UPLOAD_TYPES.has(uploadType)) return failure(400, "Tipo de subida inválido");
+  if (typeof uploadType !== "string" || !UPLOAD_TYPES.has(uploadType))
+    return failure(400, "Tipo de subida inválido");
   const businessId = (trace as Row | null)?.businessId;
   if (ctx.principal.kind === "anon" || Number(businessId) !== ctx.principal.businessId) {
     return failure(403, "El negocio indicado no corresponde a esta terminal");

@@ -15,8 +15,12 @@ async function main(): Promise<void> {
   const lines = [
     `Backend de prueba escuchando en ${backend.url}`,
     `Clave anónima: ${backend.anonKey}`,
-    ...backend.demo.terminals.map((terminal) => `Código de vinculación de ${terminal.name}: ${terminal.pairingCode}`),
-    ...backend.demo.operators.map((operator) => `PIN de ${operator.name} (${operator.role}): ${operator.pin}`),
+    ...backend.demo.terminals.map(
+      (terminal) => `Código de vinculación de ${terminal.name}: ${terminal.pairingCode}`,
+    ),
+    ...backend.demo.operators.map(
+      (operator) => `PIN de ${operator.name} (${operator.role}): ${operator.pin}`,
+    ),
   ];
   console.log(lines.join("\n"));
   const stop = () => {

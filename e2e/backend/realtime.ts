@@ -73,7 +73,9 @@ export class Realtime {
       return;
     }
     if (url.searchParams.get("apikey") !== this.anonKey) {
-      socket.end('HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n\r\n{"message":"Invalid API key"}');
+      socket.end(
+        'HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n\r\n{"message":"Invalid API key"}',
+      );
       return;
     }
     this.server.handleUpgrade(request, socket, head, (ws) => this.connect(ws));
@@ -94,10 +96,16 @@ export class Realtime {
   }
 
   private send(client: Client, message: Message): void {
-    if (client.socket.readyState === client.socket.OPEN) client.socket.send(JSON.stringify(message));
+    if (client.socket.readyState === client.socket.OPEN)
+      client.socket.send(JSON.stringify(message));
   }
 
-  private reply(client: Client, message: Message, status: "ok" | "error", response: Record<string, unknown>): void {
+  private reply(
+    client: Client,
+    message: Message,
+    status: "ok" | "error",
+    response: Record<string, unknown>,
+  ): void {
     this.send(client, {
       topic: message.topic,
       event: "phx_reply",
@@ -140,7 +148,9 @@ export class Realtime {
 
   private join(client: Client, message: Message): void {
     const payload = message.payload as {
-      config?: { postgres_changes?: { event: string; schema: string; table: string; filter?: string }[] };
+      config?: {
+        postgres_changes?: { event: string; schema: string; table: string; filter?: string }[];
+      };
       access_token?: string;
     };
     const token = payload.access_token ?? null;
@@ -152,11 +162,16 @@ export class Realtime {
         if (wanted.filter) {
           const match = /^([^=]+)=(.+)$/.exec(wanted.filter);
           if (!match) throw new ApiError(400, "PGRST100", `invalid filter ${wanted.filter}`);
-          condition = parseTest(match[1]!, match[2]!);
+          condition = parseTest(match[1] ?? "", match[2] ?? "");
         }
         return { ...wanted, id: this.nextBinding++, condition };
       });
-      client.channels.set(message.topic, { topic: message.topic, joinRef: message.join_ref ?? message.ref, bindings, token });
+      client.channels.set(message.topic, {
+        topic: message.topic,
+        joinRef: message.join_ref ?? message.ref,
+        bindings,
+        token,
+      });
       this.reply(client, message, "ok", {
         postgres_changes: bindings.map(({ id, event, schema, table, filter }) => ({
           id,
@@ -169,7 +184,12 @@ export class Realtime {
       this.send(client, {
         topic: message.topic,
         event: "system",
-        payload: { status: "ok", message: "Subscribed to PostgreSQL", extension: "postgres_changes", channel: message.topic.replace(/^realtime:/, "") },
+        payload: {
+          status: "ok",
+          message: "Subscribed to PostgreSQL",
+          extension: "postgres_changes",
+          channel: message.topic.replace(/^realtime:/, ""),
+        },
         ref: null,
       });
     } catch (error) {
@@ -188,15 +208,26 @@ export class Realtime {
     } catch (error) {
       client.channels.delete(message.topic);
       const reason = error instanceof Error ? error.message : String(error);
-      this.send(client, { topic: message.topic, event: "system", payload: { status: "error", message: reason, extension: "system" }, ref: null });
-      this.send(client, { topic: message.topic, event: "phx_close", payload: {}, ref: channel.joinRef });
+      this.send(client, {
+        topic: message.topic,
+        event: "system",
+        payload: { status: "error", message: reason, extension: "system" },
+        ref: null,
+      });
+      this.send(client, {
+        topic: message.topic,
+        event: "phx_close",
+        payload: {},
+        ref: channel.joinRef,
+      });
     }
   }
 
   private publish(change: Change): void {
     const table = this.db.tables.get(change.table);
     if (!table) return;
-    const row = change.record ?? change.old!;
+    const row = change.record ?? change.old;
+    if (!row) return;
     const typeOf = (column: string) => table.columns[column]?.type ?? "text";
     for (const client of this.clients) {
       for (const channel of client.channels.values()) {
@@ -219,7 +250,10 @@ export class Realtime {
               table: change.table,
               commit_timestamp: new Date().toISOString(),
               type: change.type,
-              columns: Object.entries(table.columns).map(([name, def]) => ({ name, type: PG_TYPES[def.type] })),
+              columns: Object.entries(table.columns).map(([name, def]) => ({
+                name,
+                type: PG_TYPES[def.type],
+              })),
               record: change.record,
               ...(change.old ? { old_record: change.old } : {}),
               errors: null,

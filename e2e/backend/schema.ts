@@ -70,7 +70,13 @@ export const schema: Schema = {
       },
       { primaryKey: ["business_id", "plugin_code"] },
     ),
-    table("Branch", { id, business_id: required(int), name: required(text), is_active: bool(true), created_at: createdAt }),
+    table("Branch", {
+      id,
+      business_id: required(int),
+      name: required(text),
+      is_active: bool(true),
+      created_at: createdAt,
+    }),
     table("Shop", {
       id,
       business_id: required(int),
@@ -104,9 +110,19 @@ export const schema: Schema = {
       created_at: createdAt,
     }),
     // PIN digests live apart from the operator rows, which any operator of the business reads.
-    table("OperatorCredential", { operator_id: required(int), pin_hash: required(text) }, { primaryKey: ["operator_id"] }),
+    table(
+      "OperatorCredential",
+      { operator_id: required(int), pin_hash: required(text) },
+      { primaryKey: ["operator_id"] },
+    ),
     table("ItemKind", { id, name: required(text) }),
-    table("ItemCategory", { id, business_id: required(int), name: required(text), is_active: bool(true), created_at: createdAt }),
+    table("ItemCategory", {
+      id,
+      business_id: required(int),
+      name: required(text),
+      is_active: bool(true),
+      created_at: createdAt,
+    }),
     table("Item", {
       id,
       business_id: required(int),
@@ -125,14 +141,28 @@ export const schema: Schema = {
       global_item_id: int,
       created_at: createdAt,
     }),
-    table("ShopItem", { item_id: required(int), shop_id: required(int) }, { primaryKey: ["item_id", "shop_id"] }),
-    table("PriceList", { id, business_id: required(int), name: required(text), is_default: bool(false) }),
+    table(
+      "ShopItem",
+      { item_id: required(int), shop_id: required(int) },
+      { primaryKey: ["item_id", "shop_id"] },
+    ),
+    table("PriceList", {
+      id,
+      business_id: required(int),
+      name: required(text),
+      is_default: bool(false),
+    }),
     table(
       "ItemPriceList",
       { item_id: required(int), price_list_id: required(int), price_cents: required(int) },
       { primaryKey: ["item_id", "price_list_id"] },
     ),
-    table("ItemCombo", { id, combo_item_id: required(int), component_item_id: required(int), quantity: withDefault(float, 1) }),
+    table("ItemCombo", {
+      id,
+      combo_item_id: required(int),
+      component_item_id: required(int),
+      quantity: withDefault(float, 1),
+    }),
     table(
       "ItemVariantGroup",
       { item_id: required(int), group_id: required(int), sort_order: withDefault(int, 0) },
@@ -157,7 +187,13 @@ export const schema: Schema = {
       sort_order: withDefault(int, 0),
       is_active: bool(true),
     }),
-    table("GlobalPlugin", { id, name: required(text), description: text, preview_url: text, is_active: bool(true) }),
+    table("GlobalPlugin", {
+      id,
+      name: required(text),
+      description: text,
+      preview_url: text,
+      is_active: bool(true),
+    }),
     table("GlobalItem", {
       id,
       plugin_id: required(int),
@@ -193,7 +229,12 @@ export const schema: Schema = {
       user_id: text,
       created_at: createdAt,
     }),
-    table("StockMovement", { id, transaction_id: required(int), item_id: required(int), quantity: required(float) }),
+    table("StockMovement", {
+      id,
+      transaction_id: required(int),
+      item_id: required(int),
+      quantity: required(float),
+    }),
     table("StockAudit", {
       id,
       branch_id: required(int),
@@ -209,7 +250,14 @@ export const schema: Schema = {
     }),
     table(
       "StockAuditItem",
-      { id, audit_id: required(int), item_id: required(int), expected_qty: float, counted_qty: float, variance: float },
+      {
+        id,
+        audit_id: required(int),
+        item_id: required(int),
+        expected_qty: float,
+        counted_qty: float,
+        variance: float,
+      },
       { unique: [["audit_id", "item_id"]] },
     ),
     table("Status", { id, name: required(text) }),
@@ -273,7 +321,11 @@ export const schema: Schema = {
       shift_id: int,
       created_at: createdAt,
     }),
-    table("OrderPayment", { order_id: required(int), payment_id: required(int) }, { primaryKey: ["order_id", "payment_id"] }),
+    table(
+      "OrderPayment",
+      { order_id: required(int), payment_id: required(int) },
+      { primaryKey: ["order_id", "payment_id"] },
+    ),
     table("OrderPrintJob", {
       id,
       order_id: required(int),
@@ -338,7 +390,13 @@ export const schema: Schema = {
     }),
     table(
       "Module_RestaurantOrder",
-      { id, order_id: required(int), table_id: required(int), diners_count: withDefault(int, 1), created_at: createdAt },
+      {
+        id,
+        order_id: required(int),
+        table_id: required(int),
+        diners_count: withDefault(int, 1),
+        created_at: createdAt,
+      },
       { unique: [["order_id"]] },
     ),
     table("Report", {

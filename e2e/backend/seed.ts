@@ -35,14 +35,29 @@ function at(daysAgo: number, hours: number, minutes = 0): string {
 }
 
 function referenceData(db: Database): void {
-  insertAll(db, "Status", ["PENDING", "CONFIRMED", "IN_PROGRESS", "READY", "COMPLETED", "CANCELLED", "FAILED"].map((name) => ({ name })));
+  insertAll(
+    db,
+    "Status",
+    ["PENDING", "CONFIRMED", "IN_PROGRESS", "READY", "COMPLETED", "CANCELLED", "FAILED"].map(
+      (name) => ({ name }),
+    ),
+  );
   insertAll(
     db,
     "PaymentMethod",
-    ["CASH", "TRANSFER", "CARD", "MERCADO_PAGO", "VIRTUAL_WALLET", "DEBIT_CARD", "CREDIT_CARD"].map((name) => ({ name })),
+    ["CASH", "TRANSFER", "CARD", "MERCADO_PAGO", "VIRTUAL_WALLET", "DEBIT_CARD", "CREDIT_CARD"].map(
+      (name) => ({ name }),
+    ),
   );
-  insertAll(db, "SupportedCurrencies", [{ id: 1, name: "ARS" }, { id: 2, name: "USD" }]);
-  insertAll(db, "ItemKind", ["PRODUCT", "COMBO", "INGREDIENT", "SERVICE", "DIGITAL"].map((name) => ({ name })));
+  insertAll(db, "SupportedCurrencies", [
+    { id: 1, name: "ARS" },
+    { id: 2, name: "USD" },
+  ]);
+  insertAll(
+    db,
+    "ItemKind",
+    ["PRODUCT", "COMBO", "INGREDIENT", "SERVICE", "DIGITAL"].map((name) => ({ name })),
+  );
   insertAll(db, "BusinessType", [
     { code: "RETAIL", display_name: "Almacén / Minimercado" },
     { code: "RESTAURANT", display_name: "Restaurante / Cafetería" },
@@ -57,13 +72,21 @@ function business(db: Database): void {
     slug: "la-esquina",
     business_type_id: 2,
   });
-  insertAll(db, "BusinessModule", [{ business_id: 1, plugin_code: "TABLE_MANAGEMENT", is_active: true, settings: {} }]);
+  insertAll(db, "BusinessModule", [
+    { business_id: 1, plugin_code: "TABLE_MANAGEMENT", is_active: true, settings: {} },
+  ]);
   insertAll(db, "Branch", [
     { business_id: 1, name: "Casa Central" },
     { business_id: 1, name: "Sucursal Norte" },
   ]);
   insertAll(db, "Shop", [
-    { business_id: 1, branch_id: 1, name: "Mostrador", inner_name: "Mostrador Central", channel_type: "POS" },
+    {
+      business_id: 1,
+      branch_id: 1,
+      name: "Mostrador",
+      inner_name: "Mostrador Central",
+      channel_type: "POS",
+    },
     { business_id: 1, branch_id: 1, name: "Tienda Web", channel_type: "WEB_STORE" },
     { business_id: 1, branch_id: 2, name: "Mostrador Norte", channel_type: "POS" },
   ]);
@@ -86,7 +109,10 @@ function business(db: Database): void {
       user_id: operator.role === "ADMIN" ? DEMO.ownerUserId : null,
       created_at: at(30, 9),
     });
-    db.insert("OperatorCredential", { operator_id: operator.id, pin_hash: pinDigest(1, operator.pin) });
+    db.insert("OperatorCredential", {
+      operator_id: operator.id,
+      pin_hash: pinDigest(1, operator.pin),
+    });
   }
 }
 
@@ -94,11 +120,13 @@ function catalog(db: Database): void {
   insertAll(
     db,
     "ItemCategory",
-    ["Bebidas", "Almacén", "Fiambrería", "Panadería", "Cafetería", "Descontinuados"].map((name) => ({
-      business_id: 1,
-      name,
-      is_active: name !== "Descontinuados",
-    })),
+    ["Bebidas", "Almacén", "Fiambrería", "Panadería", "Cafetería", "Descontinuados"].map(
+      (name) => ({
+        business_id: 1,
+        name,
+        is_active: name !== "Descontinuados",
+      }),
+    ),
   );
   const item = (name: string, category: number, price: number, extra: Row = {}) => ({
     business_id: 1,
@@ -113,7 +141,10 @@ function catalog(db: Database): void {
   insertAll(db, "Item", [
     item("Coca-Cola 500 ml", 1, 150000, { barcode: "7790895000997" }), // 1
     item("Agua Mineral 1,5 L", 1, 90000, { barcode: "7798113300010" }), // 2
-    item("Alfajor de Chocolate", 2, 80000, { barcode: "7790580123456", description: "Alfajor triple con dulce de leche" }), // 3
+    item("Alfajor de Chocolate", 2, 80000, {
+      barcode: "7790580123456",
+      description: "Alfajor triple con dulce de leche",
+    }), // 3
     item("Queso Cremoso", 3, 1200000, { base_unit: "GRAM" }), // 4: per kilogram
     item("Jamón Cocido", 3, 1800000, { base_unit: "GRAM" }), // 5
     item("Pan Francés", 4, 300000, { base_unit: "GRAM" }), // 6
@@ -129,15 +160,40 @@ function catalog(db: Database): void {
     db.insert("ShopItem", { item_id: itemId, shop_id: 1 });
     db.insert("ShopItem", { item_id: itemId, shop_id: 3 });
   }
-  insertAll(db, "ShopItem", [1, 2, 3, 11].map((itemId) => ({ item_id: itemId, shop_id: 2 })));
+  insertAll(
+    db,
+    "ShopItem",
+    [1, 2, 3, 11].map((itemId) => ({ item_id: itemId, shop_id: 2 })),
+  );
   insertAll(db, "ItemCombo", [
     { combo_item_id: 9, component_item_id: 7, quantity: 1 },
     { combo_item_id: 9, component_item_id: 10, quantity: 2 },
   ]);
   insertAll(db, "VariantGroup", [
-    { business_id: 1, name: "Tamaño", selection_type: "single", min_selections: 1, max_selections: 1, is_required: true },
-    { business_id: 1, name: "Extras", selection_type: "multi", min_selections: 0, max_selections: 2 },
-    { business_id: 1, custom_item_id: 7, name: "Leche", selection_type: "single", min_selections: 0, max_selections: 1, affects_price: false },
+    {
+      business_id: 1,
+      name: "Tamaño",
+      selection_type: "single",
+      min_selections: 1,
+      max_selections: 1,
+      is_required: true,
+    },
+    {
+      business_id: 1,
+      name: "Extras",
+      selection_type: "multi",
+      min_selections: 0,
+      max_selections: 2,
+    },
+    {
+      business_id: 1,
+      custom_item_id: 7,
+      name: "Leche",
+      selection_type: "single",
+      min_selections: 0,
+      max_selections: 1,
+      affects_price: false,
+    },
   ]);
   insertAll(db, "VariantOption", [
     { group_id: 1, name: "Chico", price_delta: 0, sort_order: 0 },
@@ -176,18 +232,51 @@ function catalog(db: Database): void {
     [12, 20000, { allow_negative_stock: true }],
   ];
   for (const [itemId, quantity, extra] of stock) {
-    db.insert("BranchItem", { branch_id: 1, item_id: itemId, current_stock: quantity, reorder_level: 5, ...extra });
-    db.insert("BranchItem", { branch_id: 2, item_id: itemId, current_stock: Math.floor(quantity / 2) });
+    db.insert("BranchItem", {
+      branch_id: 1,
+      item_id: itemId,
+      current_stock: quantity,
+      reorder_level: 5,
+      ...extra,
+    });
+    db.insert("BranchItem", {
+      branch_id: 2,
+      item_id: itemId,
+      current_stock: Math.floor(quantity / 2),
+    });
   }
   insertAll(db, "GlobalPlugin", [
-    { name: "Catálogo Global de Almacén", description: "Productos de consumo masivo con código de barras", preview_url: null },
-    { name: "Catálogo de Farmacia", description: "Productos de perfumería y farmacia", preview_url: null },
+    {
+      name: "Catálogo Global de Almacén",
+      description: "Productos de consumo masivo con código de barras",
+      preview_url: null,
+    },
+    {
+      name: "Catálogo de Farmacia",
+      description: "Productos de perfumería y farmacia",
+      preview_url: null,
+    },
   ]);
   insertAll(db, "GlobalItem", [
-    { plugin_id: 1, barcode: "7790070410120", name: "Galletitas Criollitas 100 g", suggested_price: 120000 },
-    { plugin_id: 1, barcode: "7790040613407", name: "Arroz Largo Fino 1 kg", suggested_price: 180000 },
+    {
+      plugin_id: 1,
+      barcode: "7790070410120",
+      name: "Galletitas Criollitas 100 g",
+      suggested_price: 120000,
+    },
+    {
+      plugin_id: 1,
+      barcode: "7790040613407",
+      name: "Arroz Largo Fino 1 kg",
+      suggested_price: 180000,
+    },
     { plugin_id: 1, barcode: "7790895000997", name: "Coca-Cola 500 ml", suggested_price: 150000 },
-    { plugin_id: 2, barcode: "7791293000016", name: "Alcohol en Gel 250 ml", suggested_price: 250000 },
+    {
+      plugin_id: 2,
+      barcode: "7791293000016",
+      name: "Alcohol en Gel 250 ml",
+      suggested_price: 250000,
+    },
   ]);
   insertAll(db, "BusinessPluginSubscription", [{ business_id: 1, plugin_id: 1 }]);
   insertAll(db, "Module_RestaurantZone", [
@@ -201,7 +290,13 @@ function catalog(db: Database): void {
     { business_id: 1, zone_id: 2, name: "T1", grid_x: 0, grid_y: 0 },
   ]);
   insertAll(db, "StockAudit", [
-    { branch_id: 1, status: "PENDING", created_by: DEMO.ownerUserId, admin_notes: "Contar bebidas de la heladera", created_at: at(1, 8) },
+    {
+      branch_id: 1,
+      status: "PENDING",
+      created_by: DEMO.ownerUserId,
+      admin_notes: "Contar bebidas de la heladera",
+      created_at: at(1, 8),
+    },
   ]);
   insertAll(db, "StockAuditItem", [
     { audit_id: 1, item_id: 1 },
@@ -213,7 +308,12 @@ const sale = (items: Row, extra: Row = {}): Row => {
   const lines = Object.values(items) as Row[];
   const total = lines.reduce((sum, line) => {
     const weighed = line.base_unit === "GRAM" || line.base_unit === "LITER";
-    return sum + (weighed ? Math.round((Number(line.price) * Number(line.quantity)) / 1000) : Number(line.price) * Number(line.quantity));
+    return (
+      sum +
+      (weighed
+        ? Math.round((Number(line.price) * Number(line.quantity)) / 1000)
+        : Number(line.price) * Number(line.quantity))
+    );
   }, 0);
   return {
     businessId: 1,
@@ -252,9 +352,20 @@ const line = (id: number, name: string, price: number, quantity: number, extra: 
  * History made through the backend's own functions, so it is consistent: a shift closed
  * yesterday with its sales and a pay-out, and an open table order of today.
  */
-function history(db: Database, setClock: (clock: (() => string) | null) => void, now: () => string): void {
+function history(
+  db: Database,
+  setClock: (clock: (() => string) | null) => void,
+  now: () => string,
+): void {
   const tokens = new Tokens(db);
-  const cashier: Principal = { kind: "operator", terminalId: 1, businessId: 1, branchId: 1, operatorId: 2, role: "CASHIER" };
+  const cashier: Principal = {
+    kind: "operator",
+    terminalId: 1,
+    businessId: 1,
+    branchId: 1,
+    operatorId: 2,
+    role: "CASHIER",
+  };
   const ctx: RpcContext = { db, principal: cashier, access: accessFor(db, cashier), tokens, now };
   const call = (name: string, args: Row, time: string) => {
     setClock(() => time);
@@ -262,20 +373,50 @@ function history(db: Database, setClock: (clock: (() => string) | null) => void,
   };
 
   setClock(() => at(1, 8));
-  const shift = db.insert("PosShift", { terminal_id: 1, opened_by_operator_id: 2, status: "OPEN", opened_at: at(1, 8) });
-  db.insert("PosShiftBalance", { shift_id: shift.id, currency_id: 1, opening_amount: 1000000, expected_amount: 1000000 });
+  const shift = db.insert("PosShift", {
+    terminal_id: 1,
+    opened_by_operator_id: 2,
+    status: "OPEN",
+    opened_at: at(1, 8),
+  });
+  db.insert("PosShiftBalance", {
+    shift_id: shift.id,
+    currency_id: 1,
+    opening_amount: 1000000,
+    expected_amount: 1000000,
+  });
   const inShift = { shiftId: shift.id };
-  call("dispatch_pos_order", { p_params: sale({ a: line(1, "Coca-Cola 500 ml", 150000, 2), b: line(3, "Alfajor de Chocolate", 80000, 3) }, inShift) }, at(1, 9, 15));
   call(
     "dispatch_pos_order",
-    { p_params: sale({ a: line(4, "Queso Cremoso", 1200000, 250, { base_unit: "GRAM" }), b: line(6, "Pan Francés", 300000, 500, { base_unit: "GRAM" }) }, { ...inShift, paymentMethod: "VIRTUAL_WALLET" }) },
+    {
+      p_params: sale(
+        { a: line(1, "Coca-Cola 500 ml", 150000, 2), b: line(3, "Alfajor de Chocolate", 80000, 3) },
+        inShift,
+      ),
+    },
+    at(1, 9, 15),
+  );
+  call(
+    "dispatch_pos_order",
+    {
+      p_params: sale(
+        {
+          a: line(4, "Queso Cremoso", 1200000, 250, { base_unit: "GRAM" }),
+          b: line(6, "Pan Francés", 300000, 500, { base_unit: "GRAM" }),
+        },
+        { ...inShift, paymentMethod: "VIRTUAL_WALLET" },
+      ),
+    },
     at(1, 11, 40),
   );
   call(
     "dispatch_pos_order",
     {
       p_params: sale(
-        { a: line(9, "Combo Desayuno", 350000, 1), b: line(7, "Café", 250000, 1, { modifier_option_ids: [2] }) },
+        {
+          a: line(9, "Combo Desayuno", 350000, 1),
+          b: line(7, "Café", 250000, 1, { modifier_option_ids: [2] }),
+        },
         {
           ...inShift,
           paymentMethod: undefined,
@@ -290,14 +431,36 @@ function history(db: Database, setClock: (clock: (() => string) | null) => void,
     at(1, 16, 5),
   );
   setClock(() => at(1, 18));
-  db.insert("PosCashMovement", { shift_id: shift.id, operator_id: 2, type: "PAY_OUT", amount: 150000, currency_id: 1, concept: "Pago a proveedor de pan", created_at: at(1, 18) });
-  call("close_pos_shift", { p_shift_id: shift.id, p_counted_balances: [{ currency_id: 1, counted_amount: 1680000 }, { currency_id: 2, counted_amount: 200 }], p_operator_id: 2 }, at(1, 20));
+  db.insert("PosCashMovement", {
+    shift_id: shift.id,
+    operator_id: 2,
+    type: "PAY_OUT",
+    amount: 150000,
+    currency_id: 1,
+    concept: "Pago a proveedor de pan",
+    created_at: at(1, 18),
+  });
+  call(
+    "close_pos_shift",
+    {
+      p_shift_id: shift.id,
+      p_counted_balances: [
+        { currency_id: 1, counted_amount: 1680000 },
+        { currency_id: 2, counted_amount: 200 },
+      ],
+      p_operator_id: 2,
+    },
+    at(1, 20),
+  );
 
   const [tableOrder] = call(
     "dispatch_pos_order",
     {
       p_params: sale(
-        { a: line(7, "Café", 200000, 2, { modifier_option_ids: [1] }), b: line(10, "Medialuna", 60000, 4) },
+        {
+          a: line(7, "Café", 200000, 2, { modifier_option_ids: [1] }),
+          b: line(10, "Medialuna", 60000, 4),
+        },
         { terminalId: 2, paymentMethod: undefined, payments: [] },
       ),
       p_modules: { TABLE_MANAGEMENT: { tableId: 2, dinersCount: 2 } },
@@ -305,13 +468,26 @@ function history(db: Database, setClock: (clock: (() => string) | null) => void,
     at(0, 8, 30),
   ) as Row[];
   setClock(() => at(0, 8, 31));
-  const job = db.insert("OrderPrintJob", { order_id: tableOrder!.orderId, business_id: 1, branch_id: 1, shop_id: 1, job_type: "COMANDA", status: "PRINTED", printed_at: at(0, 8, 31), job_metadata: { item_ids: [], is_reprint: false } });
+  const job = db.insert("OrderPrintJob", {
+    order_id: tableOrder?.orderId,
+    business_id: 1,
+    branch_id: 1,
+    shop_id: 1,
+    job_type: "COMANDA",
+    status: "PRINTED",
+    printed_at: at(0, 8, 31),
+    job_metadata: { item_ids: [], is_reprint: false },
+  });
   onPrintJobWritten(db, job);
   setClock(null);
 }
 
 /** Fills an empty database with the demo business. */
-export function seed(db: Database, now: () => string, setClock: (clock: (() => string) | null) => void): void {
+export function seed(
+  db: Database,
+  now: () => string,
+  setClock: (clock: (() => string) | null) => void,
+): void {
   db.transaction(() => {
     referenceData(db);
     business(db);

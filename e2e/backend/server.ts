@@ -54,7 +54,15 @@ const CORS_HEADERS = {
   "Access-Control-Max-Age": "600",
 };
 
-const RECORDED_HEADERS = ["apikey", "authorization", "prefer", "accept", "range", "content-type", "content-length"];
+const RECORDED_HEADERS = [
+  "apikey",
+  "authorization",
+  "prefer",
+  "accept",
+  "range",
+  "content-type",
+  "content-length",
+];
 
 function readBody(request: IncomingMessage): Promise<Buffer> {
   return new Promise((resolve, reject) => {
@@ -105,17 +113,28 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
     return tokens.resolve(bearer);
   };
 
-  const access = (principal: Principal) => ({ ...accessFor(db, principal), afterWrite: afterWrite(db) });
+  const access = (principal: Principal) => ({
+    ...accessFor(db, principal),
+    afterWrite: afterWrite(db),
+  });
 
-  const route = (method: string, url: URL, headers: Headers, bytes: Buffer): RestResponse | { raw: Buffer; type: string } => {
+  const route = (
+    method: string,
+    url: URL,
+    headers: Headers,
+    bytes: Buffer,
+  ): RestResponse | { raw: Buffer; type: string } => {
     const path = url.pathname;
     const upload = /^\/upload\/([0-9a-f]+)$/.exec(path);
     if (upload && method === "PUT") {
-      return { status: uploads.put(upload[1]!, headers.get("content-type") ?? undefined, bytes), headers: {} };
+      return {
+        status: uploads.put(upload[1] ?? "", headers.get("content-type") ?? undefined, bytes),
+        headers: {},
+      };
     }
     const image = /^\/images\/([\w.-]+)$/.exec(path);
     if (image && (method === "GET" || method === "HEAD")) {
-      const stored = uploads.image(image[1]!);
+      const stored = uploads.image(image[1] ?? "");
       if (!stored) return { status: 404, headers: {}, body: { message: "Not found" } };
       return { raw: stored.bytes, type: stored.contentType };
     }
@@ -123,29 +142,48 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
     if (rpc) {
       const principal = authenticate(headers, url);
       const args =
-        method === "GET" ? Object.fromEntries(url.searchParams) : ((parseJson(bytes) ?? {}) as Record<string, unknown>);
+        method === "GET"
+          ? Object.fromEntries(url.searchParams)
+          : ((parseJson(bytes) ?? {}) as Record<string, unknown>);
       const ctx: RpcContext = { db, principal, access: access(principal), tokens, now };
-      return rpcResponse(callRpc(functions, rpc[1]!, args, ctx), headers);
+      return rpcResponse(callRpc(functions, rpc[1] ?? "", args, ctx), headers);
     }
     const table = /^\/rest\/v1\/([^/]+)$/.exec(path);
     if (table) {
       const principal = authenticate(headers, url);
-      const name = decodeURIComponent(table[1]!);
+      const name = decodeURIComponent(table[1] ?? "");
       db.table(name);
-      checkTableRequest(principal, name, method, method === "POST" && parsePrefer(headers).resolution !== null);
-      return handleTable(access(principal), { method, table: name, params: url.searchParams, headers, body: parseJson(bytes) });
+      checkTableRequest(
+        principal,
+        name,
+        method,
+        method === "POST" && parsePrefer(headers).resolution !== null,
+      );
+      return handleTable(access(principal), {
+        method,
+        table: name,
+        params: url.searchParams,
+        headers,
+        body: parseJson(bytes),
+      });
     }
     const edge = /^\/functions\/v1\/([\w-]+)$/.exec(path);
     if (edge) {
-      const fn = edgeFunctions[edge[1]!];
-      if (!fn) return { status: 404, headers: {}, body: { error: `Function ${edge[1]} not found` } };
+      const fn = edgeFunctions[edge[1] ?? ""];
+      if (!fn)
+        return { status: 404, headers: {}, body: { error: `Function ${edge[1]} not found` } };
       try {
         const principal = authenticate(headers, url);
         requireLevel(principal, fn.level);
         const body = (parseJson(bytes) ?? {}) as Row;
         return { headers: {}, ...fn.run(body, { db, tokens, principal, uploads, baseUrl }) };
       } catch (error) {
-        if (error instanceof ApiError) return { status: error.status, headers: {}, body: { error: error.message, code: error.code } };
+        if (error instanceof ApiError)
+          return {
+            status: error.status,
+            headers: {},
+            body: { error: error.message, code: error.code },
+          };
         throw error;
       }
     }
@@ -184,12 +222,21 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
       method,
       path: url.pathname,
       search: url.search,
-      headers: Object.fromEntries(RECORDED_HEADERS.flatMap((name) => (headers.has(name) ? [[name, headers.get(name)!]] : []))),
+      headers: Object.fromEntries(
+        RECORDED_HEADERS.flatMap((name) => {
+          const value = headers.get(name);
+          return value === null ? [] : [[name, value]];
+        }),
+      ),
       body: recordedBody,
       status,
     });
     if ("raw" in answer) {
-      response.writeHead(200, { ...CORS_HEADERS, "Content-Type": answer.type, "Content-Length": answer.raw.length });
+      response.writeHead(200, {
+        ...CORS_HEADERS,
+        "Content-Type": answer.type,
+        "Content-Length": answer.raw.length,
+      });
       response.end(method === "HEAD" ? undefined : answer.raw);
       return;
     }

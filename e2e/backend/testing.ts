@@ -15,8 +15,15 @@ export interface Session {
  * operator token when set, else the device token, else the anonymous key), paired with a
  * demo pairing code and, when a PIN is given, signed in as that operator.
  */
-export async function connect(backend: Backend, pairingCode: string, pin?: string): Promise<Session> {
-  const tokens: { device: string | null; operator: string | null } = { device: null, operator: null };
+export async function connect(
+  backend: Backend,
+  pairingCode: string,
+  pin?: string,
+): Promise<Session> {
+  const tokens: { device: string | null; operator: string | null } = {
+    device: null,
+    operator: null,
+  };
   const client = createClient(backend.url, backend.anonKey, {
     global: {
       fetch: (input, init) => {
@@ -29,7 +36,9 @@ export async function connect(backend: Backend, pairingCode: string, pin?: strin
     // Node 20 has no WebSocket of its own.
     realtime: { transport: WebSocket as never },
   });
-  const paired = await client.functions.invoke("pair-terminal", { body: { pairing_code: pairingCode } });
+  const paired = await client.functions.invoke("pair-terminal", {
+    body: { pairing_code: pairingCode },
+  });
   if (paired.error) throw new Error(`pairing failed: ${String(paired.error)}`);
   tokens.device = paired.data.accessToken as string;
   if (pin) {

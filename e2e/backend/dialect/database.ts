@@ -70,14 +70,16 @@ export class Database {
       } else if (def.serial) {
         row[column] = this.nextId(table.name, column);
       } else if (def.default !== undefined) {
-        row[column] = typeof def.default === "function" ? def.default() : structuredClone(def.default);
+        row[column] =
+          typeof def.default === "function" ? def.default() : structuredClone(def.default);
       } else {
         row[column] = null;
       }
-      if (def.serial && typeof row[column] === "number") this.advance(table.name, column, row[column]);
+      if (def.serial && typeof row[column] === "number")
+        this.advance(table.name, column, row[column]);
     }
     this.checkRow(table, row, null);
-    this.rows.get(table.name)!.push(row);
+    this.live(table.name).push(row);
     this.emit({ type: "INSERT", table: table.name, record: structuredClone(row), old: null });
     return row;
   }
@@ -98,7 +100,7 @@ export class Database {
 
   delete(name: string, row: Row): void {
     const table = this.writable(name);
-    const list = this.rows.get(table.name)!;
+    const list = this.live(table.name);
     const index = list.indexOf(row);
     if (index < 0) return;
     list.splice(index, 1);
@@ -107,7 +109,9 @@ export class Database {
 
   /** The row whose key columns equal those of `values`, for a key the table declares. */
   findByKey(name: string, key: string[], values: Row): Row | undefined {
-    return this.read(name).find((row) => key.every((column) => sameValue(row[column], values[column])));
+    return this.read(name).find((row) =>
+      key.every((column) => sameValue(row[column], values[column])),
+    );
   }
 
   /** Whether `columns` form the primary key or a unique constraint of the table. */
@@ -152,6 +156,12 @@ export class Database {
     this.sequences = new Map(this.seeded.sequences);
   }
 
+  private live(name: string): Row[] {
+    const rows = this.rows.get(name);
+    if (!rows) throw new Error(`no rows kept for ${name}`);
+    return rows;
+  }
+
   private writable(name: string): TableDef {
     const table = this.table(name);
     if (table.view) throw new ApiError(405, "PGRST100", `cannot change the view ${name}`);
@@ -182,9 +192,10 @@ export class Database {
     }
     for (const key of [table.primaryKey, ...(table.unique ?? [])]) {
       if (key.some((column) => row[column] === null)) continue;
-      const clash = this.rows
-        .get(table.name)!
-        .find((other) => other !== replacing && key.every((column) => sameValue(other[column], row[column])));
+      const clash = this.live(table.name).find(
+        (other) =>
+          other !== replacing && key.every((column) => sameValue(other[column], row[column])),
+      );
       if (clash) {
         throw new ApiError(
           409,
@@ -232,7 +243,8 @@ export function coerce(table: string, column: string, type: ColumnType, value: u
   if (value === null) return null;
   switch (type) {
     case "int": {
-      const number = typeof value === "string" && /^\s*-?\d+\s*$/.test(value) ? Number(value) : value;
+      const number =
+        typeof value === "string" && /^\s*-?\d+\s*$/.test(value) ? Number(value) : value;
       if (typeof number !== "number" || !Number.isInteger(number)) throw invalid("integer", value);
       return number;
     }
@@ -250,8 +262,10 @@ export function coerce(table: string, column: string, type: ColumnType, value: u
       return String(value);
     case "timestamptz":
     case "date": {
-      const time = typeof value === "string" || typeof value === "number" ? Date.parse(String(value)) : NaN;
-      if (Number.isNaN(time)) throw invalid(type === "date" ? "date" : "timestamp with time zone", value);
+      const time =
+        typeof value === "string" || typeof value === "number" ? Date.parse(String(value)) : NaN;
+      if (Number.isNaN(time))
+        throw invalid(type === "date" ? "date" : "timestamp with time zone", value);
       const iso = new Date(time).toISOString();
       return type === "date" ? iso.slice(0, 10) : iso;
     }

@@ -34,7 +34,11 @@ const OPERATORS = new Set([
 ]);
 
 const filterError = (text: string) =>
-  badRequest("PGRST100", `"failed to parse filter (${text})" (line 1, column 1)`, "unexpected input");
+  badRequest(
+    "PGRST100",
+    `"failed to parse filter (${text})" (line 1, column 1)`,
+    "unexpected input",
+  );
 
 /** Splits at top-level commas, keeping parenthesised and double-quoted parts whole. */
 export function splitList(text: string): string[] {
@@ -43,7 +47,7 @@ export function splitList(text: string): string[] {
   let quoted = false;
   let current = "";
   for (let i = 0; i < text.length; i += 1) {
-    const c = text[i]!;
+    const c = text.charAt(i);
     if (quoted && c === "\\" && i + 1 < text.length) {
       current += c + text[i + 1];
       i += 1;
@@ -81,12 +85,12 @@ export function parseTest(column: string, text: string): Condition {
     rest = rest.slice(4);
   }
   const match = /^([a-z]+)(?:\((any|all)\))?\./.exec(rest);
-  if (!match || !OPERATORS.has(match[1]!)) throw filterError(`${column}=${text}`);
+  if (!match || !OPERATORS.has(match[1] ?? "")) throw filterError(`${column}=${text}`);
   return {
     kind: "test",
     column,
     negate,
-    op: match[1]!,
+    op: match[1] ?? "",
     modifier: (match[2] as "any" | "all" | undefined) ?? null,
     value: rest.slice(match[0].length),
   };
@@ -97,7 +101,7 @@ export function parseGroup(op: "and" | "or", negate: boolean, text: string): Con
   if (!text.startsWith("(") || !text.endsWith(")")) throw filterError(`${op}=${text}`);
   const conditions = splitList(text.slice(1, -1)).map((part) => {
     const nested = /^(not\.)?(and|or)(\(.*\))$/s.exec(part);
-    if (nested) return parseGroup(nested[2] as "and" | "or", Boolean(nested[1]), nested[3]!);
+    if (nested) return parseGroup(nested[2] as "and" | "or", Boolean(nested[1]), nested[3] ?? "");
     const dot = part.indexOf(".");
     if (dot <= 0) throw filterError(part);
     return parseTest(part.slice(0, dot), part.slice(dot + 1));
@@ -121,7 +125,10 @@ function literal(text: string, type: ColumnType, column: string): unknown {
   if (type === "int" || type === "float") {
     const number = Number(value);
     if (value.trim() === "" || Number.isNaN(number)) {
-      throw badRequest("22P02", `invalid input syntax for type ${type === "int" ? "integer" : "numeric"}: "${value}"`);
+      throw badRequest(
+        "22P02",
+        `invalid input syntax for type ${type === "int" ? "integer" : "numeric"}: "${value}"`,
+      );
     }
     return number;
   }
@@ -146,10 +153,10 @@ function likePattern(pattern: string, caseless: boolean): RegExp {
   let source = "";
   const text = unquote(pattern);
   for (let i = 0; i < text.length; i += 1) {
-    let c = text[i]!;
+    let c = text.charAt(i);
     if (c === "\\" && i + 1 < text.length) {
       i += 1;
-      c = text[i]!;
+      c = text.charAt(i);
     } else if (c === "*" || c === "%") {
       source += ".*";
       continue;
@@ -182,7 +189,13 @@ function arrayLiteral(text: string): unknown[] {
   return JSON.parse(value) as unknown[];
 }
 
-function testOne(value: unknown, op: string, text: string, type: ColumnType, column: string): Truth {
+function testOne(
+  value: unknown,
+  op: string,
+  text: string,
+  type: ColumnType,
+  column: string,
+): Truth {
   if (op === "is") {
     if (text === "null" || text === "unknown") return value === null;
     if (text === "not_null") return value !== null;
@@ -235,7 +248,11 @@ const not = (truth: Truth): Truth => (truth === null ? null : !truth);
  * Evaluates a condition on one row. `typeOf` gives a column's type and refuses unknown
  * columns; a `not` on a comparison with NULL stays unknown, as in SQL.
  */
-export function evaluate(row: Row, condition: Condition, typeOf: (column: string) => ColumnType): Truth {
+export function evaluate(
+  row: Row,
+  condition: Condition,
+  typeOf: (column: string) => ColumnType,
+): Truth {
   if (condition.kind === "group") {
     let result: Truth = condition.op === "and";
     for (const inner of condition.conditions) {

@@ -1,6 +1,14 @@
 import type { Database } from "./database";
 import { ApiError, badRequest, unknownColumn } from "./errors";
-import { type Condition, compareValues, evaluate, parseGroup, parseTest, splitList, type Truth } from "./filters";
+import {
+  type Condition,
+  compareValues,
+  evaluate,
+  parseGroup,
+  parseTest,
+  splitList,
+  type Truth,
+} from "./filters";
 import type { ColumnType, ForeignKey, Row, TableDef } from "./schema";
 import { parseSelect, type SelectItem } from "./select";
 
@@ -33,11 +41,16 @@ function pushTo<T>(map: Map<string, T[]>, key: string, value: T) {
 
 function parseOrder(text: string): OrderTerm[] {
   return splitList(text).map((term) => {
-    const match = /^(?:([^.()]+)\(([^()]+)\)|([^.()]+))((?:\.(?:asc|desc|nullsfirst|nullslast))*)$/.exec(term);
+    const match =
+      /^(?:([^.()]+)\(([^()]+)\)|([^.()]+))((?:\.(?:asc|desc|nullsfirst|nullslast))*)$/.exec(term);
     if (!match) {
-      throw badRequest("PGRST100", `"failed to parse order (${text})" (line 1, column 1)`, "unexpected input");
+      throw badRequest(
+        "PGRST100",
+        `"failed to parse order (${text})" (line 1, column 1)`,
+        "unexpected input",
+      );
     }
-    const modifiers = match[4]!.split(".").filter(Boolean);
+    const modifiers = (match[4] ?? "").split(".").filter(Boolean);
     const descending = modifiers.includes("desc");
     const nullsFirst = modifiers.includes("nullsfirst")
       ? true
@@ -46,7 +59,7 @@ function parseOrder(text: string): OrderTerm[] {
         : descending;
     return {
       embed: match[1] ?? null,
-      column: match[2] ?? match[3]!,
+      column: match[2] ?? match[3] ?? "",
       descending,
       nullsFirst,
     };
@@ -72,11 +85,15 @@ export function parseReadQuery(params: URLSearchParams): ReadQuery {
     const logic = /^(?:(.+)\.)?(not\.)?(or|and)$/.exec(key);
     const paging = /^(?:(.+)\.)?(order|limit|offset)$/.exec(key);
     if (logic) {
-      pushTo(query.filters, logic[1] ?? "", parseGroup(logic[3] as "or" | "and", Boolean(logic[2]), value));
+      pushTo(
+        query.filters,
+        logic[1] ?? "",
+        parseGroup(logic[3] as "or" | "and", Boolean(logic[2]), value),
+      );
     } else if (paging) {
       const path = paging[1] ?? "";
       if (paging[2] === "order") query.order.set(path, parseOrder(value));
-      else query[paging[2] as "limit" | "offset"].set(path, count(value, paging[2]!));
+      else query[paging[2] as "limit" | "offset"].set(path, count(value, paging[2] ?? ""));
     } else {
       const dot = key.lastIndexOf(".");
       pushTo(query.filters, dot < 0 ? "" : key.slice(0, dot), parseTest(key.slice(dot + 1), value));
@@ -100,7 +117,8 @@ export function findRelationship(
   hint: string | null,
 ): Relationship {
   const keys = db.schema.foreignKeys;
-  const matchesHint = (key: ForeignKey) => hint === null || hint === key.name || hint === key.column;
+  const matchesHint = (key: ForeignKey) =>
+    hint === null || hint === key.name || hint === key.column;
   const candidates: { key: ForeignKey; relationship: Relationship }[] = [];
   if (db.tables.has(relation)) {
     for (const key of keys) {
@@ -108,7 +126,12 @@ export function findRelationship(
       if (key.table === from && key.refTable === relation) {
         candidates.push({
           key,
-          relationship: { target: relation, localColumn: key.column, remoteColumn: key.refColumn, toOne: true },
+          relationship: {
+            target: relation,
+            localColumn: key.column,
+            remoteColumn: key.refColumn,
+            toOne: true,
+          },
         });
       }
       if (key.refTable === from && key.table === relation) {
@@ -125,10 +148,19 @@ export function findRelationship(
     }
   } else {
     for (const key of keys) {
-      if (key.table === from && (key.column === relation || key.name === relation) && matchesHint(key)) {
+      if (
+        key.table === from &&
+        (key.column === relation || key.name === relation) &&
+        matchesHint(key)
+      ) {
         candidates.push({
           key,
-          relationship: { target: key.refTable, localColumn: key.column, remoteColumn: key.refColumn, toOne: true },
+          relationship: {
+            target: key.refTable,
+            localColumn: key.column,
+            remoteColumn: key.refColumn,
+            toOne: true,
+          },
         });
       }
     }
@@ -152,7 +184,9 @@ export function findRelationship(
         .join(", ")}. Find the desired relationship in the 'details' key.`,
     );
   }
-  return candidates[0]!.relationship;
+  const [only] = candidates;
+  if (!only) throw new Error("unreachable: one candidate was counted");
+  return only.relationship;
 }
 
 /** A row read at some level, with the embedded rows resolved for it. */
@@ -243,20 +277,32 @@ class Reader {
     return { rows: resolved.map((entry) => this.project(table, items, entry)), total, resolved };
   }
 
-  private embed(from: string, row: Row, item: EmbedItem, path: string): Resolved | Resolved[] | null {
+  private embed(
+    from: string,
+    row: Row,
+    item: EmbedItem,
+    path: string,
+  ): Resolved | Resolved[] | null {
     const relationship = findRelationship(this.ctx.db, from, item.relation, item.hint);
     const key = row[relationship.localColumn];
     const childPath = path ? `${path}.${item.alias}` : item.alias;
     const related =
       key === null || key === undefined
         ? []
-        : this.ctx.db.read(relationship.target).filter((other) => other[relationship.remoteColumn] === key);
+        : this.ctx.db
+            .read(relationship.target)
+            .filter((other) => other[relationship.remoteColumn] === key);
     const { resolved } = this.level(relationship.target, item.items, childPath, related);
     if (relationship.toOne) return resolved[0] ?? null;
     return resolved;
   }
 
-  private sort(table: TableDef, entries: Resolved[], terms: OrderTerm[], embeds: EmbedItem[]): Resolved[] {
+  private sort(
+    table: TableDef,
+    entries: Resolved[],
+    terms: OrderTerm[],
+    embeds: EmbedItem[],
+  ): Resolved[] {
     const keyed = terms.map((term) => {
       if (term.embed === null) {
         const type = typeLookup(table)(term.column);
@@ -268,13 +314,19 @@ class Reader {
       }
       const relationship = findRelationship(this.ctx.db, table.name, embed.relation, embed.hint);
       if (!relationship.toOne) {
-        throw badRequest("PGRST118", `A related order on '${term.embed}' is not possible`, "the relationship is not to-one");
+        throw badRequest(
+          "PGRST118",
+          `A related order on '${term.embed}' is not possible`,
+          "the relationship is not to-one",
+        );
       }
       const type = typeLookup(this.ctx.db.table(relationship.target))(term.column);
+      const alias = embed.alias;
       return {
         term,
         type,
-        value: (entry: Resolved) => (entry.embeds.get(term.embed!) as Resolved | null)?.row[term.column] ?? null,
+        value: (entry: Resolved) =>
+          (entry.embeds.get(alias) as Resolved | null)?.row[term.column] ?? null,
       };
     });
     return [...entries].sort((a, b) => {
@@ -301,7 +353,10 @@ class Reader {
         const projectOne = (inner: Resolved) => this.project(target, item.items, inner);
         if (item.spread) {
           if (!relationship.toOne) {
-            throw badRequest("PGRST119", `A spread operation on '${item.relation}' is not possible`);
+            throw badRequest(
+              "PGRST119",
+              `A spread operation on '${item.relation}' is not possible`,
+            );
           }
           const spread = value === null ? null : projectOne(value as Resolved);
           for (const inner of item.items) {
@@ -319,10 +374,14 @@ class Reader {
   }
 
   private checkPaths(path: string, aliases: Set<string>): void {
-    const keys = [...this.query.filters.keys(), ...this.query.order.keys(), ...this.query.limit.keys()];
+    const keys = [
+      ...this.query.filters.keys(),
+      ...this.query.order.keys(),
+      ...this.query.limit.keys(),
+    ];
     for (const key of keys) {
       if (!key.startsWith(path ? `${path}.` : "") || key === path) continue;
-      const next = key.slice(path ? path.length + 1 : 0).split(".")[0]!;
+      const next = key.slice(path ? path.length + 1 : 0).split(".")[0] ?? "";
       if (!aliases.has(next)) {
         throw badRequest("PGRST108", `'${next}' is not an embedded resource in this request`);
       }
@@ -332,7 +391,8 @@ class Reader {
 
 function cast(value: unknown, to: string | null, type: ColumnType): unknown {
   if (to === null || value === null) return value;
-  if (to === "text" || to === "varchar") return typeof value === "object" ? JSON.stringify(value) : String(value);
+  if (to === "text" || to === "varchar")
+    return typeof value === "object" ? JSON.stringify(value) : String(value);
   if (to === "int" || to === "integer" || to === "int4" || to === "int8" || to === "bigint") {
     return Math.trunc(Number(value));
   }

@@ -69,7 +69,12 @@ function parseRange(headers: Headers): { offset: number; limit?: number } | null
   if (match[2] === "") return { offset };
   const to = Number(match[2]);
   if (to < offset) {
-    throw new ApiError(416, "PGRST103", "Requested range not satisfiable", `An offset of ${offset} was requested, but the range ends at ${to}`);
+    throw new ApiError(
+      416,
+      "PGRST103",
+      "Requested range not satisfiable",
+      `An offset of ${offset} was requested, but the range ends at ${to}`,
+    );
   }
   return { offset, limit: to - offset + 1 };
 }
@@ -110,7 +115,13 @@ function targets(access: Access, table: string, query: ReadQuery, verb: string):
 }
 
 function representationQuery(query: ReadQuery): ReadQuery {
-  return { select: query.select, filters: new Map(), order: new Map(), limit: new Map(), offset: new Map() };
+  return {
+    select: query.select,
+    filters: new Map(),
+    order: new Map(),
+    limit: new Map(),
+    offset: new Map(),
+  };
 }
 
 /** The rows of an insert body, each with exactly the columns the request names. */
@@ -144,29 +155,45 @@ function insertRows(request: RestRequest, prefs: Preferences): Row[] {
 const splitColumns = (text: string) =>
   text.split(",").map((column) => column.trim().replace(/^"(.*)"$/, "$1"));
 
-const sameKeys = (a: string[], b: string[]) => a.length === b.length && a.every((key) => b.includes(key));
+const sameKeys = (a: string[], b: string[]) =>
+  a.length === b.length && a.every((key) => b.includes(key));
 
-function write(access: Access, request: RestRequest, query: ReadQuery, prefs: Preferences): { rows: Row[]; status: number } {
+function write(
+  access: Access,
+  request: RestRequest,
+  query: ReadQuery,
+  prefs: Preferences,
+): { rows: Row[]; status: number } {
   const { db } = access;
   const table = request.table;
   if (request.method === "POST") {
     const conflict = request.params.get("on_conflict");
     const key = conflict ? splitColumns(conflict) : db.table(table).primaryKey;
     if (prefs.resolution && !db.isKey(table, key)) {
-      throw badRequest("42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+      throw badRequest(
+        "42P10",
+        "there is no unique or exclusion constraint matching the ON CONFLICT specification",
+      );
     }
     const written: Row[] = [];
     for (const values of insertRows(request, prefs)) {
       const existing =
-        prefs.resolution && key.every((column) => values[column] !== undefined && values[column] !== null)
+        prefs.resolution &&
+        key.every((column) => values[column] !== undefined && values[column] !== null)
           ? db.findByKey(table, key, values)
           : undefined;
       if (existing) {
         if (prefs.resolution === "ignore-duplicates") continue;
         if (!access.visible(table, existing)) {
-          throw new ApiError(403, "42501", `new row violates row-level security policy for table "${table}"`);
+          throw new ApiError(
+            403,
+            "42501",
+            `new row violates row-level security policy for table "${table}"`,
+          );
         }
-        const patch = Object.fromEntries(Object.entries(values).filter(([, value]) => value !== undefined));
+        const patch = Object.fromEntries(
+          Object.entries(values).filter(([, value]) => value !== undefined),
+        );
         written.push(db.update(table, existing, patch));
         access.checkWrite(table, "update", existing);
         access.afterWrite?.(table, "update", existing);
@@ -251,7 +278,11 @@ export function handleTable(access: Access, request: RestRequest): RestResponse 
 /** Shapes an RPC result: a set of rows answers as a list, or as one object when asked for one. */
 export function rpcResponse(result: unknown, headers: Headers): RestResponse {
   if (Array.isArray(result)) {
-    return { status: 200, headers: { "Content-Range": contentRange(0, result.length, null) }, body: shape(result as Row[], headers) };
+    return {
+      status: 200,
+      headers: { "Content-Range": contentRange(0, result.length, null) },
+      body: shape(result as Row[], headers),
+    };
   }
   return { status: 200, headers: {}, body: result === undefined ? null : result };
 }

@@ -16,7 +16,9 @@ function shopProduct(ctx: RpcContext, itemId: unknown): Row {
   const groups = (product.variant_groups as Row[]).map((link) => ({
     ...(link.group as Row),
     sort_order: link.sort_order,
-    options: [...((link.group as Row).options as Row[])].sort((a, b) => Number(a.sort_order) - Number(b.sort_order)),
+    options: [...((link.group as Row).options as Row[])].sort(
+      (a, b) => Number(a.sort_order) - Number(b.sort_order),
+    ),
   }));
   const { components, ...rest } = product;
   return {
@@ -37,7 +39,9 @@ function ownRow(ctx: RpcContext, table: string, id: unknown, what: string): Row 
 }
 
 function replaceLinks(ctx: RpcContext, table: string, itemId: unknown, wanted: Row[]): void {
-  for (const row of rows(ctx, table).filter((link) => link.item_id === itemId || link.combo_item_id === itemId)) {
+  for (const row of rows(ctx, table).filter(
+    (link) => link.item_id === itemId || link.combo_item_id === itemId,
+  )) {
     ctx.db.delete(table, row);
   }
   wanted.forEach((row) => ctx.db.insert(table, row));
@@ -45,9 +49,17 @@ function replaceLinks(ctx: RpcContext, table: string, itemId: unknown, wanted: R
 
 function upsertItem(args: Row, ctx: RpcContext): number {
   const businessId = requireBusiness(ctx, args.p_business_id);
-  const barcode = typeof args.p_barcode === "string" && args.p_barcode.trim() !== "" ? args.p_barcode.trim() : null;
+  const barcode =
+    typeof args.p_barcode === "string" && args.p_barcode.trim() !== ""
+      ? args.p_barcode.trim()
+      : null;
   const id = toNumber(args.p_id);
-  if (barcode && rows(ctx, "Item").some((row) => row.business_id === businessId && row.barcode === barcode && row.id !== id)) {
+  if (
+    barcode &&
+    rows(ctx, "Item").some(
+      (row) => row.business_id === businessId && row.barcode === barcode && row.id !== id,
+    )
+  ) {
     throw raise(`Ya existe un producto con el código de barras ${barcode}`);
   }
   if (args.p_category_id != null) ownRow(ctx, "ItemCategory", args.p_category_id, "Categoría");
@@ -67,14 +79,25 @@ function upsertItem(args: Row, ctx: RpcContext): number {
     barcode,
     global_item_id: toNumber(args.p_global_item_id),
   };
-  if (typeof values.name !== "string" || values.name.trim() === "") throw raise("El nombre es obligatorio");
-  const item = id === null ? ctx.db.insert("Item", { ...values, created_at: ctx.now() }) : ctx.db.update("Item", ownRow(ctx, "Item", id, "Producto"), values);
+  if (typeof values.name !== "string" || values.name.trim() === "")
+    throw raise("El nombre es obligatorio");
+  const item =
+    id === null
+      ? ctx.db.insert("Item", { ...values, created_at: ctx.now() })
+      : ctx.db.update("Item", ownRow(ctx, "Item", id, "Producto"), values);
   const itemId = item.id;
 
   const shops = list(args.p_shop_ids).map((shopId) => ownRow(ctx, "Shop", shopId, "Canal"));
-  replaceLinks(ctx, "ShopItem", itemId, shops.map((shop) => ({ item_id: itemId, shop_id: shop.id })));
+  replaceLinks(
+    ctx,
+    "ShopItem",
+    itemId,
+    shops.map((shop) => ({ item_id: itemId, shop_id: shop.id })),
+  );
 
-  const groups = list(args.p_modifier_group_ids).map((groupId) => ownRow(ctx, "VariantGroup", groupId, "Grupo"));
+  const groups = list(args.p_modifier_group_ids).map((groupId) =>
+    ownRow(ctx, "VariantGroup", groupId, "Grupo"),
+  );
   replaceLinks(
     ctx,
     "ItemVariantGroup",
@@ -87,8 +110,12 @@ function upsertItem(args: Row, ctx: RpcContext): number {
     if (listId === null) {
       const name = String(entry.price_list_name ?? "").trim();
       if (!name) throw raise("Lista de precios sin nombre");
-      const existing = rows(ctx, "PriceList").find((row) => row.business_id === businessId && row.name === name);
-      listId = Number((existing ?? ctx.db.insert("PriceList", { business_id: businessId, name })).id);
+      const existing = rows(ctx, "PriceList").find(
+        (row) => row.business_id === businessId && row.name === name,
+      );
+      listId = Number(
+        (existing ?? ctx.db.insert("PriceList", { business_id: businessId, name })).id,
+      );
     } else {
       ownRow(ctx, "PriceList", listId, "Lista de precios");
     }
@@ -99,7 +126,11 @@ function upsertItem(args: Row, ctx: RpcContext): number {
   const components = (list(args.p_combo_components) as Row[]).map((entry) => {
     const component = ownRow(ctx, "Item", entry.itemId, "Componente");
     if (component.id === itemId) throw raise("Un combo no puede contenerse a sí mismo");
-    return { combo_item_id: itemId, component_item_id: component.id, quantity: entry.quantity ?? 1 };
+    return {
+      combo_item_id: itemId,
+      component_item_id: component.id,
+      quantity: entry.quantity ?? 1,
+    };
   });
   replaceLinks(ctx, "ItemCombo", itemId, components);
   return Number(itemId);
@@ -115,7 +146,8 @@ function searchBarcode(args: Row, ctx: RpcContext): Row | null {
       item.business_id === businessId &&
       item.barcode === barcode &&
       item.is_active === true &&
-      (shopId === 0 || rows(ctx, "ShopItem").some((link) => link.item_id === item.id && link.shop_id === shopId)),
+      (shopId === 0 ||
+        rows(ctx, "ShopItem").some((link) => link.item_id === item.id && link.shop_id === shopId)),
   );
   if (local) return shopProduct(ctx, local.id);
   const subscribed = new Set(
@@ -127,7 +159,9 @@ function searchBarcode(args: Row, ctx: RpcContext): Row | null {
     (item) => item.barcode === barcode && item.is_active === true && subscribed.has(item.plugin_id),
   );
   if (!global) return null;
-  const owned = rows(ctx, "Item").some((item) => item.business_id === businessId && item.barcode === barcode);
+  const owned = rows(ctx, "Item").some(
+    (item) => item.business_id === businessId && item.barcode === barcode,
+  );
   if (owned) return null;
   return {
     id: global.id,
@@ -149,8 +183,14 @@ function batchInsert(args: Row, ctx: RpcContext) {
   const skipped: string[] = [];
   let inserted = 0;
   for (const entry of list(args.p_items) as Row[]) {
-    const barcode = typeof entry.barcode === "string" && entry.barcode.trim() !== "" ? entry.barcode.trim() : null;
-    if (barcode && rows(ctx, "Item").some((row) => row.business_id === businessId && row.barcode === barcode)) {
+    const barcode =
+      typeof entry.barcode === "string" && entry.barcode.trim() !== ""
+        ? entry.barcode.trim()
+        : null;
+    if (
+      barcode &&
+      rows(ctx, "Item").some((row) => row.business_id === businessId && row.barcode === barcode)
+    ) {
       skipped.push(barcode);
       continue;
     }
@@ -197,10 +237,17 @@ export const catalogFunctions: Record<string, RpcFunction> = {
   upsert_item: {
     level: "admin",
     params: ITEM_PARAMS,
-    optional: ITEM_PARAMS.filter((param) => !["p_business_id", "p_kind_id", "p_name"].includes(param)),
+    optional: ITEM_PARAMS.filter(
+      (param) => !["p_business_id", "p_kind_id", "p_name"].includes(param),
+    ),
     run: upsertItem,
   },
-  search_barcode: { level: "operator", params: ["p_barcode", "p_business_id", "p_shop_id"], optional: ["p_shop_id"], run: searchBarcode },
+  search_barcode: {
+    level: "operator",
+    params: ["p_barcode", "p_business_id", "p_shop_id"],
+    optional: ["p_shop_id"],
+    run: searchBarcode,
+  },
   batch_insert_items: {
     level: "admin",
     params: ["p_business_id", "p_shop_ids", "p_category_id", "p_items"],

@@ -28,7 +28,9 @@ export function requireBusiness(ctx: RpcContext, businessId: unknown): number {
 export const rows = (ctx: RpcContext, table: string) => ctx.db.read(table) as readonly Row[];
 
 export const byId = (ctx: RpcContext, table: string, id: unknown) =>
-  id === null || id === undefined ? undefined : rows(ctx, table).find((row) => row.id === Number(id));
+  id === null || id === undefined
+    ? undefined
+    : rows(ctx, table).find((row) => row.id === Number(id));
 
 export function statusId(ctx: RpcContext, name: string): number {
   const status = rows(ctx, "Status").find((row) => row.name === name);
@@ -36,7 +38,8 @@ export function statusId(ctx: RpcContext, name: string): number {
   return Number(status.id);
 }
 
-export const statusName = (ctx: RpcContext, id: unknown) => (byId(ctx, "Status", id)?.name as string | undefined) ?? null;
+export const statusName = (ctx: RpcContext, id: unknown) =>
+  (byId(ctx, "Status", id)?.name as string | undefined) ?? null;
 
 /** A read through the REST dialect with the caller's rights, as the functions' own queries run. */
 export function select(ctx: RpcContext, table: string, query: Record<string, string>): Row[] {

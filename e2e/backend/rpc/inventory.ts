@@ -17,8 +17,13 @@ export function requireBranch(ctx: RpcContext, branchId: unknown): Row {
 }
 
 function branchItem(ctx: RpcContext, branchId: number, itemId: number): Row {
-  const existing = rows(ctx, "BranchItem").find((row) => row.branch_id === branchId && row.item_id === itemId);
-  return existing ?? ctx.db.insert("BranchItem", { branch_id: branchId, item_id: itemId, current_stock: 0 });
+  const existing = rows(ctx, "BranchItem").find(
+    (row) => row.branch_id === branchId && row.item_id === itemId,
+  );
+  return (
+    existing ??
+    ctx.db.insert("BranchItem", { branch_id: branchId, item_id: itemId, current_stock: 0 })
+  );
 }
 
 /**
@@ -28,7 +33,14 @@ function branchItem(ctx: RpcContext, branchId: number, itemId: number): Row {
  */
 export function moveStock(
   ctx: RpcContext,
-  move: { branchId: number; type: string; note: string | null; operatorId: number | null; userId: string | null; lines: StockLine[] },
+  move: {
+    branchId: number;
+    type: string;
+    note: string | null;
+    operatorId: number | null;
+    userId: string | null;
+    lines: StockLine[];
+  },
 ): number {
   if (!MOVEMENT_TYPES.has(move.type)) throw raise(`Tipo de movimiento inválido: ${move.type}`);
   const transaction = ctx.db.insert("StockTransaction", {
@@ -41,15 +53,28 @@ export function moveStock(
   });
   for (const line of move.lines) {
     const item = byId(ctx, "Item", line.itemId);
-    if (!item || !ctx.access.visible("Item", item)) throw raise(`ITEM_INVALID: artículo ${line.itemId}`);
-    if (!Number.isFinite(line.quantity) || line.quantity === 0) throw raise(`Cantidad inválida para ${String(item.name)}`);
+    if (!item || !ctx.access.visible("Item", item))
+      throw raise(`ITEM_INVALID: artículo ${line.itemId}`);
+    if (!Number.isFinite(line.quantity) || line.quantity === 0)
+      throw raise(`Cantidad inválida para ${String(item.name)}`);
     const stock = branchItem(ctx, move.branchId, line.itemId);
     const next = Number(stock.current_stock) + line.quantity;
-    if (line.quantity < 0 && next < 0 && stock.allow_negative_stock !== true && stock.is_active === true) {
-      throw raise(`STOCK_INSUFFICIENT: ${String(item.name)} (disponible: ${Number(stock.current_stock)})`);
+    if (
+      line.quantity < 0 &&
+      next < 0 &&
+      stock.allow_negative_stock !== true &&
+      stock.is_active === true
+    ) {
+      throw raise(
+        `STOCK_INSUFFICIENT: ${String(item.name)} (disponible: ${Number(stock.current_stock)})`,
+      );
     }
     ctx.db.update("BranchItem", stock, { current_stock: next });
-    ctx.db.insert("StockMovement", { transaction_id: transaction.id, item_id: line.itemId, quantity: line.quantity });
+    ctx.db.insert("StockMovement", {
+      transaction_id: transaction.id,
+      item_id: line.itemId,
+      quantity: line.quantity,
+    });
   }
   return Number(transaction.id);
 }
@@ -60,7 +85,8 @@ const lines = (value: unknown): StockLine[] =>
     return { itemId: requireId(entry.item_id, "Artículo"), quantity: Number(entry.quantity) };
   });
 
-const noteOf = (value: unknown) => (typeof value === "string" && value.trim() !== "" ? value : null);
+const noteOf = (value: unknown) =>
+  typeof value === "string" && value.trim() !== "" ? value : null;
 
 const actor = (args: Row) => ({
   operatorId: toNumber(args.p_operator_id),
@@ -94,17 +120,26 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
   },
   transfer_stock_batch: {
     level: "admin",
-    params: ["p_source_branch_id", "p_destination_branch_id", "p_items", "p_operator_id", "p_user_id", "p_note"],
+    params: [
+      "p_source_branch_id",
+      "p_destination_branch_id",
+      "p_items",
+      "p_operator_id",
+      "p_user_id",
+      "p_note",
+    ],
     optional: ["p_operator_id", "p_user_id", "p_note"],
     run: (args, ctx) => {
       const source = requireBranch(ctx, args.p_source_branch_id);
       const destination = requireBranch(ctx, args.p_destination_branch_id);
-      if (source.id === destination.id) throw raise("La sucursal de origen y la de destino deben ser distintas");
+      if (source.id === destination.id)
+        throw raise("La sucursal de origen y la de destino deben ser distintas");
       const batch = lines(args.p_items);
       if (batch.length === 0 || batch.some((line) => !(line.quantity > 0))) {
         throw raise("Las cantidades a transferir deben ser mayores a cero");
       }
-      const note = noteOf(args.p_note) ?? `Transferencia ${String(source.name)} → ${String(destination.name)}`;
+      const note =
+        noteOf(args.p_note) ?? `Transferencia ${String(source.name)} → ${String(destination.name)}`;
       const out = moveStock(ctx, {
         branchId: Number(source.id),
         type: "TRANSFER",
@@ -112,7 +147,13 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
         ...actor(args),
         lines: batch.map((line) => ({ ...line, quantity: -line.quantity })),
       });
-      const into = moveStock(ctx, { branchId: Number(destination.id), type: "TRANSFER", note, ...actor(args), lines: batch });
+      const into = moveStock(ctx, {
+        branchId: Number(destination.id),
+        type: "TRANSFER",
+        note,
+        ...actor(args),
+        lines: batch,
+      });
       return { source_transaction_id: out, destination_transaction_id: into };
     },
   },
@@ -135,7 +176,14 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
       }
       const transactionId =
         movements.length > 0
-          ? moveStock(ctx, { branchId: Number(branch.id), type: "ADJUSTMENT", note: noteOf(args.p_note), operatorId: null, userId, lines: movements })
+          ? moveStock(ctx, {
+              branchId: Number(branch.id),
+              type: "ADJUSTMENT",
+              note: noteOf(args.p_note),
+              operatorId: null,
+              userId,
+              lines: movements,
+            })
           : null;
       const audit = ctx.db.insert("StockAudit", {
         branch_id: branch.id,
@@ -165,7 +213,8 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
     run: (args, ctx) => {
       const audit = requireAudit(ctx, args.p_audit_id);
       const operatorId = requireId(args.p_operator_id, "Operador");
-      if (audit.status !== "PENDING" && audit.status !== "IN_PROGRESS") throw raise("La tarea ya no está pendiente");
+      if (audit.status !== "PENDING" && audit.status !== "IN_PROGRESS")
+        throw raise("La tarea ya no está pendiente");
       if (audit.assigned_to !== null && audit.assigned_to !== operatorId) {
         throw raise("La tarea está asignada a otro operador");
       }
@@ -182,13 +231,16 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
       if (audit.status !== "REVIEW") throw raise("Solo se pueden aprobar tareas en revisión");
       const branchId = Number(audit.branch_id);
       const receipt = audit.task_type === "RECEIPT";
-      const items = rows(ctx, "StockAuditItem").filter((row) => row.audit_id === audit.id && row.counted_qty !== null);
+      const items = rows(ctx, "StockAuditItem").filter(
+        (row) => row.audit_id === audit.id && row.counted_qty !== null,
+      );
       const movements: StockLine[] = [];
       for (const item of items) {
         const stock = branchItem(ctx, branchId, Number(item.item_id));
         const counted = Number(item.counted_qty);
         const delta = receipt ? counted : counted - Number(stock.current_stock);
-        const expected = item.expected_qty === null ? Number(stock.current_stock) : Number(item.expected_qty);
+        const expected =
+          item.expected_qty === null ? Number(stock.current_stock) : Number(item.expected_qty);
         ctx.db.update("StockAuditItem", item, { variance: counted - expected });
         if (delta !== 0) movements.push({ itemId: Number(item.item_id), quantity: delta });
       }
@@ -203,7 +255,11 @@ export const inventoryFunctions: Record<string, RpcFunction> = {
               lines: movements,
             })
           : null;
-      ctx.db.update("StockAudit", audit, { status: "COMPLETED", transaction_id: transactionId, completed_at: ctx.now() });
+      ctx.db.update("StockAudit", audit, {
+        status: "COMPLETED",
+        transaction_id: transactionId,
+        completed_at: ctx.now(),
+      });
       return { audit_id: audit.id, transaction_id: transactionId };
     },
   },

@@ -1,6 +1,18 @@
+import { businessOf } from "../access";
 import type { Database } from "../dialect/database";
 import type { Row } from "../dialect/schema";
-import { byId, lineTotal, list, raise, requireBusiness, requireId, rows, statusId, statusName, toNumber } from "./helpers";
+import {
+  byId,
+  lineTotal,
+  list,
+  raise,
+  requireBusiness,
+  requireId,
+  rows,
+  statusId,
+  statusName,
+  toNumber,
+} from "./helpers";
 import { moveStock, type StockLine } from "./inventory";
 import type { RpcContext, RpcFunction } from "./registry";
 import { refreshExpectedCash } from "./shifts";
@@ -24,20 +36,36 @@ function paymentInputs(value: unknown): PaymentInput[] {
   return list(value).map((entry) => {
     const payment = entry as Row;
     const amount = Number(payment.amount);
-    const rate = payment.exchange_rate === null || payment.exchange_rate === undefined ? 1 : Number(payment.exchange_rate);
+    const rate =
+      payment.exchange_rate === null || payment.exchange_rate === undefined
+        ? 1
+        : Number(payment.exchange_rate);
     if (!Number.isInteger(amount) || amount < 0) throw raise("Monto de pago inválido");
     if (!(rate > 0)) throw raise("Tipo de cambio inválido");
-    return { method: String(payment.method), currencyId: toNumber(payment.currency_id) ?? 1, amount, rate };
+    return {
+      method: String(payment.method),
+      currencyId: toNumber(payment.currency_id) ?? 1,
+      amount,
+      rate,
+    };
   });
 }
 
-const inPesos = (payments: PaymentInput[]) => payments.reduce((sum, p) => sum + Math.round(p.amount * p.rate), 0);
+const inPesos = (payments: PaymentInput[]) =>
+  payments.reduce((sum, p) => sum + Math.round(p.amount * p.rate), 0);
 
 /** Records the payments of an order and returns what they add to its paid amount in pesos. */
-function recordPayments(ctx: RpcContext, order: Row, payments: PaymentInput[], shiftId: number | null): number {
+function recordPayments(
+  ctx: RpcContext,
+  order: Row,
+  payments: PaymentInput[],
+  shiftId: number | null,
+): number {
   const completed = statusId(ctx, "COMPLETED");
   for (const payment of payments) {
-    const method = rows(ctx, "PaymentMethod").find((row) => row.name === payment.method && row.name !== "CUSTOM");
+    const method = rows(ctx, "PaymentMethod").find(
+      (row) => row.name === payment.method && row.name !== "CUSTOM",
+    );
     if (!method) throw raise(`Método de pago inválido: ${payment.method}`);
     if (!byId(ctx, "SupportedCurrencies", payment.currencyId)) throw raise("Moneda inválida");
     if (payment.amount === 0) continue;
@@ -67,7 +95,9 @@ function sellableItem(ctx: RpcContext, entry: Row, businessId: number, shopId: n
   if (entry.is_global === true) {
     const global = byId(ctx, "GlobalItem", entry.global_item_id);
     if (!global || global.is_active !== true) throw raise(`ITEM_INVALID: ${String(entry.name)}`);
-    const known = rows(ctx, "Item").find((row) => row.business_id === businessId && row.global_item_id === global.id);
+    const known = rows(ctx, "Item").find(
+      (row) => row.business_id === businessId && row.global_item_id === global.id,
+    );
     return link(
       known ??
         ctx.db.insert("Item", {
@@ -83,8 +113,11 @@ function sellableItem(ctx: RpcContext, entry: Row, businessId: number, shopId: n
     );
   }
   if (entry.is_new_local === true) {
-    const barcode = typeof entry.barcode === "string" && entry.barcode !== "" ? entry.barcode : null;
-    const known = barcode && rows(ctx, "Item").find((row) => row.business_id === businessId && row.barcode === barcode);
+    const barcode =
+      typeof entry.barcode === "string" && entry.barcode !== "" ? entry.barcode : null;
+    const known =
+      barcode &&
+      rows(ctx, "Item").find((row) => row.business_id === businessId && row.barcode === barcode);
     return link(
       known ||
         ctx.db.insert("Item", {
@@ -99,7 +132,8 @@ function sellableItem(ctx: RpcContext, entry: Row, businessId: number, shopId: n
     );
   }
   const item = byId(ctx, "Item", entry.id);
-  const sold = item && rows(ctx, "ShopItem").some((row) => row.item_id === item.id && row.shop_id === shopId);
+  const sold =
+    item && rows(ctx, "ShopItem").some((row) => row.item_id === item.id && row.shop_id === shopId);
   if (!item || item.business_id !== businessId || item.is_active !== true || !sold) {
     throw raise(`ITEM_INVALID: ${String(entry.name ?? entry.id)}`);
   }
@@ -113,7 +147,9 @@ function chosenOptions(ctx: RpcContext, item: Row, entry: Row): { option: Row; g
       .filter((row) => row.item_id === item.id)
       .map((row) => row.group_id),
   );
-  rows(ctx, "VariantGroup").forEach((row) => row.custom_item_id === item.id && groupIds.add(row.id));
+  rows(ctx, "VariantGroup").forEach(
+    (row) => row.custom_item_id === item.id && groupIds.add(row.id),
+  );
   return list(entry.modifier_option_ids).map((optionId) => {
     const option = byId(ctx, "VariantOption", optionId);
     const group = option && byId(ctx, "VariantGroup", option.group_id);
@@ -125,7 +161,10 @@ function chosenOptions(ctx: RpcContext, item: Row, entry: Row): { option: Row; g
 }
 
 function nextLocalId(db: Database, businessId: number): number {
-  const used = db.read("Order").filter((row) => row.business_id === businessId).map((row) => Number(row.local_id));
+  const used = db
+    .read("Order")
+    .filter((row) => row.business_id === businessId)
+    .map((row) => Number(row.local_id));
   return used.length === 0 ? 1001 : Math.max(...used) + 1;
 }
 
@@ -133,11 +172,18 @@ function nextLocalId(db: Database, businessId: number): number {
 export function refreshComandaStatus(db: Database, orderId: unknown): void {
   const order = db.read("Order").find((row) => row.id === orderId);
   if (!order) return;
-  const lines = db.read("OrderItem").filter((row) => row.order_id === orderId && row.parent_item_id === null);
-  const printed = lines.filter((row) => (row.metadata as Row | null)?.print_status === "PRINTED").length;
+  const lines = db
+    .read("OrderItem")
+    .filter((row) => row.order_id === orderId && row.parent_item_id === null);
+  const printed = lines.filter(
+    (row) => (row.metadata as Row | null)?.print_status === "PRINTED",
+  ).length;
   const status = printed === 0 ? "UNPRINTED" : printed === lines.length ? "PRINTED" : "PARTIAL";
   const metadata = (order.metadata as Row | null) ?? {};
-  const printStatus = { ...((metadata.printStatus as Row | undefined) ?? {}), comandaStatus: status };
+  const printStatus = {
+    ...((metadata.printStatus as Row | undefined) ?? {}),
+    comandaStatus: status,
+  };
   db.update("Order", order, { metadata: { ...metadata, printStatus } });
 }
 
@@ -148,7 +194,9 @@ export function onPrintJobWritten(db: Database, job: Row): void {
   if (!order) return;
   if (job.job_type === "COMANDA") {
     const wanted = list((job.job_metadata as Row | null)?.item_ids).map(Number);
-    for (const line of db.read("OrderItem").filter((row) => row.order_id === order.id && row.parent_item_id === null)) {
+    for (const line of db
+      .read("OrderItem")
+      .filter((row) => row.order_id === order.id && row.parent_item_id === null)) {
       if (wanted.length > 0 && !wanted.includes(Number(line.id))) continue;
       const metadata = (line.metadata as Row | null) ?? {};
       if (metadata.print_status !== "PRINTED") {
@@ -158,7 +206,10 @@ export function onPrintJobWritten(db: Database, job: Row): void {
     refreshComandaStatus(db, order.id);
   } else {
     const metadata = (order.metadata as Row | null) ?? {};
-    const printStatus = { ...((metadata.printStatus as Row | undefined) ?? {}), receiptStatus: "PRINTED" };
+    const printStatus = {
+      ...((metadata.printStatus as Row | undefined) ?? {}),
+      receiptStatus: "PRINTED",
+    };
     db.update("Order", order, { metadata: { ...metadata, printStatus } });
   }
 }
@@ -171,7 +222,9 @@ function returnStock(ctx: RpcContext, order: Row): void {
   );
   const lines: StockLine[] = [];
   for (const sale of sales) {
-    for (const movement of rows(ctx, "StockMovement").filter((row) => row.transaction_id === sale.id)) {
+    for (const movement of rows(ctx, "StockMovement").filter(
+      (row) => row.transaction_id === sale.id,
+    )) {
       lines.push({ itemId: Number(movement.item_id), quantity: -Number(movement.quantity) });
     }
   }
@@ -187,7 +240,12 @@ function returnStock(ctx: RpcContext, order: Row): void {
   }
 }
 
-function cancel(ctx: RpcContext, order: Row, operatorId: number | null, reason: string | null): void {
+function cancel(
+  ctx: RpcContext,
+  order: Row,
+  operatorId: number | null,
+  reason: string | null,
+): void {
   const cancelled = statusId(ctx, "CANCELLED");
   returnStock(ctx, order);
   for (const link of rows(ctx, "OrderPayment").filter((row) => row.order_id === order.id)) {
@@ -230,14 +288,27 @@ function dispatch(args: Row, ctx: RpcContext) {
     const price = Number(entry.price);
     const ghost = entry.is_global === true || entry.is_new_local === true;
     if (!ghost && item.allow_open_price !== true) {
-      const listPrice = rows(ctx, "ItemPriceList").find((row) => row.item_id === item.id && row.price_list_id === priceListId);
+      const listPrice = rows(ctx, "ItemPriceList").find(
+        (row) => row.item_id === item.id && row.price_list_id === priceListId,
+      );
       const base = listPrice ? Number(listPrice.price_cents) : Number(item.price);
-      const deltas = options.reduce((sum, { option, group }) => sum + (group.affects_price === true ? Number(option.price_delta) : 0), 0);
+      const deltas = options.reduce(
+        (sum, { option, group }) =>
+          sum + (group.affects_price === true ? Number(option.price_delta) : 0),
+        0,
+      );
       if (price !== base + deltas) throw raise(`PRICE_MISMATCH: ${String(item.name)}`);
     } else if (!(price >= 0)) {
       throw raise(`PRICE_MISMATCH: ${String(item.name)}`);
     }
-    return { entry, item, options, quantity, price, total: lineTotal(price, quantity, item.base_unit) };
+    return {
+      entry,
+      item,
+      options,
+      quantity,
+      price,
+      total: lineTotal(price, quantity, item.base_unit),
+    };
   });
 
   const subtotal = lines.reduce((sum, line) => sum + line.total, 0);
@@ -245,7 +316,9 @@ function dispatch(args: Row, ctx: RpcContext) {
   const surcharge = Number(params.surchargeTotal ?? 0);
   const total = Math.max(0, subtotal - discount + surcharge);
   if (Number(params.totalAmount) !== total) {
-    throw raise(`PRICE_MISMATCH: el total enviado (${String(params.totalAmount)}) no coincide con el calculado (${total})`);
+    throw raise(
+      `PRICE_MISMATCH: el total enviado (${String(params.totalAmount)}) no coincide con el calculado (${total})`,
+    );
   }
   const payments = Array.isArray(params.payments)
     ? paymentInputs(params.payments)
@@ -255,20 +328,28 @@ function dispatch(args: Row, ctx: RpcContext) {
 
   const table = (modules.TABLE_MANAGEMENT ?? null) as Row | null;
   const tableRow = table ? byId(ctx, "Module_RestaurantTable", table.tableId) : undefined;
-  if (table && (!tableRow || !ctx.access.visible("Module_RestaurantTable", tableRow) || tableRow.is_active !== true)) {
+  if (
+    table &&
+    (!tableRow ||
+      !ctx.access.visible("Module_RestaurantTable", tableRow) ||
+      tableRow.is_active !== true)
+  ) {
     throw raise("Mesa no encontrada");
   }
   const metadataIn = (params.metadata ?? {}) as Row;
   const posContext = {
     ...((metadataIn.posContext as Row | undefined) ?? {}),
-    ...(table ? { tableId: Number(table.tableId), dinersCount: Number(table.dinersCount ?? 1) } : {}),
+    ...(table
+      ? { tableId: Number(table.tableId), dinersCount: Number(table.dinersCount ?? 1) }
+      : {}),
   };
 
   let order: Row;
   if (params.orderId !== undefined && params.orderId !== null) {
     order = byId(ctx, "Order", params.orderId) as Row;
     if (!order || !ctx.access.visible("Order", order)) throw raise("Orden no encontrada");
-    if (CLOSED_STATUSES.includes(statusName(ctx, order.status_id) ?? "")) throw raise("La orden ya no se puede modificar");
+    if (CLOSED_STATUSES.includes(statusName(ctx, order.status_id) ?? ""))
+      throw raise("La orden ya no se puede modificar");
     const metadata = (order.metadata as Row | null) ?? {};
     ctx.db.update("Order", order, {
       subtotal_amount: Number(order.subtotal_amount) + subtotal,
@@ -276,7 +357,10 @@ function dispatch(args: Row, ctx: RpcContext) {
       surcharge_total: Number(order.surcharge_total) + surcharge,
       total_amount: Number(order.total_amount) + total,
       customer_note: params.customerNote || order.customer_note,
-      metadata: { ...metadata, posContext: { ...((metadata.posContext as Row | undefined) ?? {}), ...posContext } },
+      metadata: {
+        ...metadata,
+        posContext: { ...((metadata.posContext as Row | undefined) ?? {}), ...posContext },
+      },
       updated_at: ctx.now(),
     });
   } else {
@@ -306,7 +390,8 @@ function dispatch(args: Row, ctx: RpcContext) {
 
   const created: Row[] = [];
   const stock = new Map<number, number>();
-  const take = (itemId: number, quantity: number) => stock.set(itemId, (stock.get(itemId) ?? 0) + quantity);
+  const take = (itemId: number, quantity: number) =>
+    stock.set(itemId, (stock.get(itemId) ?? 0) + quantity);
   for (const line of lines) {
     const row = ctx.db.insert("OrderItem", {
       order_id: order.id,
@@ -329,7 +414,9 @@ function dispatch(args: Row, ctx: RpcContext) {
         price_delta: option.price_delta,
       });
     }
-    const components = rows(ctx, "ItemCombo").filter((combo) => combo.combo_item_id === line.item.id);
+    const components = rows(ctx, "ItemCombo").filter(
+      (combo) => combo.combo_item_id === line.item.id,
+    );
     for (const component of components) {
       const part = byId(ctx, "Item", component.component_item_id);
       const quantity = line.quantity * Number(component.quantity);
@@ -349,7 +436,9 @@ function dispatch(args: Row, ctx: RpcContext) {
   }
 
   const tracked = [...stock].filter(([itemId]) =>
-    rows(ctx, "BranchItem").some((row) => row.branch_id === shop.branch_id && row.item_id === itemId && row.is_active === true),
+    rows(ctx, "BranchItem").some(
+      (row) => row.branch_id === shop.branch_id && row.item_id === itemId && row.is_active === true,
+    ),
   );
   if (tracked.length > 0) {
     moveStock(ctx, {
@@ -373,13 +462,27 @@ function dispatch(args: Row, ctx: RpcContext) {
   });
   if (table) {
     const link = rows(ctx, "Module_RestaurantOrder").find((row) => row.order_id === order.id);
-    const values = { table_id: Number(table.tableId), diners_count: Number(table.dinersCount ?? 1) };
+    const values = {
+      table_id: Number(table.tableId),
+      diners_count: Number(table.dinersCount ?? 1),
+    };
     if (link) ctx.db.update("Module_RestaurantOrder", link, values);
-    else ctx.db.insert("Module_RestaurantOrder", { order_id: order.id, ...values, created_at: ctx.now() });
+    else
+      ctx.db.insert("Module_RestaurantOrder", {
+        order_id: order.id,
+        ...values,
+        created_at: ctx.now(),
+      });
   }
   refreshComandaStatus(ctx.db, order.id);
   if (shiftId !== null) refreshExpectedCash(ctx.db, shiftId);
-  return [{ orderId: order.id, localId: order.local_id, items: created.map((row) => structuredClone(row)) }];
+  return [
+    {
+      orderId: order.id,
+      localId: order.local_id,
+      items: created.map((row) => structuredClone(row)),
+    },
+  ];
 }
 
 function orderDetail(ctx: RpcContext, order: Row): Row {
@@ -400,7 +503,11 @@ function orderDetail(ctx: RpcContext, order: Row): Row {
       item: named("Item", row.item_id, ["base_unit"]),
       modifiers: rows(ctx, "OrderItemModifier")
         .filter((modifier) => modifier.order_item_id === row.id)
-        .map((modifier) => ({ group_name: modifier.group_name, option_name: modifier.option_name, price_delta: modifier.price_delta })),
+        .map((modifier) => ({
+          group_name: modifier.group_name,
+          option_name: modifier.option_name,
+          price_delta: modifier.price_delta,
+        })),
       metadata: row.metadata,
     }));
   const payments = rows(ctx, "OrderPayment")
@@ -455,14 +562,16 @@ function orderDetail(ctx: RpcContext, order: Row): Row {
 
 function printStatusOf(ctx: RpcContext, order: Row): Row {
   const jobs = rows(ctx, "OrderPrintJob").filter((job) => job.order_id === order.id);
-  const printed = (type: string) => jobs.some((job) => job.job_type === type && job.status === "PRINTED");
+  const printed = (type: string) =>
+    jobs.some((job) => job.job_type === type && job.status === "PRINTED");
   const metadata = ((order.metadata as Row | null)?.printStatus ?? {}) as Row;
   return {
     comandaPrinted: printed("COMANDA"),
     receiptPrinted: printed("CUSTOMER_RECEIPT"),
     hasErrors: jobs.some((job) => job.status === "FAILED"),
     comandaStatus: metadata.comandaStatus ?? "UNPRINTED",
-    receiptStatus: metadata.receiptStatus ?? (printed("CUSTOMER_RECEIPT") ? "PRINTED" : "UNPRINTED"),
+    receiptStatus:
+      metadata.receiptStatus ?? (printed("CUSTOMER_RECEIPT") ? "PRINTED" : "UNPRINTED"),
   };
 }
 
@@ -470,10 +579,13 @@ function listOrders(args: Row, ctx: RpcContext) {
   const params = (args.p_params ?? {}) as Row;
   const businessId = requireBusiness(ctx, params.businessId);
   const dayStart = params.day ? Date.parse(String(params.day)) : null;
-  const search = typeof params.searchQuery === "string" ? params.searchQuery.trim().toLowerCase() : "";
+  const search =
+    typeof params.searchQuery === "string" ? params.searchQuery.trim().toLowerCase() : "";
   const customerName = (order: Row) =>
     (byId(ctx, "Customer", order.customer_id)?.full_name as string | undefined) ??
-    ((((order.metadata as Row | null)?.posContext as Row | undefined)?.customerNameAdhoc as string | undefined) ?? null);
+    (((order.metadata as Row | null)?.posContext as Row | undefined)?.customerNameAdhoc as
+      string | undefined) ??
+    null;
   const matching = rows(ctx, "Order").filter((order) => {
     if (order.business_id !== businessId) return false;
     const created = Date.parse(String(order.created_at));
@@ -494,7 +606,11 @@ function listOrders(args: Row, ctx: RpcContext) {
     }
     return true;
   });
-  matching.sort((a, b) => Date.parse(String(b.created_at)) - Date.parse(String(a.created_at)) || Number(b.id) - Number(a.id));
+  matching.sort(
+    (a, b) =>
+      Date.parse(String(b.created_at)) - Date.parse(String(a.created_at)) ||
+      Number(b.id) - Number(a.id),
+  );
   const pageSize = Math.max(1, Number(params.pageSize ?? 20));
   const start = Math.max(0, Number(params.pageIndex ?? 0)) * pageSize;
   return {
@@ -518,13 +634,22 @@ function listOrders(args: Row, ctx: RpcContext) {
 }
 
 export const orderFunctions: Record<string, RpcFunction> = {
-  dispatch_pos_order: { level: "operator", params: ["p_params", "p_modules"], optional: ["p_modules"], run: dispatch },
+  dispatch_pos_order: {
+    level: "operator",
+    params: ["p_params", "p_modules"],
+    optional: ["p_modules"],
+    run: dispatch,
+  },
   get_order_by_id: {
     level: "device",
     params: ["p_order_id"],
     run: (args, ctx) => {
+      // The print queue reads orders with the device token alone, so the function checks
+      // the business itself rather than the table's operator-only rule.
       const order = byId(ctx, "Order", toNumber(args.p_order_id));
-      return order && ctx.access.visible("Order", order) ? orderDetail(ctx, order) : null;
+      return order && order.business_id === businessOf(ctx.principal)
+        ? orderDetail(ctx, order)
+        : null;
     },
   },
   list_orders_v2: { level: "operator", params: ["p_params"], run: listOrders },
@@ -535,10 +660,12 @@ export const orderFunctions: Record<string, RpcFunction> = {
       const params = (args.p_params ?? {}) as Row;
       requireBusiness(ctx, params.businessId);
       const order = requireOrder(ctx, params.orderId);
-      if (CLOSED_STATUSES.includes(statusName(ctx, order.status_id) ?? "")) throw raise("La orden ya está cerrada");
+      if (CLOSED_STATUSES.includes(statusName(ctx, order.status_id) ?? ""))
+        throw raise("La orden ya está cerrada");
       const payments = paymentInputs(params.payments);
       const due = Number(order.total_amount) - Number(order.paid_amount);
-      if (inPesos(payments) > due) throw raise("La suma de los pagos no puede superar el saldo pendiente");
+      if (inPesos(payments) > due)
+        throw raise("La suma de los pagos no puede superar el saldo pendiente");
       const shiftId = toNumber(params.shiftId);
       const added = recordPayments(ctx, order, payments, shiftId);
       ctx.db.update("Order", order, {
@@ -556,8 +683,14 @@ export const orderFunctions: Record<string, RpcFunction> = {
     optional: ["p_operator_id", "p_cancel_reason"],
     run: (args, ctx) => {
       const order = requireOrder(ctx, args.p_order_id);
-      if (statusName(ctx, order.status_id) === "CANCELLED") throw raise("La orden ya está cancelada");
-      cancel(ctx, order, toNumber(args.p_operator_id), (args.p_cancel_reason as string | undefined) ?? null);
+      if (statusName(ctx, order.status_id) === "CANCELLED")
+        throw raise("La orden ya está cancelada");
+      cancel(
+        ctx,
+        order,
+        toNumber(args.p_operator_id),
+        (args.p_cancel_reason as string | undefined) ?? null,
+      );
       return { order_id: order.id, status: "CANCELLED" };
     },
   },
@@ -570,7 +703,8 @@ export const orderFunctions: Record<string, RpcFunction> = {
       const target = String(args.p_target_status_name);
       const targetId = statusId(ctx, target);
       const method = args.p_payment_method_name as string | undefined;
-      if (target === "COMPLETED" && !method) throw raise("Un método de pago es requerido para completar órdenes.");
+      if (target === "COMPLETED" && !method)
+        throw raise("Un método de pago es requerido para completar órdenes.");
       const ids = list(args.p_order_ids).map(Number);
       let processed = 0;
       for (const id of ids) {
@@ -582,7 +716,8 @@ export const orderFunctions: Record<string, RpcFunction> = {
         } else {
           if (target === "COMPLETED") {
             const due = Number(order.total_amount) - Number(order.paid_amount);
-            const payments = due > 0 ? [{ method: method!, currencyId: 1, amount: due, rate: 1 }] : [];
+            const payments =
+              due > 0 ? [{ method: method ?? "CASH", currencyId: 1, amount: due, rate: 1 }] : [];
             const added = recordPayments(ctx, order, payments, toNumber(order.shift_id));
             ctx.db.update("Order", order, { paid_amount: Number(order.paid_amount) + added });
             if (order.shift_id !== null) refreshExpectedCash(ctx.db, Number(order.shift_id));

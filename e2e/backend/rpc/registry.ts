@@ -35,7 +35,12 @@ const notFound = (name: string, args: string[]) =>
  * Calls a backend function the way the database matches one: by name and by the names of
  * the arguments given, so a misspelt or missing parameter finds no function.
  */
-export function callRpc(functions: Record<string, RpcFunction>, name: string, args: RpcArgs, ctx: RpcContext) {
+export function callRpc(
+  functions: Record<string, RpcFunction>,
+  name: string,
+  args: RpcArgs,
+  ctx: RpcContext,
+) {
   const fn = Object.hasOwn(functions, name) ? functions[name] : undefined;
   const given = Object.keys(args);
   if (!fn) throw notFound(name, given);

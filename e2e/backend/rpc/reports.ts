@@ -5,7 +5,10 @@ import type { RpcContext, RpcFunction } from "./registry";
 /** Report figures are computed from the orders that were not cancelled. */
 function liveOrders(ctx: RpcContext, businessId: number, filter: (order: Row) => boolean): Row[] {
   return rows(ctx, "Order").filter(
-    (order) => order.business_id === businessId && statusName(ctx, order.status_id) !== "CANCELLED" && filter(order),
+    (order) =>
+      order.business_id === businessId &&
+      statusName(ctx, order.status_id) !== "CANCELLED" &&
+      filter(order),
   );
 }
 
@@ -14,7 +17,7 @@ const DAY = 86_400_000;
 
 function localDay(text: string): number {
   const [year, month, day] = text.split("-").map(Number);
-  return new Date(year!, (month ?? 1) - 1, day ?? 1).getTime();
+  return new Date(year ?? 1970, (month ?? 1) - 1, day ?? 1).getTime();
 }
 
 const percentChange = (now: number, before: number) =>
@@ -24,11 +27,17 @@ const round2 = (value: number) => Math.round(value * 100) / 100;
 
 function topLines(ctx: RpcContext, orders: Row[]): Row[] {
   const ids = new Set(orders.map((order) => order.id));
-  return rows(ctx, "OrderItem").filter((line) => ids.has(line.order_id) && line.parent_item_id === null);
+  return rows(ctx, "OrderItem").filter(
+    (line) => ids.has(line.order_id) && line.parent_item_id === null,
+  );
 }
 
 const lineCost = (ctx: RpcContext, line: Row) =>
-  lineTotal(Number(line.cost_at_order), Number(line.quantity), byId(ctx, "Item", line.item_id)?.base_unit);
+  lineTotal(
+    Number(line.cost_at_order),
+    Number(line.quantity),
+    byId(ctx, "Item", line.item_id)?.base_unit,
+  );
 
 function paymentsOf(ctx: RpcContext, orders: Row[]): Row[] {
   const ids = new Set(orders.map((order) => order.id));
@@ -38,9 +47,12 @@ function paymentsOf(ctx: RpcContext, orders: Row[]): Row[] {
     .filter((payment): payment is Row => payment !== undefined);
 }
 
-const methodName = (ctx: RpcContext, payment: Row) => String(byId(ctx, "PaymentMethod", payment.method_id)?.name ?? "");
-const currencyName = (ctx: RpcContext, payment: Row) => String(byId(ctx, "SupportedCurrencies", payment.currency_id)?.name ?? "ARS");
-const inPesos = (payment: Row) => Math.round(Number(payment.amount) * Number(payment.exchange_rate));
+const methodName = (ctx: RpcContext, payment: Row) =>
+  String(byId(ctx, "PaymentMethod", payment.method_id)?.name ?? "");
+const currencyName = (ctx: RpcContext, payment: Row) =>
+  String(byId(ctx, "SupportedCurrencies", payment.currency_id)?.name ?? "ARS");
+const inPesos = (payment: Row) =>
+  Math.round(Number(payment.amount) * Number(payment.exchange_rate));
 
 interface Period {
   businessId: number;
@@ -112,23 +124,33 @@ function productFigures(ctx: RpcContext, orders: Row[]): ProductFigures[] {
   return [...byItem.values()];
 }
 
-const margin = (revenue: number, profit: number) => (revenue === 0 ? 0 : round2((profit / revenue) * 100));
+const margin = (revenue: number, profit: number) =>
+  revenue === 0 ? 0 : round2((profit / revenue) * 100);
 
 function dashboard(args: Row, ctx: RpcContext) {
   const businessId = requireBusiness(ctx, args.p_business_id);
   const dayStart = localDay(String(args.p_date));
-  const startTime = args.p_start_time && args.p_start_time !== "all" ? String(args.p_start_time) : null;
+  const startTime =
+    args.p_start_time && args.p_start_time !== "all" ? String(args.p_start_time) : null;
   const [hours, minutes] = (startTime ?? "00:00").split(":").map(Number);
   const offset = ((hours ?? 0) * 60 + (minutes ?? 0)) * 60_000;
-  const within = (from: number) => (order: Row) => time(order) >= from + offset && time(order) < from + DAY;
+  const within = (from: number) => (order: Row) =>
+    time(order) >= from + offset && time(order) < from + DAY;
   const today = liveOrders(ctx, businessId, within(dayStart));
   const yesterday = liveOrders(ctx, businessId, within(dayStart - DAY));
-  const sum = (orders: Row[]) => orders.reduce((total, order) => total + Number(order.total_amount), 0);
-  const ticket = (orders: Row[]) => (orders.length === 0 ? 0 : Math.round(sum(orders) / orders.length));
+  const sum = (orders: Row[]) =>
+    orders.reduce((total, order) => total + Number(order.total_amount), 0);
+  const ticket = (orders: Row[]) =>
+    orders.length === 0 ? 0 : Math.round(sum(orders) / orders.length);
   const chart = Array.from({ length: 7 }, (_, index) => {
     const from = dayStart - (6 - index) * DAY;
     const label = new Date(from).toLocaleDateString("es-AR", { weekday: "short", day: "2-digit" });
-    return { date: label, total: sum(liveOrders(ctx, businessId, (order) => time(order) >= from && time(order) < from + DAY)) };
+    return {
+      date: label,
+      total: sum(
+        liveOrders(ctx, businessId, (order) => time(order) >= from && time(order) < from + DAY),
+      ),
+    };
   });
   const top = productFigures(ctx, today)
     .sort((a, b) => b.quantitySold - a.quantitySold)
@@ -143,11 +165,20 @@ function dashboard(args: Row, ctx: RpcContext) {
       status_name: statusName(ctx, order.status_id),
       total_amount: order.total_amount,
     }));
-  const byMethod = new Map<string, { amount_ars: number; currencies: Map<string, { amount: number; amount_ars: number }> }>();
+  const byMethod = new Map<
+    string,
+    { amount_ars: number; currencies: Map<string, { amount: number; amount_ars: number }> }
+  >();
   for (const payment of paymentsOf(ctx, today)) {
-    const entry = byMethod.get(methodName(ctx, payment)) ?? { amount_ars: 0, currencies: new Map() };
+    const entry = byMethod.get(methodName(ctx, payment)) ?? {
+      amount_ars: 0,
+      currencies: new Map(),
+    };
     entry.amount_ars += inPesos(payment);
-    const currency = entry.currencies.get(currencyName(ctx, payment)) ?? { amount: 0, amount_ars: 0 };
+    const currency = entry.currencies.get(currencyName(ctx, payment)) ?? {
+      amount: 0,
+      amount_ars: 0,
+    };
     currency.amount += Number(payment.amount);
     currency.amount_ars += inPesos(payment);
     entry.currencies.set(currencyName(ctx, payment), currency);
@@ -187,7 +218,10 @@ function profit(args: Row, ctx: RpcContext) {
   }
   const methods = new Map<string, number>();
   for (const payment of paymentsOf(ctx, orders)) {
-    methods.set(methodName(ctx, payment), (methods.get(methodName(ctx, payment)) ?? 0) + inPesos(payment));
+    methods.set(
+      methodName(ctx, payment),
+      (methods.get(methodName(ctx, payment)) ?? 0) + inPesos(payment),
+    );
   }
   return {
     kpis: {
@@ -203,7 +237,14 @@ function profit(args: Row, ctx: RpcContext) {
   };
 }
 
-const SIX = ["p_business_id", "p_start_date", "p_end_date", "p_branch_id", "p_shop_id", "p_terminal_id"];
+const SIX = [
+  "p_business_id",
+  "p_start_date",
+  "p_end_date",
+  "p_branch_id",
+  "p_shop_id",
+  "p_terminal_id",
+];
 const OPTIONAL_FILTERS = SIX.slice(1);
 
 export const reportFunctions: Record<string, RpcFunction> = {
@@ -227,12 +268,17 @@ export const reportFunctions: Record<string, RpcFunction> = {
       const p = period(ctx, args);
       const orders = periodOrders(ctx, p);
       const figures = productFigures(ctx, orders);
-      const units = figures.reduce((sum, entry) => sum + (entry.baseUnit === "UNIT" ? entry.quantitySold : 1), 0);
+      const units = figures.reduce(
+        (sum, entry) => sum + (entry.baseUnit === "UNIT" ? entry.quantitySold : 1),
+        0,
+      );
       const revenue = figures.reduce((sum, entry) => sum + entry.grossRevenue, 0);
       const net = figures.reduce((sum, entry) => sum + entry.netProfit, 0);
       return {
         activeCatalogCount: figures.length,
-        totalActiveItems: rows(ctx, "Item").filter((item) => item.business_id === p.businessId && item.is_active === true).length,
+        totalActiveItems: rows(ctx, "Item").filter(
+          (item) => item.business_id === p.businessId && item.is_active === true,
+        ).length,
         averageUPT: orders.length === 0 ? 0 : round2(units / orders.length),
         globalMargin: margin(revenue, net),
       };
@@ -248,20 +294,32 @@ export const reportFunctions: Record<string, RpcFunction> = {
         const name = String(entry.category ?? "Sin categoría");
         totals.set(name, (totals.get(name) ?? 0) + entry.grossRevenue);
       }
-      return [...totals].map(([name, value]) => ({ name, value })).sort((a, b) => b.value - a.value);
+      return [...totals]
+        .map(([name, value]) => ({ name, value }))
+        .sort((a, b) => b.value - a.value);
     },
   },
   get_catalog_top_products: {
     level: "operator",
     params: [...SIX, "p_sort_column", "p_sort_direction", "p_page", "p_page_size", "p_search"],
-    optional: [...OPTIONAL_FILTERS, "p_sort_column", "p_sort_direction", "p_page", "p_page_size", "p_search"],
+    optional: [
+      ...OPTIONAL_FILTERS,
+      "p_sort_column",
+      "p_sort_direction",
+      "p_page",
+      "p_page_size",
+      "p_search",
+    ],
     run: (args, ctx) => {
       const ranked = productFigures(ctx, periodOrders(ctx, period(ctx, args)))
         .map((entry) => ({ ...entry, margin: margin(entry.grossRevenue, entry.netProfit) }))
         .sort((a, b) => b.grossRevenue - a.grossRevenue)
         .map((entry, index) => ({ ...entry, global_rank: index + 1 }));
-      const search = String(args.p_search ?? "").trim().toLowerCase();
-      const column = String(args.p_sort_column ?? "grossRevenue") as "quantitySold" | "grossRevenue" | "netProfit" | "margin";
+      const search = String(args.p_search ?? "")
+        .trim()
+        .toLowerCase();
+      const column = String(args.p_sort_column ?? "grossRevenue") as
+        "quantitySold" | "grossRevenue" | "netProfit" | "margin";
       const direction = args.p_sort_direction === "asc" ? 1 : -1;
       const found = ranked
         .filter((entry) => !search || String(entry.name).toLowerCase().includes(search))
@@ -298,7 +356,10 @@ export const reportFunctions: Record<string, RpcFunction> = {
       const net = revenue - lines.reduce((sum, line) => sum + lineCost(ctx, line), 0);
       const quantity = lines.reduce((sum, line) => sum + Number(line.quantity), 0);
       const together = new Map<string, Set<unknown>>();
-      for (const line of topLines(ctx, orders.filter((order) => orderIds.has(order.id)))) {
+      for (const line of topLines(
+        ctx,
+        orders.filter((order) => orderIds.has(order.id)),
+      )) {
         if (line.item_id === itemId) continue;
         const seen = together.get(String(line.name_at_order)) ?? new Set();
         seen.add(line.order_id);
@@ -307,8 +368,9 @@ export const reportFunctions: Record<string, RpcFunction> = {
       const weekdays = ["domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"];
       const perDay = weekdays.map(() => ({ quantity: 0, days: new Set<string>() }));
       for (const line of lines) {
-        const order = orders.find((candidate) => candidate.id === line.order_id)!;
-        const day = perDay[new Date(time(order)).getDay()]!;
+        const order = orders.find((candidate) => candidate.id === line.order_id);
+        const day = order && perDay[new Date(time(order)).getDay()];
+        if (!order || !day) continue;
         day.quantity += Number(line.quantity);
         day.days.add(String(order.created_at).slice(0, 10));
       }
@@ -318,7 +380,10 @@ export const reportFunctions: Record<string, RpcFunction> = {
         avgQtyPerOrder: orderIds.size === 0 ? 0 : round2(quantity / orderIds.size),
         avgProfitPerOrder: orderIds.size === 0 ? 0 : Math.round(net / orderIds.size),
         frequentAssociations: [...together]
-          .map(([name, seen]) => ({ name, percentage: Math.round((seen.size / orderIds.size) * 100) }))
+          .map(([name, seen]) => ({
+            name,
+            percentage: Math.round((seen.size / orderIds.size) * 100),
+          }))
           .sort((a, b) => b.percentage - a.percentage)
           .slice(0, 5),
         salesTrend: perDay.map((day, index) => ({

@@ -3,7 +3,8 @@ import type { Row } from "../dialect/schema";
 import { byId, list, raise, requireId, toNumber } from "./helpers";
 import type { RpcContext, RpcFunction } from "./registry";
 
-const methodId = (db: Database, name: string) => db.read("PaymentMethod").find((row) => row.name === name)?.id;
+const methodId = (db: Database, name: string) =>
+  db.read("PaymentMethod").find((row) => row.name === name)?.id;
 
 /**
  * Recomputes what each currency of a shift should have in the drawer: the opening amount,
@@ -17,23 +18,36 @@ export function refreshExpectedCash(db: Database, shiftId: number): void {
   const add = (currency: unknown, amount: number) =>
     moved.set(Number(currency), (moved.get(Number(currency)) ?? 0) + amount);
   for (const payment of db.read("Payment")) {
-    if (payment.shift_id === shiftId && payment.method_id === cash && payment.status_id !== cancelled) {
+    if (
+      payment.shift_id === shiftId &&
+      payment.method_id === cash &&
+      payment.status_id !== cancelled
+    ) {
       add(payment.currency_id, Number(payment.amount));
     }
   }
   for (const movement of db.read("PosCashMovement")) {
     if (movement.shift_id !== shiftId) continue;
-    add(movement.currency_id, movement.type === "PAY_OUT" ? -Number(movement.amount) : Number(movement.amount));
+    add(
+      movement.currency_id,
+      movement.type === "PAY_OUT" ? -Number(movement.amount) : Number(movement.amount),
+    );
   }
   const balances = db.read("PosShiftBalance").filter((row) => row.shift_id === shiftId);
   for (const currency of moved.keys()) {
     if (!balances.some((row) => row.currency_id === currency)) {
-      db.insert("PosShiftBalance", { shift_id: shiftId, currency_id: currency, opening_amount: 0, expected_amount: 0 });
+      db.insert("PosShiftBalance", {
+        shift_id: shiftId,
+        currency_id: currency,
+        opening_amount: 0,
+        expected_amount: 0,
+      });
     }
   }
   for (const balance of db.read("PosShiftBalance").filter((row) => row.shift_id === shiftId)) {
     const expected = Number(balance.opening_amount) + (moved.get(Number(balance.currency_id)) ?? 0);
-    if (balance.expected_amount !== expected) db.update("PosShiftBalance", balance, { expected_amount: expected });
+    if (balance.expected_amount !== expected)
+      db.update("PosShiftBalance", balance, { expected_amount: expected });
   }
 }
 
@@ -50,9 +64,15 @@ export const shiftFunctions: Record<string, RpcFunction> = {
     run: (args, ctx) => {
       const shift = requireShift(ctx, args.p_shift_id);
       const ids = new Set<unknown>();
-      ctx.db.read("PosShiftBalance").forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
-      ctx.db.read("Payment").forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
-      ctx.db.read("PosCashMovement").forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
+      ctx.db
+        .read("PosShiftBalance")
+        .forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
+      ctx.db
+        .read("Payment")
+        .forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
+      ctx.db
+        .read("PosCashMovement")
+        .forEach((row) => row.shift_id === shift.id && ids.add(row.currency_id));
       return ctx.db
         .read("SupportedCurrencies")
         .filter((row) => ids.has(row.id))
@@ -75,7 +95,9 @@ export const shiftFunctions: Record<string, RpcFunction> = {
         counted.set(requireId(entry.currency_id, "Moneda"), amount);
       }
       for (const currency of counted.keys()) {
-        const exists = ctx.db.read("PosShiftBalance").some((row) => row.shift_id === shiftId && row.currency_id === currency);
+        const exists = ctx.db
+          .read("PosShiftBalance")
+          .some((row) => row.shift_id === shiftId && row.currency_id === currency);
         if (!exists) ctx.db.insert("PosShiftBalance", { shift_id: shiftId, currency_id: currency });
       }
       const balances = ctx.db.read("PosShiftBalance").filter((row) => row.shift_id === shiftId);

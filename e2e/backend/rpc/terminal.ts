@@ -17,7 +17,9 @@ export const terminalFunctions: Record<string, RpcFunction> = {
     level: "device",
     params: ["p_device_token"],
     run: (args, ctx) => {
-      const terminal = rows(ctx, "Terminal").find((row) => row.device_token === args.p_device_token);
+      const terminal = rows(ctx, "Terminal").find(
+        (row) => row.device_token === args.p_device_token,
+      );
       // A terminal may only unpair itself.
       if (!terminal || ctx.principal.kind === "anon" || terminal.id !== ctx.principal.terminalId) {
         throw new ApiError(403, "403", "El token no corresponde a esta terminal");
