@@ -237,6 +237,12 @@ describe("writes through the backend client", () => {
     expect(backend.rows("VariantOption").filter((row) => row.group_id === 2)).toEqual([]);
   });
 
+  it("refuses to delete a row other rows still point at", async () => {
+    const { error } = await admin.from("VariantGroup").delete().eq("id", 1);
+    expect(error).toMatchObject({ code: "23503" });
+    expect(backend.rows("VariantGroup").map((row) => row.id)).toContain(1);
+  });
+
   it("a conditional update that matches nothing answers PGRST116 and changes nothing", async () => {
     const { data, error } = await admin
       .from("Item")

@@ -482,7 +482,7 @@ export const schema: Schema = {
     fk("OrderItem", "item_id", "Item"),
     fk("OrderItem", "parent_item_id", "OrderItem"),
     fk("OrderItemModifier", "order_item_id", "OrderItem"),
-    fk("OrderItemModifier", "option_id", "VariantOption"),
+    fk("OrderItemModifier", "option_id", "VariantOption", { onDelete: "set null" }),
     fk("Payment", "business_id", "Business"),
     fk("Payment", "currency_id", "SupportedCurrencies"),
     fk("Payment", "method_id", "PaymentMethod"),

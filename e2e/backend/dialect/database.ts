@@ -103,6 +103,24 @@ export class Database {
     const list = this.live(table.name);
     const index = list.indexOf(row);
     if (index < 0) return;
+    for (const key of this.schema.foreignKeys) {
+      if (key.refTable !== table.name || this.tables.get(key.table)?.view) continue;
+      const referencing = this.live(key.table).filter((other) =>
+        sameValue(other[key.column], row[key.refColumn]),
+      );
+      if (referencing.length === 0) continue;
+      if (key.onDelete === "cascade") referencing.forEach((other) => this.delete(key.table, other));
+      else if (key.onDelete === "set null")
+        referencing.forEach((other) => this.update(key.table, other, { [key.column]: null }));
+      else {
+        throw new ApiError(
+          409,
+          "23503",
+          `update or delete on table "${table.name}" violates foreign key constraint "${key.name}" on table "${key.table}"`,
+          `Key (${key.refColumn})=(${String(row[key.refColumn])}) is still referenced from table "${key.table}".`,
+        );
+      }
+    }
     list.splice(index, 1);
     this.emit({ type: "DELETE", table: table.name, record: null, old: structuredClone(row) });
   }

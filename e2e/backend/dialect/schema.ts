@@ -34,6 +34,8 @@ export interface ForeignKey {
   column: string;
   refTable: string;
   refColumn: string;
+  /** What deleting a referenced row does to the rows pointing at it; by default it is refused. */
+  onDelete?: "restrict" | "set null" | "cascade";
 }
 
 export interface Schema {
@@ -46,7 +48,7 @@ export function fk(
   table: string,
   column: string,
   refTable: string,
-  options: { name?: string; refColumn?: string } = {},
+  options: { name?: string; refColumn?: string; onDelete?: ForeignKey["onDelete"] } = {},
 ): ForeignKey {
   return {
     name: options.name ?? `${table}_${column}_fkey`,
@@ -54,5 +56,6 @@ export function fk(
     column,
     refTable,
     refColumn: options.refColumn ?? "id",
+    onDelete: options.onDelete ?? "restrict",
   };
 }
