@@ -120,7 +120,7 @@ function pageRange(page: number, pageSize: number): [number, number] {
 // LIKE wildcards are escaped too, so the text matches literally; PostgREST turns every
 // "*" of a LIKE pattern into "%", so a typed "*" can only be kept as a one-character
 // wildcard ("_"), which still matches the "*" itself.
-export function literalContainsFilter(columns: string[], text: string): string {
+function literalContainsFilter(columns: string[], text: string): string {
   const like = `%${text.replace(/[\\%_]/g, "\\$&").replace(/\*/g, "_")}%`;
   const quoted = `"${like.replace(/[\\"]/g, "\\$&")}"`;
   return columns.map((column) => `${column}.ilike.${quoted}`).join(",");

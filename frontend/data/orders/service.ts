@@ -133,8 +133,8 @@ export async function getOrderPayments(
   );
 }
 
-export const BULK_UPDATE_MISSING_PARAMETERS = "Missing required parameters for bulk update.";
-export const BULK_COMPLETE_NEEDS_METHOD = "Un método de pago es requerido para completar órdenes.";
+const BULK_UPDATE_MISSING_PARAMETERS = "Missing required parameters for bulk update.";
+const BULK_COMPLETE_NEEDS_METHOD = "Un método de pago es requerido para completar órdenes.";
 
 export async function bulkUpdateOrderStatuses(
   client: BackendClient,
