@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{PaperSize::Mm40, font_and_size("a", "double"), "*", 10, "2A"},
                       LineCase{PaperSize::Mm104, font_and_size("b", "Double"), "*", 40, "2A"},
                       LineCase{PaperSize::Mm58, {}, "\u2500", 32, "E2 94 80"}));
+
+// Jobs share nothing: rendered at the same time on several threads, each gives the bytes it
+// gives alone (the encoding lookup tables are built on first use by whichever job comes).
+TEST(Document, ConcurrentJobsRenderAlike) {
+  const std::vector<Encode> encodings{Encode::Windows1252, Encode::ShiftJis, Encode::Big5,
+                                      Encode::Gb18030,     Encode::EucKr,    Encode::Iso2022Jp};
+  std::vector<PrintJobRequest> jobs;
+  for (const Encode encode : encodings) {
+    PrintJobRequest request =
+        job({styles(true), text("\u00F1\u6F22\uFF71"), Line{"="},
+             Table{2, std::nullopt, std::nullopt, {{text("\u20AC 1"), text("\u5B57")}}, false}});
+    request.options.code_page.encode = encode;
+    jobs.push_back(std::move(request));
+  }
+  std::vector<Result<Bytes>> concurrent(jobs.size(), fail("not run"));
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      threads.emplace_back([&, i] { concurrent[i] = generate_document(jobs[i]); });
+    }
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Result<Bytes> alone = generate_document(jobs[i]);
+    ASSERT_TRUE(alone && concurrent[i]);
+    EXPECT_EQ(*concurrent[i], *alone) << encode_name(encodings[i]);
+  }
+}
 
 TEST(AlignmentWrap, AlignsOneCodeAndRestores) {
   const std::vector<std::uint8_t> command{0x1D, 0x6B};
