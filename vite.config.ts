@@ -22,9 +22,6 @@ export default defineConfig({
   },
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["frontend/**/*.test.{ts,tsx}", "e2e/backend/**/*.test.ts"],
-    environment: "jsdom",
-    setupFiles: ["frontend/test/setup.ts"],
     restoreMocks: true,
     // Build-time settings for tests: the backend is the loopback address the fetch fake
     // answers for; nothing real is ever reached.
@@ -32,5 +29,21 @@ export default defineConfig({
       VITE_SUPABASE_URL: "http://127.0.0.1:54321",
       VITE_SUPABASE_ANON_KEY: "test-anon-key",
     },
+    // The front end runs in a DOM; the test backend is a Node server and gets no DOM set-up.
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "frontend",
+          include: ["frontend/**/*.test.{ts,tsx}"],
+          environment: "jsdom",
+          setupFiles: ["frontend/test/setup.ts"],
+        },
+      },
+      {
+        extends: true,
+        test: { name: "backend", include: ["e2e/backend/**/*.test.ts"], environment: "node" },
+      },
+    ],
   },
 });
