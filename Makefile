@@ -10,14 +10,14 @@ deps:
 	scripts/setup.sh
 
 frontend: deps
-	npm run build
+	scripts/build-frontend.sh
 
 native: frontend
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DQV_TEST_BUILD=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: native
-	$(BUILD_DIR)/shell/quelvora-ventas
+	scripts/run.sh $(BUILD_DIR)
 
 test: native
 	scripts/test.sh $(BUILD_DIR)
