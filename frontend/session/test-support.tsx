@@ -63,6 +63,7 @@ export interface TerminalBackend {
   requireCashSession?: FakeResponse;
   modules?: { plugin_code: string; is_active: boolean }[];
   pendingTasks?: number;
+  terminalContext?: FakeResponse;
 }
 
 // A backend for a paired terminal of business 42, branch 7, whose answers the frame needs.
@@ -71,6 +72,9 @@ export function serveTerminal({
   requireCashSession = { body: { require_cash_session: false } },
   modules = [],
   pendingTasks = 0,
+  terminalContext = {
+    body: { business: { name: "Kiosco Sol", logo: null }, branch: { name: "Centro" } },
+  },
 }: TerminalBackend = {}) {
   const backend = installBackend();
   backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?select=is_active`), {
@@ -86,9 +90,7 @@ export function serveTerminal({
       ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
       : [],
   });
-  backend.route("POST", `${REST}/rpc/get_terminal_context`, {
-    body: { business: { name: "Kiosco Sol", logo: null }, branch: { name: "Centro" } },
-  });
+  backend.route("POST", `${REST}/rpc/get_terminal_context`, terminalContext);
   backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), { body: modules });
   backend.route("GET", (url) => url.startsWith(`${REST}/StockAudit?`), {
     body: Array.from({ length: pendingTasks }, (_, index) => ({ id: index + 1 })),
@@ -99,13 +101,22 @@ export function serveTerminal({
 // The whole front end at `path`, with the terminal paired and the operator signed in.
 export async function startApp(
   path: string,
-  operator: CurrentOperator,
+  operator: CurrentOperator | undefined,
   terminalData?: Partial<TerminalData>,
 ) {
   const bridge = await pairTerminal({ operator, terminalData });
   bridge.handle("plugin:updater|check", () => null);
-  // The router restores the scroll position on every navigation; jsdom has no scrolling.
+  // The router restores the scroll position on every navigation and the tooltips measure
+  // their trigger; jsdom has neither scrolling nor layout.
   vi.stubGlobal("scrollTo", () => {});
+  vi.stubGlobal(
+    "ResizeObserver",
+    class {
+      observe() {}
+      unobserve() {}
+      disconnect() {}
+    },
+  );
   const router = createRouter({
     routeTree,
     history: createMemoryHistory({ initialEntries: [path] }),

@@ -37,6 +37,14 @@ import { WEB_PANEL_ONLY, WebPanelTooltip } from "./web-panel-tooltip";
 const LOCKED_TOAST = "Por seguridad, esta acción solo está disponible desde el panel web.";
 const SETTINGS_ADMIN_ONLY = "Solo puede ser modificado por un operador con rol Administrador";
 
+// "ana gómez (admin)" reads "Ana Gómez (Admin)".
+function capitalizeWords(text: string) {
+  return text.replace(
+    /(^|[\s(])(\p{L})/gu,
+    (_, before: string, letter: string) => before + letter.toUpperCase(),
+  );
+}
+
 function usePendingTaskCount(branchId: number | undefined, operatorId: number | undefined) {
   const { data } = usePendingStockTasks(supabase, branchId, operatorId);
   return data?.length ?? 0;
@@ -189,8 +197,8 @@ export function AppSidebar() {
         <div>
           <p className="text-xs font-bold text-muted-foreground uppercase">Operador Activo</p>
           {operator && (
-            <p className="truncate text-sm font-medium capitalize">
-              {operator.name} ({operator.role.toLowerCase()})
+            <p className="truncate text-sm font-medium">
+              {capitalizeWords(`${operator.name} (${operator.role.toLowerCase()})`)}
             </p>
           )}
         </div>
