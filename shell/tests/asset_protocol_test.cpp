@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct ServeCase {
   std::string expected_body_start;
   std::string expected_type;
 };
+
+void PrintTo(const ServeCase& c, std::ostream* out) { *out << c.url; }
 
 class ServeAsset : public testing::TestWithParam<ServeCase> {};
 
