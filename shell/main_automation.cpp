@@ -2,7 +2,10 @@
 // so end-to-end tests run the real shell, bridge, front end and printer service together.
 // Its updater and link opener are pointed at what the journeys prepare in a folder fixed when
 // this executable is built: an update server on 127.0.0.1 with a test CA and a test signing
-// key, and a file that records opened addresses instead of launching a browser.
+// key, and a file that records opened addresses instead of launching a browser. The update
+// request names the instance's application-data folder, so journeys running side by side
+// each get their own answer from the one server.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include <string_view>
 
 #include "shell/app/run.hpp"
+#include "shell/core/paths.hpp"
 
 namespace {
 
