@@ -11,8 +11,10 @@ namespace qv::printer {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Byte by byte: GCC 12's optimiser reports a false overflow for a range insert of a short
+// constant list into an empty vector, and these lists are a few bytes long anyway.
 inline void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  for (const std::uint8_t byte : bytes) out.push_back(byte);
 }
 
 inline void append(Bytes& out, std::span<const std::uint8_t> bytes) {

@@ -28,11 +28,6 @@ EncodedChar fallback(const EncodingSettings& settings, char32_t code_point) {
 }
 
 EncodedChar transliterate(const EncodingSettings& settings, char32_t code_point) {
-  if (code_point < 0x80) {
-    CharBytes ascii;
-    ascii.push_back(static_cast<std::uint8_t>(code_point));
-    return {ascii, 1};
-  }
   if (const auto replacement = encoding::transliterate(code_point)) {
     CharBytes ascii;
     for (const char c : *replacement) ascii.push_back(static_cast<std::uint8_t>(c));
@@ -44,6 +39,13 @@ EncodedChar transliterate(const EncodingSettings& settings, char32_t code_point)
 }  // namespace
 
 EncodedChar encode_char(const EncodingSettings& settings, char32_t code_point) {
+  // ASCII comes out as itself in every encoding, the fallbacks included (ISO-2022-JP
+  // refuses only SO, SI and ESC, whose UTF-8 and GBK forms are the same single bytes).
+  if (code_point < 0x80) {
+    CharBytes ascii;
+    ascii.push_back(static_cast<std::uint8_t>(code_point));
+    return {ascii, 1};
+  }
   if (settings.encode == Encode::AccentRemover) return transliterate(settings, code_point);
   if (auto bytes = encoding::encode_standard(settings.encode, code_point)) {
     return {*bytes, display_width(code_point)};
@@ -55,6 +57,12 @@ void encode_text(const EncodingSettings& settings, std::string_view text, Bytes&
   out.reserve(out.size() + text.size());
   std::size_t position = 0;
   while (position < text.size()) {
+    // The ASCII rule of encode_char, without the round trip: most receipt text is ASCII.
+    if (const auto byte = static_cast<std::uint8_t>(text[position]); byte < 0x80) {
+      out.push_back(byte);
+      ++position;
+      continue;
+    }
     const EncodedChar encoded = encode_char(settings, encoding::next_code_point(text, position));
     append(out, encoded.bytes.span());
   }
