@@ -126,14 +126,15 @@ describe("routes and guards", () => {
     await waitFor(() => expect(router.state.matches.at(-1)?.search).toEqual(search));
   });
 
-  it.each([
-    ["/dashboard/orders?orderId=%22abc%22", "Something went wrong!"],
-    ["/dashboard/cash-management?shiftId=%22x%22", "Something went wrong!"],
-    ["/dashboard/nowhere", "Not Found"],
-  ])("%s shows the router's standard content inside the frame", async (path, text) => {
+  it.each<[string, string, TerminalBackend]>([
+    ["/dashboard/orders?orderId=%22abc%22", "Something went wrong!", {}],
+    ["/dashboard/cash-management?shiftId=%22x%22", "Something went wrong!", {}],
+    ["/dashboard/pos", "Something went wrong!", { shiftLookup: { status: 500, body: {} } }],
+    ["/dashboard/nowhere", "Not Found", {}],
+  ])("%s shows the router's standard content inside the frame", async (path, text, state) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     vi.spyOn(console, "warn").mockImplementation(() => {});
-    serveTerminal({});
+    serveTerminal(state);
     await start(path, admin);
 
     expect(await screen.findByText(text)).toBeInTheDocument();

@@ -60,6 +60,8 @@ export function renderWithQueries(ui: ReactNode) {
 
 export interface TerminalBackend {
   openShift?: number;
+  // Replaces the open-shift lookup's answer.
+  shiftLookup?: FakeResponse;
   requireCashSession?: FakeResponse;
   modules?: { plugin_code: string; is_active: boolean }[];
   pendingTasks?: number;
@@ -69,6 +71,7 @@ export interface TerminalBackend {
 // A backend for a paired terminal of business 42, branch 7, whose answers the frame needs.
 export function serveTerminal({
   openShift,
+  shiftLookup,
   requireCashSession = { body: { require_cash_session: false } },
   modules = [],
   pendingTasks = 0,
@@ -85,11 +88,15 @@ export function serveTerminal({
     (url) => url.startsWith(`${REST}/Terminal?select=require_cash_session`),
     requireCashSession,
   );
-  backend.route("GET", (url) => url.startsWith(`${REST}/PosShift?`), {
-    body: openShift
-      ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
-      : [],
-  });
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/PosShift?`),
+    shiftLookup ?? {
+      body: openShift
+        ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
+        : [],
+    },
+  );
   backend.route("POST", `${REST}/rpc/get_terminal_context`, terminalContext);
   backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), { body: modules });
   backend.route("GET", (url) => url.startsWith(`${REST}/StockAudit?`), {
