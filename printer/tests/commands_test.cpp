@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,8 +86,8 @@ TEST_F(PluginTest, RegistersExactlyTheThreeCommands) {
 }
 
 TEST_F(PluginTest, PrintsAJobAsOneRawDocument) {
-  const Result<Json> reply =
-      invoke("print_thermal_printer", {{"printJobRequest", job({{{"Text", {{"text", "TOTAL:"}}}}})}});
+  const Result<Json> reply = invoke("print_thermal_printer",
+                                    {{"printJobRequest", job({{{"Text", {{"text", "TOTAL:"}}}}})}});
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_TRUE(reply->is_null());
   ASSERT_EQ(spooler_.printed_to, std::vector<std::string>{"Caja"});
@@ -123,8 +124,8 @@ TEST_F(PluginTest, RenderingFailureIsTheRenderersTextAlone) {
 
 TEST_F(PluginTest, SpoolerFailurePassesThroughUnprefixed) {
   spooler_.print_answer = fail("The printer name is invalid. (os error 1801)");
-  const Result<Json> reply =
-      invoke("print_thermal_printer", {{"printJobRequest", job({{{"Line", {{"character", "-"}}}}})}});
+  const Result<Json> reply = invoke("print_thermal_printer",
+                                    {{"printJobRequest", job({{{"Line", {{"character", "-"}}}}})}});
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), "The printer name is invalid. (os error 1801)");
   EXPECT_EQ(errors_, std::vector<std::string>{
@@ -147,8 +148,8 @@ TEST_F(PluginTest, ListsPrinters) {
   const Result<Json> failed = invoke("list_thermal_printers", Json::object());
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "Error getting printers info: Access is denied. (os error 5)");
-  EXPECT_EQ(errors_,
-            std::vector<std::string>{"Error getting printers info: Access is denied. (os error 5)"});
+  EXPECT_EQ(errors_, std::vector<std::string>{
+                         "Error getting printers info: Access is denied. (os error 5)"});
 }
 
 TEST_F(PluginTest, TestPageArgumentIsRead) {
@@ -165,6 +166,19 @@ TEST_F(PluginTest, TestPageArgumentIsRead) {
             "invalid args `printTestRequest` for command `test_thermal_printer`: invalid type: "
             "null, expected a boolean");
   EXPECT_TRUE(spooler_.printed_to.empty());
+}
+
+TEST_F(PluginTest, TestPageGoesToThePrinterOfItsJob) {
+  // The job's sections are never printed, not even checked: an empty list is fine here.
+  const Result<Json> reply =
+      invoke("test_thermal_printer",
+             {{"printTestRequest", {{"printer_info", job(Json::array(), "Barra")}}}});
+  ASSERT_TRUE(reply) << reply.error();
+  EXPECT_TRUE(reply->is_null());
+  ASSERT_EQ(spooler_.printed_to, std::vector<std::string>{"Barra"});
+  const std::vector<std::uint8_t> preamble{0x1B, 0x40, 0x1B, 0x74, 0x06, 0x0A};
+  ASSERT_GE(spooler_.documents[0].size(), preamble.size());
+  EXPECT_TRUE(std::equal(preamble.begin(), preamble.end(), spooler_.documents[0].begin()));
 }
 
 TEST(PluginSetup, FailsWithoutASpooler) {
