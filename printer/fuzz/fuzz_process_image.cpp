@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   const std::uint32_t target_width = 8u + (choice >> 2) * 12u;  // 8 to 764 dots
-  const auto dithering = (choice & 1) != 0 ? qv::printer::Dithering::On : qv::printer::Dithering::Off;
+  const auto dithering =
+      (choice & 1) != 0 ? qv::printer::Dithering::On : qv::printer::Dithering::Off;
   const std::string text = (choice & 2) != 0
                                ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
                                : to_base64(data + 1, size - 1);
