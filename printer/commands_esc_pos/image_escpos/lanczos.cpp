@@ -98,10 +98,8 @@ void resample_down_turned(const Sample* source, std::size_t row_length, const Ta
 }  // namespace
 
 PixelImage resample_lanczos3(const PixelImage& gray, std::uint32_t width, std::uint32_t height) {
-  PixelImage out;
-  if (width == 0 || height == 0 || gray.width == 0 || gray.height == 0) return out;
-  out.width = width;
-  out.height = height;
+  PixelImage out{width, height, PixelFormat::Gray, {}};
+  if (width == 0 || height == 0) return out;
   // Down the columns into a picture on its side, then down its columns (the original rows)
   // back upright. Only the last step rounds to 8 bits.
   std::vector<float> turned(std::size_t{gray.width} * height);

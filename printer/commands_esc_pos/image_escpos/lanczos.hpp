@@ -8,7 +8,7 @@
 
 namespace qv::printer {
 
-// Gives a Gray picture at exactly width × height; an empty one when either is 0. Pictures
+// Gives a Gray picture at exactly width × height (no pixels when either is 0). Pictures
 // are made gray before they are scaled, so only one channel is ever resampled.
 PixelImage resample_lanczos3(const PixelImage& gray, std::uint32_t width, std::uint32_t height);
 

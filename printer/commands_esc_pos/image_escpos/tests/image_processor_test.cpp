@@ -324,6 +324,14 @@ TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
   EXPECT_EQ(pack_raster(image), (Bytes{0x50, 0xA0}));
 }
 
+TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
+  // 1 × 576 / 1000 truncates to 0 rows: an empty raster, not a crash.
+  const MonoImage image = process(gray_picture(1000, 1, std::vector<std::uint8_t>(1000, 0)));
+  EXPECT_EQ(image.width, 576u);
+  EXPECT_EQ(image.height, 0u);
+  EXPECT_TRUE(image.pixels.empty());
+}
+
 TEST(PackRasterTest, PartialLastByteCarriesPixelsInTheTopBits) {
   std::vector<std::uint8_t> pixels(18, 255);
   pixels[8] = 0;    // row 0, last pixel
