@@ -31,11 +31,11 @@ if ((ctest_status != 0 || frontend_status != 0)); then
 fi
 
 # The native unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer. The
-# Windows back end's run under Wine is left out: it is not built by this compiler.
+# Windows back end's run under Wine and the fuzzers (sanitized already) are left out.
 sanitize_dir="$build_dir-sanitize"
 cmake -S . -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$sanitize_dir" -j "$jobs"
-ctest --test-dir "$sanitize_dir" -j "$jobs" --output-on-failure -E wine
+ctest --test-dir "$sanitize_dir" -j "$jobs" --output-on-failure -E "wine|fuzz"
 
 QV_BUILD_DIR="$build_dir" xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
   npx vitest run --config vitest.e2e.config.ts
