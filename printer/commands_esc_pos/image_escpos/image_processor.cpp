@@ -42,17 +42,20 @@ enum class OverWhite : std::uint8_t { No, Yes };
 // alpha: a table built once instead of a division per channel of every pixel.
 using BlendTable = std::array<std::array<std::uint8_t, 256>, 256>;
 
-BlendTable make_blend_table() {
-  BlendTable table{};
-  for (std::size_t alpha = 0; alpha < 256; ++alpha) {
-    const float a = static_cast<float>(alpha) / 255.0f;
-    const float paper = (1.0f - a) * 255.0f;
-    for (std::size_t value = 0; value < 256; ++value) {
-      const float blended = static_cast<float>(value) * a + paper;
-      table[alpha][value] = static_cast<std::uint8_t>(std::clamp(blended, 0.0f, 255.0f));
+const BlendTable& blend_table() {
+  static const BlendTable kTable = [] {
+    BlendTable table{};
+    for (std::size_t alpha = 0; alpha < 256; ++alpha) {
+      const float a = static_cast<float>(alpha) / 255.0f;
+      const float paper = (1.0f - a) * 255.0f;
+      for (std::size_t value = 0; value < 256; ++value) {
+        const float blended = static_cast<float>(value) * a + paper;
+        table[alpha][value] = static_cast<std::uint8_t>(std::clamp(blended, 0.0f, 255.0f));
+      }
     }
-  }
-  return table;
+    return table;
+  }();
+  return kTable;
 }
 
 std::uint8_t weighted_gray(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -67,7 +70,7 @@ template <PixelFormat kFormat>
 void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, std::uint8_t* gray) {
   constexpr std::size_t kChannels = channel_count(kFormat);
   constexpr bool kColour = kFormat == PixelFormat::Rgb || kFormat == PixelFormat::Rgba;
-  static const BlendTable kBlend = make_blend_table();
+  const BlendTable& blends = blend_table();
   const std::size_t pixels = std::size_t{image.width} * image.height;
   for (std::size_t i = 0; i < pixels; ++i) {
     const std::uint8_t* in = &image.samples[i * kChannels];
@@ -76,7 +79,7 @@ void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, st
     std::uint8_t b = kColour ? in[2] : in[0];
     std::uint8_t alpha = has_alpha(kFormat) ? in[kChannels - 1] : 255;
     if (over_white == OverWhite::Yes && alpha < 255) {
-      const auto& blend = kBlend[alpha];
+      const auto& blend = blends[alpha];
       r = blend[r];
       g = blend[g];
       b = blend[b];
