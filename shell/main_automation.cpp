@@ -27,10 +27,28 @@ std::string read_text(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::string percent_encoded(std::string_view text) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4U];
+      out += kHex[byte & 0xFU];
+    }
+  }
+  return out;
+}
+
 qv::shell::AppContext automation_context() {
   qv::shell::AppContext context = qv::shell::build_context();
+  const std::string data_folder = qv::shell::app_data_dir(context.config.identifier).string();
   context.config.updater.endpoints = {
-      "https://127.0.0.1:" + std::to_string(QV_AUTOMATION_UPDATER_PORT) + "/updater.json"};
+      "https://127.0.0.1:" + std::to_string(QV_AUTOMATION_UPDATER_PORT) +
+      "/updater.json?data=" + percent_encoded(data_folder)};
   context.config.updater.pubkey = read_text(kFixtures / "updater-key.pub");
   return context;
 }
