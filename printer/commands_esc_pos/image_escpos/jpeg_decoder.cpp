@@ -30,12 +30,27 @@ void on_error(j_common_ptr info) {
 // Warnings (a corrupt but decodable stream) are not printed anywhere.
 void on_message(j_common_ptr /*info*/) {}
 
+// A progressive JPEG may hold any number of scans, and each one runs over the whole
+// picture: a few kilobytes of repeated scans could keep the decoder busy for minutes.
+// Real pictures have about ten.
+constexpr int kMaxScans = 500;
+
+void on_progress(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);  // NOLINT: libjpeg's own idiom
+  if (decompress->input_scan_number <= kMaxScans) return;
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);  // NOLINT: manager is the first member
+  std::snprintf(errors->message.data(), errors->message.size(),
+                "the JPEG file has more than %d scans", kMaxScans);
+  std::longjmp(errors->jump, 1);
+}
+
 class Decompressor {
  public:
   explicit Decompressor(ErrorManager& errors) {
     info_.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = on_error;
     errors.manager.output_message = on_message;
+    progress_.progress_monitor = on_progress;
   }
   ~Decompressor() {
     if (created_) jpeg_destroy_decompress(&info_);
@@ -46,12 +61,14 @@ class Decompressor {
   // Called after setjmp: creation itself may fail through the error manager.
   void create() {
     jpeg_create_decompress(&info_);
+    info_.progress = &progress_;
     created_ = true;
   }
   jpeg_decompress_struct& info() { return info_; }
 
  private:
   jpeg_decompress_struct info_{};
+  jpeg_progress_mgr progress_{};
   bool created_ = false;
 };
 

@@ -207,11 +207,28 @@ TEST_P(FormatTest, DecodesLeftHalfBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
                          ::testing::Values("halves.png", "halves16.png", "halves_interlaced.png",
-                                           "halves.jpg", "halves_gray.jpg", "halves.gif",
+                                           "halves.jpg", "halves_gray.jpg",
+                                           "halves_progressive.jpg", "halves.gif",
                                            "halves_interlaced.gif", "halves_transparent.gif",
                                            "halves.webp", "halves24.bmp", "halves32.bmp",
                                            "halves8.bmp", "halves.ppm", "halves16.pgm",
                                            "halves.pbm", "halves_plain.ppm"));
+
+// The progressive fixture with its last scan repeated: every repeat is one more scan over
+// the whole picture.
+std::string jpeg_with_scans_repeated(std::size_t repeats) {
+  std::vector<std::uint8_t> jpeg = read_fixture("halves_progressive.jpg");
+  std::size_t last_scan = 0;
+  for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) last_scan = i;
+  }
+  const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(last_scan),
+                                       jpeg.end() - 2);
+  jpeg.resize(jpeg.size() - 2);  // the end-of-image marker goes back at the end
+  for (std::size_t i = 0; i < repeats; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  return to_base64(jpeg);
+}
 
 std::string png_header_only(std::uint32_t width, std::uint32_t height) {
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
@@ -273,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error loading image: the image format could not be determined"},
         FailureCase{"UnsupportedFormat", fixture_base64("halves.tif"),
                     "Error loading image: the TIFF format is not supported"},
+        FailureCase{"JpegWithTooManyScans", jpeg_with_scans_repeated(600),
+                    "Error loading image: the JPEG file has more than 500 scans"},
         FailureCase{"TruncatedPng", png_header_only(16, 8),
                     "Error loading image: unexpected end of data"},
         // Refused from the header alone: none of these carries pixel data.

@@ -34,6 +34,7 @@ halves=(-size 16x8 xc:white -fill black -draw 'rectangle 0,0 7,7')
 "$convert" "${halves[@]}" -interlace PNG halves_interlaced.png
 "$convert" "${halves[@]}" -type TrueColor -quality 95 halves.jpg
 "$convert" "${halves[@]}" -quality 95 halves_gray.jpg
+"$convert" "${halves[@]}" -type TrueColor -interlace JPEG -quality 95 halves_progressive.jpg
 "$convert" "${halves[@]}" halves.gif
 "$convert" "${halves[@]}" -interlace GIF halves_interlaced.gif
 "$convert" "${halves[@]}" -define webp:lossless=true halves.webp
