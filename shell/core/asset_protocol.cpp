@@ -96,15 +96,21 @@ std::string_view type_for_extension(std::string_view path) {
     std::string_view type;
   };
   static constexpr std::array kTypes{
-      Mapping{"css", "text/css"},        Mapping{"less", "text/css"},
-      Mapping{"sass", "text/css"},       Mapping{"styl", "text/css"},
-      Mapping{"csv", "text/csv"},        Mapping{"html", "text/html"},
+      Mapping{"css", "text/css"},
+      Mapping{"less", "text/css"},
+      Mapping{"sass", "text/css"},
+      Mapping{"styl", "text/css"},
+      Mapping{"csv", "text/csv"},
+      Mapping{"html", "text/html"},
       Mapping{"ico", "image/vnd.microsoft.icon"},
-      Mapping{"js", "text/javascript"},  Mapping{"mjs", "text/javascript"},
+      Mapping{"js", "text/javascript"},
+      Mapping{"mjs", "text/javascript"},
       Mapping{"json", "application/json"},
       Mapping{"jsonld", "application/ld+json"},
-      Mapping{"mp4", "video/mp4"},       Mapping{"bin", "application/octet-stream"},
-      Mapping{"rtf", "application/rtf"}, Mapping{"svg", "image/svg+xml"},
+      Mapping{"mp4", "video/mp4"},
+      Mapping{"bin", "application/octet-stream"},
+      Mapping{"rtf", "application/rtf"},
+      Mapping{"svg", "image/svg+xml"},
       Mapping{"txt", "text/plain"},
   };
   for (const auto& mapping : kTypes) {
@@ -154,15 +160,24 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 }
 
 Result<Asset> get_asset(const AssetTable& table, std::string_view path) {
-  const std::string requested = "/" + std::string(path);
-  const AssetEntry* entry = table.find(requested);
-  const std::array fallbacks{requested + ".html", requested + "/index.html", std::string("/index.html")};
-  std::string_view missing = requested;
-  for (const auto& next : fallbacks) {
-    if (entry != nullptr) break;
-    log::debug(kLogTarget, "asset " + std::string(missing) + " not found; fallback to " + next);
-    entry = table.find(next);
-    missing = next;
+  // A hit costs one key string; the fallback candidates are built only after a miss.
+  std::string candidate;
+  candidate.reserve(path.size() + std::string_view("/index.html").size() + 1);
+  candidate.push_back('/');
+  candidate.append(path);
+  const std::size_t requested_length = candidate.size();
+  const AssetEntry* entry = table.find(candidate);
+  constexpr std::array<std::string_view, 2> kSuffixes{".html", "/index.html"};
+  for (std::size_t step = 0; entry == nullptr && step <= kSuffixes.size(); ++step) {
+    const std::string missing = candidate;
+    if (step < kSuffixes.size()) {
+      candidate.resize(requested_length);
+      candidate.append(kSuffixes[step]);
+    } else {
+      candidate.assign("/index.html");
+    }
+    log::debug(kLogTarget, "asset " + missing + " not found; fallback to " + candidate);
+    entry = table.find(candidate);
   }
   if (entry == nullptr) return fail("asset not found: " + std::string(path));
   auto bytes = decompress(*entry);
