@@ -45,6 +45,8 @@ int run(const ShellParts& parts) {
 
 namespace qv::shell {
 
-AppContext build_context() { return AppContext{app_config(), &embedded_assets(), default_window_icon()}; }
+AppContext build_context() {
+  return AppContext{app_config(), &embedded_assets(), default_window_icon()};
+}
 
 }  // namespace qv::shell

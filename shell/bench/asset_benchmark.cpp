@@ -10,8 +10,9 @@ namespace {
 
 const qv::shell::AssetEntry& largest_entry() {
   const auto& entries = qv::shell::embedded_assets().entries;
-  return *std::max_element(entries.begin(), entries.end(),
-                           [](const auto& a, const auto& b) { return a.brotli.size() < b.brotli.size(); });
+  return *std::max_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.brotli.size() < b.brotli.size();
+  });
 }
 
 void lookup(benchmark::State& state) {

@@ -11,9 +11,9 @@ Result<Json> greet(const Json& args) {
     return fail(invalid_args_message("name", "greet", "command greet missing required key name"));
   }
   if (!name->is_string()) {
-    return fail(invalid_args_message("name", "greet",
-                                     "invalid type: " + std::string(name->type_name()) +
-                                         ", expected a string"));
+    return fail(invalid_args_message(
+        "name", "greet",
+        "invalid type: " + std::string(name->type_name()) + ", expected a string"));
   }
   return Json("Hello, " + name->get<std::string>() + "! This greeting comes from the shell.");
 }

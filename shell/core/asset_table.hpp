@@ -11,8 +11,8 @@
 namespace qv::shell {
 
 struct AssetEntry {
-  std::string_view path;                  // "/index.html": leading slash, "/" separators
-  std::span<const std::uint8_t> brotli;   // the file's contents, compressed
+  std::string_view path;                 // "/index.html": leading slash, "/" separators
+  std::span<const std::uint8_t> brotli;  // the file's contents, compressed
 };
 
 // The index the generator computes: a path's first-level hash picks a bucket, the bucket's
@@ -27,7 +27,8 @@ struct AssetTable {
 
 // The hash shared by the generator and the lookup (64-bit FNV-1a over the seed and the path).
 constexpr std::uint64_t asset_hash(std::string_view text, std::uint32_t seed) noexcept {
-  std::uint64_t hash = 0xcbf29ce484222325ULL ^ (static_cast<std::uint64_t>(seed) * 0x9e3779b97f4a7c15ULL);
+  std::uint64_t hash =
+      0xcbf29ce484222325ULL ^ (static_cast<std::uint64_t>(seed) * 0x9e3779b97f4a7c15ULL);
   for (const char c : text) {
     hash ^= static_cast<std::uint8_t>(c);
     hash *= 0x100000001b3ULL;

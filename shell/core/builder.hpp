@@ -12,7 +12,8 @@
 
 namespace qv::shell {
 
-using AppInvokeHandler = std::function<std::optional<Result<Json>>(std::string_view command, const Json& args)>;
+using AppInvokeHandler =
+    std::function<std::optional<Result<Json>>(std::string_view command, const Json& args)>;
 
 class ShellBuilder {
  public:

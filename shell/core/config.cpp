@@ -13,16 +13,14 @@ AppConfig app_config() {
       .identifier = "com.quelvora.pos",
       .package_name = product,
       .package_version = version,
-      .windows = {WindowConfig{.label = "main",
-                               .url = "index.html",
-                               .title = product,
-                               .width = 800.0,
-                               .height = 600.0}},
-      .updater = UpdaterConfig{
-          .endpoints = {std::string(build_settings::kUpdaterEndpoint)},
-          .pubkey = std::string(build_settings::kUpdaterPubkey),
-          .windows_install_mode = "passive",
-      },
+      .windows = {WindowConfig{
+          .label = "main", .url = "index.html", .title = product, .width = 800.0, .height = 600.0}},
+      .updater =
+          UpdaterConfig{
+              .endpoints = {std::string(build_settings::kUpdaterEndpoint)},
+              .pubkey = std::string(build_settings::kUpdaterPubkey),
+              .windows_install_mode = "passive",
+          },
   };
 }
 

@@ -17,7 +17,7 @@ inline constexpr int kIconSize = 32;
 struct WindowIcon {
   int width = kIconSize;
   int height = kIconSize;
-  std::array<std::uint8_t, static_cast<std::size_t>(kIconSize * kIconSize * 4)> rgba{};
+  std::array<std::uint8_t, static_cast<std::size_t>(kIconSize* kIconSize * 4)> rgba{};
 };
 
 struct AppContext {

@@ -6,7 +6,8 @@ namespace qv::shell {
 
 std::filesystem::path app_data_dir(std::string_view identifier) {
   // Only absolute values count, as the XDG base-directory rules say.
-  if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home != nullptr && data_home[0] == '/') {
+  if (const char* data_home = std::getenv("XDG_DATA_HOME");
+      data_home != nullptr && data_home[0] == '/') {
     return std::filesystem::path(data_home) / identifier;
   }
   const char* home = std::getenv("HOME");

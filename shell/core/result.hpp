@@ -19,8 +19,9 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   // Implicit on purpose: `return value;` and `return fail("...");` both read naturally.
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  Result(Failure failure)  // NOLINT(google-explicit-constructor)
+  Result(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failure)                                    // NOLINT(google-explicit-constructor)
       : state_(std::in_place_index<1>, std::move(failure.message)) {}
 
   [[nodiscard]] bool ok() const noexcept { return state_.index() == 0; }
@@ -47,7 +48,8 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : error_(std::move(failure.message)), ok_(false) {}  // NOLINT(google-explicit-constructor)
+  Result(Failure failure)
+      : error_(std::move(failure.message)), ok_(false) {}  // NOLINT(google-explicit-constructor)
 
   [[nodiscard]] bool ok() const noexcept { return ok_; }
   explicit operator bool() const noexcept { return ok_; }

@@ -45,28 +45,29 @@ const std::string kOrigin(kAssetOrigin);
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ServeAsset,
-    testing::Values(
-        ServeCase{kOrigin + "/", kStartPage, "text/html"},
-        ServeCase{kOrigin, kStartPage, "text/html"},
-        ServeCase{kOrigin + "/dashboard/cash-management?from=2026-01-01#top", kStartPage, "text/html"},
-        ServeCase{kOrigin + "/dashboard/pos", kStartPage, "text/html"},
-        ServeCase{kOrigin + "/assets/index-abc.css/", "body{color:red}", "text/css"},
-        ServeCase{kOrigin + "/assets/index-abc.js", "export const", "text/javascript"},
-        ServeCase{kOrigin + "/fonts/Barlow/Barlow-Bold.ttf", std::string("\x00\x01\x00\x00", 4),
-                  "application/font-sfnt"},
-        ServeCase{kOrigin + "/fonts/Barlow/Barlow%2DBold.ttf", std::string("\x00\x01\x00\x00", 4),
-                  "application/font-sfnt"},
-        ServeCase{kOrigin + "/images/restaurant-plugin.png", "\xff\xd8\xff", "image/jpeg"},
-        ServeCase{kOrigin + "/brand/icon-white.svg", "<svg", "image/svg+xml"},
-        ServeCase{kOrigin + "/notes.unknownext", "plain words", "text/html"},
-        ServeCase{kOrigin + "/LICENSE", "plain words", "application/octet-stream"},
-        ServeCase{kOrigin + "/about", "<p>about</p>", "text/html"},
-        ServeCase{kOrigin + "/docs", "<p>docs</p>", "text/html"},
-        ServeCase{kOrigin + "/docs/", "<p>docs</p>", "text/html"}));
+    testing::Values(ServeCase{kOrigin + "/", kStartPage, "text/html"},
+                    ServeCase{kOrigin, kStartPage, "text/html"},
+                    ServeCase{kOrigin + "/dashboard/cash-management?from=2026-01-01#top",
+                              kStartPage, "text/html"},
+                    ServeCase{kOrigin + "/dashboard/pos", kStartPage, "text/html"},
+                    ServeCase{kOrigin + "/assets/index-abc.css/", "body{color:red}", "text/css"},
+                    ServeCase{kOrigin + "/assets/index-abc.js", "export const", "text/javascript"},
+                    ServeCase{kOrigin + "/fonts/Barlow/Barlow-Bold.ttf",
+                              std::string("\x00\x01\x00\x00", 4), "application/font-sfnt"},
+                    ServeCase{kOrigin + "/fonts/Barlow/Barlow%2DBold.ttf",
+                              std::string("\x00\x01\x00\x00", 4), "application/font-sfnt"},
+                    ServeCase{kOrigin + "/images/restaurant-plugin.png", "\xff\xd8\xff",
+                              "image/jpeg"},
+                    ServeCase{kOrigin + "/brand/icon-white.svg", "<svg", "image/svg+xml"},
+                    ServeCase{kOrigin + "/notes.unknownext", "plain words", "text/html"},
+                    ServeCase{kOrigin + "/LICENSE", "plain words", "application/octet-stream"},
+                    ServeCase{kOrigin + "/about", "<p>about</p>", "text/html"},
+                    ServeCase{kOrigin + "/docs", "<p>docs</p>", "text/html"},
+                    ServeCase{kOrigin + "/docs/", "<p>docs</p>", "text/html"}));
 
 TEST(ServeAsset, WithoutAStartPageAnswers500WithTheMissingPath) {
-  const auto response =
-      serve_asset(qv::shell::test_assets_without_index(), kOrigin + "/dashboard/pos?x=1", kAssetOrigin);
+  const auto response = serve_asset(qv::shell::test_assets_without_index(),
+                                    kOrigin + "/dashboard/pos?x=1", kAssetOrigin);
   EXPECT_EQ(response.status, 500);
   EXPECT_EQ(text_of(response.body), "asset not found: dashboard/pos");
   EXPECT_EQ(response.allow_origin, kAssetOrigin);
@@ -74,9 +75,10 @@ TEST(ServeAsset, WithoutAStartPageAnswers500WithTheMissingPath) {
 
 TEST(ServeAsset, LogsEachStepOfTheFallbackChainAtDebugLevel) {
   std::vector<std::string> records;
-  auto previous = qv::log::set_sink([&](qv::log::Level level, std::string_view, std::string_view message) {
-    if (level == qv::log::Level::Debug) records.emplace_back(message);
-  });
+  auto previous =
+      qv::log::set_sink([&](qv::log::Level level, std::string_view, std::string_view message) {
+        if (level == qv::log::Level::Debug) records.emplace_back(message);
+      });
   (void)serve_asset(test_assets(), kOrigin + "/dashboard/pos", kAssetOrigin);
   qv::log::set_sink(std::move(previous));
   ASSERT_EQ(records.size(), 3U);

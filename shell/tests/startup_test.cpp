@@ -39,14 +39,16 @@ class RecordingWindow final : public qv::shell::WindowHost {
 };
 
 AppContext test_context() {
-  return AppContext{qv::shell::app_config(), &qv::shell::test_assets(), qv::shell::default_window_icon()};
+  return AppContext{qv::shell::app_config(), &qv::shell::test_assets(),
+                    qv::shell::default_window_icon()};
 }
 
 TEST(Startup, RegistersThePluginsInTheFixedOrder) {
   qv::shell::ShellBuilder builder;
   qv::shell::register_plugins(builder);
   EXPECT_EQ(builder.plugin_names(),
-            (std::vector<std::string>{"updater", "process", "shell", "store", "opener", "thermal-printer"}));
+            (std::vector<std::string>{"updater", "process", "shell", "store", "opener",
+                                      "thermal-printer"}));
 }
 
 TEST(Startup, OpensTheMainWindowOnTheStartPageAndEndsWithZero) {
@@ -55,13 +57,15 @@ TEST(Startup, OpensTheMainWindowOnTheStartPageAndEndsWithZero) {
   qv::shell::ShellParts parts;
   parts.build_context = test_context;
   parts.create_window = [&](const qv::shell::WindowConfig& config, qv::shell::WindowCallbacks,
-                            const qv::shell::WindowHostOptions&) -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
-    window_titles.push_back(config.label + " " + config.title + " " + std::to_string(config.width) + "x" +
-                            std::to_string(config.height));
+                            const qv::shell::WindowHostOptions&)
+      -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
+    window_titles.push_back(config.label + " " + config.title + " " + std::to_string(config.width) +
+                            "x" + std::to_string(config.height));
     return std::unique_ptr<qv::shell::WindowHost>(std::make_unique<RecordingWindow>(log));
   };
   EXPECT_EQ(qv::shell::run(parts), qv::shell::kExitOk);
-  EXPECT_EQ(window_titles, (std::vector<std::string>{"main Quelvora Ventas 800.000000x600.000000"}));
+  EXPECT_EQ(window_titles,
+            (std::vector<std::string>{"main Quelvora Ventas 800.000000x600.000000"}));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "run");
   EXPECT_NE(std::find(log.begin(), log.end(), "load:quelvora://app/index.html"), log.end());
@@ -72,7 +76,8 @@ TEST(Startup, EndsWith101AndNoWindowWhenTheContextCannotBeBuilt) {
   qv::shell::ShellParts parts;
   parts.build_context = []() -> AppContext { throw std::runtime_error("no configuration"); };
   parts.create_window = [&](const qv::shell::WindowConfig&, qv::shell::WindowCallbacks,
-                            const qv::shell::WindowHostOptions&) -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
+                            const qv::shell::WindowHostOptions&)
+      -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
     window_created = true;
     return qv::fail("unused");
   };
@@ -88,12 +93,14 @@ TEST(Startup, EndsWith101WhenTheWindowCannotBeCreated) {
   qv::shell::ShellParts parts;
   parts.build_context = test_context;
   parts.create_window = [](const qv::shell::WindowConfig&, qv::shell::WindowCallbacks,
-                           const qv::shell::WindowHostOptions&) -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
+                           const qv::shell::WindowHostOptions&)
+      -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
     return qv::fail("cannot open a display");
   };
   testing::internal::CaptureStderr();
   EXPECT_EQ(qv::shell::run(parts), qv::shell::kExitStartupFailure);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open a display"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open a display"),
+            std::string::npos);
 }
 
 TEST(Startup, BuildsTheContextOnANamedThreadWithAnEightMebibyteStack) {
@@ -124,7 +131,8 @@ TEST(AppCommand, GreetsAndRejectsBadArguments) {
     const auto rejected = qv::shell::app_invoke_handler("greet", args);
     ASSERT_TRUE(rejected.has_value());
     ASSERT_FALSE(rejected->ok());
-    EXPECT_TRUE(rejected->error().starts_with("invalid args `name` for command `greet`: ")) << rejected->error();
+    EXPECT_TRUE(rejected->error().starts_with("invalid args `name` for command `greet`: "))
+        << rejected->error();
   }
   EXPECT_FALSE(qv::shell::app_invoke_handler("farewell", Json::object()).has_value());
 }
