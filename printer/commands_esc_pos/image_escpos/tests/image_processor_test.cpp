@@ -224,7 +224,7 @@ std::string jpeg_with_scans_repeated(std::size_t repeats) {
   }
   const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(last_scan),
                                        jpeg.end() - 2);
-  jpeg.resize(jpeg.size() - 2);  // the end-of-image marker goes back at the end
+  jpeg.erase(jpeg.end() - 2, jpeg.end());  // the end-of-image marker goes back at the end
   for (std::size_t i = 0; i < repeats; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
   jpeg.insert(jpeg.end(), {0xFF, 0xD9});
   return to_base64(jpeg);
