@@ -75,7 +75,7 @@ WindowCallbacks Application::window_callbacks() {
   callbacks.serve_asset = [assets = context_.assets](std::string_view url) {
     return serve_asset(*assets, url, kAssetOrigin);
   };
-  callbacks.on_bridge_message = [this](std::string message, std::string page_url,
+  callbacks.on_bridge_message = [this](const std::string& message, const std::string& page_url,
                                        std::unique_ptr<BridgeReply> reply) {
     bridge_->on_message(message, page_url, std::move(reply));
   };

@@ -54,7 +54,7 @@ class Bridge {
   class CallChannels;
 
   void deliver(std::uint64_t generation, std::uint32_t callback_id, const Json& message);
-  [[nodiscard]] const Command* find_command(std::string_view command) const;
+  [[nodiscard]] const Command* find_command(std::string_view name) const;
 
   std::vector<Plugin> plugins_;
   AppInvokeHandler app_handler_;

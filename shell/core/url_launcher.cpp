@@ -1,5 +1,6 @@
 #include "shell/core/url_launcher.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -29,10 +30,9 @@ std::unique_ptr<UrlLauncher> recording_url_launcher(std::filesystem::path file) 
 
 bool is_external_address(std::string_view url) {
   constexpr std::array<std::string_view, 4> kPrefixes = {"http://", "https://", "mailto:", "tel:"};
-  for (const auto prefix : kPrefixes) {
-    if (url.starts_with(prefix) && url.size() > prefix.size()) return true;
-  }
-  return false;
+  return std::ranges::any_of(kPrefixes, [url](std::string_view prefix) {
+    return url.starts_with(prefix) && url.size() > prefix.size();
+  });
 }
 
 }  // namespace qv::shell

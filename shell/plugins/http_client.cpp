@@ -18,8 +18,8 @@ struct CurlDeleter {
 };
 
 struct Transfer {
-  const HttpRequest* request;
-  CURL* handle;
+  const HttpRequest* request = nullptr;
+  CURL* handle = nullptr;
   HttpResponse response;
   bool started = false;
   bool too_large = false;

@@ -47,7 +47,8 @@ Plugin window_plugin(Bridge& bridge, WindowHost& window, std::string title) {
       {{"destroy", Execution::MainThread, destroy},
        {"close", Execution::MainThread, close},
        {"title", Execution::MainThread,
-        query([title](const WindowHost&) -> Result<Json> { return Json(title); })},
+        query(
+            [title = std::move(title)](const WindowHost&) -> Result<Json> { return Json(title); })},
        {"is_visible", Execution::MainThread,
         query([](const WindowHost& host) -> Result<Json> { return Json(host.is_visible()); })},
        {"inner_size", Execution::MainThread, query([measured](const WindowHost& host) {
