@@ -28,6 +28,8 @@
     var shell = window.__SHELL_INTERNALS__;
     if (!shell) return;
     event.preventDefault();
-    shell.invoke("plugin:opener|open_url", { url: url.href });
+    shell.invoke("plugin:opener|open_url", { url: url.href }).catch(function (failure) {
+      console.error("Could not open the link outside the program:", failure);
+    });
   });
 })();
