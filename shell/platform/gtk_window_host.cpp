@@ -26,11 +26,15 @@ struct GFreeDeleter {
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
 // Replies to one script message; an unanswered message is rejected when the reply object goes
-// away, so a page promise never hangs because a handler forgot it.
+// away, so a page promise never hangs because a handler forgot it. The reply value is made in
+// the JavaScript context the message came with, also when a worker's result answers it later:
+// a context created and dropped for each reply corrupts the main thread's string table and
+// brings the process down.
 class ScriptMessageReply final : public BridgeReply {
  public:
-  explicit ScriptMessageReply(WebKitScriptMessageReply* reply)
-      : reply_(webkit_script_message_reply_ref(reply)) {}
+  ScriptMessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~ScriptMessageReply() override {
     if (reply_ != nullptr) finish_with_error("Bridge call dropped without a reply");
   }
@@ -42,13 +46,7 @@ class ScriptMessageReply final : public BridgeReply {
   void resolve_json(std::string json_text) override {
     if (reply_ == nullptr) return;
     // The reply crosses as a string and the page parses it: data, never script.
-    JSCContext* context = jsc_context_get_current();
-    GObjectPtr<JSCContext> own_context;
-    if (context == nullptr) {
-      own_context = GObjectPtr<JSCContext>(jsc_context_new());
-      context = own_context.get();
-    }
-    GObjectPtr<JSCValue> value(jsc_value_new_string(context, json_text.c_str()));
+    GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), json_text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
     release();
   }
@@ -66,6 +64,7 @@ class ScriptMessageReply final : public BridgeReply {
   }
 
   WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
 };
 
 class GtkWindowHost final : public WindowHost {
@@ -241,7 +240,7 @@ class GtkWindowHost final : public WindowHost {
   static void on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* value,
                                 WebKitScriptMessageReply* reply, gpointer self_pointer) {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
-    auto replier = std::make_unique<ScriptMessageReply>(reply);
+    auto replier = std::make_unique<ScriptMessageReply>(reply, jsc_value_get_context(value));
     if (!jsc_value_is_string(value) || !self->callbacks_.on_bridge_message) {
       replier->reject("Bridge messages must be JSON text");
       return;
