@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test deps frontend native
+.PHONY: run test tidy deps frontend native
 
 deps:
 	scripts/setup.sh
@@ -21,3 +21,6 @@ run: native
 
 test: native
 	scripts/test.sh $(BUILD_DIR)
+
+tidy: native
+	scripts/tidy.sh $(BUILD_DIR)

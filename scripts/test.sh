@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 jobs=$(nproc)
 
+git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror
+
 frontend_checks() {
   npx tsc -b
   npx eslint .
