@@ -2,7 +2,9 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 // End-to-end journeys: the front end in Chromium and the real program through WebDriver. They
-// start processes and windows, so they get generous time and a few workers only.
+// start processes and windows, so they get generous time. One file runs at a time: the real
+// windows share one X display, where a close request finds its window by title, and the
+// session journeys hold the backend port the front end is built with.
 export default defineConfig({
   resolve: { alias: { "@": fileURLToPath(new URL("./frontend", import.meta.url)) } },
   test: {
@@ -10,6 +12,6 @@ export default defineConfig({
     environment: "node",
     testTimeout: 90_000,
     hookTimeout: 90_000,
-    maxWorkers: 4,
+    fileParallelism: false,
   },
 });

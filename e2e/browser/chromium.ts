@@ -1,0 +1,88 @@
+// Debian's Chromium driven by Playwright for the browser journeys. The page comes from our own
+// server of dist/. The backend address compiled into the build (the demo stand-in's port) is
+// answered, plain requests and websockets alike, by the journey's own test backend on a free
+// port, so journeys never share a backend or its one-time pairing codes. Every other request
+// or socket that leaves loopback (the style sheet's web font, for one) is refused.
+import { type Browser, type BrowserContext, chromium, type WebSocketRoute } from "playwright-core";
+import WebSocket from "ws";
+import type { Backend } from "../backend/server";
+import { STAND_IN_ORIGIN } from "../frontend-build";
+import { installShellStandIn } from "./shell-stand-in";
+
+const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
+
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+export interface JourneyOptions {
+  backend: Backend;
+  /**
+   * The settings file the shell stand-in starts with; without it the page has no bridge and
+   * keeps its settings in browser storage, as outside the shell.
+   */
+  shellSettings?: Record<string, unknown>;
+}
+
+/** A fresh browser context (its own storage) wired to the journey's backend. */
+export async function newJourneyContext(
+  browser: Browser,
+  { backend, shellSettings }: JourneyOptions,
+): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  context.setDefaultTimeout(10_000);
+  await context.route("**/*", async (route) => {
+    const url = new URL(route.request().url());
+    if (url.origin === STAND_IN_ORIGIN) {
+      // A request still under way when the journey closes its context has no one to answer.
+      await route
+        .fetch({ url: backend.url + url.pathname + url.search })
+        .then((response) => route.fulfill({ response }))
+        .catch(() => route.abort("failed").catch(() => undefined));
+    } else if (LOOPBACK_HOSTS.has(url.hostname)) {
+      await route.continue();
+    } else {
+      await route.abort("blockedbyclient");
+    }
+  });
+  await context.routeWebSocket(/.*/, (socket) => {
+    const url = new URL(socket.url());
+    if (url.origin === STAND_IN_ORIGIN.replace(/^http/, "ws")) {
+      relaySocket(socket, backend.url.replace(/^http/, "ws") + url.pathname + url.search);
+    } else if (LOOPBACK_HOSTS.has(url.hostname)) {
+      socket.connectToServer();
+    } else {
+      void socket.close({ code: 1008, reason: "not loopback" });
+    }
+  });
+  if (shellSettings) await context.addInitScript(installShellStandIn, shellSettings);
+  return context;
+}
+
+// Playwright connects a routed socket only to its own address, so the socket to the journey's
+// backend is opened here and the messages are carried across both ways.
+function relaySocket(page: WebSocketRoute, serverUrl: string): void {
+  const server = new WebSocket(serverUrl, page.protocols());
+  const waiting: (string | Buffer)[] = [];
+  server.on("open", () => waiting.splice(0).forEach((message) => server.send(message)));
+  server.on("message", (data, isBinary) => page.send(isBinary ? (data as Buffer) : String(data)));
+  server.on("close", () => void page.close());
+  server.on("error", () => void page.close({ code: 1011, reason: "backend socket failed" }));
+  page.onMessage((message) => {
+    if (server.readyState === WebSocket.OPEN) server.send(message);
+    else waiting.push(message);
+  });
+  page.onClose(() => server.close());
+}
