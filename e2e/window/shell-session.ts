@@ -28,7 +28,8 @@ export interface ShellOptions {
 }
 
 export async function startShell(options: ShellOptions = {}): Promise<ShellSession> {
-  if (!process.env.DISPLAY) throw new Error("The real-window journeys need an X display (xvfb-run).");
+  if (!process.env.DISPLAY)
+    throw new Error("The real-window journeys need an X display (xvfb-run).");
   const dataHome = options.dataHome ?? mkdtempSync(path.join(tmpdir(), "qv-window-"));
   const inspectorPort = await freePort();
   const app = spawn(automationBinary, ["--automation"], {

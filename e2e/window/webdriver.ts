@@ -72,6 +72,11 @@ export class WebDriver {
     await this.command("POST", `/element/${elementId(element)}/value`, { text });
   }
 
+  /** The window's content as a PNG, base64-encoded. */
+  screenshot(): Promise<string> {
+    return this.command("GET", "/screenshot");
+  }
+
   async closeWindow(): Promise<void> {
     await this.command("DELETE", "/window");
   }
@@ -91,7 +96,8 @@ export class WebDriver {
       } catch (error) {
         last = error;
       }
-      if (Date.now() > deadline) throw new Error(`timed out waiting for ${script}: ${String(last)}`);
+      if (Date.now() > deadline)
+        throw new Error(`timed out waiting for ${script}: ${String(last)}`);
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
@@ -105,7 +111,12 @@ function elementId(element: ElementReference): string {
   return element["element-6066-11e4-a52e-4f735466cecc"];
 }
 
-async function request<T>(baseUrl: string, method: string, path: string, body?: unknown): Promise<T> {
+async function request<T>(
+  baseUrl: string,
+  method: string,
+  path: string,
+  body?: unknown,
+): Promise<T> {
   const response = await fetch(baseUrl + path, {
     method,
     headers: { "Content-Type": "application/json" },
