@@ -127,7 +127,7 @@ Result<std::vector<std::uint8_t>> decompress(const AssetEntry& entry) {
   std::vector<std::uint8_t> out;
   const std::uint8_t* next_in = entry.brotli.data();
   std::size_t available_in = entry.brotli.size();
-  std::array<std::uint8_t, 64 * 1024> chunk{};
+  std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
   for (;;) {
     std::uint8_t* next_out = chunk.data();
     std::size_t available_out = chunk.size();
@@ -176,7 +176,7 @@ Result<Asset> get_asset(const AssetTable& table, std::string_view path) {
     } else {
       candidate.assign("/index.html");
     }
-    log::debug(kLogTarget, "asset " + missing + " not found; fallback to " + candidate);
+    log::debug(kLogTarget, "asset " + missing + " not found; fallback to " += candidate);
     entry = table.find(candidate);
   }
   if (entry == nullptr) return fail("asset not found: " + std::string(path));

@@ -9,7 +9,7 @@
 namespace qv::shell {
 namespace {
 
-constexpr std::size_t kContextThreadStack = 8U * 1024U * 1024U;
+constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 // Linux limits thread names to 15 bytes.
 constexpr const char* kContextThreadName = "build-context";
 
@@ -25,7 +25,7 @@ WindowIcon default_window_icon() {
       const double dy = y - kCentre;
       const double distance_squared = dx * dx + dy * dy;
       const bool ring = distance_squared >= 64.0 && distance_squared <= 121.0;
-      const auto offset = static_cast<std::size_t>((y * kIconSize + x) * 4);
+      const auto offset = static_cast<std::size_t>(y * kIconSize + x) * 4;
       icon.rgba[offset + 0] = ring ? 0xFF : 0x1D;
       icon.rgba[offset + 1] = ring ? 0xFF : 0x4E;
       icon.rgba[offset + 2] = ring ? 0xFF : 0xD8;

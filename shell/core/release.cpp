@@ -44,7 +44,7 @@ Result<std::optional<Release>> read_release_description(long status, std::string
   if (!offered) return fail("the release description's " + offered.error());
   auto current = parse_version(current_version);
   if (!current) return current.failure();
-  if (compare_versions(*offered, *current) <= 0) return std::optional<Release>();
+  if (std::is_lteq(compare_versions(*offered, *current))) return std::optional<Release>();
 
   const auto platforms = description.find("platforms");
   if (platforms == description.end() || !platforms->is_object() ||

@@ -85,15 +85,18 @@ Result<Version> parse_version(std::string_view text) {
 std::strong_ordering compare_versions(const Version& left, const Version& right) {
   if (const auto order = std::tie(left.major, left.minor, left.patch) <=>
                          std::tie(right.major, right.minor, right.patch);
-      order != 0) {
+      std::is_neq(order)) {
     return order;
   }
+  // A pre-release ranks below the release itself.
   if (left.prerelease.empty() || right.prerelease.empty()) {
-    return left.prerelease.empty() <=> right.prerelease.empty();
+    if (left.prerelease.empty() == right.prerelease.empty()) return std::strong_ordering::equal;
+    return left.prerelease.empty() ? std::strong_ordering::greater : std::strong_ordering::less;
   }
   const std::size_t common = std::min(left.prerelease.size(), right.prerelease.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (const auto order = compare_identifiers(left.prerelease[i], right.prerelease[i]); order != 0)
+    if (const auto order = compare_identifiers(left.prerelease[i], right.prerelease[i]);
+        std::is_neq(order))
       return order;
   }
   return left.prerelease.size() <=> right.prerelease.size();

@@ -241,7 +241,7 @@ class GtkWindowHost final : public WindowHost {
                                 WebKitScriptMessageReply* reply, gpointer self_pointer) {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
     auto replier = std::make_unique<ScriptMessageReply>(reply, jsc_value_get_context(value));
-    if (!jsc_value_is_string(value) || !self->callbacks_.on_bridge_message) {
+    if (jsc_value_is_string(value) == FALSE || !self->callbacks_.on_bridge_message) {
       replier->reject("Bridge messages must be JSON text");
       return;
     }
@@ -258,7 +258,7 @@ class GtkWindowHost final : public WindowHost {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri != nullptr && g_str_has_prefix(uri, "file:")) {
+    if (uri != nullptr && g_str_has_prefix(uri, "file:") == TRUE) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }

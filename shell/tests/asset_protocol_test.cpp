@@ -27,6 +27,8 @@ struct ServeCase {
   std::string expected_type;
 };
 
+// GoogleTest looks this printer up by its name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 void PrintTo(const ServeCase& c, std::ostream* out) { *out << c.url; }
 
 class ServeAsset : public testing::TestWithParam<ServeCase> {};

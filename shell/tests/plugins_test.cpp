@@ -74,7 +74,7 @@ TEST_F(PluginsTest, StoreCommandsKeepValuesAndAnswerInTheFrontEndsShapes) {
   EXPECT_EQ(call(store, "load", {{"path", ".settings.dat"}, {"options", nullptr}}).value(),
             rid.value());
 
-  const Json id = rid.value();
+  const Json& id = rid.value();
   EXPECT_EQ(call(store, "get", {{"rid", id}, {"key", "deviceToken"}}).value(),
             Json::array({nullptr, false}));
   EXPECT_EQ(call(store, "set", {{"rid", id}, {"key", "deviceToken"}, {"value", "tok"}}).value(),

@@ -83,7 +83,7 @@ TEST_F(Store, LoadingTheSameNameGivesTheSameStoreUntilItsIdIsClosed) {
 
 TEST_F(Store, MovesACorruptFileAsideAndStartsEmpty) {
   std::filesystem::create_directories(folder());
-  for (const std::string_view corrupt : {"{\"deviceToken\": \"tok", "[1, 2]"}) {
+  for (const std::string_view corrupt : {R"({"deviceToken": "tok)", "[1, 2]"}) {
     std::ofstream(folder() / ".settings.dat") << corrupt;
     StoreRegistry registry;
     const auto store = load(registry);
@@ -98,8 +98,8 @@ TEST_F(Store, MovesACorruptFileAsideAndStartsEmpty) {
 TEST_F(Store, AcceptsOnlyAPlainFileName) {
   StoreRegistry registry;
   using namespace std::string_view_literals;
-  for (const std::string_view name :
-       {""sv, "."sv, ".."sv, "../.settings.dat"sv, "/etc/passwd"sv, "a/b"sv, "a\\b"sv, "a\0b"sv}) {
+  for (const std::string_view name : {""sv, "."sv, ".."sv, "../.settings.dat"sv, "/etc/passwd"sv,
+                                      "a/b"sv, R"(a\b)"sv, "a\0b"sv}) {
     const auto refused = registry.load(resources_, folder(), name);
     ASSERT_FALSE(refused.ok()) << name;
     EXPECT_EQ(refused.error(),
