@@ -66,7 +66,10 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
   app->window_->add_user_script(bridge_script(scripts::kBridge, *key, window_config.label),
                                 ScriptFrames::TopFrameOnly);
   app->window_->add_user_script(std::string(scripts::kLinkInterception), ScriptFrames::AllFrames);
-  app->window_->load(std::string(kAssetOrigin) + "/" + window_config.url);
+  // The start page "index.html" is what the origin's root serves; loading the root keeps the
+  // front end's router on its home route instead of an address it has no route for.
+  const std::string start_path = window_config.url == "index.html" ? "" : window_config.url;
+  app->window_->load(std::string(kAssetOrigin) + "/" + start_path);
   return app;
 }
 

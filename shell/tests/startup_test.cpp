@@ -56,7 +56,8 @@ TEST(Startup, OpensTheMainWindowOnTheStartPageAndEndsWithZero) {
   std::vector<std::string> window_titles;
   qv::shell::ShellParts parts;
   parts.build_context = test_context;
-  parts.create_window = [&](const qv::shell::WindowConfig& config, qv::shell::WindowCallbacks,
+  parts.create_window = [&](const qv::shell::WindowConfig& config,
+                            const qv::shell::WindowCallbacks& /*callbacks*/,
                             const qv::shell::WindowHostOptions&)
       -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
     window_titles.push_back(config.label + " " + config.title + " " + std::to_string(config.width) +
@@ -68,14 +69,15 @@ TEST(Startup, OpensTheMainWindowOnTheStartPageAndEndsWithZero) {
             (std::vector<std::string>{"main Quelvora Ventas 800.000000x600.000000"}));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "run");
-  EXPECT_NE(std::find(log.begin(), log.end(), "load:quelvora://app/index.html"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "load:quelvora://app/"), log.end());
 }
 
 TEST(Startup, EndsWith101AndNoWindowWhenTheContextCannotBeBuilt) {
   bool window_created = false;
   qv::shell::ShellParts parts;
   parts.build_context = []() -> AppContext { throw std::runtime_error("no configuration"); };
-  parts.create_window = [&](const qv::shell::WindowConfig&, qv::shell::WindowCallbacks,
+  parts.create_window = [&](const qv::shell::WindowConfig&,
+                            const qv::shell::WindowCallbacks& /*callbacks*/,
                             const qv::shell::WindowHostOptions&)
       -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
     window_created = true;
@@ -92,7 +94,8 @@ TEST(Startup, EndsWith101AndNoWindowWhenTheContextCannotBeBuilt) {
 TEST(Startup, EndsWith101WhenTheWindowCannotBeCreated) {
   qv::shell::ShellParts parts;
   parts.build_context = test_context;
-  parts.create_window = [](const qv::shell::WindowConfig&, qv::shell::WindowCallbacks,
+  parts.create_window = [](const qv::shell::WindowConfig&,
+                           const qv::shell::WindowCallbacks& /*callbacks*/,
                            const qv::shell::WindowHostOptions&)
       -> qv::Result<std::unique_ptr<qv::shell::WindowHost>> {
     return qv::fail("cannot open a display");
