@@ -9,13 +9,9 @@ import type { WebDriver } from "./webdriver";
 const buildDir = process.env.QV_BUILD_DIR ?? path.resolve(import.meta.dirname, "../../build");
 const openedUrlsFile = path.join(buildDir, "automation-fixtures/opened-urls.txt");
 
-// A real pointer click through WebDriver. The element reference is rebuilt from whatever key
-// the driver answered with, so the click works whichever spelling of the W3C element key the
-// client expects.
+// A real pointer click through WebDriver.
 async function clickElement(driver: WebDriver, selector: string): Promise<void> {
-  const found = (await driver.findElement(selector)) as unknown as Record<string, string>;
-  const [id] = Object.values(found);
-  await driver.click({ "element-6066-11e4-a52e-4f735466cecc": id ?? "" });
+  await driver.click(await driver.findElement(selector));
 }
 
 function openedUrls(): string[] {

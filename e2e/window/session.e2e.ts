@@ -15,21 +15,14 @@ function waitForText(driver: WebDriver, text: string): Promise<unknown> {
   return driver.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`);
 }
 
-// WebKitWebDriver names element references with the W3C key ("…-4f735466cecf"), which the
-// client's ElementReference type spells differently; the reference is carried over by value.
-function elementReference(found: unknown): ElementReference {
-  const [id] = Object.values(found as Record<string, string>);
-  return { "element-6066-11e4-a52e-4f735466cecc": id ?? "" };
-}
-
 async function clickButton(driver: WebDriver, label: string): Promise<void> {
-  const button = await driver.execute<unknown>(
+  const button = await driver.execute<ElementReference | null>(
     `return [...document.querySelectorAll("button")].find(
        (button) => button.textContent.trim() === arguments[0] && !button.disabled) ?? null;`,
     label,
   );
   if (!button) throw new Error(`no enabled button "${label}"`);
-  await driver.click(elementReference(button));
+  await driver.click(button);
 }
 
 async function typePin(driver: WebDriver, pin: string): Promise<void> {
@@ -41,11 +34,6 @@ async function waitForScreen(driver: WebDriver, paths: string[], heading: string
     `return ${JSON.stringify(paths)}.includes(location.pathname) &&
        [...document.querySelectorAll("h1")].some((h1) => h1.textContent === ${JSON.stringify(heading)});`,
   );
-}
-
-async function openRootAddress(driver: WebDriver, screenText: string): Promise<void> {
-  await driver.navigate(ROOT_ADDRESS);
-  await waitForText(driver, screenText);
 }
 
 // Kept for a look at the window when QV_E2E_SCREENSHOT_DIR names a folder.
@@ -71,9 +59,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
   });
 
   // The router's first location must be "/", where "/" sends a signed-in operator on by role.
-  // The program opens its start page as "/index.html" instead, which no route matches: after
-  // a PIN login the window shows the router's not-found content.
-  it.skip("starts at the root address", async () => {
+  it("starts at the root address", async () => {
     session = await startShell();
     await waitForText(session.driver, "Vincular Caja");
     expect(await session.driver.url()).toBe(ROOT_ADDRESS);
@@ -84,10 +70,8 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
     const { dataHome } = session;
     let { driver } = session;
     await waitForText(driver, "Vincular Caja");
-    // Independent of the start address (see above): the journey opens the root itself.
-    await openRootAddress(driver, "Vincular Caja");
 
-    await driver.sendKeys(elementReference(await driver.findElement("#pin")), "654321");
+    await driver.sendKeys(await driver.findElement("#pin"), "654321");
     await clickButton(driver, "Activar Dispositivo");
     await waitForText(driver, "Iniciar sesion en Caja 2");
     await typePin(driver, "5678");
@@ -111,7 +95,6 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
     session = await startShell({ dataHome });
     driver = session.driver;
     await waitForText(driver, "Iniciar sesion en Caja 2");
-    await openRootAddress(driver, "Iniciar sesion en Caja 2");
     await typePin(driver, "1234");
     await waitForScreen(driver, ["/dashboard", "/dashboard/"], "Panel Principal");
     expect(pairings()).toBe(1);

@@ -8,7 +8,7 @@ export interface WindowRect {
 }
 
 export interface ElementReference {
-  "element-6066-11e4-a52e-4f735466cecc": string;
+  "element-6066-11e4-a52e-4f735466cecf": string;
 }
 
 export class WebDriverError extends Error {
@@ -108,7 +108,7 @@ export class WebDriver {
 }
 
 function elementId(element: ElementReference): string {
-  return element["element-6066-11e4-a52e-4f735466cecc"];
+  return element["element-6066-11e4-a52e-4f735466cecf"];
 }
 
 async function request<T>(
