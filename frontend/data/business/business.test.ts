@@ -1,15 +1,9 @@
-import { act, renderHook, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { terminalContextKeys } from "@/data/terminal/keys";
-import {
-  createFetchFake,
-  createTestClient,
-  TEST_BACKEND_URL,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { createQueryWrapper } from "@/test/query-wrapper";
+import { TEST_BACKEND_URL } from "@/test/fetch-fake";
+import { createServiceBackend, itRefreshes } from "@/test/service-cases";
 import { useUpdateBusiness } from "./hooks";
 import { businessKeys } from "./keys";
 import { getBusinessById, getBusinessTypes, updateBusiness, uploadBusinessImage } from "./service";
@@ -18,11 +12,8 @@ const REST = `${TEST_BACKEND_URL}/rest/v1`;
 const UPLOAD_FUNCTION = `${TEST_BACKEND_URL}/functions/v1/cloudflare-image-upload`;
 const PRESIGNED = "http://127.0.0.1:9000/upload/abc?sig=1";
 
-let fake: FetchFake;
-
-beforeEach(() => {
-  fake = createFetchFake();
-});
+const backend = createServiceBackend();
+const { fake, client } = backend;
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -32,7 +23,7 @@ afterEach(() => {
 describe("business services", () => {
   it("reads the active business types in id order", async () => {
     fake.respond({ body: [{ id: 1, code: "SHOP" }] });
-    expect(await getBusinessTypes(createTestClient(fake))).toEqual([{ id: 1, code: "SHOP" }]);
+    expect(await getBusinessTypes(client)).toEqual([{ id: 1, code: "SHOP" }]);
     expect(fake.only().url).toBe(`${REST}/BusinessType?select=*&is_active=eq.true&order=id.asc`);
   });
 
@@ -42,7 +33,7 @@ describe("business services", () => {
       { body: [{ id: 8, name: "Centro" }] },
     );
 
-    const detail = await getBusinessById(createTestClient(fake), 5);
+    const detail = await getBusinessById(client, 5);
 
     expect(detail).toEqual({
       business: { id: 5, name: "Kiosco" },
@@ -75,7 +66,7 @@ describe("business services", () => {
     fake.respond(...responses);
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
 
-    expect(await getBusinessById(createTestClient(fake), 5)).toEqual(expected);
+    expect(await getBusinessById(client, 5)).toEqual(expected);
     expect(logged).toHaveBeenCalledOnce();
     expect(logged.mock.calls[0]?.[0]).toBe(line);
   });
@@ -85,7 +76,7 @@ describe("business services", () => {
     vi.setSystemTime(new Date("2025-03-04T05:06:07.000Z"));
     fake.respond({ body: { id: 5, name: "Nuevo" } });
 
-    const row = await updateBusiness(createTestClient(fake), 5, { name: "Nuevo", logo: null });
+    const row = await updateBusiness(client, 5, { name: "Nuevo", logo: null });
 
     expect(row).toEqual({ id: 5, name: "Nuevo" });
     expect(fake.only()).toMatchObject({
@@ -142,7 +133,7 @@ describe("uploadBusinessImage", () => {
     grantUpload();
     fake.route("PUT", PRESIGNED, { status: 200 });
 
-    await uploadBusinessImage(createTestClient(fake), image(10, ""), "BUSINESS_BANNER", {
+    await uploadBusinessImage(client, image(10, ""), "BUSINESS_BANNER", {
       businessId: 5,
     });
 
@@ -151,7 +142,7 @@ describe("uploadBusinessImage", () => {
 
   it("refuses a file over 5 MiB before any request", async () => {
     await expect(
-      uploadBusinessImage(createTestClient(fake), image(5242881), "BUSINESS_LOGO", {
+      uploadBusinessImage(client, image(5242881), "BUSINESS_LOGO", {
         businessId: 5,
       }),
     ).rejects.toThrow(new Error("La imagen es demasiado grande (máximo 5MB)"));
@@ -177,31 +168,20 @@ describe("uploadBusinessImage", () => {
     vi.stubGlobal("fetch", fake.fetch);
     script();
     await expect(
-      uploadBusinessImage(createTestClient(fake), image(10), "BUSINESS_LOGO", { businessId: 5 }),
+      uploadBusinessImage(client, image(10), "BUSINESS_LOGO", { businessId: 5 }),
     ).rejects.toThrow(new Error(message));
   });
 });
 
 describe("useUpdateBusiness", () => {
-  it("refreshes the business detail and the header's terminal context, nothing else", async () => {
-    fake.respond({ body: { id: 5 } });
-    const { queryClient, wrapper } = createQueryWrapper();
-    const seeded = [
-      businessKeys.detail(5),
-      terminalContextKeys.detail(5, 8),
-      ["operators", "list"],
-    ];
-    for (const key of seeded) queryClient.setQueryData(key, {});
-    const { result } = renderHook(() => useUpdateBusiness(createTestClient(fake)), { wrapper });
-
-    await act(() => result.current.mutateAsync({ businessId: 5, payload: { name: "N" } }));
-
-    await waitFor(() =>
-      expect(seeded.map((key) => queryClient.getQueryState(key)?.isInvalidated)).toEqual([
-        true,
-        true,
-        false,
-      ]),
-    );
-  });
+  const seeded = [businessKeys.detail(5), terminalContextKeys.detail(5, 8), ["operators", "list"]];
+  itRefreshes(backend, seeded, [
+    [
+      "refreshes the business detail and the header's terminal context, nothing else",
+      () => useUpdateBusiness(client),
+      { businessId: 5, payload: { name: "N" } },
+      [{ body: { id: 5 } }],
+      [seeded[0], seeded[1]],
+    ],
+  ]);
 });

@@ -1,14 +1,15 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { BackendClient } from "@/data/client";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { TEST_BACKEND_URL } from "@/test/fetch-fake";
+import { summarizeRequests } from "@/test/request-summary";
 import {
-  createFetchFake,
-  createTestClient,
-  TEST_BACKEND_URL,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+  createServiceBackend,
+  itFailsWithTheBackendError,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   businessItemsPageQuery,
   businessItemsQuery,
@@ -58,27 +59,14 @@ const ADMIN_ITEM =
   "item_price_list:ItemPriceList(price_list_id,price_cents)";
 const RETURNING = "return=representation";
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-});
+const backend = createServiceBackend();
+const { fake, client } = backend;
 
 afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
-
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "shop page: combos, a barcode search, the second page, shaped as products",
     (c) =>
@@ -686,21 +674,9 @@ const cases: Case[] = [
 ];
 
 describe("catalog services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
+  itSendsEachCase(backend, cases);
 
-  // Every service hands the backend's error object on as it is.
-  it.each(cases.map(([name, run]) => [name, run] as const))(
-    "fails with the backend error: %s",
-    async (_, run) => {
-      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
-      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
-    },
-  );
+  itFailsWithTheBackendError(backend, cases);
 });
 
 describe("hasVariants", () => {
@@ -837,7 +813,7 @@ describe("variant group writes that fail half-way", () => {
 describe("catalog keys", () => {
   const filters = { businessId: 7 };
   const page = { businessId: 7, page: 2, pageSize: 20 };
-  it.each([
+  itMakesKeys([
     [itemKeys.all, ["items"]],
     [itemKeys.list, ["items", "list"]],
     [itemKeys.filter(filters), ["items", "list", { filters }]],
@@ -860,14 +836,12 @@ describe("catalog keys", () => {
     [variantGroupKeys.all, ["variant_groups"]],
     [variantGroupKeys.list(7), ["variant_groups", "list", 7]],
     [itemKindKeys.list, ["ItemKind", "list"]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 });
 
 describe("catalog queries", () => {
   const page = { businessId: 7, page: 1, pageSize: 20 };
-  it.each([
+  itMakesQueries([
     [
       shopProductsInfiniteQuery(client, 3, 12, "pan"),
       ["shop_products", "paginated", 3, 12, "pan"],
@@ -889,10 +863,7 @@ describe("catalog queries", () => {
     [priceListsQuery(client, 7), ["price_lists", 7], true],
     [categoriesQuery(client, 7), ["categories", "list", { filters: { businessId: 7 } }], true],
     [variantGroupsQuery(client, 0), ["variant_groups", "list", 0], false],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 
   it("keeps the business items fresh for five minutes and shows the previous page meanwhile", () => {
     expect(businessItemsQuery(client, 7).staleTime).toBe(300_000);
@@ -937,7 +908,7 @@ describe("catalog mutations refresh", () => {
     affects_price: true,
   };
 
-  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+  itRefreshes(backend, seeded, [
     [
       "item save",
       () => useUpsertItem(client),
@@ -1005,8 +976,5 @@ describe("catalog mutations refresh", () => {
       [{ status: 500, body: { message: "x" } }],
       [],
     ],
-  ])("%s", async (_, useHook, variables, answers, expected) => {
-    fake.respond(...answers);
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 });

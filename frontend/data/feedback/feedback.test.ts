@@ -1,16 +1,10 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { BackendClient } from "@/data/client";
-import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
-import { summarizeRequests } from "@/test/request-summary";
+import { describe, expect, it, vi } from "vitest";
+import type { RequestSummary } from "@/test/request-summary";
+import { createServiceBackend, itSendsEachCase } from "@/test/service-cases";
 import { createBugReport, createSuggestion, NO_AUTHOR } from "./service";
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-});
+const backend = createServiceBackend();
+const { fake, client } = backend;
 
 const report = {
   title: "No imprime",
@@ -31,44 +25,45 @@ function signedInAs(id: string) {
 
 describe("feedback", () => {
   // Terminals have no auth session: the operator is the author, and no user is needed.
-  it.each([
+  const stored = (table: string, row: object): RequestSummary[] => [
+    { call: `POST ${table}?select=*`, body: row, prefer: "return=representation", single: true },
+  ];
+  itSendsEachCase(backend, [
     [
-      "a bug report of an operator",
-      () => createBugReport(client, { ...report, author_operator_id: 2 }),
-      "Report",
-      { status: "OPEN", ...report, author_operator_id: 2 },
+      "stores a bug report of an operator",
+      (c) => createBugReport(c, { ...report, author_operator_id: 2 }),
+      [{ body: { id: 1 } }],
+      stored("Report", { status: "OPEN", ...report, author_operator_id: 2 }),
+      { id: 1 },
     ],
     [
-      "a suggestion of an operator",
-      () => createSuggestion(client, { ...suggestion, author_operator_id: 2 }),
-      "Suggestion",
-      { status: "PENDING", votes: 1, ...suggestion, author_operator_id: 2 },
+      "stores a suggestion of an operator",
+      (c) => createSuggestion(c, { ...suggestion, author_operator_id: 2 }),
+      [{ body: { id: 1 } }],
+      stored("Suggestion", { status: "PENDING", votes: 1, ...suggestion, author_operator_id: 2 }),
+      { id: 1 },
     ],
     [
-      "a bug report of a signed-in user",
-      () => {
+      "stores a bug report of a signed-in user",
+      (c) => {
         signedInAs("u1");
-        return createBugReport(client, report);
+        return createBugReport(c, report);
       },
-      "Report",
-      { status: "OPEN", ...report, author_id: "u1" },
+      [{ body: { id: 1 } }],
+      stored("Report", { status: "OPEN", ...report, author_id: "u1" }),
+      { id: 1 },
     ],
     [
-      "a suggestion of a signed-in user",
-      () => {
+      "stores a suggestion of a signed-in user",
+      (c) => {
         signedInAs("u1");
-        return createSuggestion(client, suggestion);
+        return createSuggestion(c, suggestion);
       },
-      "Suggestion",
-      { status: "PENDING", votes: 1, ...suggestion, author_id: "u1" },
+      [{ body: { id: 1 } }],
+      stored("Suggestion", { status: "PENDING", votes: 1, ...suggestion, author_id: "u1" }),
+      { id: 1 },
     ],
-  ])("stores %s", async (_, send, table, row) => {
-    fake.respond({ body: { id: 1 } });
-    expect(await send()).toEqual({ id: 1 });
-    expect(summarizeRequests(fake.requests)).toEqual([
-      { call: `POST ${table}?select=*`, body: row, prefer: "return=representation", single: true },
-    ]);
-  });
+  ]);
 
   it.each([
     ["a bug report", () => createBugReport(client, report)],

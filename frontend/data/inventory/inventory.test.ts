@@ -1,13 +1,14 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { BackendClient } from "@/data/client";
+import { describe, expect, it } from "vitest";
+import { summarizeRequests } from "@/test/request-summary";
 import {
-  createFetchFake,
-  createTestClient,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+  createServiceBackend,
+  itFailsWithTheBackendError,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   branchStockPageQuery,
   branchStockQuery,
@@ -36,31 +37,12 @@ const STOCK_ITEM = "item:Item!inner(id,name,base_unit)";
 const RETURNING = "return=representation";
 const NOW = "2025-06-01T12:00:00.000Z";
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(new Date(NOW));
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-});
-
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
+const backend = createServiceBackend({ now: NOW });
+const { fake, client } = backend;
 
 const acting = { operator_id: 2, user_id: "u1" };
 
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "a branch's stock, most first, each item with one category",
     (c) => inventory.getBranchStock(c, 5),
@@ -396,20 +378,9 @@ const cases: Case[] = [
 ];
 
 describe("inventory services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
+  itSendsEachCase(backend, cases);
 
-  it.each(cases.map(([name, run]) => [name, run] as const))(
-    "fails with the backend error: %s",
-    async (_, run) => {
-      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
-      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
-    },
-  );
+  itFailsWithTheBackendError(backend, cases);
 
   it("sends nothing for an adjustment audit whose lines all keep their quantity", async () => {
     await inventory.createAdjustmentAudit(client, {
@@ -516,7 +487,7 @@ describe("a batch of mixed movements", () => {
 
 describe("inventory keys and queries", () => {
   const page = { branchId: 5, page: 1, pageSize: 50 };
-  it.each([
+  itMakesKeys([
     [inventoryKeys.all, ["inventory"]],
     [inventoryKeys.branch(5), ["inventory", "branch", 5]],
     [inventoryKeys.branchPage(page), ["inventory", "branch", 5, "paginated", page]],
@@ -525,11 +496,9 @@ describe("inventory keys and queries", () => {
     [inventoryKeys.itemStock(9), ["inventory", "itemStock", 9]],
     [taskKeys.all, ["tasks"]],
     [taskKeys.pending(5, 2), ["tasks", "pending", 5, 2]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
-  it.each([
+  itMakesQueries([
     [branchStockQuery(client, 5), ["inventory", "branch", 5], true],
     [branchStockQuery(client, null), ["inventory", "branch", 0], false],
     [branchStockPageQuery(client, page), ["inventory", "branch", 5, "paginated", page], true],
@@ -537,10 +506,7 @@ describe("inventory keys and queries", () => {
     [itemStockByBranchQuery(client, 0), ["inventory", "itemStock", 0], false],
     [pendingStockTasksQuery(client, 5, 2), ["tasks", "pending", 5, 2], true],
     [pendingStockTasksQuery(client, 5, null), ["tasks", "pending", 5, 0], false],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 });
 
 describe("inventory mutations refresh", () => {
@@ -561,7 +527,7 @@ describe("inventory mutations refresh", () => {
   const transfer = { source_branch_id: 5, destination_branch_id: 6, note: "" };
   const ok = [{ body: null }];
 
-  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+  itRefreshes(backend, seeded, [
     ["a movement", () => useCreateStockMovement(client, "u1", 2), movement, ok, stock5],
     [
       "a batch over two branches",
@@ -643,8 +609,5 @@ describe("inventory mutations refresh", () => {
       [{ status: 500, body: { message: "x" } }],
       [],
     ],
-  ])("%s", async (_, useHook, variables, answers, expected) => {
-    fake.respond(...answers);
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 });

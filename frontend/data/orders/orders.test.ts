@@ -1,15 +1,16 @@
 import { act, renderHook } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
-import {
-  createFetchFake,
-  createTestClient,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
+import type { FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import {
+  createServiceBackend,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   orderDetailQuery,
   orderPaymentsQuery,
@@ -31,19 +32,8 @@ const RETURNING = "return=representation";
 const NO_ROW = { status: 406, body: { code: "PGRST116", message: "0 rows" } };
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(new Date(NOW));
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-});
+const backend = createServiceBackend({ now: NOW });
+const { fake, client } = backend;
 
 const sale: DispatchOrderParams = {
   businessId: 7,
@@ -72,15 +62,7 @@ const printJob: NewOrderPrintJob = {
   job_metadata: { item_ids: [11] },
 };
 
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
-
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "order list: empty status texts and left-out values are not sent; nothing is an empty page",
     (c) =>
@@ -329,12 +311,7 @@ const cases: Case[] = [
 ];
 
 describe("order services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
+  itSendsEachCase(backend, cases);
 });
 
 describe("order service failures", () => {
@@ -483,18 +460,16 @@ describe("order service failures", () => {
 
 describe("order keys and queries", () => {
   const params = { businessId: 7, pageIndex: 1, pageSize: 20, searchQuery: "ana" };
-  it.each([
+  itMakesKeys([
     [orderKeys.all, ["orders"]],
     [orderKeys.list, ["orders", "list"]],
     [orderKeys.filters(params), ["orders", "list", params]],
     [orderKeys.details, ["orders", "detail"]],
     [orderKeys.detail(5), ["orders", "detail", 5]],
     [orderKeys.payments(5), ["orders", "detail", 5, "payments"]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
-  it.each([
+  itMakesQueries([
     [ordersQuery(client, params), ["orders", "list", params, 1, 20, "ana"], true],
     [
       ordersQuery(client, { businessId: 0 }),
@@ -504,10 +479,7 @@ describe("order keys and queries", () => {
     [orderDetailQuery(client, 5), ["orders", "detail", 5], true],
     [orderDetailQuery(client, null), ["orders", "detail", 0], false],
     [orderPaymentsQuery(client, 5), ["orders", "detail", 5, "payments"], true],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 });
 
 describe("order mutations refresh", () => {
@@ -524,7 +496,7 @@ describe("order mutations refresh", () => {
   const everyOrderKey = seeded.slice(0, 4);
   const ok = [{ body: {} }];
 
-  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+  itRefreshes(backend, seeded, [
     [
       "a sale in a shift",
       () => useCreatePosOrder(client),
@@ -569,10 +541,7 @@ describe("order mutations refresh", () => {
       everyOrderKey,
     ],
     ["a failed sale: nothing", () => useCreatePosOrder(client), sale, [DOWN], []],
-  ])("%s", async (_, useHook, variables, answers, expected) => {
-    fake.respond(...answers);
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 });
 
 describe("queuing a print job shows it at once", () => {

@@ -1,13 +1,13 @@
-import { beforeEach, describe, expect, it } from "vitest";
-import type { BackendClient } from "@/data/client";
+import { describe } from "vitest";
 import {
-  createFetchFake,
-  createTestClient,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+  createServiceBackend,
+  itFailsWithTheBackendError,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   businessModulesQuery,
   businessPluginSubscriptionsQuery,
@@ -20,23 +20,10 @@ import * as plugins from "./service";
 
 const UPSERT_RETURNING = "resolution=merge-duplicates, return=representation";
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
+const backend = createServiceBackend();
+const { client } = backend;
 
-beforeEach(() => {
-  fake.reset();
-});
-
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
-
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "the active global catalogs",
     (c) => plugins.getGlobalPlugins(c),
@@ -125,41 +112,24 @@ const cases: Case[] = [
 ];
 
 describe("plugin services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
-
-  it.each(cases.map(([name, run]) => [name, run] as const))(
-    "fails with the backend error: %s",
-    async (_, run) => {
-      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
-      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
-    },
-  );
+  itSendsEachCase(backend, cases);
+  itFailsWithTheBackendError(backend, cases);
 });
 
 describe("plugin keys and queries", () => {
-  it.each([
+  itMakesKeys([
     [integrationKeys.all, ["integrations"]],
     [integrationKeys.plugins, ["integrations", "plugins"]],
     [integrationKeys.business(7), ["integrations", "business", 7]],
     [integrationKeys.businessModules(7), ["integrations", "business-modules", 7]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
-  it.each([
+  itMakesQueries([
     [globalPluginsQuery(client), ["integrations", "plugins"], undefined],
     [businessPluginSubscriptionsQuery(client, 7), ["integrations", "business", 7], true],
     [businessPluginSubscriptionsQuery(client, null), ["integrations", "business", 0], false],
     [businessModulesQuery(client, 7), ["integrations", "business-modules", 7], true],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 });
 
 describe("plugin mutations refresh", () => {
@@ -169,21 +139,21 @@ describe("plugin mutations refresh", () => {
     integrationKeys.business(8),
     integrationKeys.businessModules(7),
   ];
-  it.each<[string, () => AnyMutation, unknown, unknown[]]>([
+  const ok = [{ body: {} }];
+  itRefreshes(backend, seeded, [
     [
       "a subscription",
       () => useSetPluginSubscription(client),
       { businessId: 7, pluginId: 1, active: false },
+      ok,
       [seeded[1]],
     ],
     [
       "a module",
       () => useUpsertBusinessModule(client),
       { businessId: 7, pluginCode: "TABLE_MANAGEMENT", isActive: true },
+      ok,
       [seeded[3]],
     ],
-  ])("%s", async (_, useHook, variables, expected) => {
-    fake.respond({ body: {} });
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 });

@@ -1,7 +1,7 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { BackendClient } from "@/data/client";
-import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
 import { summarizeRequest } from "@/test/request-summary";
+import { createServiceBackend, itMakesKeys } from "@/test/service-cases";
 import {
   catalogCategoriesDistributionQuery,
   catalogKpisQuery,
@@ -14,13 +14,7 @@ import { dashboardKeys, reportKeys } from "./keys";
 import * as reports from "./service";
 import type { CatalogReportFilters } from "./types";
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-});
+const { fake, client } = createServiceBackend();
 
 const branchOnly: CatalogReportFilters = {
   businessId: "7",
@@ -150,7 +144,7 @@ describe("report services", () => {
 });
 
 describe("report keys and queries", () => {
-  it.each([
+  itMakesKeys([
     [dashboardKeys.all, ["dashboard"]],
     [
       dashboardKeys.summary(7, "2025-06-01", "all"),
@@ -168,9 +162,7 @@ describe("report keys and queries", () => {
       reportKeys.catalogProductDetails(branchOnly, 31),
       ["reports", "catalog", "productDetails", branchOnly, 31],
     ],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
   const noBusiness = { ...branchOnly, businessId: "" };
   it.each([

@@ -1,13 +1,13 @@
-import { beforeEach, describe, expect, it } from "vitest";
-import type { BackendClient } from "@/data/client";
+import { describe, expect, it } from "vitest";
 import {
-  createFetchFake,
-  createTestClient,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+  createServiceBackend,
+  itFailsWithTheBackendError,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   restaurantTablesQuery,
   restaurantZonesQuery,
@@ -20,21 +20,8 @@ import * as restaurant from "./service";
 
 const TABLE_COLUMNS = '"business_id","zone_id","name","grid_x","grid_y","is_active"';
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-});
-
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
+const backend = createServiceBackend();
+const { fake, client } = backend;
 
 const table = (id: number, name: string) => ({
   id,
@@ -50,7 +37,7 @@ const link = (tableId: number, orderId: number, status: string | null, diners = 
   Order: { status_id: 1, Status: status === null ? null : { name: status } },
 });
 
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "zones in id order",
     (c) => restaurant.getRestaurantZones(c, 7),
@@ -194,20 +181,9 @@ const cases: Case[] = [
 ];
 
 describe("restaurant services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
+  itSendsEachCase(backend, cases);
 
-  it.each(cases.map(([name, run]) => [name, run] as const))(
-    "fails with the backend error: %s",
-    async (_, run) => {
-      fake.route("*", () => true, { status: 500, body: { message: "down", code: "XX000" } });
-      await expect(run(client)).rejects.toMatchObject({ message: "down", code: "XX000" });
-    },
-  );
+  itFailsWithTheBackendError(backend, cases);
 
   it("fails when the links of the tables cannot be read", async () => {
     fake.respond({ body: [table(1, "M1")] }, { status: 500, body: { message: "links down" } });
@@ -218,26 +194,21 @@ describe("restaurant services", () => {
 });
 
 describe("restaurant keys and queries", () => {
-  it.each([
+  itMakesKeys([
     [restaurantKeys.all, ["restaurant"]],
     [restaurantKeys.zones(7), ["restaurant", "zones", 7]],
     [restaurantKeys.tables(7), ["restaurant", "tables", 7]],
     [restaurantKeys.tableOrders(9), ["restaurant", "tableOrders", 9]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
-  it.each([
+  itMakesQueries([
     [restaurantZonesQuery(client, 7), ["restaurant", "zones", 7], true],
     [restaurantZonesQuery(client, undefined), ["restaurant", "zones", 0], false],
     [restaurantTablesQuery(client, null), ["restaurant", "tables", 0], false],
     [tableOrderHistoryQuery(client, 9), ["restaurant", "tableOrders", 9, 0, 10], true],
     [tableOrderHistoryQuery(client, 9, 2, 5), ["restaurant", "tableOrders", 9, 2, 5], true],
     [tableOrderHistoryQuery(client, null), ["restaurant", "tableOrders", 0, 0, 10], false],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 });
 
 describe("restaurant mutations refresh", () => {
@@ -247,7 +218,7 @@ describe("restaurant mutations refresh", () => {
     restaurantKeys.tables(7),
     restaurantKeys.tableOrders(9),
   ];
-  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+  itRefreshes(backend, seeded, [
     [
       "a new zone",
       () => useCreateRestaurantZone(client),
@@ -262,8 +233,5 @@ describe("restaurant mutations refresh", () => {
       [{ body: [] }],
       [seeded[2]],
     ],
-  ])("%s", async (_, useHook, variables, answers, expected) => {
-    fake.respond(...answers);
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 });

@@ -1,16 +1,17 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { BackendClient } from "@/data/client";
+import { describe, expect, it, vi } from "vitest";
 import { inventoryKeys } from "@/data/inventory/keys";
-import {
-  createFetchFake,
-  createTestClient,
-  type FakeResponse,
-  type FetchFake,
-} from "@/test/fetch-fake";
-import { invalidatedKeys, type AnyMutation } from "@/test/invalidated-keys";
 import { createQueryWrapper } from "@/test/query-wrapper";
-import { summarizeRequests, type RequestSummary } from "@/test/request-summary";
+import { summarizeRequests } from "@/test/request-summary";
+import {
+  createServiceBackend,
+  itFailsWithTheBackendError,
+  itMakesKeys,
+  itMakesQueries,
+  itRefreshes,
+  itSendsEachCase,
+  type ServiceCase,
+} from "@/test/service-cases";
 import {
   activeShiftQuery,
   cashMovementsQuery,
@@ -38,27 +39,8 @@ const shiftList = (terminal: string, openedBy: string) =>
 const BALANCES =
   'POST PosShiftBalance?columns="shift_id","currency_id","opening_amount","expected_amount"';
 
-// One client for the file: the fake is cleared before each test.
-const fake: FetchFake = createFetchFake();
-const client: BackendClient = createTestClient(fake);
-
-beforeEach(() => {
-  fake.reset();
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(new Date(NOW));
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-});
-
-type Case = [
-  name: string,
-  run: (client: BackendClient) => Promise<unknown>,
-  answers: FakeResponse[],
-  requests: RequestSummary[],
-  result?: unknown,
-];
+const backend = createServiceBackend({ now: NOW });
+const { fake, client } = backend;
 
 const newShift = { terminal_id: 4, opened_by_operator_id: 2, status: "OPEN", opened_at: NOW };
 const shiftInsert = {
@@ -68,7 +50,7 @@ const shiftInsert = {
   single: true as const,
 };
 
-const cases: Case[] = [
+const cases: ServiceCase[] = [
   [
     "the terminal's open shift, at most one",
     (c) => shifts.getActiveShift(c, 4),
@@ -238,21 +220,10 @@ const cases: Case[] = [
 ];
 
 describe("shift services", () => {
-  it.each(cases)("%s", async (_, run, answers, requests, result) => {
-    fake.respond(...answers);
-    const value = await run(client);
-    expect(summarizeRequests(fake.requests)).toEqual(requests);
-    if (result !== undefined) expect(value).toEqual(result);
-  });
+  itSendsEachCase(backend, cases);
 
-  it.each(cases.map(([name, run]) => [name, run] as const))(
-    "fails with the backend error: %s",
-    async (_, run) => {
-      vi.spyOn(console, "error").mockImplementation(() => {});
-      fake.route("*", () => true, DOWN);
-      await expect(run(client)).rejects.toMatchObject({ message: "down" });
-    },
-  );
+  // A refused close puts its own error around the backend's and keeps only the text.
+  itFailsWithTheBackendError(backend, cases, { message: "down" });
 
   it("logs a refused close and falls back to its own text when the backend gives none", async () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
@@ -346,7 +317,7 @@ describe("shift detail", () => {
 describe("shift keys and queries", () => {
   const list = { branchId: 3, status: "ALL" as const, search: "" };
   const movements = { type: "ALL" as const, search: "x" };
-  it.each([
+  itMakesKeys([
     [shiftKeys.all, ["shifts"]],
     [shiftKeys.openShifts, ["shifts", "open-shift"]],
     [shiftKeys.openShift(4), ["shifts", "open-shift", 4]],
@@ -354,21 +325,16 @@ describe("shift keys and queries", () => {
     [shiftKeys.detail(8), ["shifts", "detail", 8]],
     [shiftKeys.movements(movements), ["shifts", "movements", movements]],
     [shiftKeys.activeCurrencies(8), ["shifts", "active-currencies", 8]],
-  ])("%j", (key, expected) => {
-    expect(key).toEqual(expected);
-  });
+  ]);
 
-  it.each([
+  itMakesQueries([
     [activeShiftQuery(client, 4), ["shifts", "open-shift", 4], true],
     [activeShiftQuery(client, null), ["shifts", "open-shift", 0], false],
     [shiftsQuery(client, list), ["shifts", "list", list], undefined],
     [cashMovementsQuery(client, movements), ["shifts", "movements", movements], undefined],
     [shiftDetailQuery(client, 8), ["shifts", "detail", 8], true],
     [shiftActiveCurrenciesQuery(client, 0), ["shifts", "active-currencies", 0], false],
-  ])("%# %j", (options, key, enabled) => {
-    expect(options.queryKey).toEqual(key);
-    expect(options.enabled).toBe(enabled);
-  });
+  ]);
 });
 
 describe("shift mutations refresh", () => {
@@ -385,7 +351,7 @@ describe("shift mutations refresh", () => {
   const open = { terminalId: 4, operatorId: 2, openingCash: 0, openingBalances: [] };
   const movement = { shiftId: 8, type: "PAY_IN", amount: 1, concept: "x" };
 
-  it.each<[string, () => AnyMutation, unknown, FakeResponse[], unknown[]]>([
+  itRefreshes(backend, seeded, [
     ["opening", () => useCreateShift(client), open, [{ body: { id: 8 } }, {}], [seeded[0]]],
     [
       "closing",
@@ -402,10 +368,7 @@ describe("shift mutations refresh", () => {
       [seeded[3], seeded[5]],
     ],
     ["a failed movement: nothing", () => useCreateCashMovement(client), movement, [DOWN], []],
-  ])("%s", async (_, useHook, variables, answers, expected) => {
-    fake.respond(...answers);
-    expect(await invalidatedKeys(useHook, variables, seeded)).toEqual(expected);
-  });
+  ]);
 
   it("closing resolves only after the open shift on screen was read again", async () => {
     const { wrapper } = createQueryWrapper();
