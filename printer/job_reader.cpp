@@ -181,8 +181,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <typename Target>
 struct Field {
   std::string_view key;
-  Presence presence;
-  Target* out;
+  Presence presence = Presence::Required;
+  Target* out = nullptr;
 };
 
 template <typename T>
@@ -227,11 +227,11 @@ Status read_field(const Json& record, std::size_t index, const Field<T>& field) 
 
 template <typename... Targets>
 Status read_record(const Json& json, std::string_view name, const Field<Targets>&... fields) {
-  constexpr std::size_t count = sizeof...(Targets);
+  constexpr std::size_t kCount = sizeof...(Targets);
   if (json.is_array()) {
-    if (json.size() > count) {
+    if (json.size() > kCount) {
       return fail("invalid length " + std::to_string(json.size()) + ", expected struct " +
-                  std::string(name) + " with " + std::to_string(count) + " elements");
+                  std::string(name) + " with " + std::to_string(kCount) + " elements");
     }
   } else if (!json.is_object()) {
     return invalid_type(json, "struct " + std::string(name));

@@ -6,7 +6,7 @@
 namespace qv::printer {
 namespace {
 
-Bytes styled_text(const Text& section, GlobalStyles base, const GlobalStyles& current,
+Bytes styled_text(const Text& section, const GlobalStyles& base, const GlobalStyles& current,
                   const EncodingSettings& settings) {
   Bytes out;
   style_change(current, base, out);
@@ -28,7 +28,7 @@ Bytes render_text(const Title& section, const GlobalStyles& current,
   GlobalStyles base = base_styles(section, current);
   base.size = "double";
   base.align = "center";
-  return styled_text(section, std::move(base), current, settings);
+  return styled_text(section, base, current, settings);
 }
 
 Bytes render_text(const Subtitle& section, const GlobalStyles& current,
@@ -36,7 +36,7 @@ Bytes render_text(const Subtitle& section, const GlobalStyles& current,
   GlobalStyles base = base_styles(section, current);
   base.size = "height";
   base.bold = true;
-  return styled_text(section, std::move(base), current, settings);
+  return styled_text(section, base, current, settings);
 }
 
 Bytes render_text(const Text& section, const GlobalStyles& current,
@@ -48,8 +48,8 @@ int line_fill_count(const GlobalStyles& current, int chars_per_line) {
   // Single precision on purpose: 48 characters in font B make 62 (48 × 1.3f = 62.39…).
   const std::string size = effective_size(current);
   const std::string font = effective_font(current);
-  const float size_factor = (size == "double" || size == "width") ? 0.5f : 1.0f;
-  const float font_factor = font == "b" ? 1.3f : font == "c" ? 1.5f : 1.0f;
+  const float size_factor = (size == "double" || size == "width") ? 0.5F : 1.0F;
+  const float font_factor = font == "b" ? 1.3F : font == "c" ? 1.5F : 1.0F;
   const int count =
       static_cast<int>(size_factor * static_cast<float>(chars_per_line) * font_factor);
   return count < 10 ? 10 : count;

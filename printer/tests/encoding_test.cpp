@@ -146,7 +146,7 @@ TEST(EncodingOracle, EveryStandardEncodingMatchesTheReferenceOverTheBmp) {
   for (std::size_t i = 0; i < oracles.size(); ++i) {
     const auto encode = static_cast<Encode>(i);
     const std::vector<std::string> expected = oracles[i].get();
-    ASSERT_EQ(expected.size(), 0x10000u - 0x800u) << kEncodeNames[i];
+    ASSERT_EQ(expected.size(), 0x10000U - 0x800U) << kEncodeNames[i];
     int mismatches = 0;
     std::size_t line = 0;
     for (char32_t code_point = 0; code_point <= 0xFFFF; ++code_point) {

@@ -9,7 +9,7 @@
 namespace qv::printer::test {
 
 inline std::string hex(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::string text;
   for (const std::uint8_t byte : bytes) {
     if (!text.empty()) text.push_back(' ');
@@ -21,7 +21,7 @@ inline std::string hex(std::span<const std::uint8_t> bytes) {
 
 // The reference encoder's form: lower-case hex without separators.
 inline std::string hex_lower(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
+  static constexpr std::string_view kDigits = "0123456789abcdef";
   std::string text;
   for (const std::uint8_t byte : bytes) {
     text.push_back(kDigits[byte >> 4]);

@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-const char* const kOptions =
+constexpr const char* kOptions =
     R"({"cut_paper": true, "beep": false, "open_cash_drawer": false, "code_page": {"code_page": 6}})";
 
 // A whole job around one section (or a given sections value).
@@ -133,17 +133,17 @@ TEST(Reader, ReadsAWholeJob) {
   EXPECT_EQ(job->printer, "Caja 1");
   EXPECT_EQ(job->paper_size, PaperSize::Mm80);
   EXPECT_EQ(job->options, (PrinterOptions{false, true, true, {16, Encode::Windows1252, true}}));
-  ASSERT_EQ(job->sections.size(), 6u);
+  ASSERT_EQ(job->sections.size(), 6U);
   EXPECT_EQ(std::get<Title>(job->sections[0]), (Title{{"Hola", std::nullopt}}));
   GlobalStyles styles;
   styles.bold = true;
   styles.size = "double";
   EXPECT_EQ(std::get<GlobalStyles>(job->sections[1]), styles);
   EXPECT_EQ(std::get<Drawer>(job->sections[2]), (Drawer{5, 300}));
-  const Table& table = std::get<Table>(job->sections[3]);
+  const auto& table = std::get<Table>(job->sections[3]);
   EXPECT_FALSE(table.column_widths);
   EXPECT_FALSE(table.header);
-  EXPECT_EQ(table.body.size(), 1u);
+  EXPECT_EQ(table.body.size(), 1U);
   EXPECT_FALSE(std::get<Qr>(job->sections[4]).align);
   EXPECT_EQ(std::get<Line>(job->sections[5]).character, "=");
 }
@@ -200,7 +200,7 @@ TEST(Reader, TestPrintRequestDefaults) {
 
 TEST(Reader, WritesPrintersInOrder) {
   const Json json = printers_to_json({{"EPSON", "USB", "USB001", "Idle"}});
-  ASSERT_EQ(json.size(), 1u);
+  ASSERT_EQ(json.size(), 1U);
   EXPECT_EQ(json[0], (Json{{"name", "EPSON"},
                            {"interface_type", "USB"},
                            {"identifier", "USB001"},

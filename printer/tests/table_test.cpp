@@ -9,7 +9,7 @@
 namespace qv::printer {
 namespace {
 
-const EncodingSettings kAccentRemover{Encode::AccentRemover, false};
+constexpr EncodingSettings kAccentRemover{Encode::AccentRemover, false};
 
 std::vector<Text> row(std::initializer_list<const char*> cells) {
   std::vector<Text> out;

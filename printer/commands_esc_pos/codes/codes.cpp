@@ -1,6 +1,7 @@
 #include "printer/commands_esc_pos/codes/codes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "printer/commands_esc_pos/styles.hpp"
@@ -38,12 +39,16 @@ struct BarcodeType {
   bool digits_only;
 };
 
-constexpr BarcodeType kBarcodeTypes[] = {
-    {"UPC-A", Symbology::UpcA, true},       {"UPC-E", Symbology::UpcE, true},
-    {"EAN13", Symbology::Ean13, true},      {"EAN8", Symbology::Ean8, true},
-    {"CODE39", Symbology::Code39, false},   {"ITF", Symbology::Itf, true},
-    {"CODABAR", Symbology::Codabar, false}, {"CODE93", Symbology::Code93, false},
-};
+constexpr auto kBarcodeTypes = std::to_array<BarcodeType>({
+    {"UPC-A", Symbology::UpcA, true},
+    {"UPC-E", Symbology::UpcE, true},
+    {"EAN13", Symbology::Ean13, true},
+    {"EAN8", Symbology::Ean8, true},
+    {"CODE39", Symbology::Code39, false},
+    {"ITF", Symbology::Itf, true},
+    {"CODABAR", Symbology::Codabar, false},
+    {"CODE93", Symbology::Code93, false},
+});
 
 // Any name that is not in the table, "CODE128" among them, is CODE128.
 BarcodeType barcode_type(std::string_view name) {

@@ -13,7 +13,7 @@ struct Replacement {
 
 // Grouped by replacement so that it reads like the table it comes from; sorted below.
 // clang-format off
-constexpr Replacement kGrouped[] = {
+constexpr auto kGrouped = std::to_array<Replacement>({
     {0x00A1, "!"}, {0x00AC, "!"},
     {0x00A2, "c"}, {0x00E7, "c"}, {0x0107, "c"}, {0x010D, "c"},
     {0x00A3, "GBP"},
@@ -94,12 +94,11 @@ constexpr Replacement kGrouped[] = {
     {0x2260, "!="},
     {0x2264, "<="},
     {0x2265, ">="},
-};
+});
 // clang-format on
 
 constexpr auto kTable = [] {
-  std::array<Replacement, std::size(kGrouped)> table{};
-  std::copy(std::begin(kGrouped), std::end(kGrouped), table.begin());
+  auto table = kGrouped;
   std::sort(table.begin(), table.end(),
             [](const Replacement& a, const Replacement& b) { return a.code_point < b.code_point; });
   return table;
@@ -120,7 +119,7 @@ static_assert(has_no_duplicates());
 }  // namespace
 
 std::optional<std::string_view> transliterate(char32_t code_point) {
-  const auto found = std::lower_bound(
+  const auto* const found = std::lower_bound(
       kTable.begin(), kTable.end(), code_point,
       [](const Replacement& entry, char32_t value) { return entry.code_point < value; });
   if (found == kTable.end() || found->code_point != code_point) return std::nullopt;

@@ -16,15 +16,15 @@ char32_t next_code_point(std::string_view text, std::size_t& position) {
   std::uint8_t upper = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 1;
-    code_point = lead & 0x1Fu;
+    code_point = lead & 0x1FU;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 2;
-    code_point = lead & 0x0Fu;
+    code_point = lead & 0x0FU;
     if (lead == 0xE0) lower = 0xA0;
     if (lead == 0xED) upper = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 3;
-    code_point = lead & 0x07u;
+    code_point = lead & 0x07U;
     if (lead == 0xF0) lower = 0x90;
     if (lead == 0xF4) upper = 0x8F;
   } else {
@@ -36,7 +36,7 @@ char32_t next_code_point(std::string_view text, std::size_t& position) {
     if (byte < lower || byte > upper) return kReplacementCharacter;
     lower = 0x80;
     upper = 0xBF;
-    code_point = (code_point << 6) | (byte & 0x3Fu);
+    code_point = (code_point << 6) | (byte & 0x3FU);
     ++position;
   }
   return code_point;

@@ -80,7 +80,6 @@ constexpr std::string_view single_byte_index_name(Encode encode) {
     case Encode::Iso8859_7:
       return "iso-8859-7";
     case Encode::Iso8859_8:
-      return "iso-8859-8";
     case Encode::Iso8859_8I:
       return "iso-8859-8";
     case Encode::Iso8859_10:

@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST(QrCapacityTest, LargestSymbolInByteMode) {
-  EXPECT_EQ(qr_capacity(QrLevel::L), 2953u);
-  EXPECT_EQ(qr_capacity(QrLevel::M), 2331u);
-  EXPECT_EQ(qr_capacity(QrLevel::Q), 1663u);
-  EXPECT_EQ(qr_capacity(QrLevel::H), 1273u);
+  EXPECT_EQ(qr_capacity(QrLevel::L), 2953U);
+  EXPECT_EQ(qr_capacity(QrLevel::M), 2331U);
+  EXPECT_EQ(qr_capacity(QrLevel::Q), 1663U);
+  EXPECT_EQ(qr_capacity(QrLevel::H), 1273U);
 }
 
 TEST(RenderQrTest, AlignmentReturnsToTheCurrentStyles) {
@@ -228,7 +228,11 @@ class RenderPdf417Test : public ::testing::TestWithParam<Pdf417Case> {};
 
 TEST_P(RenderPdf417Test, ClampsEachValue) {
   std::istringstream in(GetParam().settings);
-  std::string columns, rows, width, height, level;
+  std::string columns;
+  std::string rows;
+  std::string width;
+  std::string height;
+  std::string level;
   in >> columns >> rows >> width >> height >> level;
   expect_result(render_pdf417(GetParam().section),
                 hex("1D 28 6B 03 00 30 41 " + columns + " 1D 28 6B 03 00 30 42 " + rows +
