@@ -63,7 +63,7 @@ Result<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
     const std::uint32_t bits = (std::uint32_t{values[0]} << 18) | (std::uint32_t{values[1]} << 12) |
                                (std::uint32_t{values[2]} << 6) | values[3];
     // The bits below the last whole byte must be zero, or two texts would decode alike.
-    const std::uint32_t unused_mask = padding == 2 ? 0xFFFFu : (padding == 1 ? 0xFFu : 0u);
+    const std::uint32_t unused_mask = padding == 2 ? 0xFFFFU : (padding == 1 ? 0xFFU : 0U);
     if ((bits & unused_mask) != 0) {
       const std::size_t offset = group + 3 - padding;
       return fail("invalid last symbol " + describe_byte(static_cast<unsigned char>(text[offset])) +

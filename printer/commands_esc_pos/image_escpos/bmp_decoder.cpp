@@ -126,7 +126,7 @@ Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
   std::array<std::array<std::uint8_t, 3>, 256> colours{};
   if (palette) {
     const std::uint32_t entries =
-        header.colours_used == 0 || header.colours_used > (1u << header.bits) ? 1u << header.bits
+        header.colours_used == 0 || header.colours_used > (1U << header.bits) ? 1U << header.bits
                                                                               : header.colours_used;
     for (std::uint32_t i = 0; i < entries; ++i) {
       const std::size_t at = header.palette_offset + i * header.palette_entry_size;
@@ -157,12 +157,13 @@ Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
         const std::size_t bit = std::size_t{x} * header.bits;
         const unsigned shift = 8 - header.bits - bit % 8;
         const auto index =
-            static_cast<std::size_t>((row[bit / 8] >> shift) & ((1u << header.bits) - 1));
+            static_cast<std::size_t>((row[bit / 8] >> shift) & ((1U << header.bits) - 1));
         std::copy(colours[index].begin(), colours[index].end(), out);
       } else if (header.bits == 24) {
-        out[0] = row[3 * x + 2];
-        out[1] = row[3 * x + 1];
-        out[2] = row[3 * x];
+        const std::size_t at = 3 * std::size_t{x};
+        out[0] = row[at + 2];
+        out[1] = row[at + 1];
+        out[2] = row[at];
       } else {
         const std::uint32_t pixel =
             header.bits == 16

@@ -94,10 +94,10 @@ std::optional<std::uint32_t> from_jpeg(std::span<const std::uint8_t> bytes) {
     }
     const auto length = read_u16(bytes, offset + 2, Endian::Big);
     if (!length || *length < 2 || !in_bounds(bytes, offset + 2, *length)) break;
-    const auto segment = bytes.subspan(offset + 4, *length - 2u);
+    const auto segment = bytes.subspan(offset + 4, *length - 2U);
     if (marker == 0xE1 && starts_with(segment, 0, "Exif\0\0"sv))
       return orientation_from_tiff(segment.subspan(6));
-    offset += 2u + *length;
+    offset += 2U + *length;
   }
   return std::nullopt;
 }
@@ -111,7 +111,7 @@ std::optional<std::uint32_t> from_png(std::span<const std::uint8_t> bytes) {
       return orientation_from_tiff(without_exif_header(bytes.subspan(offset + 8, *length)));
     }
     if (starts_with(bytes, offset + 4, "IEND")) return std::nullopt;
-    offset += 12u + *length;  // length, type, data, CRC
+    offset += 12U + *length;  // length, type, data, CRC
   }
 }
 
@@ -123,7 +123,7 @@ std::optional<std::uint32_t> from_webp(std::span<const std::uint8_t> bytes) {
     if (starts_with(bytes, offset, "EXIF")) {
       return orientation_from_tiff(without_exif_header(bytes.subspan(offset + 8, *length)));
     }
-    offset += 8u + *length + (*length & 1u);  // chunks are padded to an even size
+    offset += 8U + *length + (*length & 1U);  // chunks are padded to an even size
   }
 }
 

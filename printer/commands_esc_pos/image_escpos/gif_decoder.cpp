@@ -36,6 +36,8 @@ class GifFile {
   }
   GifFile(const GifFile&) = delete;
   GifFile& operator=(const GifFile&) = delete;
+  GifFile(GifFile&&) = delete;
+  GifFile& operator=(GifFile&&) = delete;
 
   GifFileType* get() const { return gif_; }
   Failure open_failure() const { return describe(open_error_); }

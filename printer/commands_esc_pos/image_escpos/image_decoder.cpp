@@ -57,7 +57,7 @@ bool is_pnm(std::span<const std::uint8_t> bytes) {
 
 using namespace std::string_view_literals;
 
-const std::array<Signature, 13> kSignatures = {{
+constexpr std::array<Signature, 13> kSignatures = {{
     {"PNG", "\x89PNG\r\n\x1A\n"sv, image_formats::decode_png},
     {"JPEG", "\xFF\xD8\xFF"sv, image_formats::decode_jpeg},
     {"GIF", "GIF87a"sv, image_formats::decode_gif},

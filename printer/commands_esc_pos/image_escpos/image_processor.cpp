@@ -43,26 +43,26 @@ enum class OverWhite : std::uint8_t { No, Yes };
 using BlendTable = std::array<std::array<std::uint8_t, 256>, 256>;
 
 const BlendTable& blend_table() {
-  static const BlendTable kTable = [] {
-    BlendTable table{};
+  static const BlendTable table = [] {
+    BlendTable built{};
     for (std::size_t alpha = 0; alpha < 256; ++alpha) {
-      const float a = static_cast<float>(alpha) / 255.0f;
-      const float paper = (1.0f - a) * 255.0f;
+      const float a = static_cast<float>(alpha) / 255.0F;
+      const float paper = (1.0F - a) * 255.0F;
       for (std::size_t value = 0; value < 256; ++value) {
         const float blended = static_cast<float>(value) * a + paper;
-        table[alpha][value] = static_cast<std::uint8_t>(std::clamp(blended, 0.0f, 255.0f));
+        built[alpha][value] = static_cast<std::uint8_t>(std::clamp(blended, 0.0F, 255.0F));
       }
     }
-    return table;
+    return built;
   }();
-  return kTable;
+  return table;
 }
 
 std::uint8_t weighted_gray(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  const float weighted = 0.299f * static_cast<float>(r) + 0.587f * static_cast<float>(g) +
-                         0.114f * static_cast<float>(b);
+  const float weighted = 0.299F * static_cast<float>(r) + 0.587F * static_cast<float>(g) +
+                         0.114F * static_cast<float>(b);
   // min and max rather than std::clamp: they compile to branch-free instructions.
-  return static_cast<std::uint8_t>(std::min(std::max(weighted, 0.0f), 255.0f));
+  return static_cast<std::uint8_t>(std::min(std::max(weighted, 0.0F), 255.0F));
 }
 
 // One pixel format's gray, the format fixed at compile time so the loop has no branches on it.
@@ -87,7 +87,7 @@ void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, st
     }
     if (rule == GrayRule::Luma) {
       gray[i] =
-          kColour ? static_cast<std::uint8_t>((2126u * r + 7152u * g + 722u * b) / 10000u) : r;
+          kColour ? static_cast<std::uint8_t>((2126U * r + 7152U * g + 722U * b) / 10000U) : r;
     } else {
       gray[i] = alpha < 128 ? kPaper : weighted_gray(r, g, b);
     }
@@ -196,7 +196,7 @@ Bytes pack_raster(const MonoImage& image) {
   for (std::size_t y = 0; y < image.height; ++y) {
     for (std::size_t x = 0; x < image.width; ++x) {
       if (image.pixels[y * image.width + x] <= 126) {
-        raster[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+        raster[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
       }
     }
   }

@@ -22,8 +22,10 @@ struct ErrorManager {
 };
 
 void on_error(j_common_ptr info) {
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);  // NOLINT: manager is the first member
+  // The manager is the first member, so libjpeg's pointer to it points at the whole.
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
   info->err->format_message(info, errors->message.data());
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): a C jmp_buf
   std::longjmp(errors->jump, 1);
 }
 
@@ -36,11 +38,13 @@ void on_message(j_common_ptr /*info*/) {}
 constexpr int kMaxScans = 500;
 
 void on_progress(j_common_ptr info) {
-  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);  // NOLINT: libjpeg's own idiom
+  // The common part heads the decompressor, as libjpeg itself relies on.
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
   if (decompress->input_scan_number <= kMaxScans) return;
-  auto* errors = reinterpret_cast<ErrorManager*>(info->err);  // NOLINT: manager is the first member
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
   std::snprintf(errors->message.data(), errors->message.size(),
                 "the JPEG file has more than %d scans", kMaxScans);
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): a C jmp_buf
   std::longjmp(errors->jump, 1);
 }
 
@@ -57,6 +61,8 @@ class Decompressor {
   }
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
+  Decompressor(Decompressor&&) = delete;
+  Decompressor& operator=(Decompressor&&) = delete;
 
   // Called after setjmp: creation itself may fail through the error manager.
   void create() {
@@ -102,6 +108,7 @@ Result<PixelImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
   PixelImage image;
   Status limits;
   jpeg_decompress_struct& info = decompressor.info();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): a C jmp_buf
   if (setjmp(errors.jump)) return fail(std::string(errors.message.data()));
 
   decompressor.create();

@@ -61,7 +61,7 @@ Taps make_taps(std::uint32_t source_size, std::uint32_t target_size) {
 
 std::uint8_t to_sample(float value) {
   // min and max rather than std::clamp: they compile to branch-free instructions.
-  return static_cast<std::uint8_t>(std::min(std::max(value + 0.5f, 0.0f), 255.0f));
+  return static_cast<std::uint8_t>(std::min(std::max(value + 0.5F, 0.0F), 255.0F));
 }
 
 // One pass down the columns, written turned on its side: output row y is the weighted sum
@@ -86,7 +86,7 @@ void resample_down_turned(const Sample* source, std::size_t row_length, const Ta
       for (std::size_t j = 0; j < kBlock; ++j) out[(i + j) * rows + y] = convert(block[j]);
     }
     for (; i < row_length; ++i) {
-      float sum = 0.0f;
+      float sum = 0.0F;
       for (std::uint32_t k = 0; k < taps.count[y]; ++k) {
         sum += weights[k] * static_cast<float>(first[k * row_length + i]);
       }

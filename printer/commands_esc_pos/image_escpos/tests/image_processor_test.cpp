@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ TEST_P(RenderImageHeaderTest, ScalesAndAligns) {
   const auto bytes =
       render_image(image_section(fixture_base64(c.fixture), c.max_width, c.align, c.size), c.dots);
   ASSERT_TRUE(bytes.ok()) << bytes.error();
-  ASSERT_GE(bytes->size(), 11u);
+  ASSERT_GE(bytes->size(), 11U);
   EXPECT_EQ(Bytes(bytes->begin(), bytes->begin() + 11), c.header);
   const std::size_t row_bytes = c.header[7] + std::size_t{c.header[8]} * 256;
   const std::size_t rows = c.header[9] + std::size_t{c.header[10]} * 256;
@@ -123,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProcessImageTest, ShrunkFlatPictureStaysFlat) {
   const MonoImage image = process(fixture_base64("gray_1000x500.png"));
-  ASSERT_EQ(image.width, 576u);
-  ASSERT_EQ(image.height, 288u);
+  ASSERT_EQ(image.width, 576U);
+  ASSERT_EQ(image.height, 288U);
   EXPECT_TRUE(
       std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) { return p == 0; }));
 }
@@ -145,23 +146,23 @@ TEST(ProcessImageTest, TurnsByExifOrientationBeforeScaling) {
   // black, which then shrinks to 576 × 288.
   const MonoImage turned =
       process(to_base64(with_orientation(read_fixture("halves_400x800.jpg"), 6)));
-  ASSERT_EQ(turned.width, 576u);
-  ASSERT_EQ(turned.height, 288u);
-  for (std::uint32_t y : {10u, 144u, 277u}) {
+  ASSERT_EQ(turned.width, 576U);
+  ASSERT_EQ(turned.height, 288U);
+  for (std::uint32_t y : {10U, 144U, 277U}) {
     EXPECT_EQ(pixel(turned, 100, y), 255) << y;
     EXPECT_EQ(pixel(turned, 476, y), 0) << y;
   }
 
   const MonoImage upright = process(fixture_base64("halves_400x800.jpg"));
-  ASSERT_EQ(upright.width, 400u);
-  ASSERT_EQ(upright.height, 800u);
+  ASSERT_EQ(upright.width, 400U);
+  ASSERT_EQ(upright.height, 800U);
   EXPECT_EQ(pixel(upright, 200, 100), 0);
   EXPECT_EQ(pixel(upright, 200, 700), 255);
 }
 
 TEST(ProcessImageTest, TransparentPicturePrintsBlankWhetherScaledOrNot) {
-  const std::pair<std::string, std::uint32_t> cases[] = {{"transparent_300x20.png", 300},
-                                                         {"transparent_700x20.png", 576}};
+  const auto cases = std::to_array<std::pair<std::string, std::uint32_t>>(
+      {{"transparent_300x20.png", 300}, {"transparent_700x20.png", 576}});
   for (const auto& [name, width] : cases) {
     const MonoImage image = process(fixture_base64(name));
     EXPECT_EQ(image.width, width) << name;
@@ -181,7 +182,7 @@ class GrayRuleTest : public ::testing::TestWithParam<PixelCase> {};
 // Rec. 709 integer luma without alpha, Rec. 601 with alpha, alpha below 128 as paper.
 TEST_P(GrayRuleTest, OnePixel) {
   const MonoImage image = process(fixture_base64(GetParam().fixture));
-  ASSERT_EQ(image.pixels.size(), 1u);
+  ASSERT_EQ(image.pixels.size(), 1U);
   EXPECT_EQ(image.pixels[0], GetParam().printed);
 }
 
@@ -196,8 +197,8 @@ class FormatTest : public ::testing::TestWithParam<std::string> {};
 // Every decoder gives the same 16 × 8 picture: left half ink, right half paper.
 TEST_P(FormatTest, DecodesLeftHalfBlack) {
   const MonoImage image = process(fixture_base64(GetParam()));
-  ASSERT_EQ(image.width, 16u);
-  ASSERT_EQ(image.height, 8u);
+  ASSERT_EQ(image.width, 16U);
+  ASSERT_EQ(image.height, 8U);
   for (std::uint32_t y = 0; y < 8; ++y) {
     for (std::uint32_t x = 0; x < 16; ++x) {
       EXPECT_EQ(pixel(image, x, y), x < 8 ? 0 : 255) << GetParam() << " at " << x << "," << y;
@@ -315,8 +316,8 @@ TEST(ProcessImageTest, DataUrlPayloadEndsAtASecondComma) {
   for (const std::string& data :
        {"data:image/png;base64," + base64, "whatever," + base64 + ",trailing, text"}) {
     const MonoImage image = process(data);
-    EXPECT_EQ(image.width, 40u);
-    EXPECT_EQ(image.height, 2u);
+    EXPECT_EQ(image.width, 40U);
+    EXPECT_EQ(image.height, 2U);
   }
 }
 
@@ -346,8 +347,8 @@ TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
 TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
   // 1 × 576 / 1000 truncates to 0 rows: an empty raster, not a crash.
   const MonoImage image = process(gray_picture(1000, 1, std::vector<std::uint8_t>(1000, 0)));
-  EXPECT_EQ(image.width, 576u);
-  EXPECT_EQ(image.height, 0u);
+  EXPECT_EQ(image.width, 576U);
+  EXPECT_EQ(image.height, 0U);
   EXPECT_TRUE(image.pixels.empty());
 }
 

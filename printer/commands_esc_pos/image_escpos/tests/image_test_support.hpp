@@ -23,8 +23,8 @@ inline std::string to_base64(const std::vector<std::uint8_t>& bytes) {
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t left = bytes.size() - i;
     const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0u) |
-                                (left > 2 ? std::uint32_t{bytes[i + 2]} : 0u);
+                                (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0U) |
+                                (left > 2 ? std::uint32_t{bytes[i + 2]} : 0U);
     text += kAlphabet[(group >> 18) & 63];
     text += kAlphabet[(group >> 12) & 63];
     text += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';

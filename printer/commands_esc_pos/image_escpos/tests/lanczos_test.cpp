@@ -20,7 +20,7 @@ PixelImage stripes(std::uint32_t width, std::uint32_t height) {
 // black and white.
 TEST(LanczosTest, ShrinkingFiltersDetailFinerThanTheNewGrid) {
   const PixelImage shrunk = resample_lanczos3(stripes(1000, 4), 576, 2);
-  ASSERT_EQ(shrunk.samples.size(), 576u * 2u);
+  ASSERT_EQ(shrunk.samples.size(), 576U * 2U);
   const auto [low, high] = std::minmax_element(shrunk.samples.begin(), shrunk.samples.end());
   EXPECT_GE(*low, 88);
   EXPECT_LE(*high, 168);
@@ -28,7 +28,7 @@ TEST(LanczosTest, ShrinkingFiltersDetailFinerThanTheNewGrid) {
 
 TEST(LanczosTest, FlatPictureStaysFlatAtEverySize) {
   const PixelImage flat{7, 5, PixelFormat::Gray, std::vector<std::uint8_t>(35, 200)};
-  for (const auto& [width, height] : {std::pair{3u, 2u}, std::pair{7u, 5u}, std::pair{1u, 1u}}) {
+  for (const auto& [width, height] : {std::pair{3U, 2U}, std::pair{7U, 5U}, std::pair{1U, 1U}}) {
     const PixelImage out = resample_lanczos3(flat, width, height);
     EXPECT_EQ(out.samples, std::vector<std::uint8_t>(std::size_t{width} * height, 200)) << width;
   }
