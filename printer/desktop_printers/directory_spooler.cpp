@@ -108,6 +108,8 @@ struct DirectorySpooler::Document {
       : file(std::move(opened)), job_id(job), temporary(std::move(temporary_path)) {}
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
+  Document(Document&&) = delete;
+  Document& operator=(Document&&) = delete;
   ~Document() {
     if (!temporary.empty()) ::unlink(temporary.c_str());
   }

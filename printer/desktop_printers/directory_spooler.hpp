@@ -38,6 +38,10 @@ inline constexpr std::string_view kPrintersFileName = "printers.json";
 class DirectorySpooler final : public Spooler {
  public:
   explicit DirectorySpooler(std::filesystem::path folder);
+  DirectorySpooler(const DirectorySpooler&) = delete;
+  DirectorySpooler& operator=(const DirectorySpooler&) = delete;
+  DirectorySpooler(DirectorySpooler&&) = delete;
+  DirectorySpooler& operator=(DirectorySpooler&&) = delete;
   ~DirectorySpooler() override;
 
   EnumResult enum_printers(std::span<std::byte> buffer) override;

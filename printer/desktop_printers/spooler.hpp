@@ -54,6 +54,8 @@ class Spooler {
   Spooler() = default;
   Spooler(const Spooler&) = delete;
   Spooler& operator=(const Spooler&) = delete;
+  Spooler(Spooler&&) = delete;
+  Spooler& operator=(Spooler&&) = delete;
   virtual ~Spooler() = default;
 
   // Lists the printers installed on this machine with their level-2 details into `buffer`.

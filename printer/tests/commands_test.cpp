@@ -34,8 +34,9 @@ struct FakeSpooler {
 
 class NoChannels : public shell::ChannelSender {
  public:
-  void send(std::uint32_t, std::uint64_t, const Json&) override {}
-  void close(std::uint32_t, std::uint64_t) override {}
+  void send(std::uint32_t /*channel_id*/, std::uint64_t /*index*/,
+            const Json& /*message*/) override {}
+  void close(std::uint32_t /*channel_id*/, std::uint64_t /*end_index*/) override {}
 };
 
 class PluginTest : public ::testing::Test {
@@ -141,7 +142,7 @@ TEST_F(PluginTest, ListsPrinters) {
                                                   {"B", "Network", "IP_10.0.0.9", "Offline"}};
   const Result<Json> two = invoke("list_thermal_printers", Json::object());
   ASSERT_TRUE(two) << two.error();
-  ASSERT_EQ(two->size(), 2u);
+  ASSERT_EQ(two->size(), 2U);
   EXPECT_EQ((*two)[1]["identifier"], "IP_10.0.0.9");
 
   spooler_.list_answer = fail("Access is denied. (os error 5)");

@@ -3,9 +3,10 @@
 #include "printer/desktop_printers/directory_spooler.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,7 +30,7 @@ class DirectorySpoolTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  void write_file(const fs::path& path, const std::string& text) const {
+  static void write_file(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
   void write_printers(const std::string& json) const {
@@ -90,7 +91,7 @@ TEST_F(DirectorySpoolTest, ListsThePrintersFileInItsOrder) {
 }
 
 TEST_F(DirectorySpoolTest, ABrokenPrintersFileFailsListingAndPrinting) {
-  const char* files[] = {
+  const auto files = std::to_array<const char*>({
       "not json",
       R"({"name": "Caja"})",
       R"([1])",
@@ -101,7 +102,7 @@ TEST_F(DirectorySpoolTest, ABrokenPrintersFileFailsListingAndPrinting) {
       R"([{"name": "Caja", "status": 4294967296}])",
       R"([{"name": "Caja", "status": 1.5}])",
       R"([{"name": "Caja", "target": ""}])",
-  };
+  });
   for (const char* file : files) {
     write_printers(file);
     DirectorySpooler spooler(folder_);
@@ -154,13 +155,9 @@ TEST_F(DirectorySpoolTest, ATargetThatCannotTakeTheJobFailsWithTheSystemsText) {
 
 TEST_F(DirectorySpoolTest, OnlyAListedNameOpensAPrinter) {
   write_printers(R"([{"name": "Caja"}])");
-  const std::string names[] = {"caja",
-                               "Caja ",
-                               "",
-                               "printers.json",
-                               "../printers.json",
-                               "jobs",
-                               std::string("Caja\0junk", 9)};
+  const auto names =
+      std::to_array<std::string>({"caja", "Caja ", "", "printers.json", "../printers.json", "jobs",
+                                  std::string("Caja\0junk", 9)});
   for (const std::string& name : names) {
     EXPECT_EQ(print(name, kReceipt).error(), "The printer name is invalid. (os error 1801)")
         << name;
@@ -173,22 +170,24 @@ TEST(ApplicationDataFolder, FollowsXdgDataHome) {
   const std::optional<std::string> saved_home =
       home != nullptr ? std::optional<std::string>(home) : std::nullopt;
   ASSERT_EQ(setenv("HOME", "/home/cajero", 1), 0);
-  const struct {
+  struct Case {
     const char* data_home;
     const char* folder;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<Case>({
       {"/srv/data", "/srv/data/com.quelvora.pos"},
       {"relative/data", "/home/cajero/.local/share/com.quelvora.pos"},  // not absolute: ignored
       {"", "/home/cajero/.local/share/com.quelvora.pos"},
       {nullptr, "/home/cajero/.local/share/com.quelvora.pos"},
-  };
+  });
   for (const auto& [data_home, folder] : cases) {
     if (data_home != nullptr) {
       setenv("XDG_DATA_HOME", data_home, 1);
     } else {
       unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_EQ(application_data_folder(), fs::path(folder)) << (data_home ? data_home : "(unset)");
+    EXPECT_EQ(application_data_folder(), fs::path(folder))
+        << (data_home != nullptr ? data_home : "(unset)");
   }
   if (saved_home) setenv("HOME", saved_home->c_str(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ using testing::Step;
 using Calls = std::vector<std::string>;
 
 TEST(InterfaceTypeForPort, FirstMatchingRuleWins) {
-  const struct {
+  struct PortCase {
     const char* port;
     const char* type;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<PortCase>({
       {"IP_192.168.1.50", "Network"},
       {"IP_", "Network"},
       {"192.168.1.50:9100", "Network"},
@@ -41,15 +43,16 @@ TEST(InterfaceTypeForPort, FirstMatchingRuleWins) {
       {"", "Other"},
       {"NUL", "Other"},
       {"/tmp/receipt.bin", "Other"},
-  };
+  });
   for (const auto& [port, type] : cases) EXPECT_EQ(interface_type_for_port(port), type) << port;
 }
 
 TEST(StatusText, WholeWordMatchesOneText) {
-  const struct {
+  struct StatusCase {
     std::uint32_t word;
     const char* text;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<StatusCase>({
       {0x0, "Idle"},
       {0x1, "Paused"},
       {0x2, "Error"},
@@ -80,30 +83,28 @@ TEST(StatusText, WholeWordMatchesOneText) {
       {0x3, "Unknown"},
       {0x1000000, "Unknown"},
       {0xFFFFFFFF, "Unknown"},
-  };
+  });
   for (const auto& [word, text] : cases) EXPECT_EQ(status_text(word), text) << std::hex << word;
 }
 
 TEST(Utf16, ConvertsAndReplacesWhatCannotBeDecoded) {
-  const struct {
+  struct Texts {
     std::string utf8;
     std::u16string utf16;
-  } round_trips[] = {
+  };
+  const auto round_trips = std::to_array<Texts>({
       {"Caja 1", u"Caja 1"},
       {"Cocina \xC3\xB1", u"Cocina \u00F1"},
       {"\xE2\x82\xAC", u"\u20AC"},
       {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
       {"", u""},
-  };
+  });
   for (const auto& [utf8, utf16] : round_trips) {
     EXPECT_EQ(to_utf16(utf8), utf16) << utf8;
     EXPECT_EQ(to_utf8(utf16), utf8) << utf8;
   }
 
-  const struct {
-    std::string utf8;
-    std::u16string utf16;
-  } from_utf8[] = {
+  const auto from_utf8 = std::to_array<Texts>({
       {"a\xFF"
        "b",
        u"a\uFFFDb"},
@@ -111,19 +112,20 @@ TEST(Utf16, ConvertsAndReplacesWhatCannotBeDecoded) {
       {"\xC0\x80", u"\uFFFD\uFFFD"},                      // overlong
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate written as UTF-8
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-  };
+  });
   for (const auto& [utf8, utf16] : from_utf8) EXPECT_EQ(to_utf16(utf8), utf16);
 
-  const struct {
+  struct ToUtf8 {
     std::u16string utf16;
     std::string utf8;
-  } to_utf8_cases[] = {
+  };
+  const auto to_utf8_cases = std::to_array<ToUtf8>({
       {u"a\xD800"
        u"b",
        "a\xEF\xBF\xBD"
        "b"},
       {u"\xDC00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a low before a high, and a high at the end
-  };
+  });
   for (const auto& [utf16, utf8] : to_utf8_cases) EXPECT_EQ(to_utf8(utf16), utf8);
 }
 
@@ -214,10 +216,11 @@ TEST(PrintRawData, AnEmptyDocumentIsStillAJob) {
 }
 
 TEST(PrintRawData, AFailureClosesExactlyWhatWasOpenedInReverseOrder) {
-  const struct {
+  struct FailureCase {
     Step step;
     Calls calls;
-  } cases[] = {
+  };
+  const auto cases = std::to_array<FailureCase>({
       {Step::Open, {"open"}},
       {Step::StartDoc, {"open", "start_doc", "close"}},
       {Step::StartPage, {"open", "start_doc", "start_page", "end_doc", "close"}},
@@ -225,7 +228,7 @@ TEST(PrintRawData, AFailureClosesExactlyWhatWasOpenedInReverseOrder) {
       // The document is handed over when it ends: its failure is a lost receipt.
       {Step::EndDoc,
        {"open", "start_doc", "start_page", "write 9", "end_page", "end_doc", "close"}},
-  };
+  });
   for (const auto& [step, calls] : cases) {
     FakeSpooler spooler;
     spooler.fail_at = step;
