@@ -57,9 +57,11 @@ int main(int argc, char** argv) {
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
   event.xclient.format = 32;
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): Xlib's client message data is a union
   event.xclient.data.l[0] =
       static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
+  // NOLINTEND(cppcoreguidelines-pro-type-union-access)
   XSendEvent(display.get(), window, False, NoEventMask, &event);
   XFlush(display.get());
   return 0;

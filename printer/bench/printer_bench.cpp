@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,7 +16,9 @@
 
 #include "printer/bench/render_job.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const int runs = argc == 3 ? std::atoi(argv[2]) : 0;
   if (runs <= 0) {
     std::cerr << "usage: printer-bench JOB.json N\n";
@@ -50,4 +54,16 @@ int main(int argc, char** argv) {
                    .dump()
             << '\n';
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A throw (out of memory, say) ends the run with a message and a failure status, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "printer-bench: " << error.what() << '\n';
+    return 1;
+  }
 }

@@ -66,7 +66,7 @@ std::string spanish_text() {
       "El señor Muñoz pidió un café con leche, dos medialunas y una porción de tarta de "
       "limón; pagó con tarjeta y dejó propina. ¿Volverá mañana? ¡Ojalá! ";
   std::string text;
-  while (text.size() < 10 * 1024) text += sentence;
+  while (text.size() < std::size_t{10} * 1024) text += sentence;
   return text;
 }
 

@@ -5,6 +5,7 @@
 //                                          and argument reader: "OK <json>" or "ERR <text>"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -59,8 +60,9 @@ int render(const std::string& job_path) {
 // Commands of this plugin open no channels.
 class NoChannels : public qv::shell::ChannelSender {
  public:
-  void send(std::uint32_t, std::uint64_t, const Json&) override {}
-  void close(std::uint32_t, std::uint64_t) override {}
+  void send(std::uint32_t /*channel_id*/, std::uint64_t /*index*/,
+            const Json& /*message*/) override {}
+  void close(std::uint32_t /*channel_id*/, std::uint64_t /*end_index*/) override {}
 };
 
 int invoke(std::string_view command, const std::string& args_path) {
@@ -96,8 +98,14 @@ int invoke(std::string_view command, const std::string& args_path) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  if (mode == "render" && argc == 3) return render(argv[2]);
-  if (mode == "invoke" && argc == 4) return invoke(argv[2], argv[3]);
+  // A throw (out of memory, say) ends the tool with a message and a failure status, not an abort.
+  try {
+    if (mode == "render" && argc == 3) return render(argv[2]);
+    if (mode == "invoke" && argc == 4) return invoke(argv[2], argv[3]);
+  } catch (const std::exception& error) {
+    std::cerr << "printer-cli: " << error.what() << '\n';
+    return kFailed;
+  }
   std::cerr << "usage: printer-cli render JOB.json\n"
                "       printer-cli invoke COMMAND ARGS.json\n";
   return kUsage;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 using namespace std::chrono;
 
 // 5 March 2026, 09:07:02 UTC.
-const system_clock::time_point kNow = sys_days{2026y / March / 5} + 9h + 7min + 2s;
+constexpr system_clock::time_point kNow = sys_days{2026y / March / 5} + 9h + 7min + 2s;
 
 // Expected pages are written block by block: text pieces as they are, commands as bytes.
 struct Page {
@@ -28,7 +29,7 @@ struct Page {
   }
 };
 
-const std::initializer_list<std::uint8_t> kLf = {0x0A};
+constexpr std::initializer_list<std::uint8_t> kLf = {0x0A};
 
 std::string fill(char c, int count) {
   return std::string(static_cast<std::size_t>(count), c) + "\n";
@@ -68,9 +69,10 @@ void closing(Page& page, int chars, std::string_view date = "05/03/2026 09:07:02
        << std::initializer_list<std::uint8_t>{0x1B, 0x61, 0x00};
 }
 
-const std::initializer_list<std::uint8_t> kBeep = {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x03, 0x09};
-const std::initializer_list<std::uint8_t> kFeedAndCut = {0x1B, 0x64, 0x04, 0x1D, 0x56, 0x00};
-const std::initializer_list<std::uint8_t> kFeedNoCut = {0x1B, 0x64, 0x02, 0x1B, 0x64, 0x08};
+constexpr std::initializer_list<std::uint8_t> kBeep = {0x1B, 0x28, 0x41, 0x03,
+                                                       0x00, 0x61, 0x03, 0x09};
+constexpr std::initializer_list<std::uint8_t> kFeedAndCut = {0x1B, 0x64, 0x04, 0x1D, 0x56, 0x00};
+constexpr std::initializer_list<std::uint8_t> kFeedNoCut = {0x1B, 0x64, 0x02, 0x1B, 0x64, 0x08};
 
 void barcode(Page& page, std::uint8_t m, std::uint8_t height, std::string_view data) {
   page << std::initializer_list<std::uint8_t>{0x1D,
@@ -179,7 +181,7 @@ TEST(TestPageTest, TheJobsOwnOptionsAndSectionsDoNotPrint) {
   busy.printer_info.options.beep = true;
   busy.printer_info.options.open_cash_drawer = true;
   // A section that would fail the renderer's checks.
-  busy.printer_info.sections.push_back(Barcode{"", "EAN13", 2, 0, "below", std::nullopt});
+  busy.printer_info.sections.emplace_back(Barcode{"", "EAN13", 2, 0, "below", std::nullopt});
   EXPECT_EQ(generate_test_document(busy, kNow), generate_test_document(plain, kNow));
 }
 
@@ -341,11 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST(TestPageTest, DateIsUtcWithZeroPaddedParts) {
-  const std::pair<system_clock::time_point, std::string> cases[] = {
+  const auto cases = std::to_array<std::pair<system_clock::time_point, std::string>>({
       {system_clock::time_point{}, "01/01/1970 00:00:00"},
       {sys_days{2026y / December / 31} + 23h + 59min + 59s + 900ms, "31/12/2026 23:59:59"},
       {sys_days{2031y / October / 9} + 10h + 11min + 12s, "09/10/2031 10:11:12"},
-  };
+  });
   for (const auto& [now, date] : cases) {
     Page page;
     start(page);
