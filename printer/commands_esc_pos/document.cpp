@@ -90,7 +90,7 @@ Result<Bytes> render_feed(const Feed& section) {
 }
 
 Bytes render_cut(const Cut& section, bool cut_paper) {
-  // NOLINTNEXTLINE(modernize-return-braced-init-list): braces would give the two bytes 08 0A
+  // Parentheses on purpose: braces would give the two bytes 08 0A.
   if (!cut_paper) return Bytes(8, kLf);
   const std::uint8_t mode = section.mode == "partial_alt2" ? 0x42 : 0x41;
   return {0x1D, 0x56, mode, section.feed};

@@ -113,7 +113,7 @@ std::vector<int> column_widths(const Table& table, int chars_per_line) {
   if (table.column_widths && table.column_widths->size() == table.columns) {
     return {table.column_widths->begin(), table.column_widths->end()};
   }
-  // NOLINTNEXTLINE(modernize-return-braced-init-list): braces would give a list of two widths
+  // Parentheses on purpose: braces would give a list of two widths.
   return std::vector<int>(table.columns, chars_per_line / table.columns);
 }
 
