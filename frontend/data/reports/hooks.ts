@@ -1,4 +1,4 @@
-import { queryOptions, useQuery } from "@tanstack/react-query";
+import { queryOptions, useQuery, type QueryKey } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
 import { isPresentId } from "@/data/ids";
 import { dashboardKeys, reportKeys } from "./keys";
@@ -10,7 +10,7 @@ import {
   getDashboardSummary,
   getProfitReport,
 } from "./service";
-import type { CatalogReportFilters, SortDirection } from "./types";
+import type { CatalogReportFilters, TopProductsView } from "./types";
 
 // Nothing invalidates these figures: they refresh by the cache's general rules and by the
 // screens' refresh buttons.
@@ -37,40 +37,36 @@ export function useDashboardSummary(
   return useQuery(dashboardSummaryQuery(client, businessId, day, startTime));
 }
 
-export function profitReportQuery(client: BackendClient, filters: CatalogReportFilters) {
-  return queryOptions({
-    queryKey: reportKeys.profit(filters),
-    queryFn: () => getProfitReport(client, filters),
-    enabled: isPresentId(filters.businessId),
-  });
+// The analytics reports read the screen's filters, and some arguments of their own, once a
+// business is chosen: one factory serves each of them with its key and its backend call.
+function analyticsQuery<Args extends unknown[], Key extends QueryKey, Data>(
+  keyOf: (filters: CatalogReportFilters, ...args: Args) => Key,
+  read: (client: BackendClient, filters: CatalogReportFilters, ...args: Args) => Promise<Data>,
+) {
+  return (client: BackendClient, filters: CatalogReportFilters, ...args: Args) =>
+    queryOptions({
+      queryKey: keyOf(filters, ...args),
+      queryFn: () => read(client, filters, ...args),
+      enabled: isPresentId(filters.businessId),
+    });
 }
+
+export const profitReportQuery = analyticsQuery(reportKeys.profit, getProfitReport);
 
 export function useProfitReport(client: BackendClient, filters: CatalogReportFilters) {
   return useQuery(profitReportQuery(client, filters));
 }
 
-export function catalogKpisQuery(client: BackendClient, filters: CatalogReportFilters) {
-  return queryOptions({
-    queryKey: reportKeys.catalogKPIs(filters),
-    queryFn: () => getCatalogKpis(client, filters),
-    enabled: isPresentId(filters.businessId),
-  });
-}
+export const catalogKpisQuery = analyticsQuery(reportKeys.catalogKPIs, getCatalogKpis);
 
 export function useCatalogKpis(client: BackendClient, filters: CatalogReportFilters) {
   return useQuery(catalogKpisQuery(client, filters));
 }
 
-export function catalogCategoriesDistributionQuery(
-  client: BackendClient,
-  filters: CatalogReportFilters,
-) {
-  return queryOptions({
-    queryKey: reportKeys.catalogCategories(filters),
-    queryFn: () => getCatalogCategoriesDistribution(client, filters),
-    enabled: isPresentId(filters.businessId),
-  });
-}
+export const catalogCategoriesDistributionQuery = analyticsQuery(
+  reportKeys.catalogCategories,
+  getCatalogCategoriesDistribution,
+);
 
 export function useCatalogCategoriesDistribution(
   client: BackendClient,
@@ -79,42 +75,17 @@ export function useCatalogCategoriesDistribution(
   return useQuery(catalogCategoriesDistributionQuery(client, filters));
 }
 
-export function catalogTopProductsQuery(
-  client: BackendClient,
-  filters: CatalogReportFilters,
-  sortColumn: string,
-  sortDirection: SortDirection,
-  page: number,
-  pageSize: number,
-  search: string | null | undefined,
-) {
-  return queryOptions({
-    queryKey: reportKeys.catalogTopProducts(
-      filters,
-      sortColumn,
-      sortDirection,
-      page,
-      pageSize,
-      search,
-    ),
-    queryFn: () =>
-      getCatalogTopProducts(client, filters, sortColumn, sortDirection, page, pageSize, search),
-    enabled: isPresentId(filters.businessId),
-  });
-}
+export const catalogTopProductsQuery = analyticsQuery(
+  reportKeys.catalogTopProducts,
+  getCatalogTopProducts,
+);
 
 export function useCatalogTopProducts(
   client: BackendClient,
   filters: CatalogReportFilters,
-  sortColumn: string,
-  sortDirection: SortDirection,
-  page: number,
-  pageSize: number,
-  search: string | null | undefined,
+  ...view: TopProductsView
 ) {
-  return useQuery(
-    catalogTopProductsQuery(client, filters, sortColumn, sortDirection, page, pageSize, search),
-  );
+  return useQuery(catalogTopProductsQuery(client, filters, ...view));
 }
 
 export function catalogProductDetailsQuery(

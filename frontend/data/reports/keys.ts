@@ -1,4 +1,4 @@
-import type { CatalogReportFilters, SortDirection } from "./types";
+import type { CatalogReportFilters, TopProductsView } from "./types";
 
 export const dashboardKeys = {
   all: ["dashboard"] as const,
@@ -13,25 +13,8 @@ export const reportKeys = {
     [...reportKeys.all, "catalog", "kpis", filters] as const,
   catalogCategories: (filters: CatalogReportFilters) =>
     [...reportKeys.all, "catalog", "categories", filters] as const,
-  catalogTopProducts: (
-    filters: CatalogReportFilters,
-    sortColumn: string,
-    sortDirection: SortDirection,
-    page: number,
-    pageSize: number,
-    search: string | null | undefined,
-  ) =>
-    [
-      ...reportKeys.all,
-      "catalog",
-      "topProducts",
-      filters,
-      sortColumn,
-      sortDirection,
-      page,
-      pageSize,
-      search,
-    ] as const,
+  catalogTopProducts: (filters: CatalogReportFilters, ...view: TopProductsView) =>
+    [...reportKeys.all, "catalog", "topProducts", filters, ...view] as const,
   catalogProductDetails: (filters: CatalogReportFilters, itemId: number | null | undefined) =>
     [...reportKeys.all, "catalog", "productDetails", filters, itemId] as const,
 };

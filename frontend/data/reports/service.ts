@@ -7,8 +7,8 @@ import type {
   CategoryRevenue,
   DashboardSummary,
   ProfitReport,
-  SortDirection,
   TopProductsPage,
+  TopProductsView,
 } from "./types";
 
 // Ids travel as text in the filters (they come from the screen's selects); the backend
@@ -97,11 +97,7 @@ export function getCatalogCategoriesDistribution(
 export function getCatalogTopProducts(
   client: BackendClient,
   filters: CatalogReportFilters,
-  sortColumn: string,
-  sortDirection: SortDirection,
-  page: number,
-  pageSize: number,
-  search: string | null | undefined,
+  ...[sortColumn, sortDirection, page, pageSize, search]: TopProductsView
 ): Promise<TopProductsPage> {
   return callReport(
     client,

@@ -12,6 +12,16 @@ export interface CatalogReportFilters {
 
 export type SortDirection = "asc" | "desc";
 
+// What the top-products table asks for beside the filters: its sort, its page and the search
+// text (empty or none for no search).
+export type TopProductsView = [
+  sortColumn: string,
+  sortDirection: SortDirection,
+  page: number,
+  pageSize: number,
+  search: string | null | undefined,
+];
+
 export interface DashboardSummary {
   kpis: {
     orders: number;
