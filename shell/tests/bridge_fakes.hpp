@@ -7,10 +7,12 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,5 +110,13 @@ class TemporaryFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A file's whole contents as bytes, for comparing what the code under test wrote.
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 }  // namespace qv::shell::testing

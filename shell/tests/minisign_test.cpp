@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "shell/core/release.hpp"
 #include "shell/tests/bridge_fakes.hpp"
@@ -13,12 +12,7 @@
 namespace qv::shell {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::read_file;
 
 void write_file(const std::filesystem::path& path, std::string_view contents) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -4,19 +4,13 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "shell/tests/bridge_fakes.hpp"
 
 namespace qv::shell {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::read_file;
 
 mode_t mode_of(const std::filesystem::path& path) {
   struct stat status {};
