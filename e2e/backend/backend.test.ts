@@ -1,6 +1,7 @@
 // @vitest-environment node
 import type { RealtimeChannel } from "@supabase/supabase-js";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { saleLine } from "./seed";
 import { type Backend, startBackend } from "./server";
 import { connect, type Session } from "./testing";
 
@@ -14,20 +15,6 @@ beforeAll(async () => {
 beforeEach(() => backend.reset());
 afterAll(async () => {
   await backend.close();
-});
-
-const line = (id: number, name: string, price: number, quantity: number, baseUnit = "UNIT") => ({
-  id,
-  quantity,
-  price,
-  name,
-  modifier_option_ids: [],
-  is_global: false,
-  is_new_local: false,
-  global_item_id: null,
-  barcode: null,
-  base_unit: baseUnit,
-  note: null,
 });
 
 const sale = (
@@ -124,8 +111,8 @@ describe("a sale", () => {
       .rpc("dispatch_pos_order", {
         p_params: sale(
           {
-            a: line(1, "Coca-Cola 500 ml", 150000, 2),
-            b: line(4, "Queso Cremoso", 1200000, 250, "GRAM"),
+            a: saleLine(1, "Coca-Cola 500 ml", 150000, 2),
+            b: saleLine(4, "Queso Cremoso", 1200000, 250, { base_unit: "GRAM" }),
           },
           600000,
         ),
@@ -162,26 +149,26 @@ describe("a sale", () => {
   it.each([
     {
       name: "stock short",
-      item: line(11, "Aceite de Oliva 500 ml", 950000, 1),
+      item: saleLine(11, "Aceite de Oliva 500 ml", 950000, 1),
       total: 950000,
       marker: "STOCK_INSUFFICIENT: Aceite de Oliva 500 ml",
     },
     {
       name: "a changed price",
-      item: line(1, "Coca-Cola 500 ml", 140000, 1),
+      item: saleLine(1, "Coca-Cola 500 ml", 140000, 1),
       total: 140000,
       marker: "PRICE_MISMATCH: Coca-Cola 500 ml",
     },
     {
       name: "an item no longer sold",
-      item: line(13, "Yerba Discontinuada", 400000, 1),
+      item: saleLine(13, "Yerba Discontinuada", 400000, 1),
       total: 400000,
       marker: "ITEM_INVALID: Yerba Discontinuada",
     },
   ])("fails whole on $name, with its marker", async ({ item, total, marker }) => {
     const before = backend.rows("Order").length;
     const { error } = await cashier.client.rpc("dispatch_pos_order", {
-      p_params: sale({ a: line(1, "Coca-Cola 500 ml", 150000, 1), b: item }, 150000 + total),
+      p_params: sale({ a: saleLine(1, "Coca-Cola 500 ml", 150000, 1), b: item }, 150000 + total),
       p_modules: {},
     });
     expect(error?.message).toContain(marker);
@@ -192,7 +179,7 @@ describe("a sale", () => {
   it("links a table order and leaves it open while unpaid", async () => {
     const { data } = await cashier.client
       .rpc("dispatch_pos_order", {
-        p_params: sale({ a: line(10, "Medialuna", 60000, 2) }, 120000, {
+        p_params: sale({ a: saleLine(10, "Medialuna", 60000, 2) }, 120000, {
           paymentMethod: undefined,
           payments: [],
         }),
@@ -339,7 +326,7 @@ describe("a cash shift", () => {
       { shift_id: shiftId, currency_id: 2, opening_amount: 10000, expected_amount: 10000 },
     ]);
     await client.rpc("dispatch_pos_order", {
-      p_params: sale({ a: line(1, "Coca-Cola 500 ml", 150000, 1) }, 150000, {
+      p_params: sale({ a: saleLine(1, "Coca-Cola 500 ml", 150000, 1) }, 150000, {
         terminalId: 1,
         shiftId: shiftId,
       }),

@@ -333,7 +333,17 @@ const sale = (items: Row, extra: Row = {}): Row => {
   };
 };
 
-const line = (id: number, name: string, price: number, quantity: number, extra: Row = {}): Row => ({
+/**
+ * A sale line as the point of sale sends it: an item sold by the unit, without modifiers,
+ * unless `extra` says otherwise. The backend's own tests build their sales with it too.
+ */
+export const saleLine = (
+  id: number,
+  name: string,
+  price: number,
+  quantity: number,
+  extra: Row = {},
+): Row => ({
   id,
   quantity,
   price,
@@ -390,7 +400,10 @@ function history(
     "dispatch_pos_order",
     {
       p_params: sale(
-        { a: line(1, "Coca-Cola 500 ml", 150000, 2), b: line(3, "Alfajor de Chocolate", 80000, 3) },
+        {
+          a: saleLine(1, "Coca-Cola 500 ml", 150000, 2),
+          b: saleLine(3, "Alfajor de Chocolate", 80000, 3),
+        },
         inShift,
       ),
     },
@@ -401,8 +414,8 @@ function history(
     {
       p_params: sale(
         {
-          a: line(4, "Queso Cremoso", 1200000, 250, { base_unit: "GRAM" }),
-          b: line(6, "Pan Francés", 300000, 500, { base_unit: "GRAM" }),
+          a: saleLine(4, "Queso Cremoso", 1200000, 250, { base_unit: "GRAM" }),
+          b: saleLine(6, "Pan Francés", 300000, 500, { base_unit: "GRAM" }),
         },
         { ...inShift, paymentMethod: "VIRTUAL_WALLET" },
       ),
@@ -414,8 +427,8 @@ function history(
     {
       p_params: sale(
         {
-          a: line(9, "Combo Desayuno", 350000, 1),
-          b: line(7, "Café", 250000, 1, { modifier_option_ids: [2] }),
+          a: saleLine(9, "Combo Desayuno", 350000, 1),
+          b: saleLine(7, "Café", 250000, 1, { modifier_option_ids: [2] }),
         },
         {
           ...inShift,
@@ -458,8 +471,8 @@ function history(
     {
       p_params: sale(
         {
-          a: line(7, "Café", 200000, 2, { modifier_option_ids: [1] }),
-          b: line(10, "Medialuna", 60000, 4),
+          a: saleLine(7, "Café", 200000, 2, { modifier_option_ids: [1] }),
+          b: saleLine(10, "Medialuna", 60000, 4),
         },
         { terminalId: 2, paymentMethod: undefined, payments: [] },
       ),
