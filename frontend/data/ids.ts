@@ -3,3 +3,6 @@
 export function isPresentId(id: number | string | null | undefined): boolean {
   return id !== null && id !== undefined && id !== 0 && id !== "";
 }
+
+// An id a screen may not know yet.
+export type MaybeId = number | null | undefined;

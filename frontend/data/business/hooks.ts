@@ -1,20 +1,15 @@
 import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
 import type { ImageUploadType } from "@/data/domain";
-import { isPresentId } from "@/data/ids";
+import type { MaybeId } from "@/data/ids";
 import type { ImageUploadTrace } from "@/data/images/upload";
+import { idQuery } from "@/data/queries";
 import { terminalContextKeys } from "@/data/terminal/keys";
 import { businessKeys } from "./keys";
 import { getBusinessById, getBusinessTypes, updateBusiness, uploadBusinessImage } from "./service";
 import type { BusinessUpdate } from "./types";
 
-export function businessQuery(client: BackendClient, businessId: number | null | undefined) {
-  return queryOptions({
-    queryKey: businessKeys.detail(businessId ?? 0),
-    queryFn: () => getBusinessById(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const businessQuery = idQuery(businessKeys.detail, getBusinessById);
 
 export function businessTypesQuery(client: BackendClient) {
   return queryOptions({
@@ -23,7 +18,7 @@ export function businessTypesQuery(client: BackendClient) {
   });
 }
 
-export function useBusiness(client: BackendClient, businessId: number | null | undefined) {
+export function useBusiness(client: BackendClient, businessId: MaybeId) {
   return useQuery(businessQuery(client, businessId));
 }
 

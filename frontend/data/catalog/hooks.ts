@@ -7,8 +7,9 @@ import {
   useQuery,
 } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import { isPresentId, type MaybeId } from "@/data/ids";
 import { useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import {
   categoryKeys,
   comboItemKeys,
@@ -53,13 +54,11 @@ import type {
   VariantGroupUpdateInput,
 } from "./types";
 
-type Id = number | null | undefined;
-
 const BUSINESS_ITEMS_FRESH_MS = 5 * 60 * 1000;
 
 export function shopProductsInfiniteQuery(
   client: BackendClient,
-  shopId: Id,
+  shopId: MaybeId,
   category: ShopCategoryFilter,
   search: string,
   pageSize = 50,
@@ -86,7 +85,7 @@ export function shopProductsInfiniteQuery(
 
 export function useShopProductsInfinite(
   client: BackendClient,
-  shopId: Id,
+  shopId: MaybeId,
   category: ShopCategoryFilter,
   search: string,
   pageSize = 50,
@@ -96,7 +95,7 @@ export function useShopProductsInfinite(
 
 export function shopProductSearchQuery(
   client: BackendClient,
-  shopId: Id,
+  shopId: MaybeId,
   query: string,
   enabled = true,
 ) {
@@ -109,7 +108,7 @@ export function shopProductSearchQuery(
 
 export function useShopProductSearch(
   client: BackendClient,
-  shopId: Id,
+  shopId: MaybeId,
   query: string,
   enabled = true,
 ) {
@@ -124,7 +123,7 @@ export function useItemKinds(client: BackendClient) {
   return useQuery(itemKindsQuery(client));
 }
 
-export function businessItemsQuery(client: BackendClient, businessId: Id) {
+export function businessItemsQuery(client: BackendClient, businessId: MaybeId) {
   return queryOptions({
     queryKey: itemKeys.filter({ businessId }),
     queryFn: () => getBusinessItems(client, Number(businessId)),
@@ -133,7 +132,7 @@ export function businessItemsQuery(client: BackendClient, businessId: Id) {
   });
 }
 
-export function useBusinessItems(client: BackendClient, businessId: Id) {
+export function useBusinessItems(client: BackendClient, businessId: MaybeId) {
   return useQuery(businessItemsQuery(client, businessId));
 }
 
@@ -150,43 +149,25 @@ export function useBusinessItemsPage(client: BackendClient, params: BusinessItem
   return useQuery(businessItemsPageQuery(client, params));
 }
 
-export function comboComponentsQuery(client: BackendClient, comboItemId: Id) {
-  return queryOptions({
-    queryKey: comboItemKeys.list(comboItemId ?? 0),
-    queryFn: () => getComboComponents(client, Number(comboItemId)),
-    enabled: isPresentId(comboItemId),
-  });
-}
+export const comboComponentsQuery = idQuery(comboItemKeys.list, getComboComponents);
 
-export function useComboComponents(client: BackendClient, comboItemId: Id) {
+export function useComboComponents(client: BackendClient, comboItemId: MaybeId) {
   return useQuery(comboComponentsQuery(client, comboItemId));
 }
 
-export function itemVariantGroupsQuery(client: BackendClient, itemId: Id) {
-  return queryOptions({
-    queryKey: itemModifierKeys.list(itemId ?? 0),
-    queryFn: () => getItemVariantGroups(client, Number(itemId)),
-    enabled: isPresentId(itemId),
-  });
-}
+export const itemVariantGroupsQuery = idQuery(itemModifierKeys.list, getItemVariantGroups);
 
-export function useItemVariantGroups(client: BackendClient, itemId: Id) {
+export function useItemVariantGroups(client: BackendClient, itemId: MaybeId) {
   return useQuery(itemVariantGroupsQuery(client, itemId));
 }
 
-export function priceListsQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: priceListKeys.list(businessId ?? 0),
-    queryFn: () => getPriceLists(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const priceListsQuery = idQuery(priceListKeys.list, getPriceLists);
 
-export function usePriceLists(client: BackendClient, businessId: Id) {
+export function usePriceLists(client: BackendClient, businessId: MaybeId) {
   return useQuery(priceListsQuery(client, businessId));
 }
 
-export function categoriesQuery(client: BackendClient, businessId: Id) {
+export function categoriesQuery(client: BackendClient, businessId: MaybeId) {
   return queryOptions({
     queryKey: categoryKeys.filter({ businessId }),
     queryFn: () => getCategories(client, Number(businessId)),
@@ -194,19 +175,13 @@ export function categoriesQuery(client: BackendClient, businessId: Id) {
   });
 }
 
-export function useCategories(client: BackendClient, businessId: Id) {
+export function useCategories(client: BackendClient, businessId: MaybeId) {
   return useQuery(categoriesQuery(client, businessId));
 }
 
-export function variantGroupsQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: variantGroupKeys.list(businessId ?? 0),
-    queryFn: () => getVariantGroups(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const variantGroupsQuery = idQuery(variantGroupKeys.list, getVariantGroups);
 
-export function useVariantGroups(client: BackendClient, businessId: Id) {
+export function useVariantGroups(client: BackendClient, businessId: MaybeId) {
   return useQuery(variantGroupsQuery(client, businessId));
 }
 

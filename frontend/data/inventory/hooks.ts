@@ -1,7 +1,8 @@
 import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import { isPresentId, type MaybeId } from "@/data/ids";
 import { invalidateKeys, useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import { inventoryKeys, taskKeys } from "./keys";
 import {
   adjustStockMovements,
@@ -33,7 +34,6 @@ import type {
   StockTransferInput,
 } from "./types";
 
-type Id = number | null | undefined;
 type UserId = string | null | undefined;
 
 // What a stock change touches on screen: the stock table and the history of each branch.
@@ -44,15 +44,9 @@ function stockKeysOf(...branchIds: number[]) {
   ]);
 }
 
-export function branchStockQuery(client: BackendClient, branchId: Id) {
-  return queryOptions({
-    queryKey: inventoryKeys.branch(branchId ?? 0),
-    queryFn: () => getBranchStock(client, Number(branchId)),
-    enabled: isPresentId(branchId),
-  });
-}
+export const branchStockQuery = idQuery(inventoryKeys.branch, getBranchStock);
 
-export function useBranchStock(client: BackendClient, branchId: Id) {
+export function useBranchStock(client: BackendClient, branchId: MaybeId) {
   return useQuery(branchStockQuery(client, branchId));
 }
 
@@ -68,31 +62,23 @@ export function useBranchStockPage(client: BackendClient, params: BranchStockPag
   return useQuery(branchStockPageQuery(client, params));
 }
 
-export function inventoryActivityQuery(client: BackendClient, branchId: Id) {
-  return queryOptions({
-    queryKey: inventoryKeys.activity(branchId ?? 0),
-    queryFn: () => getInventoryActivity(client, Number(branchId)),
-    enabled: isPresentId(branchId),
-  });
-}
+export const inventoryActivityQuery = idQuery(inventoryKeys.activity, getInventoryActivity);
 
-export function useInventoryActivity(client: BackendClient, branchId: Id) {
+export function useInventoryActivity(client: BackendClient, branchId: MaybeId) {
   return useQuery(inventoryActivityQuery(client, branchId));
 }
 
-export function itemStockByBranchQuery(client: BackendClient, itemId: Id) {
-  return queryOptions({
-    queryKey: inventoryKeys.itemStock(itemId ?? 0),
-    queryFn: () => getItemStockByBranch(client, Number(itemId)),
-    enabled: isPresentId(itemId),
-  });
-}
+export const itemStockByBranchQuery = idQuery(inventoryKeys.itemStock, getItemStockByBranch);
 
-export function useItemStockByBranch(client: BackendClient, itemId: Id) {
+export function useItemStockByBranch(client: BackendClient, itemId: MaybeId) {
   return useQuery(itemStockByBranchQuery(client, itemId));
 }
 
-export function pendingStockTasksQuery(client: BackendClient, branchId: Id, operatorId: Id) {
+export function pendingStockTasksQuery(
+  client: BackendClient,
+  branchId: MaybeId,
+  operatorId: MaybeId,
+) {
   return queryOptions({
     queryKey: taskKeys.pending(branchId ?? 0, operatorId ?? 0),
     queryFn: () => getPendingStockTasks(client, Number(branchId), Number(operatorId)),
@@ -100,11 +86,15 @@ export function pendingStockTasksQuery(client: BackendClient, branchId: Id, oper
   });
 }
 
-export function usePendingStockTasks(client: BackendClient, branchId: Id, operatorId: Id) {
+export function usePendingStockTasks(
+  client: BackendClient,
+  branchId: MaybeId,
+  operatorId: MaybeId,
+) {
   return useQuery(pendingStockTasksQuery(client, branchId, operatorId));
 }
 
-export function useCreateStockMovement(client: BackendClient, userId: UserId, operatorId: Id) {
+export function useCreateStockMovement(client: BackendClient, userId: UserId, operatorId: MaybeId) {
   return useInvalidatingMutation(
     (movement: StockMovementInput) =>
       createStockMovement(client, { ...movement, user_id: userId, operator_id: operatorId }),
@@ -112,7 +102,7 @@ export function useCreateStockMovement(client: BackendClient, userId: UserId, op
   );
 }
 
-export function useAdjustStockBatch(client: BackendClient, userId: UserId, operatorId: Id) {
+export function useAdjustStockBatch(client: BackendClient, userId: UserId, operatorId: MaybeId) {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: (movements: StockMovementInput[]) =>
@@ -124,7 +114,7 @@ export function useAdjustStockBatch(client: BackendClient, userId: UserId, opera
   });
 }
 
-export function useCreateStockTransfer(client: BackendClient, userId: UserId, operatorId: Id) {
+export function useCreateStockTransfer(client: BackendClient, userId: UserId, operatorId: MaybeId) {
   return useInvalidatingMutation(
     (transfer: StockTransferInput) =>
       createStockTransfer(client, { ...transfer, user_id: userId, operator_id: operatorId }),
@@ -132,7 +122,7 @@ export function useCreateStockTransfer(client: BackendClient, userId: UserId, op
   );
 }
 
-export function useTransferStockBatch(client: BackendClient, userId: UserId, operatorId: Id) {
+export function useTransferStockBatch(client: BackendClient, userId: UserId, operatorId: MaybeId) {
   return useInvalidatingMutation(
     (transfer: StockTransferBatchInput) =>
       transferStockBatch(client, transfer, { user_id: userId, operator_id: operatorId }),

@@ -1,7 +1,8 @@
 import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import { isPresentId, type MaybeId } from "@/data/ids";
 import { useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import { shiftKeys } from "@/data/shifts/keys";
 import { orderKeys } from "./keys";
 import {
@@ -26,8 +27,6 @@ import type {
   OrderListParams,
 } from "./types";
 
-type Id = number | null | undefined;
-
 export function ordersQuery(client: BackendClient, params: OrderListParams) {
   return queryOptions({
     queryKey: [
@@ -45,27 +44,15 @@ export function useOrders(client: BackendClient, params: OrderListParams) {
   return useQuery(ordersQuery(client, params));
 }
 
-export function orderDetailQuery(client: BackendClient, orderId: Id) {
-  return queryOptions({
-    queryKey: orderKeys.detail(orderId ?? 0),
-    queryFn: () => getOrderById(client, Number(orderId)),
-    enabled: isPresentId(orderId),
-  });
-}
+export const orderDetailQuery = idQuery(orderKeys.detail, getOrderById);
 
-export function useOrderDetail(client: BackendClient, orderId: Id) {
+export function useOrderDetail(client: BackendClient, orderId: MaybeId) {
   return useQuery(orderDetailQuery(client, orderId));
 }
 
-export function orderPaymentsQuery(client: BackendClient, orderId: Id) {
-  return queryOptions({
-    queryKey: orderKeys.payments(orderId ?? 0),
-    queryFn: () => getOrderPayments(client, Number(orderId)),
-    enabled: isPresentId(orderId),
-  });
-}
+export const orderPaymentsQuery = idQuery(orderKeys.payments, getOrderPayments);
 
-export function useOrderPayments(client: BackendClient, orderId: Id) {
+export function useOrderPayments(client: BackendClient, orderId: MaybeId) {
   return useQuery(orderPaymentsQuery(client, orderId));
 }
 

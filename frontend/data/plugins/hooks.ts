@@ -1,7 +1,8 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import type { MaybeId } from "@/data/ids";
 import { useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import { integrationKeys } from "./keys";
 import {
   getBusinessModules,
@@ -11,8 +12,6 @@ import {
   upsertBusinessModule,
 } from "./service";
 import type { BusinessModuleInput, PluginSubscriptionInput } from "./types";
-
-type Id = number | null | undefined;
 
 export function globalPluginsQuery(client: BackendClient) {
   return queryOptions({
@@ -25,27 +24,18 @@ export function useGlobalPlugins(client: BackendClient) {
   return useQuery(globalPluginsQuery(client));
 }
 
-export function businessPluginSubscriptionsQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: integrationKeys.business(businessId ?? 0),
-    queryFn: () => getBusinessPluginSubscriptions(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const businessPluginSubscriptionsQuery = idQuery(
+  integrationKeys.business,
+  getBusinessPluginSubscriptions,
+);
 
-export function useBusinessPluginSubscriptions(client: BackendClient, businessId: Id) {
+export function useBusinessPluginSubscriptions(client: BackendClient, businessId: MaybeId) {
   return useQuery(businessPluginSubscriptionsQuery(client, businessId));
 }
 
-export function businessModulesQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: integrationKeys.businessModules(businessId ?? 0),
-    queryFn: () => getBusinessModules(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const businessModulesQuery = idQuery(integrationKeys.businessModules, getBusinessModules);
 
-export function useBusinessModules(client: BackendClient, businessId: Id) {
+export function useBusinessModules(client: BackendClient, businessId: MaybeId) {
   return useQuery(businessModulesQuery(client, businessId));
 }
 

@@ -1,7 +1,8 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import { isPresentId, type MaybeId } from "@/data/ids";
 import { useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import { restaurantKeys } from "./keys";
 import {
   createRestaurantZone,
@@ -12,36 +13,22 @@ import {
 } from "./service";
 import type { ZoneLayoutInput } from "./types";
 
-type Id = number | null | undefined;
+export const restaurantZonesQuery = idQuery(restaurantKeys.zones, getRestaurantZones);
 
-export function restaurantZonesQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: restaurantKeys.zones(businessId ?? 0),
-    queryFn: () => getRestaurantZones(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
-
-export function useRestaurantZones(client: BackendClient, businessId: Id) {
+export function useRestaurantZones(client: BackendClient, businessId: MaybeId) {
   return useQuery(restaurantZonesQuery(client, businessId));
 }
 
 // The point of sale passes no business id while the table module is off.
-export function restaurantTablesQuery(client: BackendClient, businessId: Id) {
-  return queryOptions({
-    queryKey: restaurantKeys.tables(businessId ?? 0),
-    queryFn: () => getRestaurantTables(client, Number(businessId)),
-    enabled: isPresentId(businessId),
-  });
-}
+export const restaurantTablesQuery = idQuery(restaurantKeys.tables, getRestaurantTables);
 
-export function useRestaurantTables(client: BackendClient, businessId: Id) {
+export function useRestaurantTables(client: BackendClient, businessId: MaybeId) {
   return useQuery(restaurantTablesQuery(client, businessId));
 }
 
 export function tableOrderHistoryQuery(
   client: BackendClient,
-  tableId: Id,
+  tableId: MaybeId,
   page = 0,
   pageSize = 10,
 ) {
@@ -52,7 +39,12 @@ export function tableOrderHistoryQuery(
   });
 }
 
-export function useTableOrderHistory(client: BackendClient, tableId: Id, page = 0, pageSize = 10) {
+export function useTableOrderHistory(
+  client: BackendClient,
+  tableId: MaybeId,
+  page = 0,
+  pageSize = 10,
+) {
   return useQuery(tableOrderHistoryQuery(client, tableId, page, pageSize));
 }
 

@@ -1,8 +1,9 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
-import { isPresentId } from "@/data/ids";
+import type { MaybeId } from "@/data/ids";
 import { inventoryKeys } from "@/data/inventory/keys";
 import { useInvalidatingMutation } from "@/data/mutations";
+import { idQuery } from "@/data/queries";
 import { shiftKeys } from "./keys";
 import {
   closeShift,
@@ -22,17 +23,9 @@ import type {
   ShiftListFilters,
 } from "./types";
 
-type Id = number | null | undefined;
+export const activeShiftQuery = idQuery(shiftKeys.openShift, getActiveShift);
 
-export function activeShiftQuery(client: BackendClient, terminalId: Id) {
-  return queryOptions({
-    queryKey: shiftKeys.openShift(terminalId ?? 0),
-    queryFn: () => getActiveShift(client, Number(terminalId)),
-    enabled: isPresentId(terminalId),
-  });
-}
-
-export function useActiveShift(client: BackendClient, terminalId: Id) {
+export function useActiveShift(client: BackendClient, terminalId: MaybeId) {
   return useQuery(activeShiftQuery(client, terminalId));
 }
 
@@ -58,27 +51,18 @@ export function useCashMovements(client: BackendClient, filters: CashMovementFil
   return useQuery(cashMovementsQuery(client, filters));
 }
 
-export function shiftDetailQuery(client: BackendClient, shiftId: Id) {
-  return queryOptions({
-    queryKey: shiftKeys.detail(shiftId ?? 0),
-    queryFn: () => getShiftDetail(client, Number(shiftId)),
-    enabled: isPresentId(shiftId),
-  });
-}
+export const shiftDetailQuery = idQuery(shiftKeys.detail, getShiftDetail);
 
-export function useShiftDetail(client: BackendClient, shiftId: Id) {
+export function useShiftDetail(client: BackendClient, shiftId: MaybeId) {
   return useQuery(shiftDetailQuery(client, shiftId));
 }
 
-export function shiftActiveCurrenciesQuery(client: BackendClient, shiftId: Id) {
-  return queryOptions({
-    queryKey: shiftKeys.activeCurrencies(shiftId ?? 0),
-    queryFn: () => getShiftActiveCurrencies(client, Number(shiftId)),
-    enabled: isPresentId(shiftId),
-  });
-}
+export const shiftActiveCurrenciesQuery = idQuery(
+  shiftKeys.activeCurrencies,
+  getShiftActiveCurrencies,
+);
 
-export function useShiftActiveCurrencies(client: BackendClient, shiftId: Id) {
+export function useShiftActiveCurrencies(client: BackendClient, shiftId: MaybeId) {
   return useQuery(shiftActiveCurrenciesQuery(client, shiftId));
 }
 
