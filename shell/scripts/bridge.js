@@ -7,7 +7,8 @@
   "use strict";
   var config = JSON.parse(configText);
   var key = config.key;
-  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge;
+  var handler =
+    window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge;
   if (!handler || window.__SHELL_INTERNALS__) return;
   // Held now, so page scripts that replace it later never see a message.
   var post = handler.postMessage.bind(handler);
@@ -17,7 +18,8 @@
   var nextCallbackId = 1;
 
   function errorText(failure) {
-    if (failure && typeof failure === "object" && typeof failure.message === "string") return failure.message;
+    if (failure && typeof failure === "object" && typeof failure.message === "string")
+      return failure.message;
     return String(failure);
   }
 
@@ -25,24 +27,32 @@
     return new Promise(function (resolve, reject) {
       var message;
       try {
-        message = stringify({ key: key, cmd: command, args: args === undefined ? {} : args, options: options });
+        message = stringify({
+          key: key,
+          cmd: command,
+          args: args === undefined ? {} : args,
+          options: options,
+        });
       } catch (failure) {
         reject(errorText(failure));
         return;
       }
-      post(message).then(function (replyText) {
-        var envelope;
-        try {
-          envelope = parse(replyText);
-        } catch (failure) {
-          reject("Malformed bridge reply");
-          return;
-        }
-        if (envelope.ok) resolve(envelope.value);
-        else reject(String(envelope.error));
-      }, function (failure) {
-        reject(errorText(failure));
-      });
+      post(message).then(
+        function (replyText) {
+          var envelope;
+          try {
+            envelope = parse(replyText);
+          } catch (failure) {
+            reject("Malformed bridge reply");
+            return;
+          }
+          if (envelope.ok) resolve(envelope.value);
+          else reject(String(envelope.error));
+        },
+        function (failure) {
+          reject(errorText(failure));
+        },
+      );
     });
   }
 
@@ -78,4 +88,4 @@
     configurable: false,
     enumerable: false,
   });
-})
+});
