@@ -102,7 +102,7 @@ Result<PixelImage> decode_pnm(std::span<const std::uint8_t> bytes) {
       for (std::size_t x = 0; x < image.width; ++x) {
         std::uint32_t ink = 0;
         if (raw) {
-          ink = (data[y * row_bytes + x / 8] >> (7 - x % 8)) & 1U;
+          ink = (static_cast<std::uint32_t>(data[y * row_bytes + x / 8]) >> (7U - x % 8U)) & 1U;
         } else {
           const auto value = reader.bit();
           if (!value) return fail("the PNM pixel data is truncated or not valid");
