@@ -120,8 +120,15 @@ std::string delivery_script(std::uint32_t callback_id, const Json& message) {
 std::string bridge_script(std::string_view source, std::string_view key,
                           std::string_view window_label) {
   const std::string config = json_text(Json{{"key", key}, {"label", window_label}});
-  std::string script(source);
-  script += "(" + script_string_literal(config) + ");\n";
+  // The source is one function expression; a formatter may end it with ";", which would turn
+  // the call below into a separate statement, so the expression is parenthesised without it.
+  std::string_view expression = source;
+  while (!expression.empty() && (expression.back() == ';' || expression.back() == '\n' ||
+                                 expression.back() == ' ' || expression.back() == '\r')) {
+    expression.remove_suffix(1);
+  }
+  std::string script = "(";
+  script.append(expression).append("\n)(").append(script_string_literal(config)).append(");\n");
   return script;
 }
 

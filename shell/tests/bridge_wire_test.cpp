@@ -71,10 +71,15 @@ TEST(DeliveryScript, PassesTheMessageAsOneLiteralToTheDeliveryFunction) {
             (Json{{"id", 7}, {"message", {{"payload", "</script>\u2028\"); evil(); (\""}}}}));
 }
 
-TEST(BridgeScript, AppendsTheConfigurationAsData) {
-  EXPECT_EQ(bridge_script("(function (c) {})", "k\"</script>", "main"),
-            R"X((function (c) {})("{\"key\":\"k\\\"\u003c/script\u003e\",\"label\":\"main\"}");
-)X");
+TEST(BridgeScript, CallsTheFunctionWithItsConfigurationAsData) {
+  const std::string expected =
+      R"X(((function (c) {})
+)("{\"key\":\"k\\\"\u003c/script\u003e\",\"label\":\"main\"}");
+)X";
+  // Whether or not the source ends its expression with a semicolon, the call stays one call.
+  for (const std::string_view source : {"(function (c) {})", "(function (c) {});\n"}) {
+    EXPECT_EQ(bridge_script(source, "k\"</script>", "main"), expected) << source;
+  }
 }
 
 TEST(BridgeMessage, ReadsKeyCommandAndArguments) {
