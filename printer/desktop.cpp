@@ -3,26 +3,14 @@
 #include <string>
 
 #include "printer/commands_esc_pos/document.hpp"
-#include "shell/core/log.hpp"
-#if QV_PRINTER_HAS_SPOOLER
 #include "printer/desktop_printers/printers.hpp"
-#endif
-#if QV_PRINTER_HAS_TEST_PAGE
 #include "printer/test_page/test_page.hpp"
-#endif
+#include "shell/core/log.hpp"
 
 namespace qv::printer {
 namespace {
 
 constexpr std::string_view kLogTarget = "printer::desktop";
-
-Result<Bytes> render_test_page([[maybe_unused]] const TestPrintRequest& request) {
-#if QV_PRINTER_HAS_TEST_PAGE
-  return generate_test_document(request);
-#else
-  return fail("The test page is not supported by this build");
-#endif
-}
 
 Status send(const SpoolerAccess& spooler, std::string_view printer, const Bytes& bytes) {
   Status printed = spooler.print_raw_data(printer, bytes);
@@ -33,17 +21,10 @@ Status send(const SpoolerAccess& spooler, std::string_view printer, const Bytes&
 }  // namespace
 
 SpoolerAccess platform_spooler() {
-#if QV_PRINTER_HAS_SPOOLER
   return {[] { return get_printers_info(); },
           [](std::string_view name, std::span<const std::uint8_t> bytes) {
             return print_raw_data(name, bytes);
           }};
-#else
-  return {[]() -> Result<std::vector<PrinterInfo>> { return fail("Unsupported platform"); },
-          [](std::string_view, std::span<const std::uint8_t>) -> Status {
-            return fail("Unsupported platform");
-          }};
-#endif
 }
 
 Status ThermalPrinter::print_job(const PrintJobRequest& request) const {
@@ -66,7 +47,7 @@ Result<std::vector<PrinterInfo>> ThermalPrinter::list_printers() const {
 }
 
 Status ThermalPrinter::print_test_page(const TestPrintRequest& request) const {
-  Result<Bytes> page = render_test_page(request);
+  Result<Bytes> page = generate_test_document(request);
   if (!page) {
     log::error(kLogTarget, "Error generating test document: " + page.error());
     return page.failure();

@@ -21,8 +21,7 @@ struct SpoolerAccess {
       print_raw_data;
 };
 
-// Through the platform's spooler. In a build without a spooler back end every call fails
-// with "Unsupported platform".
+// Through the platform's spooler.
 SpoolerAccess platform_spooler();
 
 class ThermalPrinter {

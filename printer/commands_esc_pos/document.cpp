@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <variant>
 
+#include "printer/commands_esc_pos/codes/codes.hpp"
 #include "printer/commands_esc_pos/encoding/encoding.hpp"
+#include "printer/commands_esc_pos/image_escpos/image_processor.hpp"
 #include "printer/commands_esc_pos/styles.hpp"
 #include "printer/commands_esc_pos/table_render.hpp"
 #include "printer/commands_esc_pos/text.hpp"
-#if QV_PRINTER_HAS_CODES
-#include "printer/commands_esc_pos/codes/codes.hpp"
-#endif
-#if QV_PRINTER_HAS_IMAGES
-#include "printer/commands_esc_pos/image_escpos/image_processor.hpp"
-#endif
 
 namespace qv::printer {
 namespace {
@@ -48,32 +44,15 @@ class Renderer {
     return out;
   }
 
-#if QV_PRINTER_HAS_CODES
   Result<Bytes> operator()(const Qr& s) const { return render_qr(s, current_); }
   Result<Bytes> operator()(const Barcode& s) const { return render_barcode(s, current_); }
   Result<Bytes> operator()(const DataMatrixModel& s) const { return render_datamatrix(s); }
   Result<Bytes> operator()(const Pdf417& s) const { return render_pdf417(s); }
-#else
-  Result<Bytes> operator()(const Qr&) const { return not_built("Qr"); }
-  Result<Bytes> operator()(const Barcode&) const { return not_built("Barcode"); }
-  Result<Bytes> operator()(const DataMatrixModel&) const { return not_built("DataMatrix"); }
-  Result<Bytes> operator()(const Pdf417&) const { return not_built("Pdf417"); }
-#endif
-#if QV_PRINTER_HAS_IMAGES
   Result<Bytes> operator()(const Image& s) const {
     return render_image(s, static_cast<std::uint32_t>(metrics_.dots_per_line));
   }
-#else
-  Result<Bytes> operator()(const Image&) const { return not_built("Image"); }
-#endif
 
  private:
-  // A build without the code or image renderers cannot print those kinds; the job fails
-  // as a whole like any other failing section.
-  [[maybe_unused]] static Failure not_built(std::string_view kind) {
-    return fail(std::string(kind) + " sections are not supported by this build");
-  }
-
   PrinterOptions options_;
   EncodingSettings settings_;
   PaperMetrics metrics_;
