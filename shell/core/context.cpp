@@ -45,6 +45,8 @@ struct ContextJob {
 
 void* context_thread_main(void* job_pointer) {
   auto* job = static_cast<ContextJob*>(job_pointer);
+  // Named by the thread itself, so the name holds before any of the builder's code runs.
+  pthread_setname_np(pthread_self(), kContextThreadName);
   try {
     job->context = (*job->build)();
   } catch (const std::exception& error) {
@@ -66,7 +68,6 @@ Result<AppContext> build_context_on_thread(const std::function<AppContext()>& bu
   const int created = pthread_create(&thread, &attributes, &context_thread_main, &job);
   pthread_attr_destroy(&attributes);
   if (created != 0) return fail("unable to create thread with 8MiB stack");
-  pthread_setname_np(thread, kContextThreadName);
   pthread_join(thread, nullptr);
   if (!job.context) {
     return fail("thread '" + std::string(kContextThreadName) + "' panicked: " + job.failure +
