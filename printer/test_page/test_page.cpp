@@ -84,7 +84,12 @@ std::string utc_timestamp(std::chrono::system_clock::time_point now) {
   const auto day = floor<days>(seconds);
   const year_month_day date(day);
   const hh_mm_ss time(seconds - day);
-  const auto two = [](long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  // Appended, not "0" + text: GCC 12 reports a false -Wrestrict for that.
+  const auto two = [](long value) {
+    std::string digits(value < 10 ? 1 : 0, '0');
+    digits.append(std::to_string(value));
+    return digits;
+  };
   return two(static_cast<unsigned>(date.day())) + "/" + two(static_cast<unsigned>(date.month())) +
          "/" + std::to_string(static_cast<int>(date.year())) + " " + two(time.hours().count()) +
          ":" + two(time.minutes().count()) + ":" + two(time.seconds().count());
