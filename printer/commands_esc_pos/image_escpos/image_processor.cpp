@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/image_escpos/base64.hpp"
 #include "printer/commands_esc_pos/image_escpos/exif_orientation.hpp"
 #include "printer/commands_esc_pos/image_escpos/image_decoder.hpp"
@@ -210,13 +211,12 @@ Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8
                 std::to_string(kMaxRasterRows) + " raster rows");
   }
   Bytes out;
-  append(out, {0x1B, 0x61, static_cast<std::uint8_t>(align)});
-  append(out,
-         {0x1D, 0x76, 0x30, mode, static_cast<std::uint8_t>(row_bytes & 0xFF),
-          static_cast<std::uint8_t>(row_bytes >> 8), static_cast<std::uint8_t>(image.height & 0xFF),
-          static_cast<std::uint8_t>(image.height >> 8)});
+  escpos::justify(out, static_cast<Align>(align));
+  escpos::raster_head(out, mode, static_cast<std::uint16_t>(row_bytes),
+                      static_cast<std::uint16_t>(image.height));
   append(out, pack_raster(image));
-  append(out, {0x1B, 0x61, 0x00, 0x0A});
+  escpos::justify(out, Align::Left);
+  escpos::line_feed(out);
   return out;
 }
 
