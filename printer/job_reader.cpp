@@ -119,8 +119,10 @@ class FastValue {
   [[nodiscard]] std::optional<FastValue> member(std::string_view key) const {
     std::optional<FastValue> found;
     for (auto entry = value_->MemberBegin(); entry != value_->MemberEnd(); ++entry) {
-      const std::string_view name(entry->name.GetString(), entry->name.GetStringLength());
-      if (name != key) continue;
+      if (entry->name.GetStringLength() != key.size() ||
+          std::memcmp(entry->name.GetString(), key.data(), key.size()) != 0) {
+        continue;
+      }
       if (found) return FastValue();
       found = FastValue(entry->value);
     }
@@ -301,9 +303,13 @@ Status read_name(const Value& json, Enum& out, const std::array<std::string_view
 }
 
 template <typename Value>
-Status read(const Value& json, Encode& out) { return read_name(json, out, kEncodeNames); }
+Status read(const Value& json, Encode& out) {
+  return read_name(json, out, kEncodeNames);
+}
 template <typename Value>
-Status read(const Value& json, PaperSize& out) { return read_name(json, out, kPaperSizeNames); }
+Status read(const Value& json, PaperSize& out) {
+  return read_name(json, out, kPaperSizeNames);
+}
 
 // A style word is any string; the words the printer knows become their values.
 template <typename Value, typename Enum>
@@ -420,11 +426,17 @@ Status read_text_record(const Value& json, std::string_view name, Text& out) {
 }
 
 template <typename Value>
-Status read(const Value& json, Text& out) { return read_text_record(json, "Text", out); }
+Status read(const Value& json, Text& out) {
+  return read_text_record(json, "Text", out);
+}
 template <typename Value>
-Status read(const Value& json, Title& out) { return read_text_record(json, "Title", out); }
+Status read(const Value& json, Title& out) {
+  return read_text_record(json, "Title", out);
+}
 template <typename Value>
-Status read(const Value& json, Subtitle& out) { return read_text_record(json, "Subtitle", out); }
+Status read(const Value& json, Subtitle& out) {
+  return read_text_record(json, "Subtitle", out);
+}
 
 template <typename Value>
 Status read(const Value& json, Feed& out) {
@@ -565,13 +577,14 @@ Result<T> read_top(const Value& json) {
   return value;
 }
 
-// A pool on the stack holds the whole parsed document of a typical receipt, so reading one
-// asks the system for no memory but the job's own strings.
+// Buffers on the stack hold the text and the whole parsed document of a typical receipt,
+// so reading one asks the system for no memory but the job's own strings.
 constexpr std::size_t kPoolBytes = std::size_t{16} * 1024;
 constexpr std::size_t kParseStackBytes = std::size_t{2} * 1024;
+constexpr std::size_t kInPlaceBytes = std::size_t{16} * 1024;
 // Iterative: a deeply nested value costs heap, never the thread's stack.
-constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag |
-                                 rapidjson::kParseIterativeFlag;
+constexpr unsigned kParseFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
 // An escaped low surrogate (U+DC00 to U+DFFF). RapidJSON takes one that no high surrogate
 // precedes, which nlohmann refuses, so a text that holds one (or what looks like one) goes to
@@ -590,13 +603,27 @@ bool may_hold_low_surrogate_escape(std::string_view text) {
 std::optional<PrintJobRequest> read_print_job_fast(std::string_view text) {
   if (may_hold_low_surrogate_escape(text)) return std::nullopt;
   using Pool = rapidjson::MemoryPoolAllocator<>;
-  std::array<char, kPoolBytes> pool;          // NOLINT(cppcoreguidelines-pro-type-member-init)
+  // Parsed in place from a copy: the strings then stay where they are instead of being copied
+  // into the pool. The copy ends the text with the NUL the in-place parser stops at, so a NUL
+  // of the text's own would end it early: such a text goes to the reference.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  std::array<char, kInPlaceBytes> in_place;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::string on_heap;
+  char* copy = in_place.data();
+  if (text.size() < in_place.size()) {
+    text.copy(copy, text.size());
+    copy[text.size()] = '\0';
+  } else {
+    on_heap.assign(text);
+    copy = on_heap.data();
+  }
+  std::array<char, kPoolBytes> pool;         // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::array<char, kParseStackBytes> stack;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   Pool allocator(pool.data(), pool.size());
   Pool stack_allocator(stack.data(), stack.size());
-  rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool> document(&allocator, kParseStackBytes / 2,
-                                                                    &stack_allocator);
-  document.Parse<kParseFlags>(text.data(), text.size());
+  rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool> document(
+      &allocator, kParseStackBytes / 2, &stack_allocator);
+  document.ParseInsitu<kParseFlags>(copy);
   if (document.HasParseError()) return std::nullopt;
   Result<PrintJobRequest> job = read_top<PrintJobRequest>(FastValue(document));
   if (!job) return std::nullopt;

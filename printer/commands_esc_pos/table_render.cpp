@@ -52,28 +52,9 @@ std::size_t fill_group_starts(std::span<const int> widths, int chars_per_line,
 Layout layout_of(const Table& table, int chars_per_line) {
   Layout layout;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
   layout.columns = fill_widths(table, chars_per_line, layout.widths);
-  layout.groups =
-      fill_group_starts(std::span<const int>(layout.widths.data(), layout.columns),
-                        chars_per_line, layout.group_starts);
+  layout.groups = fill_group_starts(std::span<const int>(layout.widths.data(), layout.columns),
+                                    chars_per_line, layout.group_starts);
   return layout;
-}
-
-// A character of a cell: its bytes and width under the job's encoding. ASCII is itself.
-struct CellChar {
-  char32_t code_point;
-  EncodedChar encoded;
-};
-
-CellChar next_char(std::string_view text, std::size_t& position,
-                   const EncodingSettings& settings) {
-  if (const auto byte = static_cast<std::uint8_t>(text[position]); byte < 0x80) {
-    ++position;
-    EncodedChar ascii;
-    ascii.bytes.push_back(byte);
-    return {byte, ascii};
-  }
-  const char32_t c = encoding::next_code_point(text, position);
-  return {c, encode_char(settings, c)};
 }
 
 // Appends the next printed line of a cell that starts at `position` and moves past it; gives
@@ -89,20 +70,39 @@ int append_cell_line(std::string_view text, std::size_t& position, int width, bo
   }
   const std::size_t start = out.size();
   while (position < text.size()) {
-    const std::size_t before = position;
-    const CellChar next = next_char(text, position, settings);
-    if (truncate) {
-      if (used + next.encoded.width > width) break;
-    } else {
-      const bool empty = out.size() == start;
-      if (empty && encoding::is_white_space(next.code_point)) continue;
-      if (!empty && used + next.encoded.width > width) {
-        position = before;  // the next line starts with it (or drops it, if it is white space)
-        return used;
+    // A run of ASCII goes in at once: each character is its own byte, one column wide.
+    if (static_cast<std::uint8_t>(text[position]) < 0x80) {
+      if (!truncate && out.size() == start &&
+          encoding::is_white_space(static_cast<std::uint8_t>(text[position]))) {
+        ++position;
+        continue;
       }
+      const auto room = static_cast<std::size_t>(width - used);
+      if (room == 0) break;  // cut cells only: a wrapped line ends as soon as it is full
+      std::size_t end = position;
+      while (end < text.size() && end - position < room &&
+             static_cast<std::uint8_t>(text[end]) < 0x80) {
+        ++end;
+      }
+      append(out, text.substr(position, end - position));
+      used += static_cast<int>(end - position);
+      position = end;
+      if (!truncate && used >= width) return used;
+      continue;
     }
-    append(out, next.encoded.bytes.span());
-    used += next.encoded.width;
+    const std::size_t before = position;
+    const char32_t c = encoding::next_code_point(text, position);
+    const bool empty = out.size() == start;
+    if (!truncate && empty && encoding::is_white_space(c)) continue;
+    const EncodedChar encoded = encode_char(settings, c);
+    if (truncate) {
+      if (used + encoded.width > width) break;
+    } else if (!empty && used + encoded.width > width) {
+      position = before;  // the next line starts with it (or drops it, if it is white space)
+      return used;
+    }
+    append(out, encoded.bytes.span());
+    used += encoded.width;
     if (!truncate && used >= width) return used;
   }
   if (truncate) position = text.size();
@@ -127,8 +127,8 @@ Status append_row(std::span<const Text> cells, const Layout& layout, bool trunca
       bool printed = first_line;
       for (std::size_t column = first; column < last; ++column) {
         const std::size_t before = out.size();
-        const int used = append_cell_line(text_of(column), positions[column],
-                                          layout.widths[column], truncate, settings, out);
+        const int used = append_cell_line(text_of(column), positions[column], layout.widths[column],
+                                          truncate, settings, out);
         printed = printed || out.size() > before;
         if (column + 1 < last && layout.widths[column] > used) {
           out.insert(out.end(), static_cast<std::size_t>(layout.widths[column] - used), 0x20);
@@ -156,8 +156,7 @@ Status append_rows(const Table& table, int chars_per_line, const EncodingSetting
     }
   }
   for (const std::vector<Text>& row : table.body) {
-    if (Status status = append_row(row, layout, table.truncate, settings, out, max_size);
-        !status) {
+    if (Status status = append_row(row, layout, table.truncate, settings, out, max_size); !status) {
       return status;
     }
   }
@@ -167,8 +166,7 @@ Status append_rows(const Table& table, int chars_per_line, const EncodingSetting
 }  // namespace
 
 Failure document_too_large(std::size_t max_size) {
-  return fail("The printed document would be larger than " + std::to_string(max_size) +
-              " bytes");
+  return fail("The printed document would be larger than " + std::to_string(max_size) + " bytes");
 }
 
 Status validate_table(const Table& table, int chars_per_line) {

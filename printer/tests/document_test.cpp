@@ -259,5 +259,25 @@ TEST(AlignmentWrap, AlignsOneCodeAndRestores) {
   EXPECT_EQ(hex(alignment_wrap(starting_styles(), "LEFT", command)), "1D 6B 0A");
 }
 
+// A document larger than any receipt is refused, whether one section or many make it so.
+TEST(Document, RefusesADocumentLargerThanAnyReceipt) {
+  const std::string expected = "The printed document would be larger than 16777216 bytes";
+  const std::string megabyte(std::size_t{1} << 20U, 'a');
+  std::vector<PrintSection> many(17, text(megabyte));
+  const Result<Bytes> long_texts = generate_document(job(many));
+  ASSERT_FALSE(long_texts);
+  EXPECT_EQ(long_texts.error(), expected);
+
+  // One character a line, padded to the paper's width: a 32-fold blow-up of 1 MB.
+  Table narrow{
+      2, std::vector<std::uint8_t>{31, 1}, std::nullopt, {{{"b", {}}, {megabyte, {}}}}, false};
+  const Result<Bytes> table = generate_document(job({narrow}));
+  ASSERT_FALSE(table);
+  EXPECT_EQ(table.error(), expected);
+
+  std::vector<PrintSection> fits(15, text(megabyte));
+  EXPECT_TRUE(generate_document(job(fits)));
+}
+
 }  // namespace
 }  // namespace qv::printer
