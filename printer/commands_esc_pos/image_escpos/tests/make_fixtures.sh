@@ -41,6 +41,7 @@ halves=(-size 16x8 xc:white -fill black -draw 'rectangle 0,0 7,7')
 "$convert" "${halves[@]}" -type TrueColor BMP3:halves24.bmp
 "$convert" "${halves[@]}" -type TrueColorAlpha BMP:halves32.bmp
 "$convert" "${halves[@]}" -type Palette BMP3:halves8.bmp
+"$convert" "${halves[@]}" -type Palette -compress RLE BMP3:halves_rle8.bmp
 "$convert" "${halves[@]}" -depth 8 halves.ppm
 "$convert" "${halves[@]}" -depth 16 halves16.pgm
 "$convert" "${halves[@]}" halves.pbm
