@@ -18,10 +18,6 @@ const subsystems = [
   "backoffice",
 ];
 
-// Single files that stand as a subsystem's public entry of their own: the plugin catalog is
-// read by the sidebar as well as by the back office's plugins screen.
-const PUBLIC_FILES = ["@/backoffice/plugin-catalog"];
-
 const restrict = (files, groups, message) => ({
   files,
   ignores: ["frontend/**/*.test.{ts,tsx}", "frontend/test/**"],
@@ -66,8 +62,8 @@ export default tseslint.config(
       subsystems
         .filter((other) => other !== name)
         .map((other) => `@/${other}/*`)
-        .concat(PUBLIC_FILES.map((file) => `!${file}`)),
-      "Reach another subsystem through its public entry only.",
+        .concat(["@/app", "@/app/*"]),
+      "Reach another subsystem through its public entry only; never the composition layer.",
     ),
   ),
 );
