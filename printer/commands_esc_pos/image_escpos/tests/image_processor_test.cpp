@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "printer/commands_esc_pos/image_escpos/format_decoders.hpp"
 #include "printer/commands_esc_pos/image_escpos/tests/image_test_support.hpp"
 
 namespace qv::printer {
@@ -310,6 +312,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error loading image: image size 16 x 30000 exceeds the limit of 16384 pixels "
                     "per side"}),
     [](const auto& test) { return test.param.name; });
+
+// The quick PNG path gives exactly what libpng gives, for every PNG fixture it takes; and it
+// takes the common layouts, leaving interlaced files to libpng.
+TEST(QuickPng, GivesLibpngsSamplesForEveryFileItTakes) {
+  std::vector<std::string> taken;
+  for (const auto& entry : std::filesystem::directory_iterator(QV_IMAGE_FIXTURES)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().filename().string();
+    const std::vector<std::uint8_t> bytes = read_fixture(name);
+    const auto quick = image_formats::decode_png_quickly(bytes);
+    if (!quick) continue;
+    taken.push_back(name);
+    const auto reference = image_formats::decode_png_with_libpng(bytes);
+    ASSERT_TRUE(reference) << name << ": " << reference.error();
+    EXPECT_EQ(quick->width, reference->width) << name;
+    EXPECT_EQ(quick->height, reference->height) << name;
+    EXPECT_EQ(quick->format, reference->format) << name;
+    EXPECT_TRUE(quick->samples == reference->samples) << name;
+  }
+  for (const char* name :
+       {"logo_1000.png", "halves16.png", "orange_rgb.png", "halves_palette_alpha.png",
+        "halves_gray_alpha.png", "halves_rgba16.png", "gray_1000x500.png"}) {
+    EXPECT_NE(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+  }
+  EXPECT_FALSE(image_formats::decode_png_quickly(read_fixture("halves_interlaced.png")));
+}
+
+// A file the quick path refuses part-way (here a damaged checksum of an ancillary chunk,
+// which libpng only warns about) still decodes through libpng.
+TEST(QuickPng, LeavesAnythingUnusualToLibpng) {
+  std::vector<std::uint8_t> bytes = read_fixture("halves.png");
+  // A tEXt chunk with a wrong CRC right after the header chunk.
+  const std::vector<std::uint8_t> text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
+  bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+  EXPECT_FALSE(image_formats::decode_png_quickly(bytes));
+  const auto decoded = image_formats::decode_png(bytes);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(decoded->width, 16U);
+}
 
 // A 16 × 8 RLE4 BMP with a black (0) and a white (1) palette entry and the given stream.
 std::string rle4_bmp(const std::vector<std::uint8_t>& stream) {
