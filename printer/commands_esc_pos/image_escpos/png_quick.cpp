@@ -134,8 +134,9 @@ std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes
   const bool known_colour = header.colour == kGray || header.colour == kRgb ||
                             header.colour == kPalette || header.colour == kGrayAlpha ||
                             header.colour == kRgba;
-  // Compression 0, filter method 0, not interlaced.
-  if (!supported_depth || !known_colour || fields[10] != 0 || fields[11] != 0 || fields[12] != 0) {
+  // Compression 0, filter method 0, not interlaced; and within the decoding limits.
+  if (!check_dimensions(header.width, header.height) || !supported_depth || !known_colour ||
+      fields[10] != 0 || fields[11] != 0 || fields[12] != 0) {
     return std::nullopt;
   }
 
