@@ -124,8 +124,7 @@ struct StyleWordNames<Font> {
 };
 template <>
 struct StyleWordNames<TextSize> {
-  static constexpr std::array<std::string_view, 4> kNames = {"normal", "height", "width",
-                                                             "double"};
+  static constexpr std::array<std::string_view, 4> kNames = {"normal", "height", "width", "double"};
 };
 
 template <typename Enum>
@@ -134,7 +133,7 @@ class StyleWord {
   constexpr StyleWord() = default;
   constexpr StyleWord(Enum value) : value_(value) {}  // NOLINT(google-explicit-constructor)
   template <typename Word>
-    requires std::is_convertible_v<const Word&, std::string_view>
+  requires std::is_convertible_v<const Word&, std::string_view>
   constexpr StyleWord(const Word& word)  // NOLINT(google-explicit-constructor)
       : value_(parse(word)) {}
 

@@ -38,8 +38,8 @@ void render_text(const Subtitle& section, const GlobalStyles& current,
   styled_text(section, base, current, settings, out);
 }
 
-void render_text(const Text& section, const GlobalStyles& current,
-                 const EncodingSettings& settings, Bytes& out) {
+void render_text(const Text& section, const GlobalStyles& current, const EncodingSettings& settings,
+                 Bytes& out) {
   styled_text(section, base_styles(section, current), current, settings, out);
 }
 
@@ -69,8 +69,7 @@ void append_fill_line(Bytes& out, std::string_view character, int count) {
   escpos::line_feed(out);
 }
 
-void render_line(const Line& section, const GlobalStyles& current, int chars_per_line,
-                 Bytes& out) {
+void render_line(const Line& section, const GlobalStyles& current, int chars_per_line, Bytes& out) {
   append_fill_line(out, section.character, line_fill_count(current, chars_per_line));
 }
 

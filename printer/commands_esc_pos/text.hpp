@@ -17,8 +17,8 @@ void render_text(const Title& section, const GlobalStyles& current,
                  const EncodingSettings& settings, Bytes& out);
 void render_text(const Subtitle& section, const GlobalStyles& current,
                  const EncodingSettings& settings, Bytes& out);
-void render_text(const Text& section, const GlobalStyles& current,
-                 const EncodingSettings& settings, Bytes& out);
+void render_text(const Text& section, const GlobalStyles& current, const EncodingSettings& settings,
+                 Bytes& out);
 
 // How many fill characters make a line in the current styles: half as many at double
 // width, more with the narrower fonts B and C, never fewer than 10.

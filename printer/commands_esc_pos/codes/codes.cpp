@@ -157,7 +157,8 @@ Status render_barcode(const Barcode& section, const GlobalStyles& current, Bytes
     return too_long("Barcode", section.data.size(), kMaxBarcodeData);
   const BarcodeCommand command{section.data, type.symbology, within_or(section.width, 2, 6, 3),
                                section.height, hri_position(section.text_position)};
-  append_aligned(out, current, section.align, [&](Bytes& bytes) { append_barcode(bytes, command); });
+  append_aligned(out, current, section.align,
+                 [&](Bytes& bytes) { append_barcode(bytes, command); });
   return {};
 }
 
