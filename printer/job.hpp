@@ -132,6 +132,8 @@ class StyleWord {
  public:
   constexpr StyleWord() = default;
   constexpr StyleWord(Enum value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  constexpr StyleWord(const char* word)               // NOLINT(google-explicit-constructor)
+      : value_(parse(word)) {}
   template <typename Word>
   requires std::is_convertible_v<const Word&, std::string_view>
   constexpr StyleWord(const Word& word)  // NOLINT(google-explicit-constructor)

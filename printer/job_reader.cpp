@@ -134,8 +134,8 @@ class FastValue {
   }
 
   // Never shown: a failure sends the text to the reference reader.
-  [[nodiscard]] std::string describe() const { return {}; }
-  [[nodiscard]] std::string integer_text() const { return {}; }
+  [[nodiscard]] static std::string describe() { return {}; }
+  [[nodiscard]] static std::string integer_text() { return {}; }
 
  private:
   FastValue() = default;  // a value that reads as nothing, so that any use of it fails

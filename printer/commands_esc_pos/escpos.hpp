@@ -3,6 +3,7 @@
 // codes, the images and the test page) writes its commands through these, so an opcode is
 // spelled in this file alone.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -35,13 +36,14 @@ inline void reverse(Bytes& out, bool on) { append(out, {kGs, 0x42, on_off(on)});
 inline void rotate(Bytes& out, bool on) { append(out, {kEsc, 0x56, on_off(on)}); }
 inline void upside_down(Bytes& out, bool on) { append(out, {kEsc, 0x7B, on_off(on)}); }
 
+// The style commands take a value the printer knows, never Other (callers send nothing then).
 // ESC M n: font A, B or C.
 inline void font(Bytes& out, Font font) {
   append(out, {kEsc, 0x4D, static_cast<std::uint8_t>(font)});
 }
 // ESC ! n: the print mode's double-height (0x10) and double-width (0x20) bits.
 inline void print_size(Bytes& out, TextSize size) {
-  static constexpr std::uint8_t kModes[] = {0x00, 0x10, 0x20, 0x30};
+  static constexpr std::array<std::uint8_t, 4> kModes = {0x00, 0x10, 0x20, 0x30};
   append(out, {kEsc, 0x21, kModes[static_cast<std::uint8_t>(size)]});
 }
 // ESC a n: left, centre or right.

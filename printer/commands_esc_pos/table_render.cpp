@@ -16,9 +16,9 @@ namespace {
 constexpr std::size_t kMaxColumns = 256;
 
 struct Layout {
-  std::array<int, kMaxColumns> widths;
+  std::array<int, kMaxColumns> widths{};
   // Group g holds the columns from group_starts[g] up to group_starts[g + 1].
-  std::array<std::uint16_t, kMaxColumns + 1> group_starts;
+  std::array<std::uint16_t, kMaxColumns + 1> group_starts{};
   std::size_t columns = 0;
   std::size_t groups = 0;
 };
@@ -50,7 +50,7 @@ std::size_t fill_group_starts(std::span<const int> widths, int chars_per_line,
 }
 
 Layout layout_of(const Table& table, int chars_per_line) {
-  Layout layout;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled below
+  Layout layout;
   layout.columns = fill_widths(table, chars_per_line, layout.widths);
   layout.groups = fill_group_starts(std::span<const int>(layout.widths.data(), layout.columns),
                                     chars_per_line, layout.group_starts);

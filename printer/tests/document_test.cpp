@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,14 +46,14 @@ GlobalStyles styles(std::optional<bool> bold, std::optional<bool> underline = st
   return s;
 }
 
-GlobalStyles sized(std::string size) {
+GlobalStyles sized(std::string_view size) {
   GlobalStyles s;
-  s.size = std::move(size);
+  s.size = size;
   return s;
 }
 
 Text text(std::string content, std::optional<GlobalStyles> s = std::nullopt) {
-  return Text{std::move(content), std::move(s)};
+  return Text{std::move(content), s};
 }
 
 TEST(Document, OneTextJobGoldenBytes) {
@@ -99,9 +100,9 @@ class DocumentBodyTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(DocumentBodyTest, Renders) { EXPECT_EQ(body(job(GetParam().sections)), GetParam().bytes); }
 
-GlobalStyles with_font(std::string font) {
+GlobalStyles with_font(std::string_view font) {
   GlobalStyles s;
-  s.font = std::move(font);
+  s.font = font;
   return s;
 }
 
@@ -204,10 +205,10 @@ TEST_P(LineTest, FillsTheLine) {
   EXPECT_EQ(all.find(expected + " " + c.fill), std::string::npos) << "too many fill characters";
 }
 
-GlobalStyles font_and_size(std::string font, std::string size) {
+GlobalStyles font_and_size(std::string_view font, std::string_view size) {
   GlobalStyles s;
-  s.font = std::move(font);
-  s.size = std::move(size);
+  s.font = font;
+  s.size = size;
   return s;
 }
 
