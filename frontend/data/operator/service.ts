@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { unwrap, rowOf } from "@/data/rows";
 import type { PosOperator } from "./types";
 
 // Only the columns the screens read: an operator row also holds PIN material, which no
@@ -9,12 +10,13 @@ export async function getOperators(
   client: BackendClient,
   businessId: number,
 ): Promise<PosOperator[]> {
-  const { data, error } = await client
-    .from("PosOperator")
-    .select(OPERATOR_COLUMNS)
-    .eq("business_id", businessId)
-    .order("created_at", { ascending: true });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("PosOperator")
+      .select(OPERATOR_COLUMNS)
+      .eq("business_id", businessId)
+      .order("created_at", { ascending: true }),
+  );
   return (data ?? []) as PosOperator[];
 }
 
@@ -22,11 +24,7 @@ export async function getOperatorById(
   client: BackendClient,
   operatorId: number,
 ): Promise<PosOperator> {
-  const { data, error } = await client
-    .from("PosOperator")
-    .select(OPERATOR_COLUMNS)
-    .eq("id", operatorId)
-    .single();
-  if (error) throw error;
-  return data as PosOperator;
+  return rowOf<PosOperator>(
+    unwrap(await client.from("PosOperator").select(OPERATOR_COLUMNS).eq("id", operatorId).single()),
+  );
 }

@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { unwrap } from "@/data/rows";
 import type { TerminalContext, TerminalRow } from "./types";
 
 export async function getTerminalContext(
@@ -28,11 +29,12 @@ export async function getActiveTerminals(
   client: BackendClient,
   businessId: number,
 ): Promise<TerminalRow[]> {
-  const { data, error } = await client
-    .from("Terminal")
-    .select(TERMINAL_COLUMNS)
-    .eq("business_id", businessId)
-    .eq("is_active", true);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Terminal")
+      .select(TERMINAL_COLUMNS)
+      .eq("business_id", businessId)
+      .eq("is_active", true),
+  );
   return (data ?? []) as TerminalRow[];
 }
