@@ -1,4 +1,6 @@
 import type { BackendClient } from "@/data/client";
+import { edgeFunctionErrorMessage } from "@/data/edge-function";
+import type { CurrentOperator } from "@/data/stores/operator-store";
 import { unwrap, rowOf } from "@/data/rows";
 import type { PosOperator } from "./types";
 
@@ -26,5 +28,20 @@ export async function getOperatorById(
 ): Promise<PosOperator> {
   return rowOf<PosOperator>(
     unwrap(await client.from("PosOperator").select(OPERATOR_COLUMNS).eq("id", operatorId).single()),
+  );
+}
+
+export interface OperatorLoginResult {
+  operator: CurrentOperator;
+  token: string;
+}
+
+// Signs an operator in with their PIN; fails with the text to show.
+export async function loginOperator(
+  client: BackendClient,
+  pin: string,
+): Promise<OperatorLoginResult> {
+  return edgeFunctionErrorMessage(
+    await client.functions.invoke<OperatorLoginResult>("login-operator", { body: { pin } }),
   );
 }
