@@ -28,9 +28,9 @@ namespace {
 std::set<std::string> contract_commands() {
   std::ifstream file(QV_BRIDGE_CONTRACT);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  static const std::regex kCommand(R"re("(plugin:[a-z0-9-]+\|[a-z0-9_]+)")re");
+  static const std::regex command_pattern(R"re("(plugin:[a-z0-9-]+\|[a-z0-9_]+)")re");
   std::set<std::string> commands;
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), kCommand);
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), command_pattern);
        match != std::sregex_iterator(); ++match) {
     commands.insert((*match)[1].str());
   }
