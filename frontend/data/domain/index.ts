@@ -11,4 +11,5 @@ export * from "./shifts";
 export * from "./status";
 export * from "./stock-movements";
 export * from "./time-ranges";
+export * from "./typed-number";
 export * from "./units";

@@ -1,4 +1,5 @@
 // Money is an integer number of cents everywhere; only the formatter divides by 100.
+import { parseTypedScaled } from "./typed-number";
 
 // Rounds an amount of cents to a whole cent, halves upward. The value is first taken to 15
 // significant digits so that binary noise (1.005 × 100 = 100.49999999999999) does not
@@ -12,19 +13,10 @@ export function pesosToCents(pesos: number): number {
   return roundToCents(pesos * 100);
 }
 
-// A number typed in a text field: the first "," is the decimal point ("12,5" is 12.5). Null
-// when the text is empty or not a number.
-export function parseTypedNumber(text: string): number | null {
-  const normalized = text.replace(",", ".").trim();
-  if (normalized === "") return null;
-  const value = Number(normalized);
-  return Number.isFinite(value) ? value : null;
-}
-
-// A typed amount of pesos as whole cents, or null when the text is not a number.
+// A typed amount of pesos as whole cents, or null when the text is not a number. The cents
+// come from the typed digits, so "1,005" is 101 cents without float noise.
 export function parseTypedAmount(text: string): number | null {
-  const value = parseTypedNumber(text);
-  return value === null ? null : pesosToCents(value);
+  return parseTypedScaled(text, 2);
 }
 
 const currencyFormats = new Map<number, Intl.NumberFormat>();
