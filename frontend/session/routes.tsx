@@ -4,6 +4,7 @@ import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstac
 import { z } from "zod";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { InventoryPage, TasksPage } from "@/inventory";
 import { AppRoot } from "./app-root";
 import { shiftGuard, terminalGuard } from "./guards";
 import { DashboardLayout } from "./layout/dashboard-layout";
@@ -68,7 +69,7 @@ export const DashboardOrdersRoute = createRoute({
 export const DashboardTasksRoute = createRoute({
   ...dashboardChild,
   path: "/tasks",
-  component: placeholder("Tareas"),
+  component: TasksPage,
 });
 
 export const DashboardTablesRoute = createRoute({
@@ -87,7 +88,7 @@ export const DashboardCatalogRoute = createRoute({
 export const DashboardInventoryRoute = createRoute({
   ...dashboardChild,
   path: "/inventory",
-  component: adminOnly(placeholder("Inventario / Stock")),
+  component: adminOnly(InventoryPage),
 });
 
 export const DashboardIntegrationsRoute = createRoute({
