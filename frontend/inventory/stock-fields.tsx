@@ -179,7 +179,8 @@ export function ItemPicker<T extends PickableItem>({
       limit={PICKER_LIMIT}
     >
       <ComboboxInput placeholder="Buscar producto a agregar..." className="w-full" />
-      <ComboboxContent data-inventory-picker="">
+      {/* The popup lives outside the dialog, which turns pointer events off around itself. */}
+      <ComboboxContent data-inventory-picker="" style={{ pointerEvents: "auto" }}>
         <ComboboxEmpty>No se encontraron productos.</ComboboxEmpty>
         <ComboboxList>
           {(item: T) => (

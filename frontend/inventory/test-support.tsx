@@ -78,6 +78,8 @@ export function serveInventory(fake: FetchFake, { rows = [], activity = [] }: In
     body: activity.filter((entry) => entry.activity_type === "TRANSACTION"),
   });
   fake.route("POST", /\/rest\/v1\/rpc\//, { body: null });
+  fake.route("POST", path("StockAudit"), { status: 201, body: { id: 55 } });
+  fake.route("POST", path("StockAuditItem"), { status: 201 });
   fake.route("PATCH", /\/rest\/v1\//, { status: 204 });
 }
 
