@@ -46,18 +46,26 @@ export const QUESO = stockRow(4, "Queso Cremoso", { base_unit: "GRAM", current_s
 export const ACEITE = stockRow(11, "Aceite de Oliva", { current_stock: 0 });
 
 export interface InventoryBackend {
+  branches?: { id: number; name: string }[];
   rows?: BranchStockRow[];
   activity?: InventoryActivity[];
 }
 
 // Every read the screen makes, answered; writes succeed with an empty answer.
-export function serveInventory(fake: FetchFake, { rows = [], activity = [] }: InventoryBackend) {
+export function serveInventory(
+  fake: FetchFake,
+  {
+    branches = [
+      { id: 7, name: "Centro" },
+      { id: 8, name: "Norte" },
+    ],
+    rows = [],
+    activity = [],
+  }: InventoryBackend,
+) {
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
   fake.route("GET", path("Branch"), {
-    body: [
-      { id: 7, business_id: 42, name: "Centro", is_active: true, shops: [] },
-      { id: 8, business_id: 42, name: "Norte", is_active: true, shops: [] },
-    ],
+    body: branches.map((branch) => ({ ...branch, business_id: 42, is_active: true, shops: [] })),
   });
   fake.route("GET", path("BranchItem"), (request) => ({
     body: rows,
