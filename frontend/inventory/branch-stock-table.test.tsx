@@ -74,6 +74,31 @@ describe("the branch stock table", () => {
     expect(batch.queryByPlaceholderText("Buscar producto a agregar...")).not.toBeInTheDocument();
   });
 
+  it("keeps ticks by item across pages and hands all of them to the batch adjustment", async () => {
+    const rows = Array.from({ length: 60 }, (_, index) =>
+      stockRow(index + 1, `Artículo ${index + 1}`),
+    );
+    const { user } = renderInventory({ rows });
+    const tick = async (name: string) => {
+      const row = (await screen.findByText(name)).closest("tr");
+      if (!row) throw new Error(`no row ${name}`);
+      await user.click(within(row).getByRole("checkbox", { name: "Select row" }));
+    };
+    await tick("Artículo 2");
+    expect(screen.getByText("de 2")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Página siguiente" }));
+    await tick("Artículo 55");
+    expect(screen.getByText("Seleccionados 2")).toBeInTheDocument();
+    await user.click(screen.getByRole("combobox", { name: "Acción masiva" }));
+    await user.click(screen.getByRole("option", { name: "Ajuste de Stock" }));
+    await user.click(screen.getByRole("button", { name: "Continuar" }));
+    const batch = dialogNamed("Ajuste de Stock por Lotes");
+    expect(batch.getAllByTestId("adjustment-line").map((line) => line.textContent)).toEqual([
+      expect.stringContaining("Artículo 2"),
+      expect.stringContaining("Artículo 55"),
+    ]);
+  });
+
   it("offers no transfer when the business has one branch", async () => {
     const { user } = renderInventory({ rows: [COCA], branches: [{ id: 7, name: "Centro" }] });
     await user.click(await screen.findByRole("button", { name: "Acciones de Coca-Cola" }));

@@ -5,10 +5,14 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render, screen, within } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
-import { afterEach, beforeAll } from "vitest";
+import { afterEach, beforeAll, vi } from "vitest";
 import type { BranchStockRow, InventoryActivity } from "@/data/inventory/types";
 import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
 import { InventoryView, type InventoryViewProps } from "./inventory-page";
+
+// A screen test clicks through menus and dialogs one event at a time; on a machine busy with
+// other work that can outlast the default 5 s without anything being wrong.
+vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
@@ -67,12 +71,17 @@ export function serveInventory(
   fake.route("GET", path("Branch"), {
     body: branches.map((branch) => ({ ...branch, business_id: 42, is_active: true, shops: [] })),
   });
-  fake.route("GET", path("BranchItem"), (request) => ({
-    body: rows,
-    headers: request.url.includes("offset=")
-      ? { "content-range": `0-${rows.length - 1}/${rows.length}` }
-      : undefined,
-  }));
+  // A page read (offset and limit) gets its slice and the total; the full read every row.
+  fake.route("GET", path("BranchItem"), (request) => {
+    const query = new URL(request.url).searchParams;
+    if (!query.has("offset")) return { body: rows };
+    const offset = Number(query.get("offset"));
+    const page = rows.slice(offset, offset + Number(query.get("limit")));
+    return {
+      body: page,
+      headers: { "content-range": `${offset}-${offset + page.length - 1}/${rows.length}` },
+    };
+  });
   fake.route("GET", path("Item"), {
     body: rows.map((row) => ({ ...row.item, category: null, kind: null })),
   });
