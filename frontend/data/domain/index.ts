@@ -13,3 +13,4 @@ export * from "./stock-movements";
 export * from "./time-ranges";
 export * from "./typed-number";
 export * from "./units";
+export * from "./money-input";
