@@ -141,7 +141,7 @@ describe("the audit review", () => {
       await user.click(await screen.findByRole("option", { name: new RegExp(name) }));
     }
     expect(dialog.getByText("Artículos a Auditar (2)")).toBeInTheDocument();
-    await user.type(dialog.getByRole("spinbutton", { name: /Queso Cremoso/ }), "5000");
+    await user.type(dialog.getByRole("textbox", { name: /Queso Cremoso/ }), "5000");
     await user.click(dialog.getByRole("button", { name: "Crear Ingreso" }));
 
     await screen.findByText("Auditoría creada correctamente");

@@ -12,11 +12,10 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
-import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { typedOrZero } from "./stock-forms";
-import { ItemPicker, keepOpenForPicker } from "./stock-fields";
+import { ItemPicker, keepOpenForPicker, QuantityInput } from "./stock-fields";
 
 export interface NewStockAuditDialogProps {
   open: boolean;
@@ -150,10 +149,7 @@ function NewStockAudit({
                 </p>
               </div>
               {isReceipt && (
-                <Input
-                  type="number"
-                  min={0}
-                  step={1}
+                <QuantityInput
                   className="w-24"
                   placeholder="Cant."
                   aria-label={`Cantidad esperada de ${row.item.name}`}

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { formatQuantity, formatTypedNumber, StockMovementType } from "@/data/domain";
+import { formatQuantity, quantityToInput, StockMovementType } from "@/data/domain";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
 import {
@@ -146,7 +146,7 @@ function QuickAdjustmentForm({
                           onBlur={field.handleBlur}
                           placeholder={
                             isAbsolute
-                              ? `Actualmente: ${formatTypedNumber(shownStock)}`
+                              ? `Actualmente: ${quantityToInput(shownStock)}`
                               : "Ej: 5 o -5"
                           }
                         />

@@ -3,9 +3,9 @@
 // sent, so an empty box is never mistaken for 0.
 import {
   BaseUnit,
-  formatTypedNumber,
-  parseTypedNumber,
-  parseTypedScaled,
+  quantityToInput,
+  parseQuantityInput,
+  parseScaledQuantityInput,
   StockMovementType,
 } from "@/data/domain";
 import type { AdjustmentAuditLine, StockMovementInput } from "@/data/inventory/types";
@@ -35,8 +35,8 @@ export function typedBaseQuantity(
   baseUnit: string | null | undefined,
   weightUnit: WeightUnit,
 ): number | null {
-  if (isWeighed(baseUnit) && weightUnit === "kg") return parseTypedScaled(text, 3);
-  return parseTypedNumber(text);
+  if (isWeighed(baseUnit) && weightUnit === "kg") return parseScaledQuantityInput(text, 3);
+  return parseQuantityInput(text);
 }
 
 // The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text
@@ -45,7 +45,7 @@ export function convertTypedWeight(text: string, from: WeightUnit, to: WeightUni
   if (from === to) return text;
   const grams = typedBaseQuantity(text, BaseUnit.GRAM, from);
   if (grams === null || grams === 0) return text;
-  return to === "kg" ? formatTypedNumber(grams / 1000) : String(grams);
+  return to === "kg" ? quantityToInput(grams / 1000) : String(grams);
 }
 
 // Waste always subtracts, whatever sign was typed; other movements keep the typed sign.

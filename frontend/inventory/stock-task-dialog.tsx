@@ -6,7 +6,7 @@ import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
   getUnitLabel,
-  parseTypedNumber,
+  parseQuantityInput,
   StockTaskType,
 } from "@/data/domain";
 import { useStartStockAudit, useSubmitStockCount } from "@/data/inventory/hooks";
@@ -21,10 +21,10 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
-import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Textarea } from "@/ui/textarea";
+import { QuantityInput } from "./stock-fields";
 import { isResumable } from "./stock-task-list";
 
 export interface StockTaskDialogProps {
@@ -48,7 +48,7 @@ function countsOf(task: PendingStockTask): Record<number, string> {
 
 // A count is complete when every line holds a number; 0 is a count, an empty box is not.
 export function isCountComplete(task: PendingStockTask, counts: Record<number, string>): boolean {
-  return task.items.every((line) => parseTypedNumber(counts[line.item_id] ?? "") !== null);
+  return task.items.every((line) => parseQuantityInput(counts[line.item_id] ?? "") !== null);
 }
 
 export function StockTaskDialog({
@@ -89,7 +89,7 @@ export function StockTaskDialog({
         auditId: task.id,
         items: task.items.map((line) => ({
           item_id: line.item_id,
-          counted_qty: parseTypedNumber(counts[line.item_id] ?? "") ?? 0,
+          counted_qty: parseQuantityInput(counts[line.item_id] ?? "") ?? 0,
         })),
         operatorNotes: notes,
       },
@@ -148,10 +148,7 @@ export function StockTaskDialog({
                   </TableCell>
                   <TableCell className="text-right">
                     {counting ? (
-                      <Input
-                        type="number"
-                        min={0}
-                        step={1}
+                      <QuantityInput
                         placeholder="0"
                         className="ml-auto w-28 text-right font-bold"
                         aria-label={`Conteo de ${line.item.name}`}

@@ -96,15 +96,15 @@ describe("the stock-count tasks", () => {
       screen.getByText("Revisa los productos a auditar antes de comenzar."),
     ).toBeInTheDocument();
     expect(screen.getByText("Nota del Administrador")).toBeInTheDocument();
-    expect(screen.queryByRole("spinbutton")).not.toBeInTheDocument();
+    expect(screen.queryByRole("textbox")).not.toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Comenzar Tarea" }));
     await screen.findByText("Tarea asignada. ¡Puedes comenzar el conteo!");
     expect(await screen.findByText("Tu tarea")).toBeInTheDocument();
 
     const send = screen.getByRole("button", { name: "Finalizar y Enviar" });
-    await user.type(screen.getByRole("spinbutton", { name: "Conteo de Coca" }), "0");
+    await user.type(screen.getByRole("textbox", { name: "Conteo de Coca" }), "0");
     expect(send).toBeDisabled();
-    await user.type(screen.getByRole("spinbutton", { name: "Conteo de Queso" }), "2500");
+    await user.type(screen.getByRole("textbox", { name: "Conteo de Queso" }), "2500");
     await user.type(screen.getByLabelText("Notas del operador (opcional)"), "Ok");
     tasks = [];
     await user.click(send);
@@ -137,7 +137,7 @@ describe("the stock-count tasks", () => {
     ];
     const user = renderTasks();
     await user.click(await screen.findByRole("button", { name: "Retomar" }));
-    expect(screen.getByRole("spinbutton", { name: "Conteo de Coca" })).toHaveValue(7);
+    expect(screen.getByRole("textbox", { name: "Conteo de Coca" })).toHaveValue("7");
     expect(screen.getByLabelText("Notas del operador (opcional)")).toHaveValue("a medias");
     expect(screen.getByRole("button", { name: "Finalizar y Enviar" })).toBeEnabled();
   });

@@ -1,5 +1,4 @@
 // Money is an integer number of cents everywhere; only the formatter divides by 100.
-import { parseTypedScaled } from "./typed-number";
 
 // Rounds an amount of cents to a whole cent, halves upward. The value is first taken to 15
 // significant digits so that binary noise (1.005 × 100 = 100.49999999999999) does not
@@ -13,10 +12,19 @@ export function pesosToCents(pesos: number): number {
   return roundToCents(pesos * 100);
 }
 
-// A typed amount of pesos as whole cents, or null when the text is not a number. The cents
-// come from the typed digits, so "1,005" is 101 cents without float noise.
+// A number typed in a text field: the first "," is the decimal point ("12,5" is 12.5). Null
+// when the text is empty or not a number.
+export function parseTypedNumber(text: string): number | null {
+  const normalized = text.replace(",", ".").trim();
+  if (normalized === "") return null;
+  const value = Number(normalized);
+  return Number.isFinite(value) ? value : null;
+}
+
+// A typed amount of pesos as whole cents, or null when the text is not a number.
 export function parseTypedAmount(text: string): number | null {
-  return parseTypedScaled(text, 2);
+  const value = parseTypedNumber(text);
+  return value === null ? null : pesosToCents(value);
 }
 
 const currencyFormats = new Map<number, Intl.NumberFormat>();
