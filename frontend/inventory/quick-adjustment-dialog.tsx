@@ -1,5 +1,10 @@
 import { useState } from "react";
-import { formatQuantity, quantityToInput, StockMovementType } from "@/data/domain";
+import {
+  formatQuantity,
+  quantityInputError,
+  quantityToInput,
+  StockMovementType,
+} from "@/data/domain";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
 import {
@@ -167,7 +172,9 @@ function QuickAdjustmentForm({
                             : "Se sumará al stock."}
                         </p>
                       )}
-                      <FieldMessages errors={field.state.meta.errors} />
+                      <FieldMessages
+                        errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
+                      />
                     </div>
                   )}
                 </form.AppField>

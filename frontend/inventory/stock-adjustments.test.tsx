@@ -55,6 +55,20 @@ describe("the quick adjustment", () => {
     expect(box).toHaveValue("1,5");
   });
 
+  it("says why a typed quantity cannot be read and sends nothing", async () => {
+    const { fake, user } = renderInventory({ rows: [QUESO] });
+    await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
+    const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
+    await choose(user, "Unidad de la cantidad", "kg");
+    await user.type(box, "1.5");
+    expect(box).toHaveAttribute("aria-invalid", "true");
+    expect(
+      screen.getByText("Usá la coma para los decimales (el punto solo separa miles)"),
+    ).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+  });
+
   it("sets an absolute value through an adjustment audit, and never from an empty box", async () => {
     const { fake, user } = renderInventory({ rows: [QUESO] });
     await openRowAction(user, "Queso Cremoso", "Ajuste rápido");

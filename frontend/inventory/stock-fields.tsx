@@ -1,7 +1,7 @@
 // Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
 // the branch select, a field's error line and the item picker.
 import type { ComponentProps } from "react";
-import { getMovementTypeLabel, getUnitLabel } from "@/data/domain";
+import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
 import {
   Combobox,
   ComboboxContent,
@@ -21,8 +21,19 @@ import {
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
 // decimal comma; the text is read by the shared parser.
+// An unreadable text is marked, with the reason as its title.
 export function QuantityInput(props: Omit<ComponentProps<typeof Input>, "type">) {
-  return <Input type="text" inputMode="decimal" autoComplete="off" {...props} />;
+  const reason = quantityInputError(String(props.value ?? ""));
+  return (
+    <Input
+      type="text"
+      inputMode="decimal"
+      autoComplete="off"
+      aria-invalid={reason !== null || undefined}
+      title={reason ?? undefined}
+      {...props}
+    />
+  );
 }
 
 // "g"/"kg" for a GRAM item, else the label of the item's unit.

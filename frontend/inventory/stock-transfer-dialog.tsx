@@ -1,4 +1,4 @@
-import { formatQuantity, getUnitLabel } from "@/data/domain";
+import { formatQuantity, getUnitLabel, quantityInputError } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
 import {
@@ -118,7 +118,9 @@ function StockTransferForm({
                   {getUnitLabel(item.item.base_unit)}
                 </span>
               </div>
-              <FieldMessages errors={field.state.meta.errors} />
+              <FieldMessages
+                errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
+              />
             </div>
           )}
         </form.AppField>

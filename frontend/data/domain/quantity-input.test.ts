@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { parseQuantityInput, parseScaledQuantityInput, quantityToInput } from "./quantity-input";
+import { MoneyInputError } from "./money-input";
+import {
+  parseQuantityInput,
+  parseScaledQuantityInput,
+  quantityInputError,
+  quantityToInput,
+} from "./quantity-input";
 
 describe("typed quantities", () => {
   it.each([
@@ -45,5 +51,14 @@ describe("typed quantities", () => {
   ])("quantityToInput(%s) is %j and reads back", (value, text) => {
     expect(quantityToInput(value)).toBe(text);
     expect(parseQuantityInput(text)).toBe(value);
+  });
+
+  it.each([
+    ["", null],
+    ["-2,5", null],
+    ["12.5", MoneyInputError.AMBIGUOUS_POINT],
+    ["2 kg", MoneyInputError.INVALID_CHARACTER],
+  ])("quantityInputError(%j) is %j", (text, expected) => {
+    expect(quantityInputError(text)).toBe(expected);
   });
 });

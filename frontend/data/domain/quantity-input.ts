@@ -9,6 +9,13 @@ function readQuantity(text: string): TypedDecimal | null {
   return read.ok ? read.value : null;
 }
 
+// Why a typed quantity cannot be read (the money fields' reasons), or null when it can or
+// the box is empty.
+export function quantityInputError(text: string): string | null {
+  const read = readTypedDecimal(text, { signed: true });
+  return read.ok ? null : read.error;
+}
+
 const signed = (negative: boolean, value: number) => (negative && value !== 0 ? -value : value);
 
 export function parseQuantityInput(text: string): number | null {
