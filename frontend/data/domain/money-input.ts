@@ -1,7 +1,9 @@
 // Money as the operator types it, read strictly: "," is the decimal separator and "." only
 // groups thousands, and only where no other reading is possible ("1.234" or "1.234,50", never
 // "12.5"). Whatever cannot be read one way only is refused with a reason to show beside the
-// field, so an amount is never silently misread as ten or a hundred times another.
+// field, so an amount is never silently misread as ten or a hundred times another. The
+// reading of the digits (readTypedDecimal) is the one every typed number of the system goes
+// through; stock quantities use it too (quantity-input.ts).
 
 export const MoneyInputError = {
   INVALID_CHARACTER: "Solo números, con coma para los decimales",
