@@ -10,7 +10,8 @@ describe("startingFrame", () => {
     { shown: [800, 450], aspect: 3 / 4, pixels: [231.25, 0, 337.5, 450] },
     // A free aspect starts square.
     { shown: [1000, 600], aspect: 0, pixels: [200, 0, 600, 600] },
-  ])("frames $shown with aspect $aspect", ({ shown: [width, height], aspect, pixels }) => {
+  ])("frames $shown with aspect $aspect", ({ shown, aspect, pixels }) => {
+    const [width = 0, height = 0] = shown;
     const frame = toPixelFrame(startingFrame(width, height, aspect), width, height);
     expect([frame.x, frame.y, frame.width, frame.height].map((n) => Number(n.toFixed(6)))).toEqual(
       pixels,

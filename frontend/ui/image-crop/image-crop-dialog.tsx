@@ -31,7 +31,7 @@ export interface ImageCropDialogProps {
 }
 
 function firstAspect(aspectRatios: readonly AspectRatioOption[]): number {
-  return aspectRatios.length > 0 ? (aspectRatios[0].value ?? 0) : 1;
+  return aspectRatios.length > 0 ? (aspectRatios[0]?.value ?? 0) : 1;
 }
 
 export function ImageCropDialog({
@@ -49,7 +49,7 @@ export function ImageCropDialog({
   const [processing, setProcessing] = useState(false);
 
   useEffect(() => {
-    if (aspectRatios.length > 0) setAspect(aspectRatios[0].value ?? 0);
+    if (aspectRatios.length > 0) setAspect(firstAspect(aspectRatios));
   }, [aspectRatios]);
 
   // The widget reports a completed crop only after a drag, so a fresh frame is reported here.
