@@ -2,6 +2,7 @@
 // "/dashboard" frame. Search parameters are JSON in the query string, validated here.
 import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstack/react-router";
 import { z } from "zod";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { AppRoot } from "./app-root";
@@ -81,7 +82,7 @@ export const DashboardTablesRoute = createRoute({
 export const DashboardCatalogRoute = createRoute({
   ...dashboardChild,
   path: "/catalog",
-  component: adminOnly(placeholder("Catálogo")),
+  component: adminOnly(CatalogPage),
 });
 
 export const DashboardInventoryRoute = createRoute({
@@ -93,7 +94,7 @@ export const DashboardInventoryRoute = createRoute({
 export const DashboardIntegrationsRoute = createRoute({
   ...dashboardChild,
   path: "/integrations",
-  component: adminOnly(placeholder("Catálogos Globales")),
+  component: adminOnly(IntegrationsPage),
 });
 
 export const DashboardProfitRoute = createRoute({

@@ -10,7 +10,7 @@ import {
   useUploadItemImage,
   useUpsertItem,
 } from "@/data/catalog/hooks";
-import { getErrorMessage } from "@/data/domain";
+import { errorTextOr } from "../error-text";
 import { saveItem, type SaveRequest } from "./save-item";
 
 const IMAGE_TOAST = "image-upload";
@@ -67,7 +67,7 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
       );
       options.onSuccess();
     } catch (error) {
-      toast.error(getErrorMessage(error) || "Ocurrió un error al guardar el artículo");
+      toast.error(errorTextOr(error, "Ocurrió un error al guardar el artículo"));
     } finally {
       setIsSubmittingForm(false);
     }

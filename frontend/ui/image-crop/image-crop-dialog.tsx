@@ -1,6 +1,6 @@
 // Crops a chosen picture before it is uploaded: the caller offers the aspect ratios, the
 // operator adjusts the frame, and the cropped picture comes back as JPEG data.
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useRef, useState, type ReactNode } from "react";
 import ReactCrop, { type PercentCrop, type PixelCrop } from "react-image-crop";
 import "react-image-crop/dist/ReactCrop.css";
 import { Button } from "../button";
@@ -48,9 +48,11 @@ export function ImageCropDialog({
   const [aspect, setAspect] = useState(() => firstAspect(aspectRatios));
   const [processing, setProcessing] = useState(false);
 
-  useEffect(() => {
+  const [offered, setOffered] = useState(aspectRatios);
+  if (offered !== aspectRatios) {
+    setOffered(aspectRatios);
     if (aspectRatios.length > 0) setAspect(firstAspect(aspectRatios));
-  }, [aspectRatios]);
+  }
 
   // The widget reports a completed crop only after a drag, so a fresh frame is reported here.
   function placeFrame(image: HTMLImageElement, frameAspect: number) {
