@@ -11,10 +11,11 @@ import type { ExclusiveOptionValue } from "./item-form";
 import { MultiPick } from "./multi-pick";
 import type { ItemForm } from "./use-item-form";
 
-// The delta as the operator entered it, in pesos.
+// The delta in pesos as the operator entered it, with the decimal comma.
 export function optionDeltaText(delta: number): string {
-  if (delta > 0) return `(+$${String(delta)})`;
-  if (delta < 0) return `(-$${String(Math.abs(delta))})`;
+  const pesos = String(Math.abs(delta)).replace(".", ",");
+  if (delta > 0) return `(+$${pesos})`;
+  if (delta < 0) return `(-$${pesos})`;
   return "($0)";
 }
 
