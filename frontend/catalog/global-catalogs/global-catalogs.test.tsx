@@ -44,8 +44,9 @@ describe("the global catalogs", () => {
 
     await within(details).findByText("Plugin Desactivado");
     expect(within(details).getByRole("switch", { name: "Suscripción" })).not.toBeChecked();
+    // The page behind the open details is hidden from the accessibility tree.
     await waitFor(() =>
-      expect(screen.getByRole("tab", { name: "Instaladas (1)" })).toBeInTheDocument(),
+      expect(screen.getByRole("tab", { name: "Instaladas (1)", hidden: true })).toBeInTheDocument(),
     );
   });
 });
