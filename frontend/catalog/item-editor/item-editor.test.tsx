@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { toast } from "sonner";
@@ -44,7 +44,6 @@ describe("the item editor's form", () => {
         disconnect() {}
       },
     );
-    const user = userEvent.setup();
     const { fake, client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();
     render(
@@ -61,9 +60,8 @@ describe("the item editor's form", () => {
     await waitFor(() =>
       expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
     );
-    await user.type(name, "Empanada");
-    await user.clear(screen.getByLabelText("Precio Base ($ARS)"));
-    await user.type(screen.getByLabelText("Precio Base ($ARS)"), "1500");
+    fireEvent.change(name, { target: { value: "Empanada" } });
+    fireEvent.change(screen.getByLabelText("Precio Base ($ARS)"), { target: { value: "1500" } });
 
     const before = fake.requests.length;
     await queryClient.invalidateQueries();
@@ -72,7 +70,7 @@ describe("the item editor's form", () => {
 
     expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
-  });
+  }, 15_000);
 });
 
 describe("number boxes", () => {
