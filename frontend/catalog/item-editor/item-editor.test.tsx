@@ -71,6 +71,35 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
   }, 15_000);
+
+  it("an edited item whose variant groups cannot be read cannot be saved", async () => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    const { fake, client } = catalogBackend();
+    fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, { status: 500, body: { message: "down" } });
+    const row = { id: 9, name: "Vino", price: 500000, kind_id: 1, category_id: 7, is_active: true };
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={row}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() => expect(screen.getByLabelText("Nombre")).toHaveValue("Vino"));
+    await waitFor(() =>
+      expect(fake.requests.some((request) => request.url.includes("ItemVariantGroup"))).toBe(true),
+    );
+    expect(screen.getByRole("button", { name: "Actualizar" })).toBeDisabled();
+  }, 15_000);
 });
 
 describe("number boxes", () => {

@@ -129,6 +129,10 @@ export function ItemFormDialog({
     );
   }, [itemGroups.data, form, listsReady]);
 
+  // An edited item is saved only once its groups (and a combo's parts) are in the form:
+  // saving earlier would send empty lists and strip them.
+  const relationsLoaded = !itemId || (itemGroups.isSuccess && (!editsCombo || comboRows.isSuccess));
+
   const tabs = [
     "Detalles",
     ...(isCombo ? ["Productos"] : []),
@@ -225,7 +229,7 @@ export function ItemFormDialog({
             <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
               Cancelar
             </Button>
-            <Button type="submit" disabled={isSubmittingForm || !canSubmit}>
+            <Button type="submit" disabled={isSubmittingForm || !canSubmit || !relationsLoaded}>
               {isSubmittingForm ? "Guardando..." : itemId ? "Actualizar" : "Crear"}
             </Button>
           </DialogFooter>
