@@ -149,13 +149,8 @@ export function BatchInsertDialog({
   };
 
   return (
-    // Not modal: the scanner listens only while no modal prompt covers the window, and this
-    // dialog is where scans go.
-    <Dialog open={isOpen} onOpenChange={close} modal={false}>
-      <DialogContent
-        className="flex max-h-[90vh] flex-col sm:max-w-[700px]"
-        onInteractOutside={(event) => event.preventDefault()}
-      >
+    <Dialog open={isOpen} onOpenChange={close}>
+      <DialogContent className="flex max-h-[90vh] flex-col sm:max-w-[700px]">
         <DialogHeader>
           <DialogTitle>Inserción Múltiple</DialogTitle>
           <DialogDescription>
