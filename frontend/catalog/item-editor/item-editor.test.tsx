@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { toast } from "sonner";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createFetchFake, createTestClient } from "@/test/fetch-fake";
+import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { TypedNumberInput } from "../typed-number-input";
 import { ItemFormDialog } from "./item-form-dialog";
@@ -16,7 +16,7 @@ afterEach(() => {
 });
 
 describe("the item editor's form", () => {
-  function catalogBackend() {
+  function catalogBackend(itemGroups: FakeResponse = { body: [] }) {
     const fake = createFetchFake();
     const answer = (table: string, body: unknown) =>
       fake.route("GET", new RegExp(`/rest/v1/${table}\\?`), { body });
@@ -26,11 +26,12 @@ describe("the item editor's form", () => {
     fake.route("GET", /\/rest\/v1\/ItemCategory\?/, () => ({
       body: categoryReads++ === 0 ? [bebidas] : [{ ...bebidas, id: 6, name: "Almacén" }, bebidas],
     }));
-    answer("ItemKind", [{ id: 1, name: "PRODUCT" }]);
+    answer("ItemKind", [{ id: 2, name: "PRODUCT" }]);
     answer("Item", []);
     answer("Branch", [{ id: 1, business_id: 1, name: "Centro", is_active: true, shops: [] }]);
     answer("VariantGroup", []);
     answer("PriceList", []);
+    fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, itemGroups);
     return { fake, client: createTestClient(fake) };
   }
 
@@ -72,6 +73,35 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
   }, 15_000);
 
+  it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    const { client } = catalogBackend();
+    const { queryClient, wrapper } = createQueryWrapper();
+    const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={row}
+      />,
+      { wrapper },
+    );
+    await waitFor(() => expect(screen.getByRole("button", { name: "Actualizar" })).toBeEnabled());
+    await waitFor(() => expect(queryClient.isFetching()).toBe(0));
+    expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
+    expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("5000");
+    expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
+  }, 15_000);
+
   it("an edited item whose variant groups cannot be read cannot be saved", async () => {
     vi.stubGlobal(
       "ResizeObserver",
@@ -81,9 +111,8 @@ describe("the item editor's form", () => {
         disconnect() {}
       },
     );
-    const { fake, client } = catalogBackend();
-    fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, { status: 500, body: { message: "down" } });
-    const row = { id: 9, name: "Vino", price: 500000, kind_id: 1, category_id: 7, is_active: true };
+    const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
+    const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
     render(
       <ItemFormDialog
         client={client}

@@ -104,7 +104,9 @@ export function ItemFormDialog({
       categories: categories.data ?? [],
       branches: branches.data ?? [],
     });
-    form.reset(opening.values);
+    // The opening values are not made the form's defaults: the next render would put the
+    // defaults given to the form hook back over them.
+    form.reset(opening.values, { keepDefaultValues: true });
     setPreview(opening.preview);
     setPendingImage(null);
     setCategoryCreation(opening.categoryCreation);

@@ -86,7 +86,8 @@ export function VariantGroupDialog({
   const options = useStore(form.store, (state) => state.values.options);
 
   useEffect(() => {
-    if (open) form.reset(variantGroupValues(initialData));
+    // Kept apart from the hook's defaults, which the next render would put back.
+    if (open) form.reset(variantGroupValues(initialData), { keepDefaultValues: true });
   }, [open, initialData, form]);
 
   return (
