@@ -8,7 +8,7 @@ import {
   serveTerminal,
   startApp as start,
   type TerminalBackend,
-} from "./test-support";
+} from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -24,7 +24,7 @@ describe("routes and guards", () => {
       admin,
       {},
       "/dashboard/catalog",
-      "Catálogo",
+      "Catálogo Maestro",
     ],
     [
       "another operator on a back-office screen",
