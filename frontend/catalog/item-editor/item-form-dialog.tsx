@@ -56,7 +56,9 @@ export function ItemFormDialog({
   const itemId = initialData?.id ?? null;
   const categories = useCategories(client, businessId);
   const kinds = useItemKinds(client);
-  const businessItems = useBusinessItems(client, businessId);
+  // Every item of the business is read only while the editor is open (combo candidates), so
+  // the catalog list itself stays a paged read.
+  const businessItems = useBusinessItems(client, isDialogOpen ? businessId : null);
   const branches = useBranchesWithShops(client, businessId);
   const variantGroups = useVariantGroups(client, businessId);
   const editsCombo =

@@ -48,6 +48,13 @@ export function ImageCropDialog({
   const [aspect, setAspect] = useState(() => firstAspect(aspectRatios));
   const [processing, setProcessing] = useState(false);
 
+  // A new picture starts without a frame until it has loaded and got its own.
+  const [shownSource, setShownSource] = useState(imageSrc);
+  if (shownSource !== imageSrc) {
+    setShownSource(imageSrc);
+    setCrop(undefined);
+    setCompletedCrop(undefined);
+  }
   const [offered, setOffered] = useState(aspectRatios);
   if (offered !== aspectRatios) {
     setOffered(aspectRatios);
