@@ -12,6 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
 import { screen } from "./screen";
@@ -58,6 +59,7 @@ export const screens = [
     path: "/catalog",
     title: "Catálogo",
     subsystem: "catalog",
+    component: CatalogPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Package },
   }),
@@ -73,6 +75,7 @@ export const screens = [
     path: "/integrations",
     title: "Catálogos Globales",
     subsystem: "catalog",
+    component: IntegrationsPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Blocks },
   }),
