@@ -340,10 +340,11 @@ export async function approveStockAudit(
   auditId: number,
   userId: string | null | undefined,
 ): Promise<void> {
+  // An operator without a linked user approves as nobody: null, never an empty id.
   unwrap(
     await client.rpc("approve_stock_audit", {
       p_audit_id: auditId,
-      p_user_id: userId ?? null,
+      p_user_id: userId || null,
     }),
   );
 }
