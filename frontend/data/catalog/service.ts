@@ -559,18 +559,13 @@ export async function updateVariantGroup(
     await client.from("VariantGroup").update(fields).eq("id", id).select().single(),
   );
 
-  const { data: current, error: readError } = await client
-    .from("VariantOption")
-    .select("id")
-    .eq("group_id", id);
-  if (readError) throw readError;
+  const current = unwrap(await client.from("VariantOption").select("id").eq("group_id", id));
   const keptIds = new Set(options.flatMap((option) => (option.id ? [option.id] : [])));
   const removedIds = rowsOf<{ id: number }>(current)
     .map((row) => row.id)
     .filter((optionId) => !keptIds.has(optionId));
   if (removedIds.length > 0) {
-    const { error: deleteError } = await client.from("VariantOption").delete().in("id", removedIds);
-    if (deleteError) throw deleteError;
+    unwrap(await client.from("VariantOption").delete().in("id", removedIds));
   }
 
   const positioned = options.map((option, position) => ({ option, position }));
@@ -581,12 +576,10 @@ export async function updateVariantGroup(
     .filter(({ option }) => !option.id)
     .map(({ option, position }) => optionRow(id, option, position));
   if (existing.length > 0) {
-    const { error: upsertError } = await client.from("VariantOption").upsert(existing);
-    if (upsertError) throw upsertError;
+    unwrap(await client.from("VariantOption").upsert(existing));
   }
   if (added.length > 0) {
-    const { error: insertError } = await client.from("VariantOption").insert(added);
-    if (insertError) throw insertError;
+    unwrap(await client.from("VariantOption").insert(added));
   }
   return rowOf<VariantGroupRow>(data);
 }
@@ -601,22 +594,18 @@ export async function deleteVariantGroup(
   // Items that link the group keep the group row from being deleted; finding that out
   // only after the options are gone would leave the group empty on those items. The links
   // are read through the group's own relation, so no link column is spelled out here.
-  const { data: group, error: linkError } = await client
-    .from("VariantGroup")
-    .select("id, links:ItemVariantGroup(item_id)")
-    .eq("id", id)
-    .limit(1, { referencedTable: "links" })
-    .maybeSingle();
-  if (linkError) throw linkError;
+  const group = unwrap(
+    await client
+      .from("VariantGroup")
+      .select("id, links:ItemVariantGroup(item_id)")
+      .eq("id", id)
+      .limit(1, { referencedTable: "links" })
+      .maybeSingle(),
+  );
   const links = rowOf<{ links: unknown[] | null } | null>(group)?.links ?? [];
   if (links.length > 0) throw new Error(VARIANT_GROUP_IN_USE);
 
-  const { data: removed, error: optionsError } = await client
-    .from("VariantOption")
-    .delete()
-    .eq("group_id", id)
-    .select();
-  if (optionsError) throw optionsError;
+  const removed = unwrap(await client.from("VariantOption").delete().eq("group_id", id).select());
   const { error } = await client.from("VariantGroup").delete().eq("id", id);
   if (error) {
     // The group is still there: give it back the options it had.

@@ -125,13 +125,14 @@ export async function getInventoryActivity(
   client: BackendClient,
   branchId: number,
 ): Promise<InventoryActivity[]> {
-  const { data: auditData, error: auditError } = await client
-    .from("StockAudit")
-    .select(AUDIT_ACTIVITY_SELECT)
-    .eq("branch_id", branchId)
-    .order("created_at", { ascending: false })
-    .limit(ACTIVITY_LIMIT);
-  if (auditError) throw auditError;
+  const auditData = unwrap(
+    await client
+      .from("StockAudit")
+      .select(AUDIT_ACTIVITY_SELECT)
+      .eq("branch_id", branchId)
+      .order("created_at", { ascending: false })
+      .limit(ACTIVITY_LIMIT),
+  );
   const audits = rowsOf<StockAuditWithDetails>(auditData);
 
   // A transaction that an audit's approval produced is shown inside that audit only.
@@ -145,10 +146,9 @@ export async function getInventoryActivity(
   if (auditTransactionIds.length > 0) {
     transactionQuery = transactionQuery.not("id", "in", `(${auditTransactionIds.join(",")})`);
   }
-  const { data: transactionData, error: transactionError } = await transactionQuery
-    .order("created_at", { ascending: false })
-    .limit(ACTIVITY_LIMIT);
-  if (transactionError) throw transactionError;
+  const transactionData = unwrap(
+    await transactionQuery.order("created_at", { ascending: false }).limit(ACTIVITY_LIMIT),
+  );
   const transactions = rowsOf<StockTransactionWithDetails>(transactionData);
 
   const activity: InventoryActivity[] = [

@@ -62,15 +62,16 @@ export async function getRestaurantTables(
 
   // Only the links of these tables: reading every link the terminal may see would pull in
   // other businesses' orders and grow with the whole history.
-  const { data: linkData, error: linkError } = await client
-    .from(TABLE_ORDERS)
-    .select("diners_count, order_id, table_id, Order!order_id(status_id, Status!status_id(name))")
-    .in(
-      "table_id",
-      tables.map((table) => table.id),
-    )
-    .order("order_id", { ascending: false });
-  if (linkError) throw linkError;
+  const linkData = unwrap(
+    await client
+      .from(TABLE_ORDERS)
+      .select("diners_count, order_id, table_id, Order!order_id(status_id, Status!status_id(name))")
+      .in(
+        "table_id",
+        tables.map((table) => table.id),
+      )
+      .order("order_id", { ascending: false }),
+  );
   type Link = {
     diners_count: number | null;
     order_id: number;
@@ -153,11 +154,7 @@ export async function saveZoneLayout(
     .filter((row) => row.is_active && !givenNames.has(row.name))
     .map((row) => row.id);
   if (removedIds.length > 0) {
-    const { error: removeError } = await client
-      .from(TABLES)
-      .update({ is_active: false })
-      .in("id", removedIds);
-    if (removeError) throw removeError;
+    unwrap(await client.from(TABLES).update({ is_active: false }).in("id", removedIds));
   }
 
   // Of two rows with one name, the active one is the table on the plan.
@@ -180,12 +177,10 @@ export async function saveZoneLayout(
     return row ? [{ id: row.id, ...table }] : [];
   });
   if (added.length > 0) {
-    const { error: insertError } = await client.from(TABLES).insert(added);
-    if (insertError) throw insertError;
+    unwrap(await client.from(TABLES).insert(added));
   }
   if (moved.length > 0) {
-    const { error: upsertError } = await client.from(TABLES).upsert(moved);
-    if (upsertError) throw upsertError;
+    unwrap(await client.from(TABLES).upsert(moved));
   }
   return true;
 }
