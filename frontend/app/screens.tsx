@@ -12,6 +12,8 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
+import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
 import { screen } from "./screen";
 
@@ -47,6 +49,7 @@ export const screens = [
     path: "/tasks",
     title: "Tareas",
     subsystem: "inventory",
+    component: TasksPage,
     menu: { group: "Operaciones", icon: ListTodo },
   }),
   // In the menu only while the tables module is switched on (the plugin catalog says so).
@@ -56,6 +59,7 @@ export const screens = [
     path: "/catalog",
     title: "Catálogo",
     subsystem: "catalog",
+    component: CatalogPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Package },
   }),
@@ -63,6 +67,7 @@ export const screens = [
     path: "/inventory",
     title: "Inventario / Stock",
     subsystem: "inventory",
+    component: InventoryPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Boxes },
   }),
@@ -70,6 +75,7 @@ export const screens = [
     path: "/integrations",
     title: "Catálogos Globales",
     subsystem: "catalog",
+    component: IntegrationsPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Blocks },
   }),
