@@ -3,6 +3,7 @@
 import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstack/react-router";
 import { z } from "zod";
 import { OperatorRole } from "@/data/domain";
+import { PosPage } from "@/pos";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { AppRoot } from "./app-root";
 import { shiftGuard, terminalGuard } from "./guards";
@@ -55,7 +56,7 @@ export const DashboardPosRoute = createRoute({
   path: "/pos",
   validateSearch: (search) => posSearch.parse(search),
   beforeLoad: shiftGuard,
-  component: placeholder("Punto de Venta"),
+  component: PosPage,
 });
 
 export const DashboardOrdersRoute = createRoute({

@@ -1,0 +1,68 @@
+// One compact line of the cart panel.
+import { StickyNote } from "lucide-react";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import type { CartLine } from "../cart/types";
+import { pesoText } from "../money-text";
+import { ProductPicture } from "../product-picture";
+import { CartLineDetailDialog } from "./cart-line-detail-dialog";
+import { LineControls, type LineActions } from "./line-controls";
+import { lineView } from "./line-view";
+
+export function CartLineRow({
+  line,
+  priceListId,
+  actions,
+}: {
+  line: CartLine;
+  priceListId: number | null;
+  actions: LineActions;
+}) {
+  const view = lineView(line, priceListId);
+  return (
+    <li
+      data-testid="cart-line"
+      className={mergeClassNames(
+        "flex gap-2 rounded-md border p-2",
+        (view.ghost || view.listMissing) && "border-orange-300 bg-orange-50",
+      )}
+    >
+      <CartLineDetailDialog
+        line={line}
+        onUpdateNote={actions.onUpdateNote}
+        trigger={
+          <button type="button" className="relative shrink-0" aria-label="Ver detalle">
+            <ProductPicture item={line.item} className="size-12" />
+            <StickyNote
+              className={mergeClassNames(
+                "absolute -right-1 -bottom-1 size-4",
+                line.note ? "fill-yellow-300 text-yellow-700" : "text-muted-foreground/40",
+              )}
+              data-testid="note-marker"
+              data-has-note={line.note ? "true" : "false"}
+            />
+          </button>
+        }
+      />
+      <div className="min-w-0 flex-1">
+        <p className="truncate font-medium">{line.item.name}</p>
+        {view.groups.map((group) => (
+          <p key={group.name} className="truncate text-xs text-muted-foreground">
+            {`${group.name}: ${group.options.join(", ")}`}
+          </p>
+        ))}
+        <p className="text-xs">
+          {pesoText(line.unitPrice)}
+          {view.listMissing && (
+            <span className="ml-1 rounded bg-orange-200 px-1 text-[10px]">Base</span>
+          )}
+        </p>
+      </div>
+      <div className="flex flex-col items-end gap-1">
+        <span className="font-semibold" data-testid="line-total">
+          {pesoText(view.total)}
+        </span>
+        <LineControls line={line} actions={actions} />
+      </div>
+    </li>
+  );
+}
