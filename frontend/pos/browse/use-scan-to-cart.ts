@@ -21,6 +21,12 @@ export interface ScanTarget {
   >;
 }
 
+// A scan's toast waits for the frame that shows the line: mounting it costs more than the
+// line itself, and the operator looks at the cart first.
+function toastAfterPaint(text: string): void {
+  requestAnimationFrame(() => setTimeout(() => toast.success(text), 0));
+}
+
 function findPlainLine(code: string) {
   const first = Object.values(useCartStore.getState().cart).find(
     (line) => line.item.barcode === code,
@@ -43,7 +49,7 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
       const line = findPlainLine(code);
       if (line) {
         actions.handleIncrementCartItem(line.cartKey);
-        toast.success(`Agregado: ${line.item.name}`);
+        toastAfterPaint(`Agregado: ${line.item.name}`);
         return;
       }
       let result;
@@ -72,7 +78,7 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
       const loaded = products.find((product) => product.id === result.id);
       const item: CartItem = loaded ?? (result as CartItem);
       actions.handleAddToCart(item);
-      toast.success(`Agregado: ${item.name}`);
+      toastAfterPaint(`Agregado: ${item.name}`);
     } catch (failure) {
       console.error("Error al procesar el código:", failure);
       toast.error("Ocurrió un error al procesar el código");
