@@ -36,6 +36,8 @@ export const scanProbe = `${painted}
   const timings = [];
   for (const code of codes) {
     const before = lines();
+    // The timing buffer is small and fills with the tiles' pictures.
+    performance.clearResourceTimings();
     for (const character of code) { key(character); await sleep(gapMs); }
     const start = performance.now();
     key("Enter");

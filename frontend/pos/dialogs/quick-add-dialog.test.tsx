@@ -19,7 +19,7 @@ describe("QuickAddDialog", () => {
     await userEvent.type(price, "1.500");
     await userEvent.click(screen.getByRole("button", { name: "Agregar al carrito" }));
 
-    const [[item]] = onAdd.mock.calls;
+    const item = onAdd.mock.calls[0]?.[0];
     expect(item).toMatchObject({
       name: "Galletitas",
       price: 150000,
