@@ -1,5 +1,6 @@
 // One compact line of the cart panel.
 import { StickyNote } from "lucide-react";
+import { memo } from "react";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartLine } from "../cart/types";
 import { pesoText } from "../money-text";
@@ -8,7 +9,9 @@ import { CartLineDetailDialog } from "./cart-line-detail-dialog";
 import { LineControls, type LineActions } from "./line-controls";
 import { lineView } from "./line-view";
 
-export function CartLineRow({
+// A line that did not change is not drawn again when another one is added or changed: the
+// cart keeps the objects of untouched lines, so a scan costs the same with 5 lines or 50.
+export const CartLineRow = memo(function CartLineRow({
   line,
   priceListId,
   actions,
@@ -65,4 +68,4 @@ export function CartLineRow({
       </div>
     </li>
   );
-}
+});

@@ -1,5 +1,6 @@
 // The "Solo Carrito" view: one large card per line.
 import { AlertTriangle, ReceiptText } from "lucide-react";
+import { memo } from "react";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartLine } from "../cart/types";
 import { pesoText } from "../money-text";
@@ -8,7 +9,7 @@ import { CartLineDetailDialog } from "./cart-line-detail-dialog";
 import { LineControls, type LineActions } from "./line-controls";
 import { lineView } from "./line-view";
 
-function CartCard({
+const CartCard = memo(function CartCard({
   line,
   priceListId,
   actions,
@@ -63,7 +64,7 @@ function CartCard({
       </div>
     </li>
   );
-}
+});
 
 export function CartView({
   lines,
