@@ -139,11 +139,12 @@ async function main(): Promise<void> {
     for (let round = 0; round < OPENINGS; round += 1) {
       openings.push(await runner.run<number>(openProbe, "/dashboard/orders", "/dashboard/pos"));
     }
-    const timed = await runner.run<([number, number, number] | null)[]>(
-      scanProbe,
-      scanCodes,
-      KEY_GAP_MS,
-    );
+    // In batches, so that one call stays within WebDriver's script time limit.
+    const timed: ([number, number, number] | null)[] = [];
+    for (let from = 0; from < scanCodes.length; from += 8) {
+      const batch = scanCodes.slice(from, from + 8);
+      timed.push(...(await runner.run<typeof timed>(scanProbe, batch, KEY_GAP_MS)));
+    }
     const scans = timed.filter((timing) => timing !== null);
     console.log(`${where}, catalog of ${String(CATALOG_SIZE)} items`);
     console.log(`  open sales screen → first rows painted, first: ${openings[0]?.toFixed(1)} ms`);
