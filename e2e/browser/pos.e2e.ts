@@ -47,6 +47,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await page.getByRole("button", { name: "Activar Dispositivo" }).click();
     await signIn(page);
 
+    const category = (name: string) =>
+      page.getByRole("toolbar", { name: "Categorías" }).getByRole("button", { name }).click();
+    await category("Cafetería");
     await page.getByRole("button", { name: /Hamburguesa Completa/ }).click();
     const configurator = page.getByRole("dialog");
     const add = configurator.getByRole("button", { name: "Agregar al pedido" });
@@ -55,10 +58,12 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await configurator.getByRole("button", { name: /Cheddar/ }).click();
     await add.click();
 
+    await category("Fiambrería");
     await page.getByRole("button", { name: /Queso Cremoso/ }).click();
     await page.getByRole("button", { name: "1/4" }).click();
     await page.getByRole("button", { name: "Agregar", exact: true }).click();
 
+    await category("Almacén");
     await page.getByRole("button", { name: /Varios/ }).click();
     const price = page.getByRole("textbox", { name: "Precio" });
     await price.fill("12.5");

@@ -94,12 +94,12 @@ const ProductTile = memo(function ProductTile({
     <button
       type="button"
       onClick={() => onAdd(product)}
-      className="relative flex h-full flex-col gap-2 rounded-lg border bg-card p-2 text-left hover:bg-accent"
+      className="relative flex h-full flex-col gap-2 overflow-hidden rounded-lg border bg-card p-2 text-left hover:bg-accent"
     >
       <span className="absolute top-2 right-2 z-10">
         <ProductBadges product={product} both={false} />
       </span>
-      <ProductPicture item={product} className="aspect-square w-full" />
+      <ProductPicture item={product} className="min-h-0 w-full flex-1" />
       <span className="line-clamp-2 font-medium">{product.name}</span>
       <span className="mt-auto flex items-center justify-between">
         <span className="font-semibold">{pesoText(product.price)}</span>

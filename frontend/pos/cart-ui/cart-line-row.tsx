@@ -25,45 +25,47 @@ export const CartLineRow = memo(function CartLineRow({
     <li
       data-testid="cart-line"
       className={mergeClassNames(
-        "flex gap-2 rounded-md border p-2",
+        "grid gap-1 rounded-md border p-2",
         (view.ghost || view.listMissing) && "border-orange-300 bg-orange-50",
       )}
     >
-      <CartLineDetailDialog
-        line={line}
-        onUpdateNote={actions.onUpdateNote}
-        trigger={
-          <button type="button" className="relative shrink-0" aria-label="Ver detalle">
-            <ProductPicture item={line.item} className="size-12" />
-            <StickyNote
-              className={mergeClassNames(
-                "absolute -right-1 -bottom-1 size-4",
-                line.note ? "fill-yellow-300 text-yellow-700" : "text-muted-foreground/40",
-              )}
-              data-testid="note-marker"
-              data-has-note={line.note ? "true" : "false"}
-            />
-          </button>
-        }
-      />
-      <div className="min-w-0 flex-1">
-        <p className="truncate font-medium">{line.item.name}</p>
-        {view.groups.map((group) => (
-          <p key={group.name} className="truncate text-xs text-muted-foreground">
-            {`${group.name}: ${group.options.join(", ")}`}
+      <div className="flex gap-2">
+        <CartLineDetailDialog
+          line={line}
+          onUpdateNote={actions.onUpdateNote}
+          trigger={
+            <button type="button" className="relative shrink-0" aria-label="Ver detalle">
+              <ProductPicture item={line.item} className="size-12" />
+              <StickyNote
+                className={mergeClassNames(
+                  "absolute -right-1 -bottom-1 size-4",
+                  line.note ? "fill-yellow-300 text-yellow-700" : "text-muted-foreground/40",
+                )}
+                data-testid="note-marker"
+                data-has-note={line.note ? "true" : "false"}
+              />
+            </button>
+          }
+        />
+        <div className="min-w-0 flex-1">
+          <p className="truncate font-medium">{line.item.name}</p>
+          {view.groups.map((group) => (
+            <p key={group.name} className="truncate text-xs text-muted-foreground">
+              {`${group.name}: ${group.options.join(", ")}`}
+            </p>
+          ))}
+          <p className="text-xs">
+            {pesoText(line.unitPrice)}
+            {view.listMissing && (
+              <span className="ml-1 rounded bg-orange-200 px-1 text-[10px]">Base</span>
+            )}
           </p>
-        ))}
-        <p className="text-xs">
-          {pesoText(line.unitPrice)}
-          {view.listMissing && (
-            <span className="ml-1 rounded bg-orange-200 px-1 text-[10px]">Base</span>
-          )}
-        </p>
-      </div>
-      <div className="flex flex-col items-end gap-1">
+        </div>
         <span className="font-semibold" data-testid="line-total">
           {pesoText(view.total)}
         </span>
+      </div>
+      <div className="flex justify-end">
         <LineControls line={line} actions={actions} />
       </div>
     </li>
