@@ -14,6 +14,7 @@ import {
 import { z } from "zod";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
+import { PosPage } from "@/pos";
 import { shiftGuard } from "@/session";
 import { screen } from "./screen";
 
@@ -34,6 +35,7 @@ export const screens = [
     path: "/pos",
     title: "Punto de Venta",
     subsystem: "pos",
+    component: PosPage,
     search: z.object({ tableId: z.number().optional().catch(undefined) }),
     beforeLoad: shiftGuard,
     menu: { group: "Operaciones", icon: ShoppingCart },
