@@ -7,6 +7,7 @@ import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { WindowCloseGuard } from "@/shifts";
 import { Toaster } from "@/ui/toaster";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
@@ -49,7 +50,7 @@ export function AppRoot() {
       <Toaster />
       {/* The print-queue spooler mounts here. */}
       <UpdateDialog />
-      {/* The window-close guard mounts here. */}
+      <WindowCloseGuard />
       <StartupGate />
     </QueryClientProvider>
   );
