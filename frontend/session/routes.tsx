@@ -4,6 +4,7 @@ import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstac
 import { z } from "zod";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { OpenShiftPage } from "@/shifts";
 import { AppRoot } from "./app-root";
 import { shiftGuard, terminalGuard } from "./guards";
 import { DashboardLayout } from "./layout/dashboard-layout";
@@ -124,7 +125,7 @@ export const DashboardFeedbackRoute = createRoute({
 export const DashboardOpenShiftRoute = createRoute({
   ...dashboardChild,
   path: "/open-shift",
-  component: placeholder("Abrir Caja"),
+  component: OpenShiftPage,
 });
 
 export const DashboardCashManagementRoute = createRoute({

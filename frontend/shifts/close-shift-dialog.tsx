@@ -20,8 +20,9 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
-import { InputGroup, InputGroupAddon, InputGroupButton, InputGroupInput } from "@/ui/input-group";
+import { InputGroupButton } from "@/ui/input-group";
 import { Label } from "@/ui/label";
+import { MoneyField } from "./money-field";
 import { readTypedMoney } from "./typed-money";
 
 export interface CloseShiftDialogProps {
@@ -200,25 +201,16 @@ interface CountFieldProps {
 
 function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountFieldProps) {
   const id = `counted-${currency.id}`;
-  const amount = text === "" ? null : readTypedMoney(text);
-  const error = amount && !amount.ok ? amount.error : null;
   return (
     <div className="grid gap-1.5">
       <Label htmlFor={id}>Efectivo contado ({currency.name})</Label>
-      <InputGroup>
-        <InputGroupAddon>$</InputGroupAddon>
-        <InputGroupInput
-          id={id}
-          type={hidden ? "password" : "text"}
-          inputMode="decimal"
-          autoComplete="off"
-          placeholder="0,00"
-          value={text}
-          aria-invalid={error !== null}
-          aria-describedby={error ? `${id}-error` : undefined}
-          onChange={(event) => onChange(countedText(event.target.value))}
-        />
-        <InputGroupAddon align="inline-end">
+      <MoneyField
+        id={id}
+        placeholder="0,00"
+        value={text}
+        onValueChange={(typed) => onChange(countedText(typed))}
+        masked={hidden}
+        end={
           <InputGroupButton
             size="icon-xs"
             aria-label={hidden ? "Mostrar monto" : "Ocultar monto"}
@@ -226,13 +218,8 @@ function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountF
           >
             {hidden ? <Eye /> : <EyeOff />}
           </InputGroupButton>
-        </InputGroupAddon>
-      </InputGroup>
-      {error && (
-        <p id={`${id}-error`} role="alert" className="text-sm text-destructive">
-          {error}
-        </p>
-      )}
+        }
+      />
     </div>
   );
 }

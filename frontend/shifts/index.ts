@@ -2,3 +2,4 @@
 // sidebar and the sales screen, the window-close guard for the root, and the two screens.
 export { CloseShiftDialog, type CloseShiftDialogProps } from "./close-shift-dialog";
 export { WindowCloseGuard } from "./window-close-guard";
+export { OpenShiftPage } from "./open-shift-page";
