@@ -4,7 +4,7 @@ import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstac
 import { z } from "zod";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { OpenShiftPage } from "@/shifts";
+import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { AppRoot } from "./app-root";
 import { shiftGuard, terminalGuard } from "./guards";
 import { DashboardLayout } from "./layout/dashboard-layout";
@@ -132,7 +132,7 @@ export const DashboardCashManagementRoute = createRoute({
   ...dashboardChild,
   path: "/cash-management",
   validateSearch: (search) => cashManagementSearch.parse(search),
-  component: placeholder("Control de Turnos"),
+  component: CashManagementPage,
 });
 
 export const DashboardBusinessSettingsRoute = createRoute({

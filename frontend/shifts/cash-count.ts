@@ -39,7 +39,7 @@ export function isCancelledPayment(payment: ShiftPayment): boolean {
   );
 }
 
-export function isCashMethod(methodName: string | undefined): boolean {
+function isCashMethod(methodName: string | undefined): boolean {
   return (methodName ?? "").toUpperCase() === CASH;
 }
 

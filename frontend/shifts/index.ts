@@ -3,3 +3,4 @@
 export { CloseShiftDialog, type CloseShiftDialogProps } from "./close-shift-dialog";
 export { WindowCloseGuard } from "./window-close-guard";
 export { OpenShiftPage } from "./open-shift-page";
+export { CashManagementPage } from "./cash-management-page";
