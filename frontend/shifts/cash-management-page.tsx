@@ -61,7 +61,7 @@ export function CashManagementView({
   // Until the operator chooses, the first branch is the one shown.
   const selectedBranchId = chosenBranchId ?? branches[0]?.id ?? null;
 
-  const branchChoice = { selectedBranchId, onBranchChange: setChosenBranchId, branches };
+  const branchChoice = { onBranchChange: setChosenBranchId, branches };
   return (
     <div className="grid gap-6 p-4">
       <div>
@@ -70,32 +70,37 @@ export function CashManagementView({
           Administra los turnos de caja y los movimientos manuales de dinero.
         </p>
       </div>
-      <Tabs defaultValue="shifts">
-        <TabsList>
-          <TabsTrigger value="shifts">Turnos de Caja</TabsTrigger>
-          <TabsTrigger value="movements">Movimientos Manuales</TabsTrigger>
-        </TabsList>
-        <TabsContent value="shifts">
-          <ShiftsTab
-            supabase={client}
-            businessId={businessId}
-            {...branchChoice}
-            onViewOrder={onViewOrder}
-            initialShiftId={initialShiftId}
-            onShiftSelectChange={onShiftSelectChange}
-            onNavigateToTerminals={onNavigateToTerminals}
-          />
-        </TabsContent>
-        <TabsContent value="movements">
-          <MovementsTab
-            supabase={client}
-            businessId={businessId}
-            userId={userId}
-            operatorId={operatorId}
-            {...branchChoice}
-          />
-        </TabsContent>
-      </Tabs>
+      {/* The lists are of one branch: nothing is asked for before one is chosen. */}
+      {selectedBranchId !== null && (
+        <Tabs defaultValue="shifts">
+          <TabsList>
+            <TabsTrigger value="shifts">Turnos de Caja</TabsTrigger>
+            <TabsTrigger value="movements">Movimientos Manuales</TabsTrigger>
+          </TabsList>
+          <TabsContent value="shifts">
+            <ShiftsTab
+              supabase={client}
+              businessId={businessId}
+              {...branchChoice}
+              selectedBranchId={selectedBranchId}
+              onViewOrder={onViewOrder}
+              initialShiftId={initialShiftId}
+              onShiftSelectChange={onShiftSelectChange}
+              onNavigateToTerminals={onNavigateToTerminals}
+            />
+          </TabsContent>
+          <TabsContent value="movements">
+            <MovementsTab
+              supabase={client}
+              businessId={businessId}
+              userId={userId}
+              operatorId={operatorId}
+              {...branchChoice}
+              selectedBranchId={selectedBranchId}
+            />
+          </TabsContent>
+        </Tabs>
+      )}
     </div>
   );
 }

@@ -9,6 +9,7 @@ import type { ReactNode } from "react";
 import type { BackendClient } from "@/data/client";
 import { currencyDisplayName, paymentMethodLabels, ShiftStatus } from "@/data/domain";
 import { shiftDetailQuery } from "@/data/shifts/hooks";
+import { shiftKeys } from "@/data/shifts/keys";
 import type { ShiftDetail } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
@@ -127,13 +128,15 @@ export function ShiftCountPanel({ shift, open, onOpenChange, onViewOrder }: Shif
   );
 }
 
-// The details of up to ten shifts. Always ten queries, the unused ones idle, so the number of
-// hooks never changes as the selection does.
+// The details of up to ten shifts. Always ten queries, the unused ones idle under a key of
+// their own slot, so the number of queries never changes as the selection does.
 export function useShiftDetails(client: BackendClient, shiftIds: readonly number[]) {
   const results = useQueries({
-    queries: Array.from({ length: MAX_COMBINED_SHIFTS }, (_, index) =>
-      shiftDetailQuery(client, shiftIds[index]),
-    ),
+    queries: Array.from({ length: MAX_COMBINED_SHIFTS }, (_, index) => {
+      const query = shiftDetailQuery(client, shiftIds[index]);
+      // No shift has a negative id: the slot's key is its own and never asked for.
+      return query.enabled ? query : { ...query, queryKey: shiftKeys.detail(-1 - index) };
+    }),
   });
   const used = results.slice(0, Math.min(shiftIds.length, MAX_COMBINED_SHIFTS));
   return {
