@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
 import type { ShiftDetail, ShiftListRow } from "@/data/shifts/types";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { installBackend, REST, renderWithQueries, terminal } from "@/session/test-support";
+import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import type { FetchFake } from "@/test/fetch-fake";
 import { CashManagementView, type CashManagementViewProps } from "./cash-management-page";
 import { CombinedCountPanel, ShiftCountPanel } from "./count-panels";
@@ -247,7 +247,7 @@ describe("a new cash movement", () => {
 
   it("records a pay-in in cents on the first open shift", async () => {
     const dialog = await openDialog();
-    fireEvent.change(dialog.getByLabelText("Monto"), { target: { value: "1500,5" } });
+    fireEvent.change(dialog.getByLabelText("Monto"), { target: { value: "1.500,5" } });
     fireEvent.change(dialog.getByLabelText("Concepto"), { target: { value: " Cambio " } });
     fireEvent.click(dialog.getByRole("button", { name: "Registrar Movimiento" }));
     await waitFor(() =>

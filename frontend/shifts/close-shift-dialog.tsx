@@ -20,10 +20,9 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
-import { InputGroupButton } from "@/ui/input-group";
 import { Label } from "@/ui/label";
-import { MoneyField } from "./money-field";
-import { readTypedMoney } from "./typed-money";
+import { MoneyInput } from "@/ui/money-input";
+import { readTypedMoney, typedMoneyError } from "./typed-money";
 
 export interface CloseShiftDialogProps {
   open: boolean;
@@ -31,9 +30,9 @@ export interface CloseShiftDialogProps {
   onSuccess?(): void;
 }
 
-// Only digits and decimal separators can be typed. A second separator is kept and reported
-// under the field rather than dropped: the amounts may be masked, and "1.234,5" silently read
-// as 1.2345 would record a wrong count.
+// Only digits and separators can be typed. A second decimal comma is kept and refused under
+// the field rather than dropped: the amounts may be masked, and a silently misread amount
+// would record a wrong count.
 export function countedText(typed: string): string {
   return typed.replace(/[^\d.,]/g, "");
 }
@@ -204,20 +203,25 @@ function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountF
   return (
     <div className="grid gap-1.5">
       <Label htmlFor={id}>Efectivo contado ({currency.name})</Label>
-      <MoneyField
+      <MoneyInput
         id={id}
+        withPesoSign
         placeholder="0,00"
         value={text}
         onValueChange={(typed) => onChange(countedText(typed))}
+        error={typedMoneyError(text)}
         masked={hidden}
         end={
-          <InputGroupButton
-            size="icon-xs"
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon"
+            className="size-7"
             aria-label={hidden ? "Mostrar monto" : "Ocultar monto"}
             onClick={onToggleHidden}
           >
             {hidden ? <Eye /> : <EyeOff />}
-          </InputGroupButton>
+          </Button>
         }
       />
     </div>

@@ -13,7 +13,7 @@ import {
   serveTerminal,
   startApp,
   terminal,
-} from "@/session/test-support";
+} from "@/test/terminal-app";
 import type { FetchFake, FakeResponse } from "@/test/fetch-fake";
 import { CloseShiftDialog, countedBalances, countedText } from "./close-shift-dialog";
 import { WindowCloseGuard } from "./window-close-guard";
@@ -82,10 +82,10 @@ describe("the counted amounts", () => {
 
   it.each([
     ["12,50", 1250],
-    ["12.5", 1250],
     ["", 0],
     ["0", 0],
-    ["1234,567", 123457],
+    ["1.234,5", 123450],
+    ["1234,56", 123456],
   ])("reads %j as %i cents", (text, cents) => {
     expect(countedBalances([ARS], { 1: text })).toEqual({
       ok: true,
@@ -93,7 +93,7 @@ describe("the counted amounts", () => {
     });
   });
 
-  it.each([",", "1,2,3", "1.234,5"])("refuses %j for its currency", (text) => {
+  it.each([",", "1,2,3", "12.5", "1,234"])("refuses %j for its currency", (text) => {
     expect(countedBalances([ARS, USD], { 1: "5", 2: text })).toEqual({
       ok: false,
       currency: "USD",
@@ -140,9 +140,9 @@ describe("the close-shift dialog", () => {
 
     fireEvent.click(screen.getByRole("button", { name: "Ocultar monto" }));
     expect(field).toHaveAttribute("type", "password");
-    type(field, "1.234,5");
-    expect(field).toHaveValue("1.234,5");
-    expect(screen.getByRole("alert")).toHaveTextContent("Usá un solo separador decimal.");
+    type(field, "1,234,5");
+    expect(field).toHaveValue("1,234,5");
+    expect(screen.getByRole("alert")).toHaveTextContent("Hay más de una coma decimal");
 
     confirm();
     expect(errorToast).toHaveBeenCalledWith("Ingresá el efectivo contado para ARS (puede ser 0).");

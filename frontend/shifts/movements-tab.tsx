@@ -15,12 +15,12 @@ import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
-import { MoneyField } from "./money-field";
 import { formatListAmount } from "./shift-list";
 import { BranchSelect, type BranchChoice, ReloadButton, SearchField } from "./shifts-tab";
-import { readTypedMoney } from "./typed-money";
+import { readTypedMoney, typedMoneyError } from "./typed-money";
 
 export interface MovementsTabProps extends BranchChoice {
   supabase: BackendClient;
@@ -267,11 +267,13 @@ export function NewCashMovementDialog({
           </div>
           <div className="grid gap-1.5">
             <Label htmlFor="movement-amount">Monto</Label>
-            <MoneyField
+            <MoneyInput
               id="movement-amount"
+              withPesoSign
               placeholder="0,00"
               value={amount}
               onValueChange={setAmount}
+              error={typedMoneyError(amount)}
             />
           </div>
           <div className="grid gap-1.5">

@@ -4,7 +4,7 @@ import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { installBackend, REST, renderWithQueries, terminal } from "@/session/test-support";
+import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import type { FetchFake } from "@/test/fetch-fake";
 import { OpenShiftForm } from "./open-shift-page";
 

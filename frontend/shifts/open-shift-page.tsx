@@ -22,8 +22,8 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { Label } from "@/ui/label";
-import { MoneyField } from "./money-field";
-import { readTypedMoney } from "./typed-money";
+import { MoneyInput } from "@/ui/money-input";
+import { readTypedMoney, typedMoneyError } from "./typed-money";
 
 const PESOS = "ARS";
 
@@ -270,14 +270,15 @@ function OpeningField({ currency, text, onChange, onRemove }: OpeningFieldProps)
           </Button>
         )}
       </div>
-      <MoneyField
+      <MoneyInput
         id={id}
+        withPesoSign
         className="h-12 text-lg"
-        signClassName="text-2xl"
         placeholder="0.00"
         autoFocus={currency.name === PESOS}
         value={text}
         onValueChange={onChange}
+        error={typedMoneyError(text)}
       />
     </div>
   );

@@ -1,15 +1,16 @@
-// What the money fields of the shift screens need from a typed amount: whole cents, or the
-// reason it cannot be read, shown beside the field.
-import { parseTypedNumber, pesosToCents } from "@/data/domain";
+// The shift screens' reading of a typed amount with the shared strict parser: an empty field
+// counts as 0, since every drawer amount may be nothing.
+import { type MoneyInputError, parseMoneyInput } from "@/data/domain";
 
-export type TypedMoney = { ok: true; cents: number } | { ok: false; error: string };
-
-const SEPARATORS = /[.,]/g;
+export type TypedMoney = { ok: true; cents: number } | { ok: false; error: MoneyInputError };
 
 export function readTypedMoney(text: string): TypedMoney {
-  if ((text.match(SEPARATORS) ?? []).length > 1)
-    return { ok: false, error: "Usá un solo separador decimal." };
-  const value = parseTypedNumber(text);
-  if (value === null || value < 0) return { ok: false, error: "Monto inválido." };
-  return { ok: true, cents: pesosToCents(value) };
+  const result = parseMoneyInput(text);
+  return result.ok ? { ok: true, cents: result.cents ?? 0 } : result;
+}
+
+// The parser's refusal to show under the field, or null while the text reads one way only.
+export function typedMoneyError(text: string): MoneyInputError | null {
+  const result = parseMoneyInput(text);
+  return result.ok ? null : result.error;
 }
