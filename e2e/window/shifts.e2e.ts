@@ -76,6 +76,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a cash shift in the real window",
 
     // Caja 1 requires a shift: the sales screen sends the cashier to open one.
     await waitForScreen(driver, ["/dashboard/open-shift"], "Apertura de Caja");
+    await driver.waitFor(`return document.querySelector("#opening-1") !== null`);
     await driver.sendKeys(await driver.findElement("#opening-1"), "5000");
     await clickButton(driver, "Agregar otra divisa");
     await clickButton(driver, "Fondo en Dólar estadounidense", "menuitem");
