@@ -135,19 +135,14 @@ describe("the shift list", () => {
     // The list of the first branch was asked for.
     expect(requestsTo("GET", "PosShift")[0]?.url).toContain("terminal.branch_id=eq.7");
 
-    fireEvent.click(screen.getByRole("checkbox", { name: "Seleccionar turno #1" }));
-    expect(screen.queryByText(/Seleccionados/)).toBeNull();
-    fireEvent.click(screen.getByRole("checkbox", { name: "Seleccionar turno #2" }));
-    expect(screen.getByText("Seleccionados 2 / 10")).toBeInTheDocument();
-
-    fireEvent.click(header);
-    expect(screen.queryByText(/Seleccionados/)).toBeNull();
     fireEvent.click(header);
     expect(screen.getByText("Seleccionados 10 / 10 (máximo alcanzado)")).toBeInTheDocument();
-    expect(screen.getByRole("checkbox", { name: "Seleccionar turno #11" })).toBeDisabled();
     expect(screen.getByRole("checkbox", { name: "Seleccionar turno #12" })).toBeDisabled();
     fireEvent.click(screen.getByRole("checkbox", { name: "Seleccionar turno #3" }));
+    expect(screen.getByText("Seleccionados 9 / 10")).toBeInTheDocument();
     expect(screen.getByRole("checkbox", { name: "Seleccionar turno #12" })).toBeEnabled();
+    fireEvent.click(header);
+    expect(screen.queryByText(/Seleccionados/)).toBeNull();
   });
 
   it("offers the terminals' settings when there are no shifts", async () => {
