@@ -5,8 +5,8 @@ import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 
-// Screens that chain backend requests before they paint need more than the default second
-// on a busy machine; a passing wait ends as soon as its element is there.
+// CI shares two cores between the native tests and these: a screen that appears after a few
+// queued renders may take longer than the one-second default to show up.
 configure({ asyncUtilTimeout: 5000 });
 
 // jsdom has no media queries: answer width queries from window.innerWidth (1024 unless a test
