@@ -12,6 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { FeedbackPage } from "@/backoffice";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
@@ -94,6 +95,7 @@ export const screens = [
     path: "/feedback",
     title: "Reportes y Sugerencias",
     subsystem: "backoffice",
+    component: FeedbackPage,
     search: feedbackSearch,
   }),
   screen({

@@ -1,0 +1,2 @@
+// What the composition layer uses of the back office: its screens.
+export { FeedbackPage } from "./feedback-page";
