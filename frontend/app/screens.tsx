@@ -13,6 +13,7 @@ import {
 } from "lucide-react";
 import { z } from "zod";
 import { FeedbackPage } from "@/backoffice";
+import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
@@ -49,6 +50,7 @@ export const screens = [
     path: "/tasks",
     title: "Tareas",
     subsystem: "inventory",
+    component: TasksPage,
     menu: { group: "Operaciones", icon: ListTodo },
   }),
   // In the menu only while the tables module is switched on (the plugin catalog says so).
@@ -65,6 +67,7 @@ export const screens = [
     path: "/inventory",
     title: "Inventario / Stock",
     subsystem: "inventory",
+    component: InventoryPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Boxes },
   }),
