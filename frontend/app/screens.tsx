@@ -12,7 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
-import { FeedbackPage } from "@/backoffice";
+import { FeedbackPage, PluginsPage } from "@/backoffice";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
@@ -89,6 +89,7 @@ export const screens = [
     path: "/plugins",
     title: "Plugins",
     subsystem: "backoffice",
+    component: PluginsPage,
     access: "admin",
     menu: { group: "Administración", icon: Blocks },
   }),
