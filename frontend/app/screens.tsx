@@ -13,6 +13,7 @@ import {
 } from "lucide-react";
 import { z } from "zod";
 import { FeedbackPage, PluginsPage } from "@/backoffice";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
@@ -60,6 +61,7 @@ export const screens = [
     path: "/catalog",
     title: "Catálogo",
     subsystem: "catalog",
+    component: CatalogPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Package },
   }),
@@ -75,6 +77,7 @@ export const screens = [
     path: "/integrations",
     title: "Catálogos Globales",
     subsystem: "catalog",
+    component: IntegrationsPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Blocks },
   }),

@@ -1,3 +1,3 @@
 // What the composition layer uses of the back office: its screens.
 export { FeedbackPage } from "./feedback-page";
-export { PluginCard, type PluginCardProps, PluginsPage } from "./plugins-page";
+export { PluginsPage } from "./plugins-page";

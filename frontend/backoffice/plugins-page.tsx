@@ -1,6 +1,6 @@
 // "Plugins de Negocio": the business switches optional modules on and off. A module changes
 // what the point of sale offers, so switching one empties the cart on the sales screen.
-import { Blocks, Check, ExternalLink, type LucideIcon } from "lucide-react";
+import { Check, ExternalLink } from "lucide-react";
 import { useState } from "react";
 import { supabase } from "@/data/client";
 import { type PluginCatalogEntry, pluginCatalog } from "@/data/plugins/catalog";
@@ -114,31 +114,23 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
   );
 }
 
-export interface PluginCardProps {
-  name: string;
-  description: string | null;
-  previewUrl: string | null;
-  active: boolean;
-  onReadMore(): void;
-}
-
-interface CardLayoutProps extends PluginCardProps {
-  icon: LucideIcon;
-}
-
-function CardLayout({
-  name,
-  description,
-  previewUrl,
+// The card of a module: its picture (or its icon), whether it is installed, its name, a
+// short description and the button that opens its details.
+export function ModuleCard({
+  entry,
   active,
   onReadMore,
-  icon: Icon,
-}: CardLayoutProps) {
+}: {
+  entry: PluginCatalogEntry;
+  active: boolean;
+  onReadMore(): void;
+}) {
+  const Icon = entry.icon;
   return (
     <Card className="overflow-hidden pt-0">
       <div className="relative h-32">
-        {previewUrl ? (
-          <img src={previewUrl} alt={name} className="size-full object-cover" />
+        {entry.preview_url ? (
+          <img src={entry.preview_url} alt={entry.name} className="size-full object-cover" />
         ) : (
           <div className="flex size-full items-center justify-center bg-primary/10 text-primary">
             <Icon className="size-12" />
@@ -151,8 +143,8 @@ function CardLayout({
         )}
       </div>
       <CardHeader>
-        <CardTitle>{name}</CardTitle>
-        <CardDescription className="line-clamp-3">{description}</CardDescription>
+        <CardTitle>{entry.name}</CardTitle>
+        <CardDescription className="line-clamp-3">{entry.description}</CardDescription>
       </CardHeader>
       <CardContent>
         <Button variant="outline" className="w-full" onClick={onReadMore}>
@@ -161,33 +153,6 @@ function CardLayout({
       </CardContent>
     </Card>
   );
-}
-
-// The card of a module of this terminal's catalog, with the module's own icon.
-export function ModuleCard({
-  entry,
-  active,
-  onReadMore,
-}: {
-  entry: PluginCatalogEntry;
-  active: boolean;
-  onReadMore(): void;
-}) {
-  return (
-    <CardLayout
-      name={entry.name}
-      description={entry.description}
-      previewUrl={entry.preview_url}
-      active={active}
-      onReadMore={onReadMore}
-      icon={entry.icon}
-    />
-  );
-}
-
-// The card of a global catalog plugin.
-export function PluginCard(props: PluginCardProps) {
-  return <CardLayout {...props} icon={Blocks} />;
 }
 
 function ModuleDetailsDialog({
