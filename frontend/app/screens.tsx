@@ -12,7 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
-import { FeedbackPage, PluginsPage } from "@/backoffice";
+import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { shiftGuard } from "@/session";
@@ -122,6 +122,7 @@ export const screens = [
     path: "/business-settings",
     title: "Configuración del Negocio",
     subsystem: "backoffice",
+    component: BusinessSettingsPage,
     access: { deniedMessage: "No tienes permisos de Administrador para configurar el negocio." },
   }),
 ] as const;
