@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
+import { CLOSE_REQUESTED_EVENT as CLOSE_REQUESTED } from "@/bridge/contract";
 import { invokeInPage, waitForBridge } from "./bridge-page";
 import { requestWindowClose, type ShellSession, startShell } from "./shell-session";
 import type { WebDriver } from "./webdriver";
 
-const CLOSE_REQUESTED = "window://close-requested";
 // A page of the app's own origin that runs none of the front end, whose window-close guard
 // would otherwise answer the close request as well.
 const PAGE_WITHOUT_FRONT_END = "quelvora://app/brand/icon-blue.svg";
