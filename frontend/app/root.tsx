@@ -3,6 +3,7 @@
 // the routed app.
 import { QueryClientProvider } from "@tanstack/react-query";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
+import { WindowCloseGuard } from "@/shifts";
 import { Toaster } from "@/ui/toaster";
 import { queryClient } from "./query-client";
 
@@ -14,7 +15,7 @@ export function AppRoot() {
       <Toaster />
       {/* The print-queue spooler mounts here. */}
       <UpdateDialog />
-      {/* The window-close guard mounts here. */}
+      <WindowCloseGuard />
       <StartupGate />
     </QueryClientProvider>
   );

@@ -48,7 +48,7 @@ describe("routes and guards", () => {
       cashier,
       { requireCashSession: { body: { require_cash_session: true } } },
       "/dashboard/open-shift",
-      "Abrir Caja",
+      "Apertura de Caja",
     ],
     [
       "the sales screen, when the requirement cannot be read",

@@ -12,10 +12,12 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { PosPage } from "@/pos";
 import { shiftGuard } from "@/session";
+import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
 
 // Every tab but "suggestion" is the bug report's; an absent or empty one is "bug".
@@ -92,6 +94,7 @@ export const screens = [
     path: "/plugins",
     title: "Plugins",
     subsystem: "backoffice",
+    component: PluginsPage,
     access: "admin",
     menu: { group: "Administración", icon: Blocks },
   }),
@@ -101,19 +104,27 @@ export const screens = [
     path: "/feedback",
     title: "Reportes y Sugerencias",
     subsystem: "backoffice",
+    component: FeedbackPage,
     search: feedbackSearch,
   }),
-  screen({ path: "/open-shift", title: "Abrir Caja", subsystem: "shifts" }),
+  screen({
+    path: "/open-shift",
+    title: "Abrir Caja",
+    subsystem: "shifts",
+    component: OpenShiftPage,
+  }),
   screen({
     path: "/cash-management",
     title: "Control de Turnos",
     subsystem: "shifts",
+    component: CashManagementPage,
     search: z.object({ shiftId: z.number().optional() }),
   }),
   screen({
     path: "/business-settings",
     title: "Configuración del Negocio",
     subsystem: "backoffice",
+    component: BusinessSettingsPage,
     access: { deniedMessage: "No tienes permisos de Administrador para configurar el negocio." },
   }),
 ] as const;
