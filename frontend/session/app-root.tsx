@@ -7,6 +7,7 @@ import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { PrintSpooler } from "@/printing";
 import { Toaster } from "@/ui/toaster";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
@@ -47,7 +48,7 @@ export function AppRoot() {
   return (
     <QueryClientProvider client={queryClient}>
       <Toaster />
-      {/* The print-queue spooler mounts here. */}
+      <PrintSpooler />
       <UpdateDialog />
       {/* The window-close guard mounts here. */}
       <StartupGate />

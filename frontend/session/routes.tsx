@@ -4,6 +4,7 @@ import { createRootRoute, createRoute, ErrorComponent, Navigate } from "@tanstac
 import { z } from "zod";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { PrinterSettingsPage } from "@/printing";
 import { AppRoot } from "./app-root";
 import { shiftGuard, terminalGuard } from "./guards";
 import { DashboardLayout } from "./layout/dashboard-layout";
@@ -111,7 +112,7 @@ export const DashboardPluginsRoute = createRoute({
 export const DashboardSettingsRoute = createRoute({
   ...dashboardChild,
   path: "/settings",
-  component: adminOnly(placeholder("Ajustes")),
+  component: adminOnly(PrinterSettingsPage),
 });
 
 export const DashboardFeedbackRoute = createRoute({
