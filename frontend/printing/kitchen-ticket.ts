@@ -40,9 +40,13 @@ export const MISSING_KITCHEN_PRINTER =
 const LEFT = TextAlign.LEFT;
 const WIDTH_SIZE = TextSize.WIDTH;
 
-// Hours and minutes as an Argentine kitchen reads them, "13:07".
+// Hours and minutes on the 24-hour clock an Argentine kitchen reads, "13:07".
 function timeOf(isoText: string): string {
-  return new Date(isoText).toLocaleTimeString("es-AR", { hour: "2-digit", minute: "2-digit" });
+  return new Date(isoText).toLocaleTimeString("es-AR", {
+    hour: "2-digit",
+    minute: "2-digit",
+    hourCycle: "h23",
+  });
 }
 
 function doubleText(text: string, styles: SectionStyle): PrintSection {

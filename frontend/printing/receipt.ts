@@ -178,7 +178,7 @@ export function buildReceiptJob(
     asciiTextSection("DOCUMENTO NO VALIDO COMO FACTURA", CENTERED_BOLD),
     lineSection("-"),
     asciiTextSection(`ORDEN   : #${data.id}`, BOLD),
-    asciiTextSection(`FECHA   : ${now.toLocaleString("es-AR")}`),
+    asciiTextSection(`FECHA   : ${now.toLocaleString("es-AR", { hourCycle: "h23" })}`),
     asciiTextSection(`CLIENTE : ${data.customer?.full_name || "Consumidor Final"}`),
   ];
   if (data.operator) sections.push(asciiTextSection(`CAJERO  : ${data.operator}`));
