@@ -41,12 +41,14 @@ const LEFT = TextAlign.LEFT;
 const WIDTH_SIZE = TextSize.WIDTH;
 
 // Hours and minutes on the 24-hour clock an Argentine kitchen reads, "13:07".
+const kitchenTime = new Intl.DateTimeFormat("es-AR", {
+  hour: "2-digit",
+  minute: "2-digit",
+  hourCycle: "h23",
+});
+
 function timeOf(isoText: string): string {
-  return new Date(isoText).toLocaleTimeString("es-AR", {
-    hour: "2-digit",
-    minute: "2-digit",
-    hourCycle: "h23",
-  });
+  return kitchenTime.format(new Date(isoText));
 }
 
 function doubleText(text: string, styles: SectionStyle): PrintSection {

@@ -17,8 +17,11 @@ import { buildReceiptJob, printReceipt, type ReceiptData } from "./receipt";
 import type { PrintSection, TextRecord } from "./sections";
 import { typicalKitchenTicket, typicalReceipt } from "./ticket-fixtures";
 
-// The golden dates are UTC wall-clock times.
-process.env.TZ = "UTC";
+// The golden times are UTC wall-clock times; the layouts' formatters take the zone when
+// they are loaded, so it is set before the imports run.
+vi.hoisted(() => {
+  process.env.TZ = "UTC";
+});
 
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
 

@@ -95,6 +95,18 @@ const RIGHT = { align: TextAlign.RIGHT };
 const BOLD = { bold: true };
 const CENTERED_BOLD = { bold: true, align: TextAlign.CENTER };
 
+// The receipt's date and time as es-AR writes them, on the 24-hour clock so an evening sale
+// never reads as morning: "14/3/2026, 18:05:09".
+const receiptDateTime = new Intl.DateTimeFormat("es-AR", {
+  year: "numeric",
+  month: "numeric",
+  day: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+  second: "2-digit",
+  hourCycle: "h23",
+});
+
 // The footer's last line: the public site of the system's maker, without its scheme.
 const MAKER_ADDRESS = new URL(publicSiteBaseUrl).host;
 
@@ -178,7 +190,7 @@ export function buildReceiptJob(
     asciiTextSection("DOCUMENTO NO VALIDO COMO FACTURA", CENTERED_BOLD),
     lineSection("-"),
     asciiTextSection(`ORDEN   : #${data.id}`, BOLD),
-    asciiTextSection(`FECHA   : ${now.toLocaleString("es-AR", { hourCycle: "h23" })}`),
+    asciiTextSection(`FECHA   : ${receiptDateTime.format(now)}`),
     asciiTextSection(`CLIENTE : ${data.customer?.full_name || "Consumidor Final"}`),
   ];
   if (data.operator) sections.push(asciiTextSection(`CAJERO  : ${data.operator}`));
