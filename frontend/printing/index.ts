@@ -7,7 +7,12 @@ export {
   type KitchenOrderType,
   type KitchenTicketData,
 } from "./kitchen-ticket";
-export { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
+export {
+  orderKitchenTicket,
+  orderLineAmount,
+  orderReceipt,
+  orderTicketItems,
+} from "./order-tickets";
 export {
   PRINTER_COMMUNICATION_FAILURE,
   printFailureText,

@@ -50,9 +50,7 @@ const order = {
 
 describe("tickets rebuilt from a stored order", () => {
   it("prices a line without a total from its unit price and unit, and nests combo parts", () => {
-    expect(
-      orderTicketItems(order, { job_type: "CUSTOMER_RECEIPT", job_metadata: { item_ids: [7] } }),
-    ).toEqual([
+    expect(orderTicketItems(order)).toEqual([
       {
         id: 5,
         quantity: 250,
@@ -77,11 +75,8 @@ describe("tickets rebuilt from a stored order", () => {
   it.each<[number[], number[]]>([
     [[7], [7]],
     [[], [5, 7]],
-  ])("a kitchen job naming %j prints lines %j", (itemIds, printed) => {
-    const items = orderTicketItems(order, {
-      job_type: "COMANDA",
-      job_metadata: { item_ids: itemIds },
-    });
+  ])("naming lines %j prints lines %j", (itemIds, printed) => {
+    const items = orderTicketItems(order, itemIds);
     expect(items.map((item) => item.id)).toEqual(printed);
   });
 

@@ -1,13 +1,14 @@
 // A stored order as ticket data: the print queue rebuilds its receipts and kitchen tickets
 // from the backend's record of the order, not from a cart.
-import { calculateLineTotal, PrintJobType, roundToCents, BaseUnit } from "@/data/domain";
-import type { OrderDetail, OrderDetailItem, OrderPrintJob } from "@/data/orders/types";
+import { BaseUnit, calculateLineTotal, roundToCents } from "@/data/domain";
+import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
 import type { KitchenTicketData } from "./kitchen-ticket";
 import type { ReceiptData, ReceiptItem, ReceiptPayment } from "./receipt";
 
 const FINAL_CUSTOMER = "Cliente final";
 
-function lineTotal(line: OrderDetailItem): number {
+// A stored line's amount: its total, or its price for its quantity when none was stored.
+export function orderLineAmount(line: OrderDetailItem): number {
   if (line.total_price) return line.total_price;
   return calculateLineTotal(
     line.price_at_order,
@@ -16,13 +17,12 @@ function lineTotal(line: OrderDetailItem): number {
   );
 }
 
-// The order's top-level lines (combo parts travel inside their combo), limited for a kitchen
-// ticket to the lines the job names when it names any.
+// The order's top-level lines (combo parts travel inside their combo), limited to the lines
+// named when any are named.
 export function orderTicketItems(
   order: OrderDetail,
-  job: Pick<OrderPrintJob, "job_type" | "job_metadata">,
+  wanted: readonly number[] = [],
 ): ReceiptItem[] {
-  const wanted = job.job_type === PrintJobType.COMANDA ? (job.job_metadata?.item_ids ?? []) : [];
   return order.items
     .filter((line) => !line.parent_item_id)
     .filter((line) => wanted.length === 0 || wanted.includes(line.id))
@@ -30,7 +30,7 @@ export function orderTicketItems(
       id: line.id,
       quantity: line.quantity,
       name: line.name_at_order,
-      total_amount: lineTotal(line),
+      total_amount: orderLineAmount(line),
       modifiers: (line.modifiers ?? []).map(
         (choice) => `${choice.group_name}: ${choice.option_name}`,
       ),

@@ -166,7 +166,11 @@ export class PrintQueueSpooler {
       const order = await getOrderById(this.#client, job.order_id).catch((failure: unknown) => {
         throw new Error("No se pudo obtener la orden de Supabase", { cause: failure });
       });
-      const items = orderTicketItems(order, job);
+      // A receipt always carries the whole order; a kitchen job may name its lines.
+      const items = orderTicketItems(
+        order,
+        kind === "kitchen" ? (job.job_metadata?.item_ids ?? []) : [],
+      );
       const { size } = ticketPrinter(settings, kind);
       if (kind === "receipt") {
         await printReceipt(orderReceipt(order, items), printerName, size);
