@@ -4,7 +4,7 @@ import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
 import { PairingScreen } from "./pairing-screen";
-import { FUNCTIONS, installBackend, renderWithQueries, terminal } from "./test-support";
+import { FUNCTIONS, installBackend, renderWithQueries, terminal } from "@/test/terminal-app";
 
 const LENGTH = "El PIN debe tener exactamente 6 dígitos";
 const DIGITS = "El PIN solo puede contener números";

@@ -12,3 +12,4 @@ export * from "./status";
 export * from "./stock-movements";
 export * from "./time-ranges";
 export * from "./units";
+export * from "./money-input";

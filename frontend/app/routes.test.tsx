@@ -8,7 +8,7 @@ import {
   serveTerminal,
   startApp as start,
   type TerminalBackend,
-} from "./test-support";
+} from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
 

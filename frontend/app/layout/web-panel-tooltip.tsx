@@ -5,7 +5,7 @@ import { useTerminalStore } from "@/data/stores/terminal-store";
 import { isPresentId } from "@/data/ids";
 import { Button } from "@/ui/button";
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/ui/tooltip";
-import { openExternalUrl, webPanelUrl } from "../external-links";
+import { openExternalUrl, webPanelUrl } from "@/session";
 
 export const WEB_PANEL_ONLY =
   "Para proteger tu negocio, las configuraciones avanzadas solo se gestionan desde el panel web.";

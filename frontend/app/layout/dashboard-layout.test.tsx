@@ -3,7 +3,7 @@ import { toast } from "sonner";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { webPanelBaseUrl } from "@/data/env";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { admin, cashier, serveTerminal, startApp } from "../test-support";
+import { admin, cashier, serveTerminal, startApp } from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
 

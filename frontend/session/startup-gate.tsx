@@ -1,19 +1,13 @@
-// The root route's component: it stays mounted for the whole run, owns the one query cache
-// and the services that run beside every screen, and decides through the start-up gate
-// whether the terminal shows a spinner, the pairing screen, the PIN pad or the routed app.
-import { QueryClientProvider } from "@tanstack/react-query";
+// The start-up gate decides whether the terminal shows a spinner, the pairing screen, the
+// PIN pad or the routed app; the terminal session's background work runs beside it.
 import { Outlet } from "@tanstack/react-router";
 import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { PrintSpooler } from "@/printing";
-import { Toaster } from "@/ui/toaster";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
 import { PairingScreen } from "./pairing-screen";
-import { queryClient } from "./query-client";
-import { UpdateDialog } from "./update-dialog";
 import { useTerminalWatchdog } from "./watchdog";
 
 function StartupSpinner() {
@@ -39,19 +33,12 @@ export function StartupGate() {
   return <Outlet />;
 }
 
-export function AppRoot() {
+// Reads the pairing from the settings file once, at start, and keeps checking that the
+// terminal record behind it still stands. Called by the component that stays mounted for the
+// whole run.
+export function useTerminalSession() {
   useEffect(() => {
     void useTerminalStore.getState().init();
   }, []);
   useTerminalWatchdog();
-
-  return (
-    <QueryClientProvider client={queryClient}>
-      <Toaster />
-      <PrintSpooler />
-      <UpdateDialog />
-      {/* The window-close guard mounts here. */}
-      <StartupGate />
-    </QueryClientProvider>
-  );
 }

@@ -31,7 +31,7 @@ import {
   SidebarMenuItem,
 } from "@/ui/sidebar";
 import { CloseRegisterButton } from "./close-register";
-import { menuGroups, type MenuEntry } from "./menu";
+import { menuGroups, type MenuEntry } from "../menu";
 import { WEB_PANEL_ONLY, WebPanelTooltip } from "./web-panel-tooltip";
 
 const LOCKED_TOAST = "Por seguridad, esta acción solo está disponible desde el panel web.";

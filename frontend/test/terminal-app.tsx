@@ -1,16 +1,16 @@
-// Shared set-up of the session tests: the backend behind the fetch fake, the shell behind
-// the bridge fake, and a paired terminal.
+// Shared set-up of the tests that start the terminal: the backend behind the fetch fake, the
+// shell behind the bridge fake, a paired terminal, and the whole front end at a path.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { createMemoryHistory, createRouter, RouterProvider } from "@tanstack/react-router";
+import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
 import { render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, vi } from "vitest";
 import { fakeSettingsFile, installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
-import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "@/test/fetch-fake";
-import { queryClient } from "./query-client";
-import { routeTree } from "./routes";
+import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "./fetch-fake";
+import { queryClient } from "@/app/query-client";
+import { createAppRouter } from "@/app/router";
 
 // The application's one cache outlives a test; its data must not.
 afterEach(() => queryClient.clear());
@@ -124,10 +124,7 @@ export async function startApp(
       disconnect() {}
     },
   );
-  const router = createRouter({
-    routeTree,
-    history: createMemoryHistory({ initialEntries: [path] }),
-  });
+  const router = createAppRouter(createMemoryHistory({ initialEntries: [path] }));
   render(<RouterProvider router={router} />);
   return { router, bridge };
 }

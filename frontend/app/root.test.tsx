@@ -1,9 +1,16 @@
-import { createMemoryHistory, createRouter, RouterProvider } from "@tanstack/react-router";
+import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
-import { routeTree } from "./routes";
-import { admin, installBackend, REST, serveTerminal, startApp, terminal } from "./test-support";
+import { createAppRouter } from "./router";
+import {
+  admin,
+  installBackend,
+  REST,
+  serveTerminal,
+  startApp,
+  terminal,
+} from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -28,12 +35,7 @@ describe("start-up gate", () => {
       return 7;
     });
     render(
-      <RouterProvider
-        router={createRouter({
-          routeTree,
-          history: createMemoryHistory({ initialEntries: ["/"] }),
-        })}
-      />,
+      <RouterProvider router={createAppRouter(createMemoryHistory({ initialEntries: ["/"] }))} />,
     );
 
     expect(await screen.findByText("Iniciando sistema POS...")).toBeInTheDocument();
