@@ -64,7 +64,7 @@ describe("routes and guards", () => {
       cashier,
       {},
       "/dashboard/orders",
-      "Historial de Órdenes",
+      "Órdenes",
     ],
   ])("%s", async (_, path, operator, backendState, landing, title) => {
     serveTerminal(backendState);

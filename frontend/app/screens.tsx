@@ -12,6 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { OrdersPage } from "@/orders";
 import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
 import { screen } from "./screen";
@@ -41,6 +42,7 @@ export const screens = [
     path: "/orders",
     title: "Historial de Órdenes",
     subsystem: "orders",
+    component: OrdersPage,
     search: z.object({ orderId: z.number().optional() }),
     menu: { group: "Operaciones", icon: ClipboardClock },
   }),

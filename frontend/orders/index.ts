@@ -1,4 +1,4 @@
-// Orders: reprints of an order's tickets (the order list and detail panel build on them).
+// Orders: the order list and reprints of an order's tickets.
 export {
   comandaState,
   KitchenPrintMode,
@@ -13,3 +13,4 @@ export {
   type KitchenPrintChoice,
   type PrintOrderDirect,
 } from "./order-reprint";
+export { OrdersPage } from "./orders-page";

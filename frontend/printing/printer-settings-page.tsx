@@ -152,12 +152,12 @@ export function PrinterSettingsPage() {
 
   return (
     <div className="flex flex-col gap-6 p-6">
-      <header className="flex flex-col gap-1">
+      <div className="flex flex-col gap-1">
         <h1 className="text-2xl font-bold">Configuración del Sistema</h1>
         <p className="text-muted-foreground">
           Administra los ajustes locales de esta terminal y periféricos.
         </p>
-      </header>
+      </div>
       {isLoading ? (
         <div className="flex items-center gap-2 text-muted-foreground">
           <LoaderCircle className="size-5 animate-spin" />

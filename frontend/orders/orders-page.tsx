@@ -1,0 +1,30 @@
+// "/dashboard/orders": the order list of the paired terminal's branch, with the route's
+// `orderId` naming the open order.
+import { useNavigate, useSearch } from "@tanstack/react-router";
+import { supabase } from "@/data/client";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { OrdersView } from "./orders-view";
+
+export function OrdersPage() {
+  const terminal = useTerminalStore((state) => state.terminalData);
+  const search = useSearch({ strict: false }) as { orderId?: number };
+  const navigate = useNavigate();
+  return (
+    <OrdersView
+      client={supabase}
+      businessId={terminal?.businessId ?? 0}
+      initialOrderId={search.orderId ?? null}
+      onOrderSelectChange={(orderId) =>
+        void navigate({
+          to: ".",
+          search: (previous: Record<string, unknown>) => ({
+            ...previous,
+            orderId: orderId ?? undefined,
+          }),
+        })
+      }
+      fixedBranchId={terminal?.branchId ?? null}
+      defaultChannelFilter={terminal?.id ? `terminal:${terminal.id}` : "all"}
+    />
+  );
+}
