@@ -14,3 +14,4 @@ export {
   type PrintOrderDirect,
 } from "./order-reprint";
 export { OrdersPage } from "./orders-page";
+export { OrderDetailPanel, type OrderDetailPanelProps } from "./order-detail-panel";

@@ -2,13 +2,18 @@
 // `orderId` naming the open order.
 import { useNavigate, useSearch } from "@tanstack/react-router";
 import { supabase } from "@/data/client";
+import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { usePrintOrderDirect } from "./order-reprint";
 import { OrdersView } from "./orders-view";
 
 export function OrdersPage() {
   const terminal = useTerminalStore((state) => state.terminalData);
   const search = useSearch({ strict: false }) as { orderId?: number };
   const navigate = useNavigate();
+  const operatorId = useOperatorStore((state) => state.currentOperator?.id ?? null);
+  const shiftId = useOperatorStore((state) => state.shiftId);
+  const printOrderDirect = usePrintOrderDirect(supabase);
   return (
     <OrdersView
       client={supabase}
@@ -25,6 +30,9 @@ export function OrdersPage() {
       }
       fixedBranchId={terminal?.branchId ?? null}
       defaultChannelFilter={terminal?.id ? `terminal:${terminal.id}` : "all"}
+      operatorId={operatorId}
+      shiftId={shiftId}
+      onPrintDirect={printOrderDirect}
     />
   );
 }

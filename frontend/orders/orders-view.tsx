@@ -17,12 +17,16 @@ import {
   PaginationPrevious,
 } from "@/ui/pagination";
 import { BulkStatusBar } from "./bulk-status-bar";
+import { OrderDetailPanel, type OrderDetailPanelProps } from "./order-detail-panel";
 import { OrderFilterBar } from "./order-filter-bar";
 import { branchRows, orderListParams } from "./order-list-params";
 import { OrdersTable } from "./orders-table";
 import { useOrdersListState } from "./use-orders-list-state";
 
-export interface OrdersViewProps {
+export interface OrdersViewProps extends Omit<
+  OrderDetailPanelProps,
+  "client" | "orderId" | "onClose"
+> {
   client: BackendClient;
   businessId: number;
   initialOrderId: number | null;
@@ -38,6 +42,7 @@ export function OrdersView({
   onOrderSelectChange,
   fixedBranchId,
   defaultChannelFilter,
+  ...panelProps
 }: OrdersViewProps) {
   const state = useOrdersListState(defaultChannelFilter);
   const [selectedIds, setSelectedIds] = useState<Set<number>>(() => new Set());
@@ -69,6 +74,10 @@ export function OrdersView({
   const openDetail = (row: OrderListRow) => {
     state.setSelectedOrder(row);
     onOrderSelectChange(row.id);
+  };
+  const closeDetail = () => {
+    state.setSelectedOrder(null);
+    onOrderSelectChange(null);
   };
 
   return (
@@ -117,6 +126,12 @@ export function OrdersView({
           onOpenDetail={openDetail}
         />
       )}
+      <OrderDetailPanel
+        client={client}
+        orderId={state.selectedOrder?.id ?? null}
+        onClose={closeDetail}
+        {...panelProps}
+      />
       {pageCount > 1 && (
         <Pagination>
           <PaginationContent>
