@@ -24,7 +24,7 @@ describe("routes and guards", () => {
       admin,
       {},
       "/dashboard/catalog",
-      "Catálogo",
+      "Catálogo Maestro",
     ],
     [
       "another operator on a back-office screen",

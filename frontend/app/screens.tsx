@@ -12,6 +12,8 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
+import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
 import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
@@ -50,6 +52,7 @@ export const screens = [
     path: "/tasks",
     title: "Tareas",
     subsystem: "inventory",
+    component: TasksPage,
     menu: { group: "Operaciones", icon: ListTodo },
   }),
   // In the menu only while the tables module is switched on (the plugin catalog says so).
@@ -59,6 +62,7 @@ export const screens = [
     path: "/catalog",
     title: "Catálogo",
     subsystem: "catalog",
+    component: CatalogPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Package },
   }),
@@ -66,6 +70,7 @@ export const screens = [
     path: "/inventory",
     title: "Inventario / Stock",
     subsystem: "inventory",
+    component: InventoryPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Boxes },
   }),
@@ -73,6 +78,7 @@ export const screens = [
     path: "/integrations",
     title: "Catálogos Globales",
     subsystem: "catalog",
+    component: IntegrationsPage,
     access: "admin",
     menu: { group: "Catálogo e Inventario", icon: Blocks },
   }),

@@ -604,14 +604,17 @@ export async function deleteVariantGroup(
   { id }: { id: number },
 ): Promise<true> {
   // Items that link the group keep the group row from being deleted; finding that out
-  // only after the options are gone would leave the group empty on those items.
-  const { data: links, error: linkError } = await client
-    .from("ItemVariantGroup")
-    .select("item_id")
-    .eq("group_id", id)
-    .limit(1);
+  // only after the options are gone would leave the group empty on those items. The links
+  // are read through the group's own relation, so no link column is spelled out here.
+  const { data: group, error: linkError } = await client
+    .from("VariantGroup")
+    .select("id, links:ItemVariantGroup(item_id)")
+    .eq("id", id)
+    .limit(1, { referencedTable: "links" })
+    .maybeSingle();
   if (linkError) throw linkError;
-  if ((links ?? []).length > 0) throw new Error(VARIANT_GROUP_IN_USE);
+  const links = rowOf<{ links: unknown[] | null } | null>(group)?.links ?? [];
+  if (links.length > 0) throw new Error(VARIANT_GROUP_IN_USE);
 
   const { data: removed, error: optionsError } = await client
     .from("VariantOption")

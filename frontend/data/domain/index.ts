@@ -7,6 +7,7 @@ export * from "./money";
 export * from "./operators";
 export * from "./payments";
 export * from "./printing";
+export * from "./quantity-input";
 export * from "./shifts";
 export * from "./status";
 export * from "./stock-movements";

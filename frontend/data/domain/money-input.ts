@@ -1,7 +1,9 @@
 // Money as the operator types it, read strictly: "," is the decimal separator and "." only
 // groups thousands, and only where no other reading is possible ("1.234" or "1.234,50", never
 // "12.5"). Whatever cannot be read one way only is refused with a reason to show beside the
-// field, so an amount is never silently misread as ten or a hundred times another.
+// field, so an amount is never silently misread as ten or a hundred times another. The
+// reading of the digits (readTypedDecimal) is the one every typed number of the system goes
+// through; stock quantities use it too (quantity-input.ts).
 
 export const MoneyInputError = {
   INVALID_CHARACTER: "Solo números, con coma para los decimales",
@@ -31,31 +33,56 @@ function refuse(error: MoneyInputError): MoneyInputResult {
   return { ok: false, error };
 }
 
+// The digits of a number typed the way every number field of the system is typed: ","
+// is the decimal separator and "." only groups thousands where no other reading is possible.
+// The digits are kept as text so that a caller scales them without float noise. A leading
+// sign is read only where the field takes one (`signed`); `value` is null for an empty text.
+export type TypedDecimal = { negative: boolean; whole: string; fraction: string };
+export type TypedDecimalResult =
+  | { ok: true; value: TypedDecimal | null }
+  | {
+      ok: false;
+      error:
+        | typeof MoneyInputError.INVALID_CHARACTER
+        | typeof MoneyInputError.SECOND_DECIMAL_SEPARATOR
+        | typeof MoneyInputError.AMBIGUOUS_POINT;
+    };
+
+export function readTypedDecimal(text: string, { signed = false } = {}): TypedDecimalResult {
+  const trimmed = text.trim();
+  if (trimmed === "") return { ok: true, value: null };
+  const sign = signed && /^[+-]/.test(trimmed) ? trimmed.charAt(0) : "";
+  const unsigned = trimmed.slice(sign.length);
+  if (!/^[\d.,]+$/.test(unsigned)) return { ok: false, error: MoneyInputError.INVALID_CHARACTER };
+
+  const parts = unsigned.split(",");
+  if (parts.length > 2) return { ok: false, error: MoneyInputError.SECOND_DECIMAL_SEPARATOR };
+  const [wholeText = "", fraction = ""] = parts;
+  if (fraction.includes(".")) return { ok: false, error: MoneyInputError.AMBIGUOUS_POINT };
+  if (!PLAIN_DIGITS.test(wholeText) && !GROUPED_THOUSANDS.test(wholeText)) {
+    return { ok: false, error: MoneyInputError.AMBIGUOUS_POINT };
+  }
+  if (wholeText === "" && fraction === "") {
+    return { ok: false, error: MoneyInputError.INVALID_CHARACTER };
+  }
+  const whole = wholeText.replaceAll(".", "").replace(/^0+(?=\d)/, "");
+  return { ok: true, value: { negative: sign === "-", whole, fraction } };
+}
+
 // Typed text → whole cents. Blanks around the text and a leading "$" are allowed; a blank
 // inside the number, a sign or any other character is not.
 export function parseMoneyInput(text: string, options: MoneyInputOptions = {}): MoneyInputResult {
-  const trimmed = text.trim().replace(/^\$\s*/, "");
-  if (trimmed === "") return { ok: true, cents: null };
-  if (!/^[\d.,]+$/.test(trimmed)) return refuse(MoneyInputError.INVALID_CHARACTER);
-
-  const parts = trimmed.split(",");
-  if (parts.length > 2) return refuse(MoneyInputError.SECOND_DECIMAL_SEPARATOR);
-  const [wholeText = "", decimalText = ""] = parts;
-  if (decimalText.includes(".")) return refuse(MoneyInputError.AMBIGUOUS_POINT);
-  if (!PLAIN_DIGITS.test(wholeText) && !GROUPED_THOUSANDS.test(wholeText)) {
-    return refuse(MoneyInputError.AMBIGUOUS_POINT);
-  }
-  if (wholeText === "" && decimalText === "") return refuse(MoneyInputError.INVALID_CHARACTER);
-  if (decimalText.length > 0 && options.wholePesos) {
+  const read = readTypedDecimal(text.trim().replace(/^\$\s*/, ""));
+  if (!read.ok) return refuse(read.error);
+  if (read.value === null) return { ok: true, cents: null };
+  const { whole, fraction } = read.value;
+  if (fraction.length > 0 && options.wholePesos) {
     return refuse(MoneyInputError.DECIMALS_NOT_ALLOWED);
   }
-  if (decimalText.length > 2) return refuse(MoneyInputError.TOO_MANY_DECIMALS);
-
-  const pesoDigits = wholeText.replaceAll(".", "").replace(/^0+(?=\d)/, "");
-  if (pesoDigits.length > MAX_PESO_DIGITS) return refuse(MoneyInputError.TOO_LARGE);
-  const pesos = pesoDigits === "" ? 0 : Number(pesoDigits);
-  const cents = Number(decimalText.padEnd(2, "0"));
-  return { ok: true, cents: pesos * 100 + cents };
+  if (fraction.length > 2) return refuse(MoneyInputError.TOO_MANY_DECIMALS);
+  if (whole.length > MAX_PESO_DIGITS) return refuse(MoneyInputError.TOO_LARGE);
+  const pesos = whole === "" ? 0 : Number(whole);
+  return { ok: true, cents: pesos * 100 + Number(fraction.padEnd(2, "0")) };
 }
 
 // The text a money field starts with for an amount of cents: "1234,5" for 123450, "12" for

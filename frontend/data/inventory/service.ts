@@ -333,9 +333,10 @@ export async function approveStockAudit(
   auditId: number,
   userId: string | null | undefined,
 ): Promise<void> {
+  // An operator without a linked user approves as nobody: null, never an empty id.
   const { error } = await client.rpc("approve_stock_audit", {
     p_audit_id: auditId,
-    p_user_id: userId ?? null,
+    p_user_id: userId || null,
   });
   if (error) throw error;
 }
