@@ -26,6 +26,30 @@ async function clickButton(driver: WebDriver, label: string): Promise<void> {
   await driver.click(button);
 }
 
+// Signs the admin in and waits for the home screen the sign-in leads to, so a later click is
+// not undone by that redirect.
+async function signInAdmin(driver: WebDriver, terminalName: string): Promise<void> {
+  await waitForText(driver, `Iniciar sesion en ${terminalName}`);
+  for (const digit of "1234") await clickButton(driver, digit);
+  await driver.waitFor(`return ["/dashboard", "/dashboard/"].includes(location.pathname)`);
+}
+
+// Follows a sidebar link once it is there. A click that lands while the home screen is still
+// settling can be lost, so it is given again, as a person would.
+async function openFromSidebar(driver: WebDriver, path: string): Promise<void> {
+  const link = `a[href="${path}"]`;
+  await driver.waitFor(`return document.querySelector('${link}') !== null`);
+  for (let attempt = 1; ; attempt += 1) {
+    await driver.click(await driver.findElement(link));
+    try {
+      await driver.waitFor(`return location.pathname === "${path}"`, 3_000);
+      return;
+    } catch (failure) {
+      if (attempt === 3) throw failure;
+    }
+  }
+}
+
 function waitForText(driver: WebDriver, text: string): Promise<unknown> {
   return driver.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`);
 }
@@ -85,8 +109,12 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     session = undefined;
   });
 
-  // This terminal (Caja 2) is paired already and its machine has two thermal printers.
-  async function prepareTerminal(): Promise<string> {
+  // The terminal is paired already (Caja 2 unless told) and its machine has two thermal
+  // printers.
+  async function prepareTerminal(
+    pairing = { code: "654321", id: 2, name: "Caja 2" },
+    settings?: object,
+  ): Promise<string> {
     const dataHome = mkdtempSync(path.join(tmpdir(), "qv-printing-"));
     const folder = path.join(dataHome, APP_FOLDER);
     mkdirSync(folder, { recursive: true });
@@ -97,13 +125,20 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
         { name: "Cocina", port: "USB002" },
       ]),
     );
-    const { deviceToken } = await connect(backend, "654321");
+    const { deviceToken } = await connect(backend, pairing.code);
     writeFileSync(
       path.join(folder, ".settings.dat"),
       JSON.stringify(
         {
           deviceToken,
-          terminalData: { id: 2, name: "Caja 2", businessId: 1, branchId: 1, shopId: 1 },
+          terminalData: {
+            id: pairing.id,
+            name: pairing.name,
+            businessId: 1,
+            branchId: 1,
+            shopId: 1,
+            settings,
+          },
         },
         null,
         2,
@@ -116,11 +151,8 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     const dataHome = await prepareTerminal();
     session = await startShell({ dataHome });
     const { driver } = session;
-    await waitForText(driver, "Iniciar sesion en Caja 2");
-    for (const digit of "1234") await clickButton(driver, digit);
-    const settingsLink = 'a[href="/dashboard/settings"]';
-    await driver.waitFor(`return document.querySelector('${settingsLink}') !== null`);
-    await driver.click(await driver.findElement(settingsLink));
+    await signInAdmin(driver, "Caja 2");
+    await openFromSidebar(driver, "/dashboard/settings");
     await waitForText(driver, "Hardware de Impresión");
 
     // [receipt printer, receipt paper, kitchen printer, kitchen paper]
@@ -196,5 +228,66 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
         error_log: null,
       });
     }
+  });
+
+  it("finds yesterday's order in the list and reprints its receipt on this terminal's printer", async () => {
+    const dataHome = await prepareTerminal(
+      { code: "123456", id: 1, name: "Caja 1" },
+      { receiptPrinterName: "Caja Termica" },
+    );
+    const yesterday = new Date();
+    yesterday.setDate(yesterday.getDate() - 1);
+    const sold = backend
+      .rows("Order")
+      .find(
+        (row) =>
+          row.terminal_id === 1 &&
+          new Date(String(row.created_at)).toDateString() === yesterday.toDateString(),
+      );
+    if (!sold) throw new Error("the demo data has no sale of yesterday on Caja 1");
+    session = await startShell({ dataHome });
+    const { driver } = session;
+    await signInAdmin(driver, "Caja 1");
+    await openFromSidebar(driver, "/dashboard/orders");
+
+    // The list has loaded its first page before the search is typed.
+    const searchBox = 'input[placeholder="Buscar por ID o cliente..."]';
+    await driver.waitFor(
+      `return document.querySelector('${searchBox}') !== null &&
+         document.querySelectorAll("tbody tr").length > 0`,
+    );
+    await driver.sendKeys(await driver.findElement(searchBox), String(sold.local_id));
+    await waitForText(driver, `#${sold.local_id}`);
+    await driver.waitFor(`return document.querySelectorAll("tbody tr").length === 1`);
+    await clickButton(driver, "Abrir menú");
+    const detailItem = `return [...document.querySelectorAll('[role="menuitem"]')].find(
+       (item) => item.textContent === "Ver detalle") ?? null;`;
+    await driver.waitFor(detailItem);
+    await driver.click(await driver.execute<ElementReference>(detailItem));
+    await waitForText(driver, `Detalle de la orden #${sold.local_id}`);
+    await clickButton(driver, "Imprimir Ticket");
+
+    const [receipt] = await waitForJobs(dataHome, 1);
+    expect(receipt?.includes(`ORDEN #${sold.local_id}`)).toBe(true);
+    expect(receipt?.subarray(-5)).toEqual(DRAWER_PULSE);
+    await waitForText(driver, "Impresión directa exitosa");
+    await driver.waitFor(
+      `return new URLSearchParams(location.search).get("orderId") === ${JSON.stringify(String(sold.id))}`,
+    );
+    // The record is written after the print, without holding the operator up.
+    const recorded = () =>
+      backend
+        .rows("OrderPrintJob")
+        .some(
+          (row) =>
+            row.order_id === sold.id &&
+            row.job_type === "CUSTOMER_RECEIPT" &&
+            row.status === "PRINTED",
+        );
+    const deadline = Date.now() + 10_000;
+    while (!recorded() && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    expect(recorded()).toBe(true);
   });
 });
