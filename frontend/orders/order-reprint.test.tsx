@@ -2,7 +2,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "sonner";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import {
@@ -72,7 +72,7 @@ let backend: FetchFake;
 
 async function setUp(settings: TerminalSettings) {
   bridge = installBridgeFake();
-  fakeSettingsFile(bridge, {
+  bridge.settingsFile({
     deviceToken: "device-token",
     terminalData: { id: 4, name: "Caja 1", businessId: 42, branchId: 7, shopId: 9, settings },
   });

@@ -39,4 +39,5 @@ export {
   type ReceiptPayment,
   type TicketComponent,
 } from "./receipt";
-export type { PrinterInfo, PrintJobRequest } from "./sections";
+export type { PrinterInfo } from "@/bridge";
+export type { PrintJobRequest } from "./sections";

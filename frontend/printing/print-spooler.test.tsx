@@ -1,7 +1,7 @@
 import { render } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import type { OrderDetail, OrderPrintJob } from "@/data/orders/types";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import {
@@ -137,7 +137,7 @@ let bridge: BridgeFake;
 
 async function pairWith(settings: TerminalSettings) {
   bridge = installBridgeFake();
-  fakeSettingsFile(bridge, {
+  bridge.settingsFile({
     deviceToken: "device-token",
     terminalData: { id: 4, name: "Caja 1", businessId: 42, branchId: 7, shopId: 9, settings },
   });

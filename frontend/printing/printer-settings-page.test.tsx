@@ -2,12 +2,8 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "sonner";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  fakeSettingsFile,
-  installBridgeFake,
-  type BridgeFake,
-  type SettingsFileFake,
-} from "@/bridge/fake";
+import type { PrinterInfo } from "@/bridge";
+import { installBridgeFake, type BridgeFake, type SettingsFileFake } from "@/bridge/fake";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import { PrinterSettingsPage } from "./printer-settings-page";
 
@@ -23,9 +19,12 @@ const epson = {
 let bridge: BridgeFake;
 let file: SettingsFileFake;
 
-async function openPage(settings: TerminalSettings | undefined, printers: unknown = [epson]) {
+async function openPage(
+  settings: TerminalSettings | undefined,
+  printers: PrinterInfo[] | Error = [epson],
+) {
   bridge = installBridgeFake();
-  file = fakeSettingsFile(bridge, {
+  file = bridge.settingsFile({
     deviceToken: "device-token",
     terminalData: settings ? { ...terminal, settings } : terminal,
   });

@@ -4,6 +4,7 @@
 import { LoaderCircle, Printer } from "lucide-react";
 import { useEffect, useState } from "react";
 import { toast } from "sonner";
+import type { PrinterInfo } from "@/bridge";
 import {
   useTerminalStore,
   type PrinterSize,
@@ -14,7 +15,6 @@ import { Label } from "@/ui/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { listThermalPrinters } from "./printer-bridge";
 import { NO_PRINTER, QUEUE_PRINTER, type TicketKind } from "./printer-target";
-import type { PrinterInfo } from "./sections";
 
 interface ColumnText {
   heading: string;

@@ -111,14 +111,6 @@ export interface PrintJobRequest {
   sections: PrintSection[];
 }
 
-// One printer as the service lists it.
-export interface PrinterInfo {
-  name: string;
-  interface_type: string;
-  identifier: string;
-  status: string;
-}
-
 export interface TableOptions {
   column_widths?: number[];
   header?: TextRecord[];
