@@ -15,7 +15,9 @@ import { z } from "zod";
 import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
+import { OrdersPage } from "@/orders";
 import { PosPage } from "@/pos";
+import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
@@ -46,6 +48,7 @@ export const screens = [
     path: "/orders",
     title: "Historial de Órdenes",
     subsystem: "orders",
+    component: OrdersPage,
     search: z.object({ orderId: z.number().optional() }),
     menu: { group: "Operaciones", icon: ClipboardClock },
   }),
@@ -99,7 +102,13 @@ export const screens = [
     menu: { group: "Administración", icon: Blocks },
   }),
   // In the sidebar's footer, not in its menu.
-  screen({ path: "/settings", title: "Ajustes", subsystem: "printing", access: "admin" }),
+  screen({
+    path: "/settings",
+    title: "Ajustes",
+    subsystem: "printing",
+    access: "admin",
+    component: PrinterSettingsPage,
+  }),
   screen({
     path: "/feedback",
     title: "Reportes y Sugerencias",
