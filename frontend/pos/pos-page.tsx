@@ -15,6 +15,8 @@ import { useScanToCart } from "./browse/use-scan-to-cart";
 import { useCartStore } from "./cart/cart-store";
 import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
+import { CashTenderPanel } from "./checkout/cash-tender-panel";
+import { CheckoutSuccess } from "./checkout/checkout-success";
 import type { LineActions } from "./cart-ui/line-controls";
 import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
 import { ModifierConfigurator } from "./dialogs/modifier-configurator";
@@ -138,6 +140,22 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     );
   }
 
+  let rightContent;
+  if (state.checkoutStep === "tender") {
+    rightContent = <CashTenderPanel checkout={checkout} />;
+  } else if (state.checkoutStep === "success" && state.completedOrder) {
+    rightContent = <CheckoutSuccess checkout={checkout} order={state.completedOrder} />;
+  } else {
+    rightContent = (
+      <CartPanel
+        checkout={checkout}
+        businessId={terminal.businessId}
+        lineActions={lineActions}
+        showLines={viewMode !== "cart"}
+      />
+    );
+  }
+
   return (
     <div className="flex h-[calc(100vh-6rem)] min-h-0 gap-4">
       <h1 className="sr-only">Punto de Venta</h1>
@@ -157,14 +175,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         />
         {leftContent}
       </Card>
-      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">
-        <CartPanel
-          checkout={checkout}
-          businessId={terminal.businessId}
-          lineActions={lineActions}
-          showLines={viewMode !== "cart"}
-        />
-      </Card>
+      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">{rightContent}</Card>
       <ProductSearchDialog
         open={searchOpen}
         onClose={() => setSearchOpen(false)}

@@ -5,7 +5,7 @@ import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { useCategories, useShopProductsInfinite } from "@/data/catalog/hooks";
 import type { ShopCategoryFilter, ShopProduct } from "@/data/catalog/types";
-import { calculateLineTotal, type BaseUnit } from "@/data/domain";
+import { centsToMoneyInput, type BaseUnit } from "@/data/domain";
 import { useCartStore } from "./cart/cart-store";
 import {
   addQuantity,
@@ -16,6 +16,8 @@ import {
   setOpenPriceLine,
 } from "./cart/lines";
 import { isWeighed } from "./cart/pricing";
+import { cartSubtotal, computeTotals } from "./checkout/totals";
+import { useCheckoutDispatch } from "./checkout/use-checkout-dispatch";
 import type { CartItem, PendingOrder, SelectedModifier } from "./cart/types";
 
 export type CheckoutStep = "cart" | "tender" | "custom_tender" | "success";
@@ -51,7 +53,8 @@ export interface PosCheckoutArgs {
   operatorId: number | null;
 }
 
-export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) {
+export function usePosCheckout(args: PosCheckoutArgs) {
+  const { client, businessId, shopId } = args;
   const store = useCartStore();
   const [search, setSearch] = useState("");
   const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
@@ -62,6 +65,12 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
   const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
   const [openPriceModal, setOpenPriceModal] = useState<OpenPriceModal | null>(null);
   const [quickAddModal, setQuickAddModal] = useState<QuickAddModal | null>(null);
+  const dispatch = useCheckoutDispatch({
+    ...args,
+    amountTendered,
+    onStep: setCheckoutStep,
+  });
+  const { setCompletedOrder, processFinalCheckout } = dispatch;
 
   const productsQuery = useShopProductsInfinite(client, shopId, selectedCategory, search);
   const categoriesQuery = useCategories(client, businessId);
@@ -71,14 +80,8 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
   );
 
   const cartItems = useMemo(() => Object.values(store.cart), [store.cart]);
-  const subtotalAmount = useMemo(
-    () =>
-      cartItems.reduce(
-        (sum, line) => sum + calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
-        0,
-      ),
-    [cartItems],
-  );
+  const subtotalAmount = useMemo(() => cartSubtotal(store.cart), [store.cart]);
+  const totalAmount = computeTotals(subtotalAmount, store.adjustment).totalAmount;
 
   const setCart = useCartStore((state) => state.setCart);
   const priceListId = () => useCartStore.getState().selectedPriceListId;
@@ -149,9 +152,25 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
     useCartStore.getState().clearCart();
     setAmountTendered("");
     setCheckoutStep("cart");
+    setCompletedOrder(null);
     setVariantModal(null);
     setWeightModal(null);
-  }, []);
+  }, [setCompletedOrder]);
+
+  const handleInitiateCheckout = useCallback(() => {
+    const { cart, adjustment, paymentMethod } = useCartStore.getState();
+    if (Object.keys(cart).length === 0) return;
+    if (paymentMethod === "CASH") {
+      setAmountTendered(
+        centsToMoneyInput(computeTotals(cartSubtotal(cart), adjustment).totalAmount),
+      );
+      setCheckoutStep("tender");
+    } else if (paymentMethod === "CUSTOM") {
+      setCheckoutStep("custom_tender");
+    } else {
+      void processFinalCheckout();
+    }
+  }, [processFinalCheckout]);
 
   const handlePauseOrder = useCallback(() => {
     const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
@@ -194,9 +213,12 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
       selectedCategory,
       cartItems,
       subtotalAmount,
+      totalAmount,
       viewPending,
       checkoutStep,
       amountTendered,
+      completedOrder: dispatch.completedOrder,
+      isCreatingOrder: dispatch.isCreatingOrder,
       store,
       variantModal,
       weightModal,
@@ -222,6 +244,8 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
       handlePauseOrder,
       handleResumeOrder,
       handleDeletePendingOrder,
+      handleInitiateCheckout,
+      processFinalCheckout,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,

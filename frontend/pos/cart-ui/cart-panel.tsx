@@ -245,7 +245,12 @@ export function CartPanel({
           <span>Total</span>
           <span data-testid="total">{pesoText(totals.totalAmount)}</span>
         </div>
-        <Button className="w-full" size="lg" disabled={cartItems.length === 0}>
+        <Button
+          className="w-full"
+          size="lg"
+          disabled={cartItems.length === 0 || state.isCreatingOrder}
+          onClick={actions.handleInitiateCheckout}
+        >
           {isEditing ? "Actualizar Orden" : "Cobrar Orden"}
         </Button>
       </div>
