@@ -25,6 +25,7 @@ import {
 } from "@/ui/select";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
+import { AdjustmentDialog } from "../checkout/adjustment-dialog";
 import { computeTotals } from "../checkout/totals";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
@@ -129,6 +130,7 @@ export function CartPanel({
   const { state, actions } = checkout;
   const { store, cartItems } = state;
   const [previousOpen, setPreviousOpen] = useState(false);
+  const [adjustmentOpen, setAdjustmentOpen] = useState(false);
   const isEditing = store.editingOrderId !== null;
   const totals = computeTotals(state.subtotalAmount, store.adjustment);
   const adjustment = store.adjustment;
@@ -156,6 +158,9 @@ export function CartPanel({
             </Button>
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end">
+            <DropdownMenuItem onSelect={() => setAdjustmentOpen(true)}>
+              Descuento / Recargo
+            </DropdownMenuItem>
             <DropdownMenuItem onSelect={actions.handlePauseOrder}>Pausar orden</DropdownMenuItem>
           </DropdownMenuContent>
         </DropdownMenu>
@@ -254,6 +259,7 @@ export function CartPanel({
           {isEditing ? "Actualizar Orden" : "Cobrar Orden"}
         </Button>
       </div>
+      <AdjustmentDialog open={adjustmentOpen} onOpenChange={setAdjustmentOpen} />
       <PreviousItemsDialog
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}
