@@ -1,5 +1,6 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
-// open-price line and a scanned code go into the cart, which is still there after a restart.
+// open-price line and a scanned code go into the cart, which is still there after a restart,
+// and is then charged in cash with a discount and change.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type Backend, startBackend } from "../backend/server";
@@ -39,7 +40,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
   });
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, and keeps it over a restart", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart and charges it in cash with 10 % off", async () => {
     context = await newJourneyContext(browser, { backend });
     const page = await context.newPage();
     await page.goto(frontend.url);
@@ -101,5 +102,23 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       "Coca-Cola 500 ml",
     ]);
     expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+
+    // 10 % off 15.034,5 is 1.503,45; the customer pays with a 20.000 suggestion.
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Descuento / Recargo" }).click();
+    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("10");
+    await page.getByRole("button", { name: "Aplicar Descuento" }).click();
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$13.531,05");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    expect(await page.getByTestId("tender-total").textContent()).toBe("$13.531,05");
+    await page.getByRole("button", { name: "$20.000" }).click();
+    expect(await page.getByTestId("change").textContent()).toBe("$6.468,95");
+    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    const summary = await page.getByTestId("success-summary").textContent();
+    expect(summary).toContain("Vuelto:$6.468,95");
+    expect(summary).toContain("Abonó con:$20.000");
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
   });
 });
