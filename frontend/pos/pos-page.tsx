@@ -144,7 +144,9 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   if (state.checkoutStep === "tender") {
     rightContent = <CashTenderPanel checkout={checkout} />;
   } else if (state.checkoutStep === "success" && state.completedOrder) {
-    rightContent = <CheckoutSuccess checkout={checkout} order={state.completedOrder} />;
+    rightContent = (
+      <CheckoutSuccess checkout={checkout} order={state.completedOrder} terminal={terminal} />
+    );
   } else {
     rightContent = (
       <CartPanel

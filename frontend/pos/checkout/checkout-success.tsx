@@ -1,10 +1,16 @@
 // What the operator sees after a charge: the order's number, what was paid and the change,
 // the ticket buttons, and the way to the next sale.
-import { CircleCheck } from "lucide-react";
+import { CircleCheck, Printer } from "lucide-react";
+import { supabase } from "@/data/client";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import type { TerminalData } from "@/data/stores/terminal-store";
+import { useTerminalContext } from "@/data/terminal/hooks";
+import type { TicketKind } from "@/printing";
 import { Button } from "@/ui/button";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import type { CompletedOrder } from "./completed-order";
+import { useSalePrints } from "./success-prints";
 
 const methodLabel = (order: CompletedOrder) => {
   if (order.method === "CUSTOM") return "Mixto (Múltiples métodos)";
@@ -21,12 +27,34 @@ function Row({ label, value, className }: { label: string; value: string; classN
   );
 }
 
+function PrintButtons({ order, terminal }: { order: CompletedOrder; terminal: TerminalData }) {
+  const operatorName = useOperatorStore((state) => state.currentOperator?.name);
+  const context = useTerminalContext(supabase, terminal.businessId, terminal.branchId);
+  const { print, isRecording } = useSalePrints(supabase, order);
+  const press = (kind: TicketKind) =>
+    void print(kind, { terminal, businessName: context.data?.business?.name, operatorName });
+  return (
+    <div className="grid w-full grid-cols-2 gap-2">
+      <Button variant="outline" disabled={isRecording} onClick={() => press("receipt")}>
+        <Printer />
+        {isRecording ? "Procesando..." : "Imprimir Ticket"}
+      </Button>
+      <Button variant="outline" disabled={isRecording} onClick={() => press("kitchen")}>
+        <Printer />
+        {isRecording ? "Procesando..." : "Imprimir Comanda"}
+      </Button>
+    </div>
+  );
+}
+
 export function CheckoutSuccess({
   checkout,
   order,
+  terminal,
 }: {
   checkout: PosCheckout;
   order: CompletedOrder;
+  terminal: TerminalData;
 }) {
   const { store } = checkout.state;
   const edited = store.editingOrderId !== null;
@@ -55,6 +83,7 @@ export function CheckoutSuccess({
           </>
         )}
       </div>
+      <PrintButtons order={order} terminal={terminal} />
       <Button className="mt-auto w-full" size="lg" onClick={checkout.actions.handleClearCart}>
         Nueva Orden
       </Button>
