@@ -27,6 +27,7 @@ import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
 import { AdjustmentDialog } from "../checkout/adjustment-dialog";
 import { computeTotals } from "../checkout/totals";
+import { ManualPaymentsDialog } from "../manual-payments/manual-payments-dialog";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { CartLineRow } from "./cart-line-row";
@@ -260,6 +261,19 @@ export function CartPanel({
         </Button>
       </div>
       <AdjustmentDialog open={adjustmentOpen} onOpenChange={setAdjustmentOpen} />
+      <ManualPaymentsDialog
+        open={state.checkoutStep === "custom_tender"}
+        onOpenChange={(open) => !open && actions.setCheckoutStep("cart")}
+        supabase={supabase}
+        totalAmount={totals.totalAmount}
+        isSubmitting={state.isCreatingOrder}
+        defaultToZero
+        allowPartial
+        onSubmit={async (payments) => {
+          store.setCustomPayments(payments);
+          await actions.processFinalCheckout();
+        }}
+      />
       <PreviousItemsDialog
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}
