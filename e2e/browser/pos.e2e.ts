@@ -40,7 +40,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
   });
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart and charges it in cash with 10 % off", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart charges it in cash with 10 % off, then a soda in pesos and dollars", async () => {
     context = await newJourneyContext(browser, { backend });
     const page = await context.newPage();
     await page.goto(frontend.url);
@@ -120,5 +120,27 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(summary).toContain("Abonó con:$20.000");
     await page.getByRole("button", { name: "Nueva Orden" }).click();
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
+
+    // A 1.500 soda paid with 500 pesos and one dollar at 1.000.
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.type("7790895000997", { delay: 8 });
+    await page.keyboard.press("Enter");
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$1.500");
+    await page.getByRole("button", { name: "Otro" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    const payments = page.getByRole("dialog", { name: "Pagos Manuales" });
+    await payments.getByRole("textbox", { name: "Monto" }).fill("500");
+    await payments.getByRole("button", { name: "Agregar Pago" }).click();
+    const dollars = payments.getByTestId("payment-line").nth(1);
+    await dollars.getByRole("combobox", { name: "Moneda" }).click();
+    await page.getByRole("option", { name: "USD" }).click();
+    await dollars.getByRole("textbox", { name: "Cotización" }).fill("1000");
+    await dollars.getByRole("textbox", { name: "Monto" }).fill("1");
+    await expect.poll(() => payments.getByTestId("entered").textContent()).toMatch(/1\.500$/);
+    await payments.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    expect(await page.getByTestId("success-summary").textContent()).toContain(
+      "Mixto (Múltiples métodos)",
+    );
   });
 });
