@@ -40,7 +40,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
   });
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart charges it in cash with 10 % off, then a soda in pesos and dollars", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
     context = await newJourneyContext(browser, { backend });
     const page = await context.newPage();
     await page.goto(frontend.url);
@@ -142,5 +142,18 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(await page.getByTestId("success-summary").textContent()).toContain(
       "Mixto (Múltiples métodos)",
     );
+
+    // The next customer's order waits while another is served, then comes back whole.
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.type("7790895000997", { delay: 8 });
+    await page.keyboard.press("Enter");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Pausar orden" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
+    await page.getByRole("button", { name: "Órdenes en espera" }).click();
+    await page.getByRole("button", { name: "Retomar" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
   });
 });
