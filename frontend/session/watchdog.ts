@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { isUsableTerminal } from "./guards";
 
 export const WATCHDOG_INTERVAL_MS = 60_000;
 
@@ -29,7 +30,9 @@ async function unpairLocally(message: string): Promise<void> {
 
 export async function checkTerminal(): Promise<void> {
   const terminal = useTerminalStore.getState().terminalData;
-  if (!terminal) return;
+  // A record without its ids has nothing to ask about: the gate shows the pairing screen,
+  // whose new pairing replaces it.
+  if (!isUsableTerminal(terminal)) return;
   try {
     const { data, error, status } = await supabase
       .from("Terminal")
