@@ -15,6 +15,8 @@ export const requestCloseTool = path.join(buildDir, "e2e/tools/x11-request-close
 
 export interface ShellSession {
   driver: WebDriver;
+  /** The program's process id. */
+  pid: number;
   dataHome: string;
   /** Resolves with the program's exit code once it has ended. */
   exited: Promise<number | null>;
@@ -56,6 +58,7 @@ export async function startShell(options: ShellOptions = {}): Promise<ShellSessi
     const driverToStop = driverProcess;
     return {
       driver,
+      pid: app.pid ?? 0,
       dataHome,
       exited,
       async stop() {
