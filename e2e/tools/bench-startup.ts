@@ -16,6 +16,10 @@ const screenFile = process.env.QV_BENCH_SCREEN_FILE ?? "";
 const program = process.env.QV_BENCH_PROGRAM ?? "build/shell/quelvora-ventas";
 const settleMs = 3000;
 
+// A browser's helpers may still write into its folder for a moment after it exits.
+const removeLater = (folder: string) =>
+  setTimeout(() => rmSync(folder, { recursive: true, force: true, maxRetries: 5 }), 1000);
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The screen holds content once it shows more than a handful of colours: the bare root window
@@ -126,7 +130,7 @@ async function main() {
         env: { ...process.env, XDG_DATA_HOME: dataHome },
         stdio: "ignore",
       });
-      child.once("exit", () => rmSync(dataHome, { recursive: true, force: true }));
+      child.once("exit", () => removeLater(dataHome));
       return child;
     });
     const chromium = await bench("Chromium app mode", () => {
@@ -147,7 +151,7 @@ async function main() {
         ],
         { stdio: "ignore" },
       );
-      child.once("exit", () => rmSync(profile, { recursive: true, force: true }));
+      child.once("exit", () => removeLater(profile));
       return child;
     });
     console.log(

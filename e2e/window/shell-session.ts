@@ -17,6 +17,8 @@ export interface ShellSession {
   driver: WebDriver;
   /** The program's process id. */
   pid: number;
+  /** Opens another WebDriver session on the same window (the first one ends with its web process). */
+  reconnect(): Promise<WebDriver>;
   dataHome: string;
   /** Resolves with the program's exit code once it has ended. */
   exited: Promise<number | null>;
@@ -59,6 +61,7 @@ export async function startShell(options: ShellOptions = {}): Promise<ShellSessi
     return {
       driver,
       pid: app.pid ?? 0,
+      reconnect: () => WebDriver.newSession(`http://127.0.0.1:${driverPort}`),
       dataHome,
       exited,
       async stop() {

@@ -44,11 +44,18 @@ describe("the window and its web view", () => {
 
     process.kill(webProcess ?? 0, "SIGKILL");
 
-    await driver.waitFor(
+    // The driver's session ends with the process it drove; a new one finds the same window.
+    await expect
+      .poll(() => webProcessesOf(pid).filter((id) => id !== webProcess).length, {
+        timeout: 15_000,
+      })
+      .toBe(1);
+    await driver.deleteSession();
+    const again = await session.reconnect();
+    await again.waitFor(
       "return window.beforeTheCrash === undefined && !!document.querySelector('#root *')",
     );
-    expect(await driver.url()).toBe("quelvora://app/");
-    expect(webProcessesOf(pid)).not.toContain(webProcess);
+    expect(await again.url()).toBe("quelvora://app/");
   });
 
   it("asks a page's confirm() in a dialog of its own, titled with the program's name", async () => {
@@ -59,5 +66,7 @@ describe("the window and its web view", () => {
     await driver.execute("setTimeout(() => confirm('¿Desvincular esta caja?')); return null");
 
     await expect.poll(() => windowsTitled("Quelvora Ventas"), { timeout: 10_000 }).toBe(2);
+    // The driver cannot end its session while the page waits on the dialog.
+    process.kill(session.pid, "SIGKILL");
   });
 });
