@@ -87,7 +87,7 @@ async function measure(launch: () => ChildProcess) {
       firstPaintMs = performance.now() - started;
       break;
     }
-    await sleep(2);
+    await sleep(10);
   }
   await sleep(settleMs);
   const pss = treePssMiB(child.pid ?? 0);
