@@ -14,7 +14,8 @@ import { serveFrontend } from "../browser/frontend-server";
 const runs = Number(process.env.QV_BENCH_RUNS ?? 8);
 const screenFile = process.env.QV_BENCH_SCREEN_FILE ?? "";
 const program = process.env.QV_BENCH_PROGRAM ?? "build/shell/quelvora-ventas";
-const settleMs = 3000;
+// Long enough for both to finish their start-up work and give back its memory.
+const settleMs = 8000;
 
 // A browser's helpers may still write into its folder for a moment after it exits.
 const removeLater = (folder: string) =>
