@@ -3,6 +3,7 @@
 import { useSearch } from "@tanstack/react-router";
 import { useEffect, useMemo, useState } from "react";
 import { supabase } from "@/data/client";
+import { usePriceLists } from "@/data/catalog/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { type TerminalData, useTerminalStore } from "@/data/stores/terminal-store";
 import { Card } from "@/ui/card";
@@ -17,6 +18,7 @@ import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
 import { CashTenderPanel } from "./checkout/cash-tender-panel";
 import { CheckoutSuccess } from "./checkout/checkout-success";
+import { GhostItemsDialog, MissingPriceListDialog } from "./checkout/confirmation-dialogs";
 import type { LineActions } from "./cart-ui/line-controls";
 import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
 import { ModifierConfigurator } from "./dialogs/modifier-configurator";
@@ -48,6 +50,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   });
   const { state, actions } = checkout;
   const viewMode = useViewMode();
+  const priceLists = usePriceLists(supabase, terminal.businessId);
   const [searchOpen, setSearchOpen] = useState(false);
   const [previousOpen, setPreviousOpen] = useState(false);
   useHeldTable(tableId);
@@ -98,6 +101,8 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   );
 
   const { store } = state;
+  const listName =
+    priceLists.data?.find((list) => list.id === store.selectedPriceListId)?.name ?? "";
   const isEditing = store.editingOrderId !== null;
   const browsing = state.checkoutStep === "cart";
   const weightModal = state.weightModal;
@@ -220,6 +225,20 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}
         order={store.editingOrderPreviousData}
+      />
+      <GhostItemsDialog
+        lines={state.ghostItemsConfirmation}
+        onClose={() => actions.setGhostItemsConfirmation(null)}
+        isSubmitting={state.isCreatingOrder}
+        onConfirm={actions.handleConfirmGhostItems}
+        setCart={store.setCart}
+      />
+      <MissingPriceListDialog
+        lines={state.missingPriceListConfirmation}
+        listName={listName}
+        onClose={() => actions.setMissingPriceListConfirmation(null)}
+        isSubmitting={state.isCreatingOrder}
+        onConfirm={actions.handleConfirmMissingPriceList}
       />
     </div>
   );

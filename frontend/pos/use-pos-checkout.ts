@@ -18,7 +18,8 @@ import {
 import { isWeighed } from "./cart/pricing";
 import { cartSubtotal, computeTotals } from "./checkout/totals";
 import { useCheckoutDispatch } from "./checkout/use-checkout-dispatch";
-import type { CartItem, PendingOrder, SelectedModifier } from "./cart/types";
+import type { CartItem, CartLine, PendingOrder, SelectedModifier } from "./cart/types";
+import { ghostLines, linesWithoutListPrice } from "./checkout/confirmations";
 
 export type CheckoutStep = "cart" | "tender" | "custom_tender" | "success";
 
@@ -65,6 +66,10 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
   const [openPriceModal, setOpenPriceModal] = useState<OpenPriceModal | null>(null);
   const [quickAddModal, setQuickAddModal] = useState<QuickAddModal | null>(null);
+  const [ghostItemsConfirmation, setGhostItemsConfirmation] = useState<CartLine[] | null>(null);
+  const [missingPriceListConfirmation, setMissingPriceListConfirmation] = useState<
+    CartLine[] | null
+  >(null);
   const dispatch = useCheckoutDispatch({
     ...args,
     amountTendered,
@@ -157,9 +162,8 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     setWeightModal(null);
   }, [setCompletedOrder]);
 
-  const handleInitiateCheckout = useCallback(() => {
+  const proceedToPayment = useCallback(() => {
     const { cart, adjustment, paymentMethod } = useCartStore.getState();
-    if (Object.keys(cart).length === 0) return;
     if (paymentMethod === "CASH") {
       setAmountTendered(
         centsToMoneyInput(computeTotals(cartSubtotal(cart), adjustment).totalAmount),
@@ -171,6 +175,39 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       void processFinalCheckout();
     }
   }, [processFinalCheckout]);
+
+  // Lines without a price in the chosen list are charged at their base price, once the
+  // operator has seen them.
+  const proceedAfterListCheck = useCallback(() => {
+    const { cart, selectedPriceListId } = useCartStore.getState();
+    const missing = linesWithoutListPrice(Object.values(cart), selectedPriceListId);
+    if (missing.length > 0) {
+      setMissingPriceListConfirmation(missing);
+      return;
+    }
+    proceedToPayment();
+  }, [proceedToPayment]);
+
+  const handleInitiateCheckout = useCallback(() => {
+    const lines = Object.values(useCartStore.getState().cart);
+    if (lines.length === 0) return;
+    const ghosts = ghostLines(lines);
+    if (ghosts.length > 0) {
+      setGhostItemsConfirmation(ghosts);
+      return;
+    }
+    proceedAfterListCheck();
+  }, [proceedAfterListCheck]);
+
+  const handleConfirmGhostItems = useCallback(() => {
+    setGhostItemsConfirmation(null);
+    proceedAfterListCheck();
+  }, [proceedAfterListCheck]);
+
+  const handleConfirmMissingPriceList = useCallback(() => {
+    setMissingPriceListConfirmation(null);
+    proceedToPayment();
+  }, [proceedToPayment]);
 
   const handlePauseOrder = useCallback(() => {
     const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
@@ -224,6 +261,8 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       weightModal,
       openPriceModal,
       quickAddModal,
+      ghostItemsConfirmation,
+      missingPriceListConfirmation,
     },
     actions: {
       fetchNextPage: productsQuery.fetchNextPage,
@@ -250,6 +289,10 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       setWeightModal,
       setOpenPriceModal,
       setQuickAddModal,
+      setGhostItemsConfirmation,
+      handleConfirmGhostItems,
+      setMissingPriceListConfirmation,
+      handleConfirmMissingPriceList,
     },
   };
 }
