@@ -135,6 +135,8 @@ export function CartPanel({
   const isEditing = store.editingOrderId !== null;
   const totals = computeTotals(state.subtotalAmount, store.adjustment);
   const adjustment = store.adjustment;
+  let checkoutButtonText = isEditing ? "Actualizar Orden" : "Cobrar Orden";
+  if (state.isCreatingOrder) checkoutButtonText = "Procesando...";
   const difference = Math.abs(totals.totalAmount - totals.subtotalAmount);
 
   return (
@@ -257,7 +259,7 @@ export function CartPanel({
           disabled={cartItems.length === 0 || state.isCreatingOrder}
           onClick={actions.handleInitiateCheckout}
         >
-          {isEditing ? "Actualizar Orden" : "Cobrar Orden"}
+          {checkoutButtonText}
         </Button>
       </div>
       <AdjustmentDialog open={adjustmentOpen} onOpenChange={setAdjustmentOpen} />
