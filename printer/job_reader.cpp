@@ -97,7 +97,7 @@ Status read(const Json& json, std::vector<T>& out) {
   out.reserve(json.size());
   for (const Json& element : json) {
     T value{};
-    if (Status status = read(element, value); !status) return status;
+    QV_TRY(read(element, value));
     out.push_back(std::move(value));
   }
   return {};
@@ -217,7 +217,7 @@ Status read_field(const Json& record, std::size_t index, const Field<T>& field) 
       return {};
     }
     typename T::value_type inner{};
-    if (Status status = read(*value, inner); !status) return status;
+    QV_TRY(read(*value, inner));
     *field.out = std::move(inner);
     return {};
   } else {
@@ -340,7 +340,7 @@ Status read_section_kind(const Json& record, std::size_t index, PrintSection& ou
   if constexpr (Index < std::variant_size_v<PrintSection>) {
     if (index != Index) return read_section_kind<Index + 1>(record, index, out);
     std::variant_alternative_t<Index, PrintSection> value{};
-    if (Status status = read(record, value); !status) return status;
+    QV_TRY(read(record, value));
     out = std::move(value);
     return {};
   } else {
@@ -390,7 +390,7 @@ Status read(const Json& json, TestPrintRequest& out) {
 template <typename T>
 Result<T> read_top(const Json& json) {
   T value{};
-  if (Status status = read(json, value); !status) return status.failure();
+  QV_TRY(read(json, value));
   return value;
 }
 

@@ -13,9 +13,8 @@ namespace qv::printer::bench {
 inline Result<Bytes> render_job_text(std::string_view text) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) return fail("the job is not valid JSON");
-  Result<PrintJobRequest> job = read_print_job(json);
-  if (!job) return job.failure();
-  return generate_document(*job);
+  QV_TRY_ASSIGN(auto job, read_print_job(json));
+  return generate_document(job);
 }
 
 }  // namespace qv::printer::bench

@@ -104,9 +104,8 @@ Result<Bytes> generate_document(const PrintJobRequest& request) {
   Bytes out{0x1B, 0x40, 0x1B, 0x74, request.options.code_page.code_page};
   Renderer renderer(request);
   for (const PrintSection& section : request.sections) {
-    Result<Bytes> bytes = std::visit(renderer, section);
-    if (!bytes) return bytes.failure();
-    append(out, *bytes);
+    QV_TRY_ASSIGN(auto bytes, std::visit(renderer, section));
+    append(out, bytes);
   }
 
   if (request.options.cut_paper) {

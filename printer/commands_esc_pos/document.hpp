@@ -3,9 +3,9 @@
 // failure. Pure: it reads the request and state of its own that lives for this one call,
 // so jobs may render at the same time on any threads.
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/bytes.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

@@ -154,7 +154,7 @@ Bytes layout_table(const Table& table, int chars_per_line, const EncodingSetting
 
 Result<Bytes> render_table(const Table& table, int chars_per_line,
                            const EncodingSettings& settings) {
-  if (Status status = validate_table(table, chars_per_line); !status) return status.failure();
+  QV_TRY(validate_table(table, chars_per_line));
   return layout_table(table, chars_per_line, settings);
 }
 

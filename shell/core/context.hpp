@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/result.hpp"
 #include "shell/core/asset_table.hpp"
 #include "shell/core/config.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::shell {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shell/core/result.hpp"
+#include "common/result.hpp"
 
 namespace qv::shell {
 

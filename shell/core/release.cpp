@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "shell/core/atomic_file.hpp"
+#include "common/file.hpp"
 #include "shell/core/semver.hpp"
 
 namespace qv::shell {
@@ -38,13 +38,11 @@ Result<std::optional<Release>> read_release_description(long status, std::string
   if (description.is_discarded() || !description.is_object()) {
     return fail("the release description is not a JSON object");
   }
-  auto version_text = string_member(description, "version", "");
-  if (!version_text) return version_text.failure();
-  auto offered = parse_version(*version_text);
+  QV_TRY_ASSIGN(auto version_text, string_member(description, "version", ""));
+  auto offered = parse_version(version_text);
   if (!offered) return fail("the release description's " + offered.error());
-  auto current = parse_version(current_version);
-  if (!current) return current.failure();
-  if (std::is_lteq(compare_versions(*offered, *current))) return std::optional<Release>();
+  QV_TRY_ASSIGN(auto current, parse_version(current_version));
+  if (std::is_lteq(compare_versions(*offered, current))) return std::optional<Release>();
 
   const auto platforms = description.find("platforms");
   if (platforms == description.end() || !platforms->is_object() ||
@@ -53,11 +51,9 @@ Result<std::optional<Release>> read_release_description(long status, std::string
   }
   const Json& package = platforms->at(kUpdaterPlatform);
   const std::string where = "for " + std::string(kUpdaterPlatform);
-  auto url = string_member(package, "url", where);
-  if (!url) return url.failure();
-  auto signature = string_member(package, "signature", where);
-  if (!signature) return signature.failure();
-  return std::optional<Release>(Release{*version_text, *url, *signature,
+  QV_TRY_ASSIGN(auto url, string_member(package, "url", where));
+  QV_TRY_ASSIGN(auto signature, string_member(package, "signature", where));
+  return std::optional<Release>(Release{version_text, url, signature,
                                         optional_member(description, "pub_date"),
                                         optional_member(description, "notes"), description});
 }
@@ -80,8 +76,7 @@ Result<MinisignPublicKey> update_public_key(std::string_view configured) {
 
 Status install_package(const std::filesystem::path& target, std::string_view package,
                        std::string_view signature, const MinisignPublicKey& key) {
-  if (auto verified = verify_minisign(key, signature, package); !verified)
-    return verified.failure();
+  QV_TRY(verify_minisign(key, signature, package));
   struct stat current {};
   const mode_t mode =
       ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : kExecutableMode;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <optional>
 
-#include "shell/core/atomic_file.hpp"
-#include "shell/core/log.hpp"
+#include "common/file.hpp"
+#include "common/log.hpp"
 
 namespace qv::shell {
 namespace {
@@ -40,7 +40,7 @@ Status move_aside(const std::filesystem::path& path) {
     std::string target = path.string() + ".corrupt";
     if (attempt > 0) target += "." + std::to_string(attempt);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      log::warn("store", "moved an unreadable store file aside to " + target);
+      log::warn("store", "moved an unreadable store file aside to ", target);
       return {};
     }
     if (errno != EEXIST)
@@ -48,39 +48,14 @@ Status move_aside(const std::filesystem::path& path) {
   }
 }
 
-// The file's bytes, nullopt when it does not exist, or the read error.
-Result<std::optional<std::string>> read_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::optional<std::string>();
-    return fail("could not read " + path.string() + ": " + std::strerror(errno));
-  }
-  std::string contents;
-  std::array<char, 65536> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return fail("could not read " + path.string() + ": " + std::strerror(error));
-    }
-    contents.append(buffer.data(), static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return std::optional<std::string>(std::move(contents));
-}
-
 }  // namespace
 
 Result<std::shared_ptr<StoreFile>> StoreFile::open(std::filesystem::path path) {
-  auto contents = read_file(path);
-  if (!contents) return contents.failure();
-  if (!contents->has_value()) return std::make_shared<StoreFile>(std::move(path), Json::object());
-  Json values = Json::parse(**contents, nullptr, false);
+  QV_TRY_ASSIGN(auto contents, read_file_if_present(path));
+  if (!contents.has_value()) return std::make_shared<StoreFile>(std::move(path), Json::object());
+  Json values = Json::parse(*contents, nullptr, false);
   if (values.is_discarded() || !values.is_object()) {
-    if (auto moved = move_aside(path); !moved) return moved.failure();
+    QV_TRY(move_aside(path));
     values = Json::object();
   }
   return std::make_shared<StoreFile>(std::move(path), std::move(values));
@@ -110,24 +85,23 @@ Status StoreFile::save() {
     const std::lock_guard lock(mutex_);
     text = values_.dump(kIndent, ' ', false, Json::error_handler_t::replace);
   }
-  if (auto folder = make_private_folder(path_.parent_path()); !folder) return folder;
+  QV_TRY(make_private_folder(path_.parent_path()));
   return replace_file_atomically(path_, text, kFileMode);
 }
 
 Result<std::uint32_t> StoreRegistry::load(ResourceTable& resources,
                                           const std::filesystem::path& folder,
                                           std::string_view name) {
-  if (auto checked = check_store_name(name); !checked) return checked.failure();
+  QV_TRY(check_store_name(name));
   const std::filesystem::path path = folder / name;
   const std::lock_guard lock(mutex_);
   if (const auto found = open_.find(path); found != open_.end()) {
     const auto held = resources.get<StoreFile>(found->second.first);
     if (held && held.value() == found->second.second.lock()) return found->second.first;
   }
-  auto store = StoreFile::open(path);
-  if (!store) return store.failure();
-  const std::uint32_t rid = resources.add(store.value());
-  open_[path] = {rid, store.value()};
+  QV_TRY_ASSIGN(auto store, StoreFile::open(path));
+  const std::uint32_t rid = resources.add(store);
+  open_[path] = {rid, store};
   return rid;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.hpp"
 #include "shell/core/asset_protocol.hpp"
 #include "shell/core/config.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::shell {
 

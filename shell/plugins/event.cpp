@@ -43,20 +43,15 @@ Result<std::optional<std::string>> target_window(const CommandCall& call) {
 
 Plugin event_plugin(EventRegistry& events) {
   const auto listen = [&events](const CommandCall& call) -> Result<Json> {
-    auto event = event_arg(call);
-    if (!event) return event.failure();
-    auto window = target_window(call);
-    if (!window) return window.failure();
-    auto handler = id_arg(call, "handler");
-    if (!handler) return handler.failure();
-    return Json(events.listen(std::move(event).value(), std::move(window).value(), *handler));
+    QV_TRY_ASSIGN(auto event, event_arg(call));
+    QV_TRY_ASSIGN(auto window, target_window(call));
+    QV_TRY_ASSIGN(auto handler, id_arg(call, "handler"));
+    return Json(events.listen(std::move(event), std::move(window), handler));
   };
   const auto unlisten = [&events](const CommandCall& call) -> Result<Json> {
-    auto event = event_arg(call);
-    if (!event) return event.failure();
-    auto id = id_arg(call, "eventId");
-    if (!id) return id.failure();
-    events.unlisten(*event, *id);
+    QV_TRY_ASSIGN(auto event, event_arg(call));
+    QV_TRY_ASSIGN(auto id, id_arg(call, "eventId"));
+    events.unlisten(event, id);
     return Json(nullptr);
   };
   return Plugin{

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/result.hpp"
+#include "common/result.hpp"
 
 namespace qv::shell {
 

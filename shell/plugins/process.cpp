@@ -46,15 +46,14 @@ Plugin process_plugin() {
   // Starts the program again in this process's place: the installed executable (the new one after
   // an update), same arguments.
   const auto restart = [](const CommandCall& /*call*/) -> Result<Json> {
-    auto executable = installed_executable();
-    if (!executable) return executable.failure();
+    QV_TRY_ASSIGN(auto executable, installed_executable());
     std::vector<std::string> arguments = own_arguments();
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);
-    ::execv(executable->c_str(), argv.data());
+    ::execv(executable.c_str(), argv.data());
     return fail(std::string("could not restart the program: ") + std::strerror(errno));
   };
   return Plugin{

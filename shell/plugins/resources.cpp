@@ -5,9 +5,8 @@ namespace qv::shell {
 
 Plugin resources_plugin() {
   const auto close = [](const CommandCall& call) -> Result<Json> {
-    auto rid = id_arg(call, "rid");
-    if (!rid) return rid.failure();
-    if (auto closed = call.environment->resources.close(*rid); !closed) return closed.failure();
+    QV_TRY_ASSIGN(auto rid, id_arg(call, "rid"));
+    QV_TRY(call.environment->resources.close(rid));
     return Json(nullptr);
   };
   return Plugin{"resources", {{"close", Execution::Worker, close}}, {}};

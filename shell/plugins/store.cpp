@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "shell/core/paths.hpp"
+#include "common/app_data.hpp"
 #include "shell/core/store.hpp"
 #include "shell/plugins/plugins.hpp"
 
@@ -8,9 +8,8 @@ namespace qv::shell {
 namespace {
 
 Result<std::shared_ptr<StoreFile>> store_arg(const CommandCall& call) {
-  auto rid = id_arg(call, "rid");
-  if (!rid) return rid.failure();
-  return call.environment->resources.get<StoreFile>(*rid);
+  QV_TRY_ASSIGN(auto rid, id_arg(call, "rid"));
+  return call.environment->resources.get<StoreFile>(rid);
 }
 
 }  // namespace
@@ -20,46 +19,36 @@ Result<std::shared_ptr<StoreFile>> store_arg(const CommandCall& call) {
 Plugin store_plugin() {
   auto registry = std::make_shared<StoreRegistry>();
   const auto load = [registry](const CommandCall& call) -> Result<Json> {
-    auto path = string_arg(call, "path");
-    if (!path) return path.failure();
-    auto rid = registry->load(call.environment->resources,
-                              app_data_dir(call.environment->config.identifier), *path);
-    if (!rid) return rid.failure();
-    return Json(*rid);
+    QV_TRY_ASSIGN(auto path, string_arg(call, "path"));
+    QV_TRY_ASSIGN(auto rid, registry->load(call.environment->resources, app_data_folder(), path));
+    return Json(rid);
   };
   const auto get = [](const CommandCall& call) -> Result<Json> {
-    auto store = store_arg(call);
-    if (!store) return store.failure();
-    auto key = string_arg(call, "key");
-    if (!key) return key.failure();
-    auto [value, exists] = (*store)->get(*key);
+    QV_TRY_ASSIGN(auto store, store_arg(call));
+    QV_TRY_ASSIGN(auto key, string_arg(call, "key"));
+    auto [value, exists] = store->get(key);
     return Json::array({std::move(value), exists});
   };
   const auto set = [](const CommandCall& call) -> Result<Json> {
-    auto store = store_arg(call);
-    if (!store) return store.failure();
-    auto key = string_arg(call, "key");
-    if (!key) return key.failure();
+    QV_TRY_ASSIGN(auto store, store_arg(call));
+    QV_TRY_ASSIGN(auto key, string_arg(call, "key"));
     // null is a value like any other; only a missing `value` is an error.
     const auto value = call.args.find("value");
     if (value == call.args.end()) {
       return fail(
           invalid_args_message("value", call.command, "command set missing required key value"));
     }
-    (*store)->set(*key, *value);
+    store->set(key, *value);
     return Json(nullptr);
   };
   const auto remove = [](const CommandCall& call) -> Result<Json> {
-    auto store = store_arg(call);
-    if (!store) return store.failure();
-    auto key = string_arg(call, "key");
-    if (!key) return key.failure();
-    return Json((*store)->remove(*key));
+    QV_TRY_ASSIGN(auto store, store_arg(call));
+    QV_TRY_ASSIGN(auto key, string_arg(call, "key"));
+    return Json(store->remove(key));
   };
   const auto save = [](const CommandCall& call) -> Result<Json> {
-    auto store = store_arg(call);
-    if (!store) return store.failure();
-    if (auto saved = (*store)->save(); !saved) return saved.failure();
+    QV_TRY_ASSIGN(auto store, store_arg(call));
+    QV_TRY(store->save());
     return Json(nullptr);
   };
   return Plugin{"store",

@@ -43,18 +43,13 @@ Result<Json> check(const CommandCall& call) {
 // Streams "Started", "Progress" per chunk and "Finished" to the page, then installs the
 // package over the running program's executable only if its signature verifies.
 Result<Json> download_and_install(const CommandCall& call) {
-  auto channel = Channel::from_arg(call, "onEvent");
-  if (!channel) return channel.failure();
-  auto rid = id_arg(call, "rid");
-  if (!rid) return rid.failure();
-  auto update = call.environment->resources.get<PendingUpdate>(*rid);
-  if (!update) return update.failure();
-  auto target = installed_executable();
-  if (!target) return target.failure();
-  auto key = update_public_key(call.environment->config.updater.pubkey);
-  if (!key) return key.failure();
+  QV_TRY_ASSIGN(auto channel, Channel::from_arg(call, "onEvent"));
+  QV_TRY_ASSIGN(auto rid, id_arg(call, "rid"));
+  QV_TRY_ASSIGN(auto update, call.environment->resources.get<PendingUpdate>(rid));
+  QV_TRY_ASSIGN(auto target, installed_executable());
+  QV_TRY_ASSIGN(auto key, update_public_key(call.environment->config.updater.pubkey));
 
-  const Release& release = (*update)->release;
+  const Release& release = update->release;
   HttpRequest request;
   request.url = release.url;
   request.ca_file = call.environment->updater_ca_file;
@@ -63,20 +58,16 @@ Result<Json> download_and_install(const CommandCall& call) {
   request.on_start = [&](std::optional<std::uint64_t> length) {
     Json data = Json::object();
     if (length) data["contentLength"] = *length;
-    channel->send(Json{{"event", "Started"}, {"data", data}});
+    channel.send(Json{{"event", "Started"}, {"data", data}});
   };
   request.on_chunk = [&](std::size_t length) {
-    channel->send(Json{{"event", "Progress"}, {"data", {{"chunkLength", length}}}});
+    channel.send(Json{{"event", "Progress"}, {"data", {{"chunkLength", length}}}});
   };
-  auto package = http_get(request);
-  if (!package) return package.failure();
-  channel->send(Json{{"event", "Finished"}});
-  channel->end();
+  QV_TRY_ASSIGN(auto package, http_get(request));
+  channel.send(Json{{"event", "Finished"}});
+  channel.end();
 
-  if (auto installed = install_package(*target, package->body, release.signature, *key);
-      !installed) {
-    return installed.failure();
-  }
+  QV_TRY(install_package(target, package.body, release.signature, key));
   return Json(nullptr);
 }
 

@@ -20,20 +20,20 @@ Json physical_size(int width, int height) { return Json{{"width", width}, {"heig
 Plugin window_plugin(Bridge& bridge, WindowHost& window, std::string title) {
   // The window goes once the reply has left, so the page's promise still settles.
   const auto destroy = [&window](const CommandCall& call) -> Result<Json> {
-    if (auto found = check_label(call); !found) return found.failure();
+    QV_TRY(check_label(call));
     window.post_to_main([&window] { window.destroy(); });
     return Json(nullptr);
   };
   // The same as the title-bar button: held and sent to the page while it listens.
   const auto close = [&bridge, &window](const CommandCall& call) -> Result<Json> {
-    if (auto found = check_label(call); !found) return found.failure();
+    QV_TRY(check_label(call));
     if (bridge.emit(kCloseRequested, nullptr) == 0)
       window.post_to_main([&window] { window.destroy(); });
     return Json(nullptr);
   };
   const auto query = [&window](auto reply) {
     return [&window, reply](const CommandCall& call) -> Result<Json> {
-      if (auto found = check_label(call); !found) return found.failure();
+      QV_TRY(check_label(call));
       return reply(window);
     };
   };

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/image_escpos/pixel_image.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer::image_formats {
 

@@ -82,7 +82,7 @@ Result<PixelImage> decode_png(std::span<const std::uint8_t> bytes) {
   if (read_u32(bytes, 12, Endian::Big) != kHeaderChunk || !width || !height) {
     return fail("the PNG file does not start with its header chunk");
   }
-  if (Status limits = check_dimensions(*width, *height); !limits) return limits.failure();
+  QV_TRY(check_dimensions(*width, *height));
   if (reader.png() == nullptr || reader.info() == nullptr) return fail("out of memory");
   png_structp png = reader.png();
   png_infop info = reader.info();

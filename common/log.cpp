@@ -1,5 +1,6 @@
-#include "shell/core/log.hpp"
+#include "common/log.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -10,6 +11,8 @@ namespace {
 struct SinkSlot {
   std::mutex mutex;
   std::shared_ptr<const Sink> sink;
+  // Mirrors `sink != nullptr` so that a record nobody hears costs one load, not a lock.
+  std::atomic<bool> installed{false};
 };
 
 SinkSlot& slot() {
@@ -22,9 +25,12 @@ SinkSlot& slot() {
 Sink set_sink(Sink sink) {
   auto replacement = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
   const std::lock_guard lock(slot().mutex);
+  slot().installed.store(replacement != nullptr, std::memory_order_relaxed);
   auto previous = std::exchange(slot().sink, std::move(replacement));
   return previous ? *previous : Sink{};
 }
+
+bool listening() noexcept { return slot().installed.load(std::memory_order_relaxed); }
 
 void write(Level level, std::string_view target, std::string_view message) {
   std::shared_ptr<const Sink> sink;

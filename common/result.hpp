@@ -37,7 +37,8 @@ class [[nodiscard]] Result {
 
   [[nodiscard]] const std::string& error() const { return std::get<1>(state_); }
   // Passes the failure on to a caller whose Result holds another type.
-  [[nodiscard]] Failure failure() const { return Failure{error()}; }
+  [[nodiscard]] Failure failure() const& { return Failure{error()}; }
+  [[nodiscard]] Failure failure() && { return Failure{std::get<1>(std::move(state_))}; }
 
  private:
   std::variant<T, std::string> state_;
@@ -54,7 +55,8 @@ class [[nodiscard]] Result<void> {
   [[nodiscard]] bool ok() const noexcept { return ok_; }
   explicit operator bool() const noexcept { return ok_; }
   [[nodiscard]] const std::string& error() const { return error_; }
-  [[nodiscard]] Failure failure() const { return Failure{error_}; }
+  [[nodiscard]] Failure failure() const& { return Failure{error_}; }
+  [[nodiscard]] Failure failure() && { return Failure{std::move(error_)}; }
 
  private:
   std::string error_;
@@ -64,3 +66,27 @@ class [[nodiscard]] Result<void> {
 using Status = Result<void>;
 
 }  // namespace qv
+
+// Propagation: a failed step returns its failure from the calling function unchanged, so a
+// sequence of fallible steps reads as the steps alone. Macros, because only a macro can return
+// from its caller; each evaluates its expression once.
+//
+//   QV_TRY(save(file));                              // a Status, or a Result whose value is unused
+//   QV_TRY_ASSIGN(auto request, read_request(args));  // the value, moved out of the Result
+
+// NOLINTBEGIN(cppcoreguidelines-macro-usage, bugprone-macro-parentheses)
+#define QV_TRY_CONCAT_INNER(a, b) a##b
+#define QV_TRY_CONCAT(a, b) QV_TRY_CONCAT_INNER(a, b)
+
+#define QV_TRY(...)                                                                                \
+  do {                                                                                             \
+    if (auto&& qv_try_step = (__VA_ARGS__); !qv_try_step) return std::move(qv_try_step).failure(); \
+  } while (false)
+
+#define QV_TRY_ASSIGN(declaration, ...) \
+  QV_TRY_ASSIGN_IMPL(QV_TRY_CONCAT(qv_try_step_, __LINE__), declaration, __VA_ARGS__)
+#define QV_TRY_ASSIGN_IMPL(step, declaration, ...) \
+  auto step = (__VA_ARGS__);                       \
+  if (!step) return std::move(step).failure();     \
+  declaration = std::move(step).value()
+// NOLINTEND(cppcoreguidelines-macro-usage, bugprone-macro-parentheses)

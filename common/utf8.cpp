@@ -1,8 +1,6 @@
-#include "printer/commands_esc_pos/encoding/utf8.hpp"
+#include "common/utf8.hpp"
 
-#include <cstdint>
-
-namespace qv::printer::encoding {
+namespace qv::utf8 {
 
 char32_t next_code_point(std::string_view text, std::size_t& position) {
   const auto byte_at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
@@ -11,7 +9,8 @@ char32_t next_code_point(std::string_view text, std::size_t& position) {
 
   std::size_t length = 0;
   char32_t code_point = 0;
-  // Bounds of the first continuation byte exclude overlong forms and surrogates.
+  // Bounds of the first continuation byte exclude overlong forms, surrogates and values past
+  // U+10FFFF.
   std::uint8_t lower = 0x80;
   std::uint8_t upper = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -42,23 +41,4 @@ char32_t next_code_point(std::string_view text, std::size_t& position) {
   return code_point;
 }
 
-void append_utf8(CharBytes& out, char32_t code_point) {
-  const auto byte = [](char32_t value) { return static_cast<std::uint8_t>(value); };
-  if (code_point < 0x80) {
-    out.push_back(byte(code_point));
-  } else if (code_point < 0x800) {
-    out.push_back(byte(0xC0 | (code_point >> 6)));
-    out.push_back(byte(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out.push_back(byte(0xE0 | (code_point >> 12)));
-    out.push_back(byte(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(byte(0x80 | (code_point & 0x3F)));
-  } else {
-    out.push_back(byte(0xF0 | (code_point >> 18)));
-    out.push_back(byte(0x80 | ((code_point >> 12) & 0x3F)));
-    out.push_back(byte(0x80 | ((code_point >> 6) & 0x3F)));
-    out.push_back(byte(0x80 | (code_point & 0x3F)));
-  }
-}
-
-}  // namespace qv::printer::encoding
+}  // namespace qv::utf8
