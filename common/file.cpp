@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,25 @@ Result<std::optional<std::string>> read_file_if_present(const std::filesystem::p
     return system_failure("read", path, error);
   }
   return std::optional<std::string>(std::move(contents));
+}
+
+Status make_private_folder(const std::filesystem::path& folder, mode_t mode) {
+  std::error_code error;
+  std::filesystem::create_directories(folder.parent_path(), error);
+  if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
+    return fail("could not create " + folder.string() + ": " + std::strerror(errno));
+  }
+  // The folder may exist already, made by someone else: it gets the mode all the same.
+  if (::chmod(folder.c_str(), mode) != 0) {
+    return fail("could not protect " + folder.string() + ": " + std::strerror(errno));
+  }
+  return {};
+}
+
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  return last_error();
 }
 
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,

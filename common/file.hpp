@@ -54,6 +54,13 @@ std::error_code read_all(int fd, std::string& out);
 // The file's bytes, nullopt when it does not exist, or "could not read <path>: <reason>".
 Result<std::optional<std::string>> read_file_if_present(const std::filesystem::path& path);
 
+// Makes the folder (and its parents) and gives it `mode` even when it exists already.
+Status make_private_folder(const std::filesystem::path& folder, mode_t mode);
+
+// Renames `from` to `to` unless `to` exists (then std::errc::file_exists).
+std::error_code rename_without_replacing(const std::filesystem::path& from,
+                                         const std::filesystem::path& to);
+
 // Writes a temporary file beside the target, flushes it to disk, sets its mode, renames it over
 // the target and flushes the folder.
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,

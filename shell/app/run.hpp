@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/core/builder.hpp"
-#include "shell/core/context.hpp"
+#include "shell/app/context.hpp"
 #include "shell/core/url_launcher.hpp"
 #include "shell/core/window_host.hpp"
 

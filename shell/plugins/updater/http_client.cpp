@@ -1,4 +1,4 @@
-#include "shell/plugins/http_client.hpp"
+#include "shell/plugins/updater/http_client.hpp"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "common/app_data.hpp"
-#include "shell/core/store.hpp"
+#include "shell/plugins/store/store_file.hpp"
 #include "shell/plugins/plugins.hpp"
 
 namespace qv::shell {

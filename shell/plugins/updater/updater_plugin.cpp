@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "shell/core/channel.hpp"
-#include "shell/core/executable.hpp"
-#include "shell/core/release.hpp"
-#include "shell/plugins/http_client.hpp"
+#include "shell/platform/process.hpp"
+#include "shell/plugins/updater/release.hpp"
+#include "shell/plugins/updater/http_client.hpp"
 #include "shell/plugins/plugins.hpp"
 
 namespace qv::shell {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/core/minisign.hpp"
+#include "shell/plugins/updater/minisign.hpp"
 #include "shell/core/plugin.hpp"
 #include "shell/core/resources.hpp"
 

@@ -1,9 +1,9 @@
-#include "shell/core/release.hpp"
+#include "shell/plugins/updater/release.hpp"
 
 #include <sys/stat.h>
 
 #include "common/file.hpp"
-#include "shell/core/semver.hpp"
+#include "shell/plugins/updater/semver.hpp"
 
 namespace qv::shell {
 namespace {

@@ -1,14 +1,7 @@
-#include "shell/core/store.hpp"
+#include "shell/plugins/store/store_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "common/file.hpp"
@@ -21,30 +14,18 @@ constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 constexpr int kIndent = 2;
 
-Status make_private_folder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder.parent_path(), error);
-  if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    return fail("could not create " + folder.string() + ": " + std::strerror(errno));
-  }
-  // The folder may exist already (the web view's data lives there too): keep it private.
-  if (::chmod(folder.c_str(), kFolderMode) != 0) {
-    return fail("could not protect " + folder.string() + ": " + std::strerror(errno));
-  }
-  return {};
-}
-
 // Moves an unreadable store file aside under the first free name "<file>.corrupt[.N]".
 Status move_aside(const std::filesystem::path& path) {
   for (int attempt = 0;; ++attempt) {
     std::string target = path.string() + ".corrupt";
     if (attempt > 0) target += "." + std::to_string(attempt);
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    const std::error_code error = rename_without_replacing(path, target);
+    if (!error) {
       log::warn("store", "moved an unreadable store file aside to ", target);
       return {};
     }
-    if (errno != EEXIST)
-      return fail("could not move aside " + path.string() + ": " + std::strerror(errno));
+    if (error != std::errc::file_exists)
+      return fail("could not move aside " + path.string() + ": " + error.message());
   }
 }
 
@@ -85,7 +66,7 @@ Status StoreFile::save() {
     const std::lock_guard lock(mutex_);
     text = values_.dump(kIndent, ' ', false, Json::error_handler_t::replace);
   }
-  QV_TRY(make_private_folder(path_.parent_path()));
+  QV_TRY(make_private_folder(path_.parent_path(), kFolderMode));
   return replace_file_atomically(path_, text, kFileMode);
 }
 

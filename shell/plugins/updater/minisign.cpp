@@ -1,4 +1,4 @@
-#include "shell/core/minisign.hpp"
+#include "shell/plugins/updater/minisign.hpp"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "shell/core/semver.hpp"
+#include "shell/plugins/updater/semver.hpp"
 
 #include <algorithm>
 #include <charconv>
