@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "common/app_data.hpp"
-#include "shell/plugins/store/store_file.hpp"
 #include "shell/plugins/plugins.hpp"
+#include "shell/plugins/store/store_file.hpp"
 
 namespace qv::shell {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/plugins/updater/minisign.hpp"
 #include "shell/core/plugin.hpp"
 #include "shell/core/resources.hpp"
+#include "shell/plugins/updater/minisign.hpp"
 
 namespace qv::shell {
 

@@ -2,9 +2,9 @@
 
 #include "shell/core/channel.hpp"
 #include "shell/platform/process.hpp"
-#include "shell/plugins/updater/release.hpp"
-#include "shell/plugins/updater/http_client.hpp"
 #include "shell/plugins/plugins.hpp"
+#include "shell/plugins/updater/http_client.hpp"
+#include "shell/plugins/updater/release.hpp"
 
 namespace qv::shell {
 namespace {
