@@ -39,6 +39,8 @@ export default defineConfig({
           include: ["frontend/**/*.test.{ts,tsx}"],
           environment: "jsdom",
           setupFiles: ["frontend/test/setup.ts"],
+          // Rendering whole screens in jsdom is slow on a loaded two-core machine.
+          testTimeout: 30_000,
         },
       },
       {

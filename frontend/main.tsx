@@ -1,7 +1,7 @@
 import { RouterProvider } from "@tanstack/react-router";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { router } from "@/session/router";
+import { router } from "@/app/router";
 import "./styles.css";
 
 // Everything the front end shows hangs below the root route: the router is the only thing

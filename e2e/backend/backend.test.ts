@@ -380,6 +380,33 @@ describe("a cash shift", () => {
   });
 });
 
+describe("a stock count", () => {
+  it("keeps each counted line's difference to the stock and adjusts the stock on approval", async () => {
+    const cashier = await connect(backend, "654321", "5678");
+    expect(
+      (await cashier.client.rpc("start_stock_audit", { p_audit_id: 1, p_operator_id: 2 })).error,
+    ).toBeNull();
+    const counted = await cashier.client
+      .from("StockAuditItem")
+      .update({ counted_qty: 40 })
+      .eq("audit_id", 1)
+      .eq("item_id", 1)
+      .select("variance");
+    expect(counted.data).toEqual([{ variance: 40 - 46 }]);
+    await cashier.client
+      .from("StockAuditItem")
+      .update({ counted_qty: 12 })
+      .eq("audit_id", 1)
+      .eq("item_id", 2);
+    await cashier.client.from("StockAudit").update({ status: "REVIEW" }).eq("id", 1);
+
+    const admin = await connect(backend, "123456", "1234");
+    expect((await admin.client.rpc("approve_stock_audit", { p_audit_id: 1 })).error).toBeNull();
+    expect(stockOf(1)).toBe(40);
+    expect(stockOf(2)).toBe(12);
+  });
+});
+
 describe("image upload", () => {
   it("grants a one-time upload address and serves the stored image", async () => {
     const { client } = await connect(backend, "123456", "1234");

@@ -1,6 +1,7 @@
 import type { Database } from "./dialect/database";
 import type { WriteAction } from "./dialect/rest";
 import type { Row } from "./dialect/schema";
+import { onAuditItemWritten } from "./rpc/inventory";
 import { onPrintJobWritten } from "./rpc/orders";
 import { refreshExpectedCash } from "./rpc/shifts";
 
@@ -9,5 +10,6 @@ export function afterWrite(db: Database): (table: string, action: WriteAction, r
   return (table, action, row) => {
     if (table === "OrderPrintJob" && action !== "delete") onPrintJobWritten(db, row);
     if (table === "PosCashMovement") refreshExpectedCash(db, Number(row.shift_id));
+    if (table === "StockAuditItem" && action !== "delete") onAuditItemWritten(db, row);
   };
 }

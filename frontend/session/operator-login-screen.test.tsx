@@ -3,7 +3,13 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { OperatorLoginScreen } from "./operator-login-screen";
-import { FUNCTIONS, installBackend, pairTerminal, renderWithQueries, REST } from "./test-support";
+import {
+  FUNCTIONS,
+  installBackend,
+  pairTerminal,
+  renderWithQueries,
+  REST,
+} from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
 

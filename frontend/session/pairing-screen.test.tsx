@@ -1,10 +1,10 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
 import { PairingScreen } from "./pairing-screen";
-import { FUNCTIONS, installBackend, renderWithQueries, terminal } from "./test-support";
+import { FUNCTIONS, installBackend, renderWithQueries, terminal } from "@/test/terminal-app";
 
 const LENGTH = "El PIN debe tener exactamente 6 dígitos";
 const DIGITS = "El PIN solo puede contener números";
@@ -12,7 +12,7 @@ const DIGITS = "El PIN solo puede contener números";
 afterEach(() => vi.unstubAllGlobals());
 
 function showPairing() {
-  const file = fakeSettingsFile(installBridgeFake());
+  const file = installBridgeFake().settingsFile();
   renderWithQueries(<PairingScreen />);
   const input = screen.getByLabelText("Código PIN");
   return {

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
-import { admin, installBackend, pairTerminal, REST } from "./test-support";
+import { admin, installBackend, pairTerminal, REST } from "@/test/terminal-app";
 import { checkTerminal, useTerminalWatchdog } from "./watchdog";
 
 const GONE = "Terminal no encontrada o sin acceso. Desvinculando localmente...";

@@ -1,9 +1,13 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
 import { afterEach } from "vitest";
 import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+
+// CI shares two cores between the native tests and these: a screen that appears after a few
+// queued renders may take longer than the one-second default to show up.
+configure({ asyncUtilTimeout: 5000 });
 
 // jsdom has no media queries: answer width queries from window.innerWidth (1024 unless a test
 // resizes it) and tell listeners when a test fires "resize".

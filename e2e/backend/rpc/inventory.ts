@@ -1,3 +1,4 @@
+import type { Database } from "../dialect/database";
 import type { Row } from "../dialect/schema";
 import { byId, list, raise, requireId, rows, toNumber } from "./helpers";
 import type { RpcContext, RpcFunction } from "./registry";
@@ -97,6 +98,24 @@ function requireAudit(ctx: RpcContext, auditId: unknown): Row {
   const audit = byId(ctx, "StockAudit", requireId(auditId, "Auditoría"));
   if (!audit || !ctx.access.visible("StockAudit", audit)) throw raise("Auditoría no encontrada");
   return audit;
+}
+
+/**
+ * The difference of a counted audit line, kept as the database computes it: the count minus
+ * the expected quantity of a receipt, or minus the branch's stock for a blind count.
+ */
+export function onAuditItemWritten(db: Database, line: Row): void {
+  if (line.counted_qty === null || line.counted_qty === undefined) return;
+  const audit = db.read("StockAudit").find((row) => row.id === line.audit_id);
+  const stock = db
+    .read("BranchItem")
+    .find((row) => row.branch_id === audit?.branch_id && row.item_id === line.item_id);
+  const expected =
+    line.expected_qty === null || line.expected_qty === undefined
+      ? Number(stock?.current_stock ?? 0)
+      : Number(line.expected_qty);
+  const variance = Number(line.counted_qty) - expected;
+  if (line.variance !== variance) db.update("StockAuditItem", line, { variance });
 }
 
 export const inventoryFunctions: Record<string, RpcFunction> = {

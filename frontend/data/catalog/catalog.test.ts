@@ -663,9 +663,9 @@ const cases: ServiceCase[] = [
   [
     "deleting an unused group: its options, then the group",
     (c) => catalog.deleteVariantGroup(c, { id: 40 }),
-    [{ body: [] }, { body: [] }, {}],
+    [{ body: { id: 40, links: [] } }, { body: [] }, {}],
     [
-      { call: "GET ItemVariantGroup?select=item_id&group_id=eq.40&limit=1" },
+      { call: "GET VariantGroup?select=id,links:ItemVariantGroup(item_id)&id=eq.40&links.limit=1" },
       { call: "DELETE VariantOption?group_id=eq.40&select=*", prefer: RETURNING },
       { call: "DELETE VariantGroup?id=eq.40" },
     ],
@@ -780,7 +780,7 @@ describe("variant group writes that fail half-way", () => {
   });
 
   it("a group that items use is refused before anything is deleted", async () => {
-    fake.respond({ body: [{ item_id: 4 }] });
+    fake.respond({ body: { id: 40, links: [{ item_id: 4 }] } });
     await expect(catalog.deleteVariantGroup(client, { id: 40 })).rejects.toThrow(
       catalog.VARIANT_GROUP_IN_USE,
     );
@@ -792,7 +792,7 @@ describe("variant group writes that fail half-way", () => {
       { id: 5, group_id: 40, name: "A", price_delta: 0, sort_order: 0, is_active: true },
     ];
     fake.respond(
-      { body: [] },
+      { body: { id: 40, links: [] } },
       { body: options },
       { status: 409, body: { message: "still referenced" } },
       { status: 201 },

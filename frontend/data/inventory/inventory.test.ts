@@ -328,6 +328,12 @@ const cases: ServiceCase[] = [
     [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } }],
   ],
   [
+    "approving an audit without a linked user sends no user, never an empty id",
+    (c) => inventory.approveStockAudit(c, 3, ""),
+    [{ body: null }],
+    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: null } }],
+  ],
+  [
     "rejecting an audit",
     (c) => inventory.rejectStockAudit(c, 3),
     [{ body: null }],

@@ -135,8 +135,11 @@ export interface StockAuditWithDetails extends StockAuditRow {
 export interface StockTransactionWithDetails {
   id: number;
   branch_id: number;
+  type: StockMovementType | (string & {});
   note: string | null;
   created_at: string;
+  operator_id: number | null;
+  user_id: string | null;
   movements: {
     id: number;
     quantity: number;

@@ -53,6 +53,6 @@ halves=(-size 16x8 xc:white -fill black -draw 'rectangle 0,0 7,7')
 for side in 1000 400; do
   "$convert" -size "${side}x${side}" xc:none -fill black \
     -draw "circle $((side / 2)),$((side / 2)) $((side / 2)),$((side / 10))" \
-    -fill white -pointsize $((side / 8)) -gravity center -annotate 0 'LOGO' \
+    -fill white -font DejaVu-Sans -pointsize $((side / 8)) -gravity center -annotate 0 'LOGO' \
     -blur 0x2 -depth 8 -define png:color-type=6 "logo_${side}.png"
 done

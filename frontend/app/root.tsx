@@ -1,0 +1,21 @@
+// The root route's component: it stays mounted for the whole run, owns the one query cache
+// and mounts the services that run beside every screen, with the start-up gate in front of
+// the routed app.
+import { QueryClientProvider } from "@tanstack/react-query";
+import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
+import { Toaster } from "@/ui/toaster";
+import { queryClient } from "./query-client";
+
+export function AppRoot() {
+  useTerminalSession();
+
+  return (
+    <QueryClientProvider client={queryClient}>
+      <Toaster />
+      {/* The print-queue spooler mounts here. */}
+      <UpdateDialog />
+      {/* The window-close guard mounts here. */}
+      <StartupGate />
+    </QueryClientProvider>
+  );
+}

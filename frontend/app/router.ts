@@ -1,0 +1,16 @@
+import { createRouter, type RouterHistory } from "@tanstack/react-router";
+import { queryClient } from "./query-client";
+import { routeTree } from "./routes";
+
+// The browser's history by default; tests start at a path of their own.
+export function createAppRouter(history?: RouterHistory) {
+  return createRouter({ routeTree, context: { queryClient }, ...(history && { history }) });
+}
+
+export const router = createAppRouter();
+
+declare module "@tanstack/react-router" {
+  interface Register {
+    router: typeof router;
+  }
+}

@@ -1,0 +1,121 @@
+// The screen list: every screen below "/dashboard", once. The route tree and the sidebar
+// menu are both built from it. Wiring a subsystem's screen is one line in its entry:
+// `component: PosScreen,` (imported from the subsystem's public entry, "@/pos").
+import {
+  Blocks,
+  Boxes,
+  ChartColumn,
+  ClipboardClock,
+  LayoutDashboard,
+  ListTodo,
+  Package,
+  ShoppingCart,
+} from "lucide-react";
+import { z } from "zod";
+import { CatalogPage, IntegrationsPage } from "@/catalog";
+import { InventoryPage, TasksPage } from "@/inventory";
+import { shiftGuard } from "@/session";
+import { screen } from "./screen";
+
+// Every tab but "suggestion" is the bug report's; an absent or empty one is "bug".
+const feedbackSearch = z
+  .object({ tab: z.string().optional().catch(undefined) })
+  .transform(({ tab }) => ({ tab: tab || "bug" }));
+
+export const screens = [
+  screen({
+    path: "/",
+    title: "Panel Principal",
+    subsystem: "backoffice",
+    access: "admin",
+    menu: { group: "Operaciones", icon: LayoutDashboard, exact: true },
+  }),
+  screen({
+    path: "/pos",
+    title: "Punto de Venta",
+    subsystem: "pos",
+    search: z.object({ tableId: z.number().optional().catch(undefined) }),
+    beforeLoad: shiftGuard,
+    menu: { group: "Operaciones", icon: ShoppingCart },
+  }),
+  screen({
+    path: "/orders",
+    title: "Historial de Órdenes",
+    subsystem: "orders",
+    search: z.object({ orderId: z.number().optional() }),
+    menu: { group: "Operaciones", icon: ClipboardClock },
+  }),
+  screen({
+    path: "/tasks",
+    title: "Tareas",
+    subsystem: "inventory",
+    component: TasksPage,
+    menu: { group: "Operaciones", icon: ListTodo },
+  }),
+  // In the menu only while the tables module is switched on (the plugin catalog says so).
+  screen({ path: "/tables", title: "Mesas", subsystem: "backoffice" }),
+  // The catalog screen reads its own search parameters (search, category, kind, page, size).
+  screen({
+    path: "/catalog",
+    title: "Catálogo",
+    subsystem: "catalog",
+    component: CatalogPage,
+    access: "admin",
+    menu: { group: "Catálogo e Inventario", icon: Package },
+  }),
+  screen({
+    path: "/inventory",
+    title: "Inventario / Stock",
+    subsystem: "inventory",
+    component: InventoryPage,
+    access: "admin",
+    menu: { group: "Catálogo e Inventario", icon: Boxes },
+  }),
+  screen({
+    path: "/integrations",
+    title: "Catálogos Globales",
+    subsystem: "catalog",
+    component: IntegrationsPage,
+    access: "admin",
+    menu: { group: "Catálogo e Inventario", icon: Blocks },
+  }),
+  screen({
+    path: "/profit",
+    title: "Analíticas",
+    subsystem: "backoffice",
+    access: "admin",
+    menu: { group: "Estrategia", icon: ChartColumn },
+  }),
+  screen({
+    path: "/plugins",
+    title: "Plugins",
+    subsystem: "backoffice",
+    access: "admin",
+    menu: { group: "Administración", icon: Blocks },
+  }),
+  // In the sidebar's footer, not in its menu.
+  screen({ path: "/settings", title: "Ajustes", subsystem: "printing", access: "admin" }),
+  screen({
+    path: "/feedback",
+    title: "Reportes y Sugerencias",
+    subsystem: "backoffice",
+    search: feedbackSearch,
+  }),
+  screen({ path: "/open-shift", title: "Abrir Caja", subsystem: "shifts" }),
+  screen({
+    path: "/cash-management",
+    title: "Control de Turnos",
+    subsystem: "shifts",
+    search: z.object({ shiftId: z.number().optional() }),
+  }),
+  screen({
+    path: "/business-settings",
+    title: "Configuración del Negocio",
+    subsystem: "backoffice",
+    access: { deniedMessage: "No tienes permisos de Administrador para configurar el negocio." },
+  }),
+] as const;
+
+export type Screen = (typeof screens)[number];
+// A screen's full path, as links take it ("/dashboard", "/dashboard/pos", ...).
+export type ScreenPath = Screen["to"];

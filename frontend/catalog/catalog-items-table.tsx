@@ -1,0 +1,280 @@
+// The page of items with its sortable columns, row actions and pager.
+import {
+  ChevronDown,
+  ChevronLeft,
+  ChevronRight,
+  ChevronUp,
+  MoreHorizontal,
+  Package,
+} from "lucide-react";
+import { useState } from "react";
+import type { AdminItem } from "@/data/catalog/types";
+import { formatCurrency, getErrorMessage } from "@/data/domain";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuTrigger,
+} from "@/ui/dropdown-menu";
+import { EmptyState } from "@/ui/empty-state";
+import { Input } from "@/ui/input";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import type { CatalogSearchKey, CatalogSortColumn } from "./catalog-search";
+
+type Direction = "asc" | "desc";
+
+const SORT_ENTRIES: Record<CatalogSortColumn, [string, string]> = {
+  name: ["A-Z (Ascendente)", "Z-A (Descendente)"],
+  price: ["Menor a Mayor", "Mayor a Menor"],
+  is_active: ["Activos primero", "Inactivos primero"],
+};
+
+function SortMenu({
+  column,
+  label,
+  sortBy,
+  sortDirection,
+  onSortChange,
+}: {
+  column: CatalogSortColumn;
+  label: string;
+  sortBy: CatalogSortColumn;
+  sortDirection: Direction;
+  onSortChange: (column: CatalogSortColumn, direction: Direction) => void;
+}) {
+  const current = sortBy === column;
+  const [ascending, descending] = SORT_ENTRIES[column];
+  const Chevron = current && sortDirection === "asc" ? ChevronUp : ChevronDown;
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild>
+        <Button variant="ghost" size="sm" className={mergeClassNames(current && "text-foreground")}>
+          {label}
+          <Chevron className="size-3.5" />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent>
+        {(["asc", "desc"] as const).map((direction) => (
+          <DropdownMenuItem
+            key={direction}
+            className={mergeClassNames(current && sortDirection === direction && "font-semibold")}
+            onSelect={() => onSortChange(column, direction)}
+          >
+            {direction === "asc" ? ascending : descending}
+          </DropdownMenuItem>
+        ))}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+export function ItemKindBadge({ name }: { name: string | null | undefined }) {
+  return <Badge variant="outline">{name ?? "Simple"}</Badge>;
+}
+
+function Pager({
+  page,
+  totalPages,
+  onPage,
+}: {
+  page: number;
+  totalPages: number;
+  onPage: (page: number) => void;
+}) {
+  const [text, setText] = useState(String(page));
+  const [shownPage, setShownPage] = useState(page);
+  if (page !== shownPage) {
+    setShownPage(page);
+    setText(String(page));
+  }
+  function commit() {
+    const typed = /^\d+$/.test(text.trim()) ? Number.parseInt(text, 10) : NaN;
+    if (typed >= 1 && typed <= totalPages) onPage(typed);
+    else setText(String(page));
+  }
+  return (
+    <div className="flex items-center justify-end gap-2 text-sm">
+      <Button
+        variant="outline"
+        size="icon"
+        aria-label="Página anterior"
+        disabled={page <= 1}
+        onClick={() => onPage(Math.max(page - 1, 1))}
+      >
+        <ChevronLeft />
+      </Button>
+      <span>Página</span>
+      <Input
+        aria-label="Número de página"
+        type="number"
+        min={1}
+        max={totalPages}
+        className="w-16"
+        value={text}
+        onChange={(event) => setText(event.target.value)}
+        onBlur={commit}
+        onKeyDown={(event) => {
+          if (event.key === "Enter") commit();
+        }}
+      />
+      <span>de {totalPages}</span>
+      <Button
+        variant="outline"
+        size="icon"
+        aria-label="Página siguiente"
+        disabled={page >= totalPages}
+        onClick={() => onPage(Math.min(page + 1, totalPages))}
+      >
+        <ChevronRight />
+      </Button>
+    </div>
+  );
+}
+
+export interface CatalogItemsTableProps {
+  rows: readonly AdminItem[];
+  loading: boolean;
+  error: unknown;
+  filtered: boolean;
+  page: number;
+  totalPages: number;
+  sortBy?: CatalogSortColumn;
+  sortDirection?: Direction;
+  onSortChange: (column: CatalogSortColumn, direction: Direction) => void;
+  handleFilterChange: (key: CatalogSearchKey, value: number) => void;
+  clearFilters: () => void;
+  handleEdit: (item: AdminItem) => void;
+  handleDelete: (itemId: number) => void;
+  handleActivate: (itemId: number) => void;
+}
+
+export function CatalogItemsTable({
+  rows,
+  loading,
+  error,
+  filtered,
+  page,
+  totalPages,
+  sortBy = "name",
+  sortDirection = "desc",
+  onSortChange,
+  handleFilterChange,
+  clearFilters,
+  handleEdit,
+  handleDelete,
+  handleActivate,
+}: CatalogItemsTableProps) {
+  if (loading)
+    return <p className="py-8 text-center text-muted-foreground">Cargando catálogo...</p>;
+  if (error) return <p className="py-8 text-destructive">Error: {getErrorMessage(error)}</p>;
+  if (rows.length === 0) {
+    return filtered ? (
+      <EmptyState
+        variant="minimal"
+        icon={Package}
+        title="No se encontraron artículos"
+        description="Intenta cambiar los términos de búsqueda o filtros."
+        action={
+          <Button variant="outline" onClick={clearFilters}>
+            Limpiar filtros
+          </Button>
+        }
+      />
+    ) : (
+      <EmptyState
+        variant="minimal"
+        icon={Package}
+        title="El catálogo está vacío"
+        description="Comienza agregando productos a tu catálogo de ventas."
+      />
+    );
+  }
+  const sort = { sortBy, sortDirection, onSortChange };
+  return (
+    <div className="flex flex-col gap-3">
+      <Table>
+        <TableHeader>
+          <TableRow>
+            <TableHead>
+              <SortMenu column="name" label="Nombre" {...sort} />
+            </TableHead>
+            <TableHead>Tipo</TableHead>
+            <TableHead>Categoría</TableHead>
+            <TableHead className="text-right">
+              <SortMenu column="price" label="Precio" {...sort} />
+            </TableHead>
+            <TableHead className="text-center">
+              <SortMenu column="is_active" label="Estado" {...sort} />
+            </TableHead>
+            <TableHead />
+          </TableRow>
+        </TableHeader>
+        <TableBody>
+          {rows.map((item) => (
+            <TableRow key={item.id}>
+              <TableCell className="font-medium">{item.name}</TableCell>
+              <TableCell>
+                <ItemKindBadge name={item.kind?.name} />
+              </TableCell>
+              <TableCell>{item.category?.name ?? "—"}</TableCell>
+              <TableCell className="text-right">
+                {item.allow_open_price ? (
+                  <span className="text-muted-foreground italic">Variable</span>
+                ) : (
+                  formatCurrency(item.price)
+                )}
+              </TableCell>
+              <TableCell className="text-center">
+                <Badge
+                  className={
+                    item.is_active ? "bg-green-100 text-green-700" : "bg-orange-100 text-orange-700"
+                  }
+                >
+                  {item.is_active ? "Activo" : "Pausado"}
+                </Badge>
+              </TableCell>
+              <TableCell className="text-right">
+                <DropdownMenu>
+                  <DropdownMenuTrigger asChild>
+                    <Button variant="ghost" size="icon">
+                      <MoreHorizontal />
+                      <span className="sr-only">Abrir menú</span>
+                    </Button>
+                  </DropdownMenuTrigger>
+                  <DropdownMenuContent align="end">
+                    <DropdownMenuItem onSelect={() => handleEdit(item)}>Editar</DropdownMenuItem>
+                    {item.is_active ? (
+                      <DropdownMenuItem
+                        className="text-destructive"
+                        onSelect={() => handleDelete(item.id)}
+                      >
+                        Desactivar
+                      </DropdownMenuItem>
+                    ) : (
+                      <DropdownMenuItem
+                        className="text-green-600"
+                        onSelect={() => handleActivate(item.id)}
+                      >
+                        Activar
+                      </DropdownMenuItem>
+                    )}
+                  </DropdownMenuContent>
+                </DropdownMenu>
+              </TableCell>
+            </TableRow>
+          ))}
+        </TableBody>
+      </Table>
+      {totalPages > 1 && (
+        <Pager
+          page={page}
+          totalPages={totalPages}
+          onPage={(next) => handleFilterChange("page", next)}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,101 @@
+// Search box, kind and category filters, and the buttons that add items.
+import { Plus, Search } from "lucide-react";
+import { useEffect, useEffectEvent, useState } from "react";
+import type { ItemCategory, ItemKind } from "@/data/catalog/types";
+import { Button } from "@/ui/button";
+import { Input } from "@/ui/input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import type { CatalogSearchKey } from "./catalog-search";
+
+const ALL = "all";
+export const SEARCH_DEBOUNCE_MS = 500;
+
+export interface CatalogToolbarProps {
+  search: string;
+  categoryFilter: string;
+  kindFilter: string;
+  handleFilterChange: (key: CatalogSearchKey, value: string) => void;
+  categories: readonly ItemCategory[];
+  kinds: readonly ItemKind[];
+  onNewProduct: () => void;
+  onBatchInsert: () => void;
+}
+
+export function CatalogToolbar({
+  search,
+  categoryFilter,
+  kindFilter,
+  handleFilterChange,
+  categories,
+  kinds,
+  onNewProduct,
+  onBatchInsert,
+}: CatalogToolbarProps) {
+  const [text, setText] = useState(search);
+  const [routeSearch, setRouteSearch] = useState(search);
+  if (search !== routeSearch) {
+    setRouteSearch(search);
+    setText(search);
+  }
+
+  // Only the text and the address restart the wait, not a new handler on a later render.
+  const applySearch = useEffectEvent((value: string) => handleFilterChange("search", value));
+  useEffect(() => {
+    if (text === search) return;
+    const timer = setTimeout(() => applySearch(text), SEARCH_DEBOUNCE_MS);
+    return () => clearTimeout(timer);
+  }, [text, search]);
+
+  return (
+    <div className="flex flex-wrap items-center gap-2">
+      <div className="relative min-w-56 flex-1">
+        <Search className="absolute top-1/2 left-2.5 size-4 -translate-y-1/2 text-muted-foreground" />
+        <Input
+          aria-label="Buscar artículo"
+          placeholder="Buscar artículo..."
+          className="pl-8"
+          value={text}
+          onChange={(event) => setText(event.target.value)}
+        />
+      </div>
+      <Select
+        value={kindFilter || ALL}
+        onValueChange={(value) => handleFilterChange("kind", value === ALL ? "" : value)}
+      >
+        <SelectTrigger className="w-44" aria-label="Tipo">
+          <SelectValue placeholder="Todos los tipos" />
+        </SelectTrigger>
+        <SelectContent>
+          <SelectItem value={ALL}>Todos los tipos</SelectItem>
+          {kinds.map((kind) => (
+            <SelectItem key={kind.id} value={String(kind.id)}>
+              {kind.name}
+            </SelectItem>
+          ))}
+        </SelectContent>
+      </Select>
+      <Select
+        value={categoryFilter || ALL}
+        onValueChange={(value) => handleFilterChange("category", value === ALL ? "" : value)}
+      >
+        <SelectTrigger className="w-48" aria-label="Categoría">
+          <SelectValue placeholder="Todas las categorías" />
+        </SelectTrigger>
+        <SelectContent>
+          <SelectItem value={ALL}>Todas las categorías</SelectItem>
+          {categories.map((category) => (
+            <SelectItem key={category.id} value={String(category.id)}>
+              {category.name}
+            </SelectItem>
+          ))}
+        </SelectContent>
+      </Select>
+      <Button variant="outline" onClick={onBatchInsert}>
+        Inserción Múltiple
+      </Button>
+      <Button onClick={onNewProduct}>
+        <Plus /> Nuevo Artículo
+      </Button>
+    </div>
+  );
+}

@@ -1,0 +1,197 @@
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { toast } from "sonner";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { TypedNumberInput } from "../typed-number-input";
+import { ItemFormDialog } from "./item-form-dialog";
+import { ItemImagePicker } from "./item-image-picker";
+import { croppedPictureProblem, PICTURE_TOO_LARGE, PICTURE_TYPE_REFUSED } from "./picture";
+
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
+
+describe("the item editor's form", () => {
+  function catalogBackend(itemGroups: FakeResponse = { body: [] }) {
+    const fake = createFetchFake();
+    const answer = (table: string, body: unknown) =>
+      fake.route("GET", new RegExp(`/rest/v1/${table}\\?`), { body });
+    // Someone adds a category meanwhile: every later read has one more.
+    const bebidas = { id: 7, business_id: 1, name: "Bebidas", is_active: true };
+    let categoryReads = 0;
+    fake.route("GET", /\/rest\/v1\/ItemCategory\?/, () => ({
+      body: categoryReads++ === 0 ? [bebidas] : [{ ...bebidas, id: 6, name: "Almacén" }, bebidas],
+    }));
+    answer("ItemKind", [{ id: 2, name: "PRODUCT" }]);
+    answer("Item", []);
+    answer("Branch", [{ id: 1, business_id: 1, name: "Centro", is_active: true, shops: [] }]);
+    answer("VariantGroup", []);
+    answer("PriceList", []);
+    fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, itemGroups);
+    return { fake, client: createTestClient(fake) };
+  }
+
+  it("is filled once per opening: a background refetch keeps what was typed", async () => {
+    // The tooltips measure their trigger; jsdom has no layout.
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    const { fake, client } = catalogBackend();
+    const { queryClient, wrapper } = createQueryWrapper();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper },
+    );
+    const name = await screen.findByLabelText("Nombre");
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    fireEvent.change(name, { target: { value: "Empanada" } });
+    fireEvent.change(screen.getByLabelText("Precio Base ($ARS)"), { target: { value: "1500" } });
+
+    const before = fake.requests.length;
+    await queryClient.invalidateQueries();
+    await waitFor(() => expect(fake.requests.length).toBeGreaterThan(before));
+    await waitFor(() => expect(queryClient.isFetching()).toBe(0));
+
+    expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
+    expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
+  }, 15_000);
+
+  it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    const { client } = catalogBackend();
+    const { queryClient, wrapper } = createQueryWrapper();
+    const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={row}
+      />,
+      { wrapper },
+    );
+    await waitFor(() => expect(screen.getByRole("button", { name: "Actualizar" })).toBeEnabled());
+    await waitFor(() => expect(queryClient.isFetching()).toBe(0));
+    expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
+    expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("5000");
+    expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
+  }, 15_000);
+
+  it("an edited item whose variant groups cannot be read cannot be saved", async () => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
+    const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={row}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() => expect(screen.getByLabelText("Nombre")).toHaveValue("Vino"));
+    await waitFor(() =>
+      expect(fake.requests.some((request) => request.url.includes("ItemVariantGroup"))).toBe(true),
+    );
+    expect(screen.getByRole("button", { name: "Actualizar" })).toBeDisabled();
+  }, 15_000);
+});
+
+describe("number boxes", () => {
+  function Box({ normalize }: { normalize?: (typed: number | null) => number }) {
+    const [value, setValue] = useState(1);
+    return (
+      <>
+        <TypedNumberInput
+          aria-label="Cantidad"
+          value={value}
+          normalize={normalize}
+          onValueChange={setValue}
+        />
+        <output>{value}</output>
+      </>
+    );
+  }
+
+  it.each([
+    ["0,5", "0.5"],
+    ["-5", "-5"],
+    ["-", "0"],
+  ])("keep %j on screen while the form holds %s", async (typed, held) => {
+    const user = userEvent.setup();
+    render(<Box />);
+    const box = screen.getByRole("textbox", { name: "Cantidad" });
+    await user.clear(box);
+    await user.type(box, typed);
+    expect(box).toHaveValue(typed);
+    expect(screen.getByRole("status")).toHaveTextContent(held);
+  });
+
+  it("a quantity box can be emptied to type another number; empty counts as one", async () => {
+    const user = userEvent.setup();
+    render(<Box normalize={(typed) => (typed && typed > 0 ? typed : 1)} />);
+    const box = screen.getByRole("textbox", { name: "Cantidad" });
+    await user.clear(box);
+    expect(box).toHaveValue("");
+    expect(screen.getByRole("status")).toHaveTextContent("1");
+    await user.type(box, "3");
+    expect(box).toHaveValue("3");
+  });
+});
+
+describe("the item picture", () => {
+  it("refuses a file of an unknown type before anything else happens", async () => {
+    const refused = vi.spyOn(toast, "error").mockImplementation(() => "");
+    const user = userEvent.setup({ applyAccept: false });
+    render(
+      <ItemImagePicker preview={null} disabled={false} onCropped={() => {}} onRemove={() => {}} />,
+    );
+    await user.upload(
+      screen.getByTestId("item-picture-chooser"),
+      new File(["%PDF"], "factura.pdf", { type: "application/pdf" }),
+    );
+    expect(refused).toHaveBeenCalledWith(PICTURE_TYPE_REFUSED);
+    expect(screen.queryByText("Recortar Imagen")).not.toBeInTheDocument();
+  });
+
+  it.each([
+    [5 * 1024 * 1024, null],
+    [5 * 1024 * 1024 + 1, PICTURE_TOO_LARGE],
+  ])("checks a cropped picture of %i bytes against the upload limit", (size, problem) => {
+    expect(croppedPictureProblem(new Blob([new Uint8Array(size)]))).toBe(problem);
+  });
+});

@@ -1,0 +1,282 @@
+// The item editor's form: its values, schema and defaults, how an item fills it when the
+// editor opens, and the payload a save sends. Prices and costs are kept as the operator
+// typed them and read by the shared money parser; everything else in pesos is a number.
+import { z } from "zod";
+import type { BranchWithShops } from "@/data/branch/types";
+import type {
+  AdminItem,
+  ComboComponentRow,
+  ItemCategory,
+  ItemKind,
+  ItemPriceListInput,
+  ItemSaveInput,
+  ItemVariantGroupEntry,
+} from "@/data/catalog/types";
+import {
+  BaseUnit,
+  centsToMoneyInput,
+  ItemKindName,
+  parseMoneyInput,
+  type SelectionType,
+} from "@/data/domain";
+
+export interface ExclusiveOptionValue {
+  id?: number;
+  name: string;
+  // Pesos; may be negative (a smaller size costs less).
+  price_delta: number;
+}
+
+export interface ExclusiveGroupValue {
+  id?: number;
+  name: string;
+  selection_type: SelectionType | string;
+  min_selections: number;
+  max_selections: number;
+  is_required: boolean;
+  affects_price: boolean;
+  options: ExclusiveOptionValue[];
+}
+
+export type PriceListEntryValue = ItemPriceListInput;
+
+// The item the editor opens on: a list row, or a new item prefilled from a scan. Rows carry
+// their active state as `is_active`; a prefilled item says `enabled`.
+export type EditableItem = Pick<AdminItem, "name" | "price" | "kind_id"> &
+  Partial<Omit<AdminItem, "name" | "price" | "kind_id" | "id">> & {
+    id?: number | null;
+    enabled?: boolean;
+  };
+
+// A sign is refused by the parser, so a negative amount never gets through.
+const wholePesos = z.string().superRefine((text, context) => {
+  const read = parseMoneyInput(text, { wholePesos: true });
+  if (!read.ok) context.addIssue({ code: "custom", message: read.error });
+});
+
+const exclusiveGroupSchema = z.object({
+  id: z.number().optional(),
+  name: z.string().min(1, "El nombre es requerido"),
+  selection_type: z.string(),
+  min_selections: z.number(),
+  max_selections: z.number(),
+  is_required: z.boolean(),
+  affects_price: z.boolean(),
+  options: z
+    .array(
+      z.object({
+        id: z.number().optional(),
+        name: z.string().min(1, "Requerido"),
+        price_delta: z.number(),
+      }),
+    )
+    .min(1, "Debe tener al menos una opción"),
+});
+
+export const itemFormSchema = z.object({
+  name: z.string().min(1, "El nombre es requerido"),
+  price: wholePesos,
+  cost_price: wholePesos,
+  base_unit: z.enum(BaseUnit).nullable(),
+  allow_open_price: z.boolean(),
+  description: z.string().nullable(),
+  categoryId: z.number().nullable(),
+  kindId: z.number().min(1, "El tipo es requerido"),
+  enabled: z.boolean(),
+  components: z.array(z.object({ itemId: z.number(), quantity: z.number().min(1) })),
+  shopIds: z.array(z.number()),
+  modifierGroups: z.array(z.number()),
+  image_aspect_ratio: z.number(),
+  barcode: z.string().nullable(),
+  global_item_id: z.number().nullable(),
+  customModifiers: z.array(exclusiveGroupSchema),
+  price_lists: z.array(
+    z.union([
+      z.object({
+        price_list_id: z.number(),
+        price_list_name: z.null().optional(),
+        price_cents: z.number().min(0),
+      }),
+      z.object({
+        price_list_id: z.null().optional(),
+        price_list_name: z.string(),
+        price_cents: z.number().min(0),
+      }),
+    ]),
+  ),
+});
+
+export interface ItemFormValues {
+  name: string;
+  price: string;
+  cost_price: string;
+  base_unit: BaseUnit | null;
+  allow_open_price: boolean;
+  description: string | null;
+  categoryId: number | null;
+  kindId: number;
+  enabled: boolean;
+  components: { itemId: number; quantity: number }[];
+  shopIds: number[];
+  modifierGroups: number[];
+  image_aspect_ratio: number;
+  barcode: string | null;
+  global_item_id: number | null;
+  customModifiers: ExclusiveGroupValue[];
+  price_lists: PriceListEntryValue[];
+}
+
+export const itemFormDefaults: ItemFormValues = {
+  name: "",
+  price: "0",
+  cost_price: "0",
+  base_unit: "UNIT",
+  allow_open_price: false,
+  description: null,
+  categoryId: null,
+  kindId: 1,
+  enabled: true,
+  components: [],
+  shopIds: [],
+  modifierGroups: [],
+  image_aspect_ratio: 1,
+  barcode: null,
+  global_item_id: null,
+  customModifiers: [],
+  price_lists: [],
+};
+
+export function kindIdNamed(kinds: readonly ItemKind[], name: string): number | undefined {
+  return kinds.find((kind) => kind.name === name)?.id;
+}
+
+export function isComboKind(kinds: readonly ItemKind[], kindId: number): boolean {
+  return kindIdNamed(kinds, ItemKindName.COMBO) === kindId;
+}
+
+export function everyShopId(branches: readonly BranchWithShops[]): number[] {
+  return branches.flatMap((branch) => branch.shops.map((shop) => shop.id));
+}
+
+export interface OpeningState {
+  values: ItemFormValues;
+  preview: string | null;
+  categoryCreation: boolean;
+}
+
+interface OpeningLists {
+  kinds: readonly ItemKind[];
+  categories: readonly ItemCategory[];
+  branches: readonly BranchWithShops[];
+}
+
+// What the form holds when the editor opens: an item's own values, or a new item's defaults
+// (the product kind, the first category, every shop). A business without categories opens
+// a new item with category creation already on.
+export function openingState(item: EditableItem | null, lists: OpeningLists): OpeningState {
+  if (!item) {
+    const firstCategory = lists.categories.at(0)?.id ?? null;
+    return {
+      values: {
+        ...itemFormDefaults,
+        kindId:
+          kindIdNamed(lists.kinds, ItemKindName.PRODUCT) ??
+          lists.kinds.at(0)?.id ??
+          itemFormDefaults.kindId,
+        categoryId: firstCategory,
+        shopIds: everyShopId(lists.branches),
+      },
+      preview: null,
+      categoryCreation: firstCategory === null,
+    };
+  }
+  return {
+    values: {
+      ...itemFormDefaults,
+      name: item.name,
+      price: centsToMoneyInput(item.price),
+      cost_price: centsToMoneyInput(item.cost_price ?? 0),
+      base_unit: item.base_unit ?? "UNIT",
+      allow_open_price: item.allow_open_price ?? false,
+      categoryId: item.category_id ?? null,
+      kindId: item.kind_id,
+      description: item.description ?? null,
+      // An edited row keeps its own active state; saving must not switch a paused item on.
+      enabled: item.enabled ?? item.is_active ?? true,
+      barcode: item.barcode ?? null,
+      global_item_id: item.global_item_id ?? null,
+      price_lists: (item.item_price_list ?? []).map(({ price_list_id, price_cents }) => ({
+        price_list_id,
+        price_cents,
+      })),
+      shopIds: item.id
+        ? (item.shop_items ?? []).map((link) => link.shop_id)
+        : everyShopId(lists.branches),
+      image_aspect_ratio: item.image_aspect_ratio ?? 1,
+    },
+    preview: item.image_url ?? null,
+    categoryCreation: false,
+  };
+}
+
+export function componentsFromRows(rows: readonly ComboComponentRow[]) {
+  return rows.map((row) => ({ itemId: row.component_item_id, quantity: row.quantity }));
+}
+
+// An edited item's groups split into the shared ones it links and its own exclusive ones.
+export function groupsFromItem(groups: readonly ItemVariantGroupEntry[]) {
+  return {
+    modifierGroups: groups.filter((group) => group.custom_item_id === null).map((g) => g.id),
+    customModifiers: groups
+      .filter((group) => group.custom_item_id !== null)
+      .map((group): ExclusiveGroupValue => ({
+        id: group.id,
+        name: group.name,
+        selection_type: group.selection_type,
+        min_selections: group.min_selections,
+        max_selections: group.max_selections,
+        is_required: group.is_required,
+        affects_price: group.affects_price,
+        options: group.options.map((option) => ({
+          id: option.id,
+          name: option.name,
+          price_delta: option.price_delta / 100,
+        })),
+      })),
+  };
+}
+
+// Cents of a money text the schema already accepted; empty is 0.
+export function typedCents(text: string): number {
+  const read = parseMoneyInput(text, { wholePesos: true });
+  return read.ok ? (read.cents ?? 0) : 0;
+}
+
+export interface PayloadContext {
+  businessId: number;
+  categoryId: number | null;
+  isCombo: boolean;
+  storedImageUrl: string | null;
+}
+
+export function itemPayload(values: ItemFormValues, context: PayloadContext): ItemSaveInput {
+  return {
+    business_id: context.businessId,
+    name: values.name,
+    price: typedCents(values.price),
+    cost_price: typedCents(values.cost_price),
+    kind_id: values.kindId,
+    description: values.description,
+    is_active: values.enabled,
+    image_url: context.storedImageUrl,
+    image_aspect_ratio: values.image_aspect_ratio || 1,
+    shopIds: values.shopIds,
+    allow_open_price: values.allow_open_price,
+    barcode: values.barcode || null,
+    global_item_id: values.global_item_id,
+    category_id: context.isCombo ? null : context.categoryId,
+    base_unit: values.base_unit || "UNIT",
+    price_lists: values.price_lists,
+    components: context.isCombo ? values.components : undefined,
+  };
+}

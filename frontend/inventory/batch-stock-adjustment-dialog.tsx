@@ -1,0 +1,238 @@
+import { Trash2Icon } from "lucide-react";
+import { useState } from "react";
+import { formatQuantity, StockMovementType } from "@/data/domain";
+import type {
+  AdjustmentAuditLine,
+  BranchStockRow,
+  StockMovementInput,
+} from "@/data/inventory/types";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { Input } from "@/ui/input";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import {
+  AdjustmentTypeSelect,
+  ItemPicker,
+  keepOpenForPicker,
+  QuantityInput,
+  WeightUnitSelect,
+} from "./stock-fields";
+import {
+  batchAuditLines,
+  batchMovements,
+  canConfirmBatch,
+  confirmCount,
+  convertTypedWeight,
+  isLineBlocked,
+  isWeighed,
+  type AdjustmentLine,
+  type AdjustmentType,
+} from "./stock-quantities";
+
+export interface CatalogItem {
+  id: number;
+  name: string;
+  base_unit: string | null;
+}
+
+export interface BatchStockAdjustmentDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  branchId: number;
+  catalogItems: readonly CatalogItem[];
+  inventoryItems: readonly BranchStockRow[];
+  onSubmit: (movements: StockMovementInput[]) => void;
+  onAdjustmentAudit: (lines: AdjustmentAuditLine[], note: string) => void;
+  isSaving: boolean;
+  initialItems: readonly BranchStockRow[];
+}
+
+function newLine(
+  item: CatalogItem,
+  stockRow: BranchStockRow | undefined,
+  bulkRow?: BranchStockRow,
+): AdjustmentLine {
+  const row = stockRow ?? bulkRow;
+  return {
+    itemId: item.id,
+    name: item.name,
+    baseUnit: item.base_unit,
+    stock: row?.current_stock ?? 0,
+    allowNegativeStock: row?.allow_negative_stock ?? false,
+    text: "",
+    unit: "g",
+  };
+}
+
+export function BatchStockAdjustmentDialog({
+  open,
+  onOpenChange,
+  ...batchProps
+}: BatchStockAdjustmentDialogProps) {
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent
+        className="flex max-h-[90vh] flex-col sm:max-w-[700px]"
+        onPointerDownOutside={keepOpenForPicker}
+        onInteractOutside={keepOpenForPicker}
+      >
+        {/* The content mounts at each opening: it starts from the bulk rows (or nothing)
+            and closing forgets what was typed. */}
+        <BatchAdjustment onCancel={() => onOpenChange(false)} {...batchProps} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function BatchAdjustment({
+  branchId,
+  catalogItems,
+  inventoryItems,
+  onSubmit,
+  onAdjustmentAudit,
+  isSaving,
+  initialItems,
+  onCancel,
+}: Omit<BatchStockAdjustmentDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
+  const stockByItem = new Map(inventoryItems.map((row) => [row.item_id, row]));
+  const [lines, setLines] = useState<AdjustmentLine[]>(() =>
+    initialItems.map((row) => newLine(row.item, stockByItem.get(row.item_id), row)),
+  );
+  const [type, setType] = useState<AdjustmentType>(StockMovementType.INBOUND);
+  const [note, setNote] = useState("");
+
+  const pick = (ids: number[]) => {
+    const catalog = new Map(catalogItems.map((item) => [item.id, item]));
+    setLines((current) =>
+      ids.flatMap((id) => {
+        const existing = current.find((line) => line.itemId === id);
+        if (existing) return [existing];
+        const item = catalog.get(id);
+        return item ? [newLine(item, stockByItem.get(id))] : [];
+      }),
+    );
+  };
+  const update = (itemId: number, change: Partial<AdjustmentLine>) =>
+    setLines((current) =>
+      current.map((line) => (line.itemId === itemId ? { ...line, ...change } : line)),
+    );
+
+  const submit = () => {
+    if (!canConfirmBatch(type, lines)) return;
+    if (type === StockMovementType.ADJUSTMENT) onAdjustmentAudit(batchAuditLines(lines), note);
+    else onSubmit(batchMovements(type, lines, branchId, note));
+  };
+
+  const isAbsolute = type === StockMovementType.ADJUSTMENT;
+  return (
+    <>
+      <DialogHeader>
+        <DialogTitle>Ajuste de Stock por Lotes</DialogTitle>
+        <DialogDescription>
+          Agregue productos del catálogo para registrar múltiples movimientos a la vez.
+        </DialogDescription>
+      </DialogHeader>
+      <div className="grid grid-cols-2 gap-3">
+        <AdjustmentTypeSelect value={type} onChange={setType} placeholder="Tipo" />
+        <Input
+          value={note}
+          onChange={(event) => setNote(event.target.value)}
+          placeholder="Nota del ajuste (Opcional)"
+          aria-label="Nota del ajuste (Opcional)"
+        />
+      </div>
+      {initialItems.length === 0 && (
+        <ItemPicker
+          items={catalogItems}
+          selectedIds={lines.map((line) => line.itemId)}
+          onSelectedIdsChange={pick}
+        />
+      )}
+      <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
+        {lines.length === 0 && (
+          <p className="py-6 text-center text-sm text-muted-foreground">
+            No hay productos seleccionados.
+          </p>
+        )}
+        {lines.map((line) => {
+          const blocked = isLineBlocked(type, line);
+          return (
+            <div
+              key={line.itemId}
+              data-testid="adjustment-line"
+              className={mergeClassNames(
+                "relative flex items-center gap-2 rounded-md border p-2",
+                blocked && "border-red-200 bg-red-50",
+              )}
+            >
+              <div className="min-w-0 flex-1">
+                <p className="truncate text-sm font-medium">{line.name}</p>
+                <p className="text-xs text-muted-foreground">
+                  En sistema:{" "}
+                  <strong className={mergeClassNames(blocked && "text-red-600")}>
+                    {formatQuantity(line.stock, line.baseUnit)}
+                  </strong>
+                </p>
+              </div>
+              <div className="relative">
+                <QuantityInput
+                  className="w-28"
+                  aria-label={`Cantidad de ${line.name}`}
+                  value={line.text}
+                  disabled={blocked}
+                  placeholder={isAbsolute ? "Valor Final" : "Cantidad"}
+                  onChange={(event) => update(line.itemId, { text: event.target.value })}
+                />
+                {blocked && (
+                  <div
+                    className="absolute inset-0 cursor-not-allowed"
+                    title="No hay stock suficiente para desperdicio y no se permite stock negativo."
+                  />
+                )}
+              </div>
+              <WeightUnitSelect
+                baseUnit={line.baseUnit}
+                unit={line.unit}
+                label={`Unidad de ${line.name}`}
+                onUnitChange={(unit) =>
+                  update(line.itemId, {
+                    unit,
+                    text: isWeighed(line.baseUnit)
+                      ? convertTypedWeight(line.text, line.unit, unit)
+                      : line.text,
+                  })
+                }
+              />
+              <Button
+                type="button"
+                variant="ghost"
+                size="icon"
+                aria-label={`Quitar ${line.name}`}
+                onClick={() =>
+                  setLines((current) => current.filter((other) => other.itemId !== line.itemId))
+                }
+              >
+                <Trash2Icon />
+              </Button>
+            </div>
+          );
+        })}
+      </div>
+      <DialogFooter>
+        <Button type="button" variant="outline" onClick={onCancel}>
+          Cancelar
+        </Button>
+        <Button type="button" disabled={isSaving || !canConfirmBatch(type, lines)} onClick={submit}>
+          {isSaving ? "Procesando Lote..." : `Confirmar Lote (${confirmCount(type, lines)})`}
+        </Button>
+      </DialogFooter>
+    </>
+  );
+}

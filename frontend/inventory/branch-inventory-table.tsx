@@ -1,0 +1,458 @@
+import {
+  ArrowUpDownIcon,
+  BoxesIcon,
+  ChevronLeftIcon,
+  ChevronRightIcon,
+  FilterIcon,
+  MoreHorizontalIcon,
+} from "lucide-react";
+import { useState } from "react";
+import { formatQuantity } from "@/data/domain";
+import type { BranchStockRow } from "@/data/inventory/types";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import { Checkbox } from "@/ui/checkbox";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuTrigger,
+} from "@/ui/dropdown-menu";
+import { EmptyState } from "@/ui/empty-state";
+import { Input } from "@/ui/input";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+
+export type FlagFilter = "ALL" | "YES" | "NO";
+export type StockSortColumn = "name" | "current_stock";
+export type SortDirection = "asc" | "desc";
+export type BulkAction = "adjust" | "transfer";
+
+export interface BranchInventoryTableProps {
+  rows: readonly BranchStockRow[];
+  isLoading: boolean;
+  selectedBranchId: number | null;
+  search: string;
+  page: number;
+  totalPages: number;
+  onPageChange: (page: number) => void;
+  onQuickAdjust: (row: BranchStockRow) => void;
+  onTransfer: (row: BranchStockRow) => void;
+  onOversell: (row: BranchStockRow) => void;
+  onToggleActive: (row: BranchStockRow) => void;
+  sortBy: StockSortColumn;
+  sortDirection: SortDirection;
+  onSortChange: (sortBy: StockSortColumn, direction: SortDirection) => void;
+  branchCount: number;
+  onBulkAction: (action: BulkAction, itemIds: number[]) => void;
+  oversellFilter: FlagFilter;
+  onOversellFilterChange: (filter: FlagFilter) => void;
+  activeFilter: FlagFilter;
+  onActiveFilterChange: (filter: FlagFilter) => void;
+}
+
+// Red only where it warns of something: a set, non-zero reorder level reached by an item the
+// till may not sell below zero.
+export function isBelowReorderLevel(row: BranchStockRow): boolean {
+  return !!row.reorder_level && row.current_stock <= row.reorder_level && !row.allow_negative_stock;
+}
+
+function SortMenu({
+  label,
+  column,
+  entries,
+  sortBy,
+  onSortChange,
+}: {
+  label: string;
+  column: StockSortColumn;
+  entries: [string, string];
+  sortBy: StockSortColumn;
+  onSortChange: (sortBy: StockSortColumn, direction: SortDirection) => void;
+}) {
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild>
+        <Button
+          variant="ghost"
+          size="sm"
+          className={mergeClassNames("-ml-3", sortBy === column && "bg-accent text-foreground")}
+        >
+          {label}
+          <ArrowUpDownIcon />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="start">
+        <DropdownMenuItem onSelect={() => onSortChange(column, "asc")}>
+          {entries[0]}
+        </DropdownMenuItem>
+        <DropdownMenuItem onSelect={() => onSortChange(column, "desc")}>
+          {entries[1]}
+        </DropdownMenuItem>
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+function FilterMenu({
+  value,
+  onChange,
+  disabled,
+  headers,
+  entries,
+}: {
+  value: FlagFilter;
+  onChange: (filter: FlagFilter) => void;
+  disabled: boolean;
+  headers: Record<FlagFilter, string>;
+  entries: [string, string];
+}) {
+  const options: [FlagFilter, string][] = [
+    ["ALL", "Todos"],
+    ["YES", entries[0]],
+    ["NO", entries[1]],
+  ];
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger asChild disabled={disabled}>
+        <Button
+          variant="ghost"
+          size="sm"
+          className={mergeClassNames("-ml-3", value !== "ALL" && "bg-accent text-foreground")}
+        >
+          {headers[value]}
+          <FilterIcon />
+        </Button>
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="start">
+        {options.map(([option, label]) => (
+          <DropdownMenuItem
+            key={option}
+            className={mergeClassNames(option === value && "bg-accent font-medium")}
+            onSelect={() => onChange(option)}
+          >
+            {label}
+          </DropdownMenuItem>
+        ))}
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}
+
+function Pager({
+  page,
+  totalPages,
+  onPageChange,
+}: {
+  page: number;
+  totalPages: number;
+  onPageChange: (page: number) => void;
+}) {
+  const [text, setText] = useState(String(page));
+  const [shownPage, setShownPage] = useState(page);
+  if (shownPage !== page) {
+    setShownPage(page);
+    setText(String(page));
+  }
+  const commit = () => {
+    const next = Number(text);
+    if (Number.isInteger(next) && next >= 1 && next <= totalPages) onPageChange(next);
+    else setText(String(page));
+  };
+  return (
+    <div className="flex items-center justify-end gap-2 text-sm">
+      <Button
+        variant="outline"
+        size="icon"
+        aria-label="Página anterior"
+        disabled={page <= 1}
+        onClick={() => onPageChange(page - 1)}
+      >
+        <ChevronLeftIcon />
+      </Button>
+      <span>Página</span>
+      <Input
+        className="h-8 w-14 text-center"
+        aria-label="Página"
+        value={text}
+        onChange={(event) => setText(event.target.value)}
+        onBlur={commit}
+        onKeyDown={(event) => {
+          if (event.key === "Enter") commit();
+        }}
+      />
+      <span>de {totalPages}</span>
+      <Button
+        variant="outline"
+        size="icon"
+        aria-label="Página siguiente"
+        disabled={page >= totalPages}
+        onClick={() => onPageChange(page + 1)}
+      >
+        <ChevronRightIcon />
+      </Button>
+    </div>
+  );
+}
+
+export function BranchInventoryTable(props: BranchInventoryTableProps) {
+  const { rows, selectedBranchId, branchCount } = props;
+  const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  const [bulkAction, setBulkAction] = useState<BulkAction | "">("");
+
+  if (!selectedBranchId) {
+    return (
+      <p className="py-12 text-center text-muted-foreground">
+        Por favor, selecciona una sucursal para ver el inventario.
+      </p>
+    );
+  }
+
+  const pageIds = rows.map((row) => row.item_id);
+  const tickedOnPage = pageIds.filter((id) => selected.has(id)).length;
+  const allTicked = pageIds.length > 0 && tickedOnPage === pageIds.length;
+  const toggle = (ids: number[], on: boolean) =>
+    setSelected((current) => {
+      const next = new Set(current);
+      for (const id of ids) {
+        if (on) next.add(id);
+        else next.delete(id);
+      }
+      return next;
+    });
+
+  return (
+    <div className="space-y-3">
+      {selected.size > 0 && (
+        <div className="flex flex-wrap items-center gap-3 rounded-md border bg-muted/50 p-2 text-sm">
+          <span className="font-medium">Seleccionados {selected.size}</span>
+          <span>Acción masiva:</span>
+          <Select value={bulkAction} onValueChange={(value) => setBulkAction(value as BulkAction)}>
+            <SelectTrigger className="w-48" aria-label="Acción masiva">
+              <SelectValue placeholder="Seleccionar..." />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value="adjust">Ajuste de Stock</SelectItem>
+              {branchCount > 1 && <SelectItem value="transfer">Transferencia Masiva</SelectItem>}
+            </SelectContent>
+          </Select>
+          <Button
+            size="sm"
+            disabled={!bulkAction}
+            onClick={() => {
+              if (!bulkAction) return;
+              props.onBulkAction(bulkAction, [...selected]);
+              setBulkAction("");
+            }}
+          >
+            Continuar
+          </Button>
+        </div>
+      )}
+      <Table>
+        <TableHeader>
+          <TableRow>
+            <TableHead className="w-10">
+              <Checkbox
+                aria-label="Select all"
+                checked={allTicked ? true : tickedOnPage > 0 ? "indeterminate" : false}
+                onCheckedChange={(checked) => toggle(pageIds, checked === true)}
+              />
+            </TableHead>
+            <TableHead>
+              <SortMenu
+                label="Nombre"
+                column="name"
+                entries={["A-Z (Ascendente)", "Z-A (Descendente)"]}
+                sortBy={props.sortBy}
+                onSortChange={props.onSortChange}
+              />
+            </TableHead>
+            <TableHead>Categoría</TableHead>
+            <TableHead className="text-right">
+              <SortMenu
+                label="Stock Actual"
+                column="current_stock"
+                entries={["Menor a Mayor", "Mayor a Menor"]}
+                sortBy={props.sortBy}
+                onSortChange={props.onSortChange}
+              />
+            </TableHead>
+            <TableHead>
+              <FilterMenu
+                value={props.oversellFilter}
+                onChange={props.onOversellFilterChange}
+                disabled={!selectedBranchId}
+                headers={{
+                  ALL: "Permitir Sobreventa",
+                  YES: "Sobreventa: Sí",
+                  NO: "Sobreventa: No",
+                }}
+                entries={["Permitir sobreventa: Sí", "Permitir sobreventa: No"]}
+              />
+            </TableHead>
+            <TableHead>
+              <FilterMenu
+                value={props.activeFilter}
+                onChange={props.onActiveFilterChange}
+                disabled={!selectedBranchId}
+                headers={{ ALL: "Control de Stock", YES: "Control: Sí", NO: "Control: No" }}
+                entries={["Control de stock: Activado", "Control de stock: Desactivado"]}
+              />
+            </TableHead>
+            <TableHead className="w-10" />
+          </TableRow>
+        </TableHeader>
+        <TableBody>
+          {props.isLoading ? (
+            <TableRow>
+              <TableCell colSpan={7} className="py-12 text-center text-muted-foreground">
+                Cargando inventario...
+              </TableCell>
+            </TableRow>
+          ) : rows.length === 0 ? (
+            <TableRow>
+              <TableCell colSpan={7}>
+                <EmptyState
+                  variant="minimal"
+                  icon={BoxesIcon}
+                  title={
+                    props.search ? "No se encontraron productos" : "No hay inventario configurado"
+                  }
+                  description={
+                    props.search
+                      ? "Intenta cambiar los términos de búsqueda."
+                      : "No hay existencias configuradas para los productos en esta sucursal."
+                  }
+                />
+              </TableCell>
+            </TableRow>
+          ) : (
+            rows.map((row) => {
+              const ticked = selected.has(row.item_id);
+              return (
+                <TableRow
+                  key={row.item_id}
+                  data-state={ticked ? "selected" : undefined}
+                  className={mergeClassNames(
+                    ticked && "bg-primary/5 shadow-[inset_3px_0_0_var(--color-primary)]",
+                    !row.is_active && "opacity-60",
+                  )}
+                >
+                  <TableCell>
+                    <Checkbox
+                      aria-label="Select row"
+                      checked={ticked}
+                      onCheckedChange={(checked) => toggle([row.item_id], checked === true)}
+                    />
+                  </TableCell>
+                  <TableCell className="font-medium">
+                    {row.item.name}
+                    {!row.is_active && (
+                      <Badge variant="destructive" className="ml-2 px-1.5 py-0 text-[10px]">
+                        Inactivo
+                      </Badge>
+                    )}
+                  </TableCell>
+                  <TableCell>{row.item.category?.name ?? "—"}</TableCell>
+                  <TableCell
+                    className={mergeClassNames(
+                      "text-right tabular-nums",
+                      isBelowReorderLevel(row) && "font-semibold text-destructive",
+                    )}
+                  >
+                    {formatQuantity(row.current_stock, row.item.base_unit)}
+                  </TableCell>
+                  <TableCell>
+                    <button type="button" onClick={() => props.onOversell(row)}>
+                      {row.allow_negative_stock ? (
+                        <Badge className="bg-emerald-100 text-emerald-800">SÍ</Badge>
+                      ) : (
+                        <Badge variant="outline">NO</Badge>
+                      )}
+                    </button>
+                  </TableCell>
+                  <TableCell>
+                    <DropdownMenu>
+                      <DropdownMenuTrigger asChild>
+                        <button type="button">
+                          {row.is_active ? (
+                            <Badge
+                              className="bg-green-100 text-green-800"
+                              title="Activo: Registra stock y ventas"
+                            >
+                              Activado
+                            </Badge>
+                          ) : (
+                            <Badge
+                              className="bg-orange-100 text-orange-800"
+                              title="Inactivo: Movimientos congelados"
+                            >
+                              Desactivado
+                            </Badge>
+                          )}
+                        </button>
+                      </DropdownMenuTrigger>
+                      <DropdownMenuContent>
+                        <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
+                      </DropdownMenuContent>
+                    </DropdownMenu>
+                  </TableCell>
+                  <TableCell>
+                    <DropdownMenu>
+                      <DropdownMenuTrigger asChild>
+                        <Button
+                          variant="ghost"
+                          size="icon"
+                          aria-label={`Acciones de ${row.item.name}`}
+                        >
+                          <MoreHorizontalIcon />
+                        </Button>
+                      </DropdownMenuTrigger>
+                      <DropdownMenuContent align="end">
+                        <DropdownMenuItem onSelect={() => props.onQuickAdjust(row)}>
+                          Ajuste rápido
+                        </DropdownMenuItem>
+                        {branchCount > 1 && (
+                          <DropdownMenuItem onSelect={() => props.onTransfer(row)}>
+                            Transferir stock
+                          </DropdownMenuItem>
+                        )}
+                        <DropdownMenuItem onSelect={() => props.onOversell(row)}>
+                          {row.allow_negative_stock ? "Bloquear sobreventa" : "Permitir sobreventa"}
+                        </DropdownMenuItem>
+                        <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
+                      </DropdownMenuContent>
+                    </DropdownMenu>
+                  </TableCell>
+                </TableRow>
+              );
+            })
+          )}
+        </TableBody>
+      </Table>
+      {props.totalPages > 1 && (
+        <Pager page={props.page} totalPages={props.totalPages} onPageChange={props.onPageChange} />
+      )}
+    </div>
+  );
+}
+
+function ActiveToggleItem({
+  row,
+  onToggle,
+}: {
+  row: BranchStockRow;
+  onToggle: (row: BranchStockRow) => void;
+}) {
+  return row.is_active ? (
+    <DropdownMenuItem variant="destructive" onSelect={() => onToggle(row)}>
+      Desactivar control
+    </DropdownMenuItem>
+  ) : (
+    <DropdownMenuItem className="text-emerald-600" onSelect={() => onToggle(row)}>
+      Activar
+    </DropdownMenuItem>
+  );
+}

@@ -1,0 +1,206 @@
+import { Trash2Icon } from "lucide-react";
+import { formatQuantity, getUnitLabel } from "@/data/domain";
+import type { BranchStockRow, StockTransferBatchInput } from "@/data/inventory/types";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { useAppForm } from "@/ui/form/form-hook";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { bulkTransferDefaults, bulkTransferSchema, transferLines } from "./stock-forms";
+import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+
+export interface BulkTransferDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  sourceBranchId: number;
+  branches: readonly BranchOption[];
+  inventoryItems: readonly BranchStockRow[];
+  onSubmit: (transfer: StockTransferBatchInput) => void;
+  isSaving: boolean;
+  initialItems: readonly BranchStockRow[];
+}
+
+export function BulkTransferDialog({ open, onOpenChange, ...formProps }: BulkTransferDialogProps) {
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent className="flex max-h-[90vh] flex-col sm:max-w-[700px]">
+        {/* The content mounts at each opening, so the form starts from the bulk rows. */}
+        <BulkTransferForm onCancel={() => onOpenChange(false)} {...formProps} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function BulkTransferForm({
+  sourceBranchId,
+  branches,
+  inventoryItems,
+  onSubmit,
+  isSaving,
+  initialItems,
+  onCancel,
+}: Omit<BulkTransferDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
+  const form = useAppForm({
+    defaultValues: bulkTransferDefaults(sourceBranchId, initialItems),
+    validators: { onChange: bulkTransferSchema, onSubmit: bulkTransferSchema },
+    onSubmit: ({ value }) =>
+      onSubmit({
+        source_branch_id: value.source_branch_id,
+        destination_branch_id: value.destination_branch_id,
+        note: value.note || null,
+        items: transferLines(value.items),
+      }),
+  });
+
+  const rowOf = (itemId: number) =>
+    inventoryItems.find((row) => row.item_id === itemId) ??
+    initialItems.find((row) => row.item_id === itemId);
+  const source = branches.find((branch) => branch.id === sourceBranchId);
+
+  return (
+    <>
+      <DialogHeader>
+        <DialogTitle>Transferencia Masiva de Stock</DialogTitle>
+        <DialogDescription>
+          Transfiere múltiples productos desde esta sucursal a otra.
+        </DialogDescription>
+      </DialogHeader>
+      <form
+        className="flex min-h-0 flex-col gap-4"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void form.handleSubmit();
+        }}
+      >
+        <div className="grid grid-cols-2 gap-3">
+          <div className="grid gap-2">
+            <Label htmlFor="bulk-source">Sucursal Origen</Label>
+            <Input id="bulk-source" value={source?.name ?? ""} disabled readOnly />
+          </div>
+          <form.AppField name="destination_branch_id">
+            {(field) => (
+              <div className="grid gap-2">
+                <Label htmlFor="bulk-destination">Sucursal Destino</Label>
+                <BranchSelect
+                  id="bulk-destination"
+                  branches={branches}
+                  value={field.state.value}
+                  onChange={field.handleChange}
+                  placeholder="Seleccione destino"
+                  disabledId={sourceBranchId}
+                />
+                <FieldMessages errors={field.state.meta.errors} />
+              </div>
+            )}
+          </form.AppField>
+        </div>
+        <form.AppField name="note">
+          {(field) => (
+            <div className="grid gap-2">
+              <Label htmlFor="bulk-note">Nota general (Opcional)</Label>
+              <Input
+                id="bulk-note"
+                value={field.state.value}
+                onChange={(event) => field.handleChange(event.target.value)}
+                placeholder="Motivo de la transferencia..."
+              />
+            </div>
+          )}
+        </form.AppField>
+        <form.AppField name="items" mode="array">
+          {(itemsField) => (
+            <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
+              {itemsField.state.value.length === 0 && (
+                <p className="py-6 text-center text-sm text-muted-foreground">
+                  No hay productos seleccionados.
+                </p>
+              )}
+              {itemsField.state.value.map((line, index) => {
+                const row = rowOf(line.item_id);
+                if (!row) return null;
+                const blocked = row.current_stock <= 0 && !row.allow_negative_stock;
+                return (
+                  <div
+                    key={line.item_id}
+                    data-testid="transfer-line"
+                    className={mergeClassNames(
+                      "flex items-center gap-2 rounded-md border p-2",
+                      blocked && "border-red-200 bg-red-50",
+                    )}
+                  >
+                    <div className="min-w-0 flex-1">
+                      <p className="truncate text-sm font-medium">{row.item.name}</p>
+                      <p className="text-xs text-muted-foreground">
+                        Stock origen:{" "}
+                        <strong className={mergeClassNames(blocked && "text-red-600")}>
+                          {formatQuantity(row.current_stock, row.item.base_unit)}
+                        </strong>
+                      </p>
+                    </div>
+                    <form.AppField name={`items[${index}].quantity`}>
+                      {(field) => (
+                        <div className="relative">
+                          <QuantityInput
+                            className="w-24"
+                            aria-label={`Cantidad de ${row.item.name}`}
+                            value={field.state.value}
+                            disabled={blocked}
+                            placeholder="Cant."
+                            onChange={(event) => field.handleChange(event.target.value)}
+                          />
+                          {blocked && (
+                            <div
+                              className="absolute inset-0 cursor-not-allowed"
+                              title="No hay stock suficiente para transferir y no se permite stock negativo."
+                            />
+                          )}
+                          <FieldMessages errors={field.state.meta.errors} />
+                        </div>
+                      )}
+                    </form.AppField>
+                    <span className="text-sm text-muted-foreground">
+                      {getUnitLabel(row.item.base_unit)}
+                    </span>
+                    <Button
+                      type="button"
+                      variant="ghost"
+                      size="icon"
+                      aria-label={`Quitar ${row.item.name}`}
+                      onClick={() => itemsField.removeValue(index)}
+                    >
+                      <Trash2Icon />
+                    </Button>
+                  </div>
+                );
+              })}
+              <FieldMessages errors={itemsField.state.meta.errors} />
+            </div>
+          )}
+        </form.AppField>
+        <DialogFooter>
+          <Button type="button" variant="outline" onClick={onCancel}>
+            Cancelar
+          </Button>
+          <form.Subscribe selector={(state) => [state.canSubmit, state.values.items] as const}>
+            {([canSubmit, items]) => {
+              const count = transferLines(items).length;
+              return (
+                <Button type="submit" disabled={isSaving || !canSubmit || count === 0}>
+                  {isSaving ? "Procesando..." : `Transferir ${count} productos`}
+                </Button>
+              );
+            }}
+          </form.Subscribe>
+        </DialogFooter>
+      </form>
+    </>
+  );
+}

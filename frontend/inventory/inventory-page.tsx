@@ -1,0 +1,423 @@
+import { useCallback, useState } from "react";
+import { toast } from "sonner";
+import { supabase, type BackendClient } from "@/data/client";
+import { useBranchesWithShops } from "@/data/branch/hooks";
+import { useBusinessItems } from "@/data/catalog/hooks";
+import {
+  useAdjustStockBatch,
+  useApproveStockAudit,
+  useBranchStock,
+  useBranchStockPage,
+  useCreateAdjustmentAudit,
+  useCreateStockAudit,
+  useCreateStockMovement,
+  useCreateStockTransfer,
+  useInventoryActivity,
+  useRejectStockAudit,
+  useSetAllowNegativeStock,
+  useSetBranchItemActive,
+  useTransferStockBatch,
+} from "@/data/inventory/hooks";
+import type {
+  AdjustmentAuditLine,
+  BranchStockRow,
+  StockAuditInput,
+  StockAuditWithDetails,
+  StockMovementInput,
+  StockTransferBatchInput,
+  StockTransferInput,
+} from "@/data/inventory/types";
+import { useOperator, useOperators } from "@/data/operator/hooks";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
+import { ActivityToolbar } from "./activity-toolbar";
+import { ALL_PEOPLE, filterActivity } from "./activity-people";
+import { BatchStockAdjustmentDialog } from "./batch-stock-adjustment-dialog";
+import {
+  BranchInventoryTable,
+  type BulkAction,
+  type FlagFilter,
+  type SortDirection,
+  type StockSortColumn,
+} from "./branch-inventory-table";
+import { BulkTransferDialog } from "./bulk-transfer-dialog";
+import { InventoryActivityTable } from "./inventory-activity-table";
+import { InventoryPageHeader, InventoryToolbar } from "./inventory-toolbar";
+import { NewStockAuditDialog } from "./new-stock-audit-dialog";
+import { OversellSettingDialog } from "./oversell-setting-dialog";
+import { QuickAdjustmentDialog } from "./quick-adjustment-dialog";
+import { StockAuditDetailDialog } from "./stock-audit-detail-dialog";
+import { StockTransferDialog } from "./stock-transfer-dialog";
+
+const PAGE_SIZE = 50;
+
+type OpenDialog =
+  | { kind: "quick" | "transfer" | "oversell"; row: BranchStockRow }
+  | { kind: "batch" | "bulkTransfer" | "newAudit" }
+  | { kind: "audit"; audit: StockAuditWithDetails }
+  | null;
+
+const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YES");
+
+// The backend's message when the failure carries one, else the screen's own text.
+function failureText(error: unknown, fallback: string): string {
+  if (typeof error === "object" && error !== null && "message" in error && error.message) {
+    return String(error.message);
+  }
+  return fallback;
+}
+
+export function InventoryPage() {
+  const businessId = useTerminalStore((state) => state.terminalData?.businessId);
+  const defaultBranchId = useTerminalStore((state) => state.terminalData?.branchId);
+  const operatorId = useOperatorStore((state) => state.currentOperator?.id ?? null);
+  const { data: operator } = useOperator(supabase, operatorId);
+  if (!businessId) return null;
+  return (
+    <InventoryView
+      client={supabase}
+      businessId={businessId}
+      defaultBranchId={defaultBranchId ?? null}
+      userId={operator?.user_id ?? null}
+      operatorId={operatorId}
+    />
+  );
+}
+
+export interface InventoryViewProps {
+  client: BackendClient;
+  businessId: number;
+  defaultBranchId: number | null;
+  userId: string | null;
+  operatorId: number | null;
+}
+
+export function InventoryView({
+  client,
+  businessId,
+  defaultBranchId,
+  userId,
+  operatorId,
+}: InventoryViewProps) {
+  const [chosenBranchId, setChosenBranchId] = useState<number | null>(defaultBranchId);
+  const [search, setSearch] = useState("");
+  const [oversellFilter, setOversellFilter] = useState<FlagFilter>("ALL");
+  const [activeFilter, setActiveFilter] = useState<FlagFilter>("ALL");
+  const [page, setPage] = useState(1);
+  const [sortBy, setSortBy] = useState<StockSortColumn>("name");
+  const [sortDirection, setSortDirection] = useState<SortDirection>("asc");
+  const [personFilter, setPersonFilter] = useState(ALL_PEOPLE);
+  const [bulkRows, setBulkRows] = useState<BranchStockRow[]>([]);
+  const [dialog, setDialog] = useState<OpenDialog>(null);
+
+  const branchesQuery = useBranchesWithShops(client, businessId);
+  const branches = branchesQuery.data ?? [];
+  // Without a branch of its own the terminal shows the business's first one.
+  const selectedBranchId = chosenBranchId ?? branches[0]?.id ?? null;
+
+  const pageQuery = useBranchStockPage(client, {
+    branchId: selectedBranchId ?? 0,
+    page,
+    pageSize: PAGE_SIZE,
+    search,
+    sortBy,
+    sortDirection,
+    allowNegativeStock: flagOf(oversellFilter),
+    isActive: flagOf(activeFilter),
+  });
+  const stockQuery = useBranchStock(client, selectedBranchId);
+  const itemsQuery = useBusinessItems(client, businessId);
+  const activityQuery = useInventoryActivity(client, selectedBranchId);
+  const operatorsQuery = useOperators(client, businessId);
+
+  const createMovement = useCreateStockMovement(client, userId, operatorId);
+  const adjustBatch = useAdjustStockBatch(client, userId, operatorId);
+  const createTransfer = useCreateStockTransfer(client, userId, operatorId);
+  const transferBatch = useTransferStockBatch(client, userId, operatorId);
+  const createAudit = useCreateStockAudit(client, userId);
+  const approveAudit = useApproveStockAudit(client, userId);
+  const rejectAudit = useRejectStockAudit(client);
+  const createAdjustmentAudit = useCreateAdjustmentAudit(client);
+  const setAllowNegative = useSetAllowNegativeStock(client);
+  const setActive = useSetBranchItemActive(client);
+
+  const rows = pageQuery.data?.items ?? [];
+  const allRows = stockQuery.data ?? [];
+  const totalPages = Math.ceil((pageQuery.data?.count ?? 0) / PAGE_SIZE);
+  const operators = operatorsQuery.data ?? [];
+
+  // What the table lists changes: it starts again at page 1.
+  const fromFirstPage =
+    <T,>(set: (value: T) => void) =>
+    (value: T) => {
+      set(value);
+      setPage(1);
+    };
+  const changeBranch = fromFirstPage(setChosenBranchId);
+  // Stable, so the search box's pending report survives the screen's refreshes.
+  const changeSearch = useCallback((text: string) => {
+    setSearch(text);
+    setPage(1);
+  }, []);
+
+  const close = () => {
+    setDialog(null);
+    setBulkRows([]);
+  };
+  const succeed = (message: string) => () => {
+    toast.success(message);
+    close();
+  };
+  const fail = (fallback: string) => (error: unknown) => toast.error(failureText(error, fallback));
+
+  const quickMovement = (movement: StockMovementInput) =>
+    createMovement.mutate(movement, {
+      onSuccess: succeed("Movimiento registrado exitosamente"),
+      onError: fail("Error al registrar el movimiento"),
+    });
+
+  const quickAbsolute = (row: BranchStockRow, newQuantity: number, note: string) => {
+    if (!userId) return;
+    createAdjustmentAudit.mutate(
+      {
+        branch_id: row.branch_id,
+        user_id: userId,
+        note: note || null,
+        items: [{ item_id: row.item_id, current_qty: row.current_stock, new_qty: newQuantity }],
+      },
+      {
+        onSuccess: succeed("Ajuste registrado con auditoría de trazabilidad"),
+        onError: fail("Error al registrar el ajuste"),
+      },
+    );
+  };
+
+  const batchMovements = (movements: StockMovementInput[]) =>
+    adjustBatch.mutate(movements, {
+      onSuccess: succeed(`${movements.length} movimientos registrados correctamente.`),
+      onError: fail("Error al procesar el lote"),
+    });
+
+  const batchAbsolute = (lines: AdjustmentAuditLine[], note: string) => {
+    if (!userId || !selectedBranchId) return;
+    createAdjustmentAudit.mutate(
+      { branch_id: selectedBranchId, user_id: userId, note: note || null, items: lines },
+      {
+        onSuccess: succeed(`Ajuste de ${lines.length} producto(s) registrado con auditoría`),
+        onError: fail("Error al registrar el ajuste"),
+      },
+    );
+  };
+
+  const singleTransfer = (transfer: StockTransferInput) =>
+    createTransfer.mutate(transfer, {
+      onSuccess: succeed("Transferencia registrada exitosamente"),
+      onError: fail("Error al registrar la transferencia"),
+    });
+
+  const bulkTransfer = (transfer: StockTransferBatchInput) =>
+    transferBatch.mutate(transfer, {
+      onSuccess: succeed(`${transfer.items.length} productos transferidos correctamente.`),
+      onError: fail("Error al procesar la transferencia masiva"),
+    });
+
+  const saveOversell = (row: BranchStockRow, allowNegativeStock: boolean) =>
+    setAllowNegative.mutate(
+      { branchId: row.branch_id, itemId: row.item_id, allowNegativeStock },
+      {
+        onSuccess: succeed("Preferencia de venta actualizada"),
+        onError: fail("Error al actualizar la preferencia"),
+      },
+    );
+
+  const toggleActive = (row: BranchStockRow) => {
+    const isActive = !row.is_active;
+    if (
+      !isActive &&
+      !window.confirm(`¿Estás seguro de que deseas desactivar "${row.item.name}" del inventario?`)
+    ) {
+      return;
+    }
+    setActive.mutate(
+      { branchId: row.branch_id, itemId: row.item_id, isActive },
+      {
+        onSuccess: () =>
+          toast.success(
+            isActive ? "Producto activado en el inventario" : "Producto desactivado del inventario",
+          ),
+        onError: fail("Error al actualizar el estado del producto"),
+      },
+    );
+  };
+
+  const newAudit = (audit: StockAuditInput) =>
+    createAudit.mutate(audit, {
+      onSuccess: succeed("Auditoría creada correctamente"),
+      onError: fail("Error al crear la auditoría"),
+    });
+
+  const approve = (audit: StockAuditWithDetails) =>
+    approveAudit.mutate(audit.id, {
+      onSuccess: succeed("Auditoría aprobada y stock ajustado"),
+      onError: fail("Error al aprobar"),
+    });
+
+  const reject = (audit: StockAuditWithDetails) =>
+    rejectAudit.mutate(audit.id, {
+      onSuccess: succeed("Auditoría devuelta al cajero para recuento"),
+      onError: fail("Error al rechazar"),
+    });
+
+  const bulkAction = (action: BulkAction, itemIds: number[]) => {
+    const found = itemIds.flatMap((itemId) => {
+      const row =
+        allRows.find((candidate) => candidate.item_id === itemId) ??
+        rows.find((candidate) => candidate.item_id === itemId);
+      return row ? [row] : [];
+    });
+    setBulkRows(found);
+    setDialog({ kind: action === "adjust" ? "batch" : "bulkTransfer" });
+  };
+
+  const dialogRow = dialog && "row" in dialog ? dialog.row : null;
+  const onDialogOpenChange = (open: boolean) => {
+    if (!open) close();
+  };
+
+  return (
+    <div className="space-y-6">
+      <InventoryPageHeader />
+      <Tabs defaultValue="stock">
+        <TabsList>
+          <TabsTrigger value="stock">Estado de Inventario</TabsTrigger>
+          <TabsTrigger value="activity">Movimientos y Auditorías</TabsTrigger>
+        </TabsList>
+        <TabsContent value="stock" className="space-y-4">
+          <InventoryToolbar
+            search={search}
+            onSearchChange={changeSearch}
+            selectedBranchId={selectedBranchId}
+            onBranchChange={changeBranch}
+            branches={branches}
+            onBatchAdjust={() => {
+              setBulkRows([]);
+              setDialog({ kind: "batch" });
+            }}
+            onRefresh={() => void pageQuery.refetch()}
+            isRefreshing={pageQuery.isFetching}
+          />
+          <BranchInventoryTable
+            key={selectedBranchId ?? 0}
+            rows={rows}
+            isLoading={pageQuery.isLoading}
+            selectedBranchId={selectedBranchId}
+            search={search}
+            page={page}
+            totalPages={totalPages}
+            onPageChange={setPage}
+            onQuickAdjust={(row) => setDialog({ kind: "quick", row })}
+            onTransfer={(row) => setDialog({ kind: "transfer", row })}
+            onOversell={(row) => setDialog({ kind: "oversell", row })}
+            onToggleActive={toggleActive}
+            sortBy={sortBy}
+            sortDirection={sortDirection}
+            onSortChange={(column, direction) => {
+              setSortBy(column);
+              setSortDirection(direction);
+            }}
+            branchCount={branches.length}
+            onBulkAction={bulkAction}
+            oversellFilter={oversellFilter}
+            onOversellFilterChange={fromFirstPage(setOversellFilter)}
+            activeFilter={activeFilter}
+            onActiveFilterChange={fromFirstPage(setActiveFilter)}
+          />
+        </TabsContent>
+        <TabsContent value="activity" className="space-y-4">
+          <ActivityToolbar
+            personFilter={personFilter}
+            onPersonFilterChange={setPersonFilter}
+            people={operators}
+            selectedBranchId={selectedBranchId}
+            onBranchChange={changeBranch}
+            branches={branches}
+            onNewAudit={() => setDialog({ kind: "newAudit" })}
+            onRefresh={() => void activityQuery.refetch()}
+            isRefreshing={activityQuery.isFetching}
+          />
+          <InventoryActivityTable
+            activity={filterActivity(activityQuery.data ?? [], personFilter)}
+            isLoading={activityQuery.isLoading}
+            onReviewAudit={(audit) => setDialog({ kind: "audit", audit })}
+          />
+        </TabsContent>
+      </Tabs>
+
+      <QuickAdjustmentDialog
+        open={dialog?.kind === "quick"}
+        onOpenChange={onDialogOpenChange}
+        item={dialog?.kind === "quick" ? dialogRow : null}
+        onSubmit={quickMovement}
+        onAdjustmentAudit={quickAbsolute}
+        isSaving={
+          createMovement.isPending || createAdjustmentAudit.isPending || setAllowNegative.isPending
+        }
+      />
+      <BatchStockAdjustmentDialog
+        open={dialog?.kind === "batch"}
+        onOpenChange={onDialogOpenChange}
+        branchId={selectedBranchId ?? 0}
+        catalogItems={itemsQuery.data ?? []}
+        inventoryItems={allRows}
+        onSubmit={batchMovements}
+        onAdjustmentAudit={batchAbsolute}
+        isSaving={adjustBatch.isPending || createAdjustmentAudit.isPending}
+        initialItems={bulkRows}
+      />
+      <StockTransferDialog
+        open={dialog?.kind === "transfer"}
+        onOpenChange={onDialogOpenChange}
+        item={dialog?.kind === "transfer" ? dialogRow : null}
+        branches={branches}
+        onSubmit={singleTransfer}
+        isSaving={createTransfer.isPending}
+      />
+      <BulkTransferDialog
+        open={dialog?.kind === "bulkTransfer"}
+        onOpenChange={onDialogOpenChange}
+        sourceBranchId={selectedBranchId ?? 0}
+        branches={branches}
+        inventoryItems={allRows}
+        onSubmit={bulkTransfer}
+        isSaving={transferBatch.isPending}
+        initialItems={bulkRows}
+      />
+      <OversellSettingDialog
+        open={dialog?.kind === "oversell"}
+        onOpenChange={onDialogOpenChange}
+        currentAllowNegativeStock={dialogRow?.allow_negative_stock ?? false}
+        onConfirm={(allow) => dialogRow && saveOversell(dialogRow, allow)}
+        isSaving={setAllowNegative.isPending}
+        itemName={dialogRow?.item.name ?? ""}
+      />
+      <NewStockAuditDialog
+        open={dialog?.kind === "newAudit"}
+        onOpenChange={onDialogOpenChange}
+        branchId={selectedBranchId ?? 0}
+        operators={operators}
+        inventoryItems={allRows}
+        onSubmit={newAudit}
+        isSaving={createAudit.isPending}
+      />
+      <StockAuditDetailDialog
+        open={dialog?.kind === "audit"}
+        onOpenChange={onDialogOpenChange}
+        audit={dialog?.kind === "audit" ? dialog.audit : null}
+        onApprove={approve}
+        onReject={reject}
+        isSaving={approveAudit.isPending}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,191 @@
+import { Trash2Icon } from "lucide-react";
+import { useState } from "react";
+import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domain";
+import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
+import type { PosOperator } from "@/data/operator/types";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { Label } from "@/ui/label";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { typedOrZero } from "./stock-forms";
+import { ItemPicker, keepOpenForPicker, QuantityInput } from "./stock-fields";
+
+export interface NewStockAuditDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  branchId: number;
+  operators: readonly Pick<PosOperator, "id" | "name">[];
+  inventoryItems: readonly BranchStockRow[];
+  onSubmit: (audit: StockAuditInput) => void;
+  isSaving: boolean;
+}
+
+const UNASSIGNED = "none";
+
+// The audit request: a receipt carries the expected quantities typed (0 when left empty), a
+// blind count none.
+export function newAuditRequest(
+  branchId: number,
+  assignedTo: number | null,
+  taskType: StockTaskType,
+  itemIds: readonly number[],
+  expected: Readonly<Record<number, string>>,
+): StockAuditInput {
+  return {
+    branch_id: branchId,
+    assigned_to: assignedTo,
+    task_type: taskType,
+    items: itemIds.map((itemId) => ({
+      item_id: itemId,
+      expected_qty: taskType === StockTaskType.RECEIPT ? typedOrZero(expected[itemId] ?? "") : null,
+    })),
+  };
+}
+
+export function NewStockAuditDialog({
+  open,
+  onOpenChange,
+  ...auditProps
+}: NewStockAuditDialogProps) {
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent
+        className="flex max-h-[90vh] flex-col sm:max-w-[600px]"
+        onPointerDownOutside={keepOpenForPicker}
+        onInteractOutside={keepOpenForPicker}
+      >
+        {/* The content mounts at each opening, so closing forgets every choice. */}
+        <NewStockAudit onCancel={() => onOpenChange(false)} {...auditProps} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function NewStockAudit({
+  branchId,
+  operators,
+  inventoryItems,
+  onSubmit,
+  isSaving,
+  onCancel,
+}: Omit<NewStockAuditDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
+  const [assignedTo, setAssignedTo] = useState<number | null>(null);
+  const [taskType, setTaskType] = useState<StockTaskType>(StockTaskType.AUDIT);
+  const [itemIds, setItemIds] = useState<number[]>([]);
+  const [expected, setExpected] = useState<Record<number, string>>({});
+
+  const rowById = new Map(inventoryItems.map((row) => [row.item_id, row]));
+  const pickable = inventoryItems.map((row) => ({ id: row.item_id, name: row.item.name }));
+  const isReceipt = taskType === StockTaskType.RECEIPT;
+
+  return (
+    <>
+      <DialogHeader>
+        <DialogTitle>Nueva Auditoría / Ingreso</DialogTitle>
+        <DialogDescription>Cree un conteo ciego o un ingreso de proveedor.</DialogDescription>
+      </DialogHeader>
+      <div className="grid grid-cols-2 gap-3">
+        <div className="grid gap-2">
+          <Label>Tipo de Tarea</Label>
+          <Select value={taskType} onValueChange={(value) => setTaskType(value as StockTaskType)}>
+            <SelectTrigger className="w-full" aria-label="Tipo de Tarea">
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              {Object.values(StockTaskType).map((type) => (
+                <SelectItem key={type} value={type}>
+                  {stockTaskTypeLabels[type]}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </div>
+        <div className="grid gap-2">
+          <Label>Asignar a (Operador)</Label>
+          <Select
+            value={assignedTo === null ? UNASSIGNED : String(assignedTo)}
+            onValueChange={(value) => setAssignedTo(value === UNASSIGNED ? null : Number(value))}
+          >
+            <SelectTrigger className="w-full" aria-label="Asignar a (Operador)">
+              <SelectValue placeholder="Seleccionar operador" />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value={UNASSIGNED}>Sin asignar</SelectItem>
+              {operators.map((operator) => (
+                <SelectItem key={operator.id} value={String(operator.id)}>
+                  {operator.name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </div>
+      </div>
+      <div className="grid gap-2">
+        <Label>Artículos a Auditar ({itemIds.length})</Label>
+        <ItemPicker items={pickable} selectedIds={itemIds} onSelectedIdsChange={setItemIds} />
+      </div>
+      <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
+        {itemIds.length === 0 && (
+          <p className="py-6 text-center text-sm text-muted-foreground">
+            Agregue productos para auditar
+          </p>
+        )}
+        {itemIds.map((itemId) => {
+          const row = rowById.get(itemId);
+          if (!row) return null;
+          return (
+            <div key={itemId} className="flex items-center gap-2 rounded-md border p-2">
+              <div className="min-w-0 flex-1">
+                <p className="truncate text-sm font-medium">{row.item.name}</p>
+                <p className="text-xs text-muted-foreground">
+                  Sist: {formatQuantity(row.current_stock, row.item.base_unit)}
+                </p>
+              </div>
+              {isReceipt && (
+                <QuantityInput
+                  className="w-24"
+                  placeholder="Cant."
+                  aria-label={`Cantidad esperada de ${row.item.name}`}
+                  value={expected[itemId] ?? ""}
+                  onChange={(event) =>
+                    setExpected((current) => ({ ...current, [itemId]: event.target.value }))
+                  }
+                />
+              )}
+              <Button
+                type="button"
+                variant="ghost"
+                size="icon"
+                aria-label={`Quitar ${row.item.name}`}
+                onClick={() => setItemIds((current) => current.filter((id) => id !== itemId))}
+              >
+                <Trash2Icon />
+              </Button>
+            </div>
+          );
+        })}
+      </div>
+      <DialogFooter>
+        <Button type="button" variant="outline" onClick={onCancel}>
+          Cancelar
+        </Button>
+        <Button
+          type="button"
+          disabled={isSaving || itemIds.length === 0}
+          onClick={() =>
+            onSubmit(newAuditRequest(branchId, assignedTo, taskType, itemIds, expected))
+          }
+        >
+          {isSaving ? "Creando..." : isReceipt ? "Crear Ingreso" : "Crear Auditoría"}
+        </Button>
+      </DialogFooter>
+    </>
+  );
+}

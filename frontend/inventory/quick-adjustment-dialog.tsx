@@ -1,0 +1,213 @@
+import { useState } from "react";
+import {
+  formatQuantity,
+  quantityInputError,
+  quantityToInput,
+  StockMovementType,
+} from "@/data/domain";
+import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { useAppForm } from "@/ui/form/form-hook";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { quickAdjustmentDefaults, quickAdjustmentSchema } from "./stock-forms";
+import {
+  AdjustmentTypeSelect,
+  FieldMessages,
+  QuantityInput,
+  WeightUnitSelect,
+} from "./stock-fields";
+import {
+  convertTypedWeight,
+  isWeighed,
+  signedQuantity,
+  subtracts,
+  typedBaseQuantity,
+  type WeightUnit,
+} from "./stock-quantities";
+
+export interface QuickAdjustmentDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  item: BranchStockRow | null;
+  onSubmit: (movement: StockMovementInput) => void;
+  onAdjustmentAudit: (row: BranchStockRow, newQuantity: number, note: string) => void;
+  isSaving: boolean;
+}
+
+export function QuickAdjustmentDialog({
+  open,
+  onOpenChange,
+  item,
+  ...formProps
+}: QuickAdjustmentDialogProps) {
+  if (!item) return null;
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent className="sm:max-w-[425px]">
+        {/* The content mounts at each opening, so the form starts from the row every time. */}
+        <QuickAdjustmentForm item={item} onCancel={() => onOpenChange(false)} {...formProps} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function QuickAdjustmentForm({
+  item,
+  onCancel,
+  onSubmit,
+  onAdjustmentAudit,
+  isSaving,
+}: Omit<QuickAdjustmentDialogProps, "open" | "onOpenChange" | "item"> & {
+  item: BranchStockRow;
+  onCancel: () => void;
+}) {
+  const [unit, setUnit] = useState<WeightUnit>("g");
+  const form = useAppForm({
+    defaultValues: quickAdjustmentDefaults(item),
+    validators: { onChange: quickAdjustmentSchema, onSubmit: quickAdjustmentSchema },
+    onSubmit: ({ value }) => {
+      const quantity = typedBaseQuantity(value.quantity, item.item.base_unit, unit);
+      // An empty box is no quantity: it never sets the stock to 0 nor moves it.
+      if (quantity === null) return;
+      if (value.type === StockMovementType.ADJUSTMENT) {
+        onAdjustmentAudit(item, quantity, value.note);
+        return;
+      }
+      onSubmit({
+        item_id: value.item_id,
+        branch_id: value.branch_id,
+        type: value.type,
+        quantity: signedQuantity(value.type, quantity),
+        note: value.note,
+      });
+    },
+  });
+
+  const baseUnit = item.item.base_unit;
+  const stockText = formatQuantity(item.current_stock, baseUnit);
+  const shownStock =
+    isWeighed(baseUnit) && unit === "kg" ? item.current_stock / 1000 : item.current_stock;
+
+  return (
+    <>
+      <DialogHeader>
+        <DialogTitle>Ajuste Rápido</DialogTitle>
+        <DialogDescription>
+          {item.item.name} (Stock actual: <strong>{stockText}</strong>)
+        </DialogDescription>
+      </DialogHeader>
+      <form
+        className="grid gap-4"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void form.handleSubmit();
+        }}
+      >
+        <form.Subscribe selector={(state) => state.values}>
+          {(values) => {
+            const isAbsolute = values.type === StockMovementType.ADJUSTMENT;
+            const quantity = typedBaseQuantity(values.quantity, baseUnit, unit);
+            return (
+              <>
+                <div className="grid gap-2">
+                  <Label htmlFor="quick-type">Tipo de Movimiento</Label>
+                  <form.AppField name="type">
+                    {(field) => (
+                      <AdjustmentTypeSelect
+                        id="quick-type"
+                        value={field.state.value}
+                        onChange={field.handleChange}
+                        placeholder="Seleccione un tipo"
+                      />
+                    )}
+                  </form.AppField>
+                </div>
+                {isAbsolute && (
+                  <div className="grid gap-2">
+                    <Label htmlFor="quick-system">Valor en Sistema</Label>
+                    <Input id="quick-system" value={stockText} disabled readOnly />
+                  </div>
+                )}
+                <form.AppField name="quantity">
+                  {(field) => (
+                    <div className="grid gap-2">
+                      <Label htmlFor="quick-quantity">
+                        {isAbsolute ? "Nuevo stock (valor absoluto)" : "Cantidad"}
+                      </Label>
+                      <div className="flex items-center gap-2">
+                        <QuantityInput
+                          id="quick-quantity"
+                          value={field.state.value}
+                          onChange={(event) => field.handleChange(event.target.value)}
+                          onBlur={field.handleBlur}
+                          placeholder={
+                            isAbsolute
+                              ? `Actualmente: ${quantityToInput(shownStock)}`
+                              : "Ej: 5 o -5"
+                          }
+                        />
+                        <WeightUnitSelect
+                          baseUnit={baseUnit}
+                          unit={unit}
+                          label="Unidad de la cantidad"
+                          onUnitChange={(next) => {
+                            field.handleChange(convertTypedWeight(field.state.value, unit, next));
+                            setUnit(next);
+                          }}
+                        />
+                      </div>
+                      {!isAbsolute && (
+                        <p className="text-xs text-muted-foreground">
+                          {subtracts(values.type, quantity)
+                            ? "Se restará del stock."
+                            : "Se sumará al stock."}
+                        </p>
+                      )}
+                      <FieldMessages
+                        errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
+                      />
+                    </div>
+                  )}
+                </form.AppField>
+                <form.AppField name="note">
+                  {(field) => (
+                    <div className="grid gap-2">
+                      <Label htmlFor="quick-note">Nota (Opcional)</Label>
+                      <Input
+                        id="quick-note"
+                        value={field.state.value}
+                        onChange={(event) => field.handleChange(event.target.value)}
+                        placeholder="Motivo del movimiento..."
+                      />
+                    </div>
+                  )}
+                </form.AppField>
+                <DialogFooter>
+                  <Button type="button" variant="outline" onClick={onCancel}>
+                    Cancelar
+                  </Button>
+                  <form.Subscribe selector={(state) => state.canSubmit}>
+                    {(canSubmit) => (
+                      <Button type="submit" disabled={isSaving || !canSubmit || quantity === null}>
+                        {isSaving ? "Guardando..." : "Registrar Movimiento"}
+                      </Button>
+                    )}
+                  </form.Subscribe>
+                </DialogFooter>
+              </>
+            );
+          }}
+        </form.Subscribe>
+      </form>
+    </>
+  );
+}

@@ -1,0 +1,213 @@
+import { screen, waitFor, within } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+import {
+  ACEITE,
+  choose,
+  COCA,
+  dialogNamed,
+  openRowAction,
+  QUESO,
+  renderInventory,
+  rpcCalls,
+  USER_ID,
+} from "./test-support";
+
+const QUICK = "Ajuste Rápido";
+const BATCH = "Ajuste de Stock por Lotes";
+
+describe("the quick adjustment", () => {
+  it.each([
+    ["waste of 3 subtracts 3", COCA, "Merma / Desperdicio", "g", "3", -3],
+    ["waste typed as -3 still subtracts 3", COCA, "Merma / Desperdicio", "g", "-3", -3],
+    ["an inbound of -2 subtracts 2", COCA, "Ingreso", "g", "-2", -2],
+    ["kilograms of a weighed item become whole grams", QUESO, "Ingreso", "kg", "1,0049", 1005],
+  ] as const)("%s", async (_, row, typeLabel, unit, text, quantity) => {
+    const { fake, user } = renderInventory({ rows: [row] });
+    await openRowAction(user, row.item.name, "Ajuste rápido");
+    await choose(user, "Seleccione un tipo", typeLabel);
+    if (unit === "kg") await choose(user, "Unidad de la cantidad", "kg");
+    await user.type(dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" }), text);
+    await user.click(screen.getByRole("button", { name: "Registrar Movimiento" }));
+
+    await screen.findByText("Movimiento registrado exitosamente");
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([
+      {
+        p_branch_id: 7,
+        p_type: typeLabel === "Ingreso" ? "INBOUND" : "WASTE",
+        p_items: [{ item_id: row.item_id, quantity }],
+        p_operator_id: 1,
+        p_user_id: USER_ID,
+        p_note: null,
+      },
+    ]);
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+  });
+
+  it("switches a typed weight between grams and kilograms", async () => {
+    const { user } = renderInventory({ rows: [QUESO] });
+    await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
+    const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
+    await choose(user, "Unidad de la cantidad", "kg");
+    await user.type(box, "1,5");
+    await choose(user, "Unidad de la cantidad", "g");
+    expect(box).toHaveValue("1500");
+    await choose(user, "Unidad de la cantidad", "kg");
+    expect(box).toHaveValue("1,5");
+  });
+
+  it("says why a typed quantity cannot be read and sends nothing", async () => {
+    const { fake, user } = renderInventory({ rows: [QUESO] });
+    await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
+    const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
+    await choose(user, "Unidad de la cantidad", "kg");
+    await user.type(box, "1.5");
+    expect(box).toHaveAttribute("aria-invalid", "true");
+    expect(
+      screen.getByText("Usá la coma para los decimales (el punto solo separa miles)"),
+    ).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+  });
+
+  it("sets an absolute value through an adjustment audit, and never from an empty box", async () => {
+    const { fake, user } = renderInventory({ rows: [QUESO] });
+    await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
+    await choose(user, "Seleccione un tipo", "Ajuste");
+    const submit = screen.getByRole("button", { name: "Registrar Movimiento" });
+    const box = dialogNamed(QUICK).getByRole("textbox", { name: "Nuevo stock (valor absoluto)" });
+    expect(box).toHaveAttribute("placeholder", "Actualmente: 4750");
+    expect(submit).toBeDisabled();
+    await user.type(box, "0");
+    await user.clear(box);
+    expect(submit).toBeDisabled();
+
+    await choose(user, "Unidad de la cantidad", "kg");
+    expect(box).toHaveAttribute("placeholder", "Actualmente: 4,75");
+    await user.type(box, "4,2");
+    await user.click(submit);
+    await screen.findByText("Ajuste registrado con auditoría de trazabilidad");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
+      {
+        p_branch_id: 7,
+        p_user_id: USER_ID,
+        p_note: null,
+        p_items: [{ item_id: 4, current_qty: 4750, new_qty: 4200 }],
+      },
+    ]);
+  });
+
+  it("records nothing as an absolute value for an operator without a linked user", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA] }, { userId: null });
+    await openRowAction(user, "Coca-Cola", "Ajuste rápido");
+    await choose(user, "Seleccione un tipo", "Ajuste");
+    await user.type(dialogNamed(QUICK).getByRole("textbox", { name: /Nuevo stock/ }), "4");
+    await user.click(screen.getByRole("button", { name: "Registrar Movimiento" }));
+    expect(screen.getByRole("dialog", { name: QUICK })).toBeInTheDocument();
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([]);
+  });
+});
+
+async function openBatchFor(user: ReturnType<typeof renderInventory>["user"], names: string[]) {
+  for (const name of names) {
+    const row = (await screen.findByText(name)).closest("tr");
+    if (!row) throw new Error(`no row ${name}`);
+    await user.click(within(row).getByRole("checkbox", { name: "Select row" }));
+  }
+  expect(screen.getByText(`Seleccionados ${names.length}`)).toBeInTheDocument();
+  await choose(user, "Acción masiva", "Ajuste de Stock");
+  await user.click(screen.getByRole("button", { name: "Continuar" }));
+  return dialogNamed(BATCH);
+}
+
+describe("the batch adjustment", () => {
+  it("sends waste of the ticked rows as subtractions and leaves out a line that waste blocks", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO, ACEITE] });
+    const batch = await openBatchFor(user, ["Coca-Cola", "Queso Cremoso", "Aceite de Oliva"]);
+
+    // Typed while the batch was an inbound; switching to waste blocks the empty shelf.
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Aceite de Oliva" }), "5");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "3");
+    await choose(user, "Unidad de Queso Cremoso", "kg");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "0,25");
+    await choose(user, "Tipo", "Merma / Desperdicio");
+    expect(batch.getByRole("textbox", { name: "Cantidad de Aceite de Oliva" })).toBeDisabled();
+    await user.click(batch.getByRole("button", { name: "Confirmar Lote (2)" }));
+
+    await screen.findByText("2 movimientos registrados correctamente.");
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([
+      {
+        p_branch_id: 7,
+        p_type: "WASTE",
+        p_items: [
+          { item_id: 1, quantity: -3 },
+          { item_id: 4, quantity: -250 },
+        ],
+        p_operator_id: 1,
+        p_user_id: USER_ID,
+        p_note: null,
+      },
+    ]);
+  });
+
+  it("needs every absolute value typed, 0 included, and sends only the changed lines", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO] });
+    const batch = await openBatchFor(user, ["Coca-Cola", "Queso Cremoso"]);
+    await choose(user, "Tipo", "Ajuste");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "0");
+    const confirm = batch.getByRole("button", { name: "Confirmar Lote (2)" });
+    expect(confirm).toBeDisabled();
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "4750");
+    await user.click(confirm);
+
+    await screen.findByText("Ajuste de 2 producto(s) registrado con auditoría");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
+      {
+        p_branch_id: 7,
+        p_user_id: USER_ID,
+        p_note: null,
+        p_items: [{ item_id: 1, current_qty: 10, new_qty: 0 }],
+      },
+    ]);
+  });
+
+  it("needs a quantity on every inbound line", async () => {
+    const { user } = renderInventory({ rows: [COCA, QUESO] });
+    const batch = await openBatchFor(user, ["Coca-Cola", "Queso Cremoso"]);
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "4");
+    expect(batch.getByRole("button", { name: "Confirmar Lote (2)" })).toBeDisabled();
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "100");
+    await waitFor(() =>
+      expect(batch.getByRole("button", { name: "Confirmar Lote (2)" })).toBeEnabled(),
+    );
+  });
+});
+
+describe("transfers", () => {
+  it("cannot send stock to its own branch and moves the typed quantity to the other", async () => {
+    const { fake, user } = renderInventory({ rows: [QUESO] });
+    await openRowAction(user, "Queso Cremoso", "Transferir stock");
+    await user.click(screen.getByRole("combobox", { name: "Seleccione una sucursal" }));
+    expect(screen.getByRole("option", { name: "Centro" })).toHaveAttribute("aria-disabled", "true");
+    await user.click(screen.getByRole("option", { name: "Norte" }));
+    const box = dialogNamed("Transferir Stock").getByRole("textbox", {
+      name: "Cantidad a transferir",
+    });
+    await user.type(box, "0");
+    expect(await screen.findByText("La cantidad debe ser mayor a 0")).toBeInTheDocument();
+    await user.clear(box);
+    await user.type(box, "250");
+    await user.click(screen.getByRole("button", { name: "Transferir" }));
+
+    await screen.findByText("Transferencia registrada exitosamente");
+    expect(rpcCalls(fake, "transfer_stock_batch")).toEqual([
+      {
+        p_source_branch_id: 7,
+        p_destination_branch_id: 8,
+        p_items: [{ item_id: 4, quantity: 250 }],
+        p_operator_id: 1,
+        p_user_id: USER_ID,
+        p_note: null,
+      },
+    ]);
+  });
+});

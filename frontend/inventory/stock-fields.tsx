@@ -1,0 +1,213 @@
+// Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
+// the branch select, a field's error line and the item picker.
+import type { ComponentProps } from "react";
+import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
+import {
+  Combobox,
+  ComboboxContent,
+  ComboboxEmpty,
+  ComboboxInput,
+  ComboboxItem,
+  ComboboxList,
+} from "@/ui/combobox";
+import { Input } from "@/ui/input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import {
+  ADJUSTMENT_TYPES,
+  isWeighed,
+  type AdjustmentType,
+  type WeightUnit,
+} from "./stock-quantities";
+
+// A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
+// decimal comma; the text is read by the shared parser.
+// An unreadable text is marked, with the reason as its title.
+export function QuantityInput(props: Omit<ComponentProps<typeof Input>, "type">) {
+  const reason = quantityInputError(String(props.value ?? ""));
+  return (
+    <Input
+      type="text"
+      inputMode="decimal"
+      autoComplete="off"
+      aria-invalid={reason !== null || undefined}
+      title={reason ?? undefined}
+      {...props}
+    />
+  );
+}
+
+// "g"/"kg" for a GRAM item, else the label of the item's unit.
+export function WeightUnitSelect({
+  baseUnit,
+  unit,
+  onUnitChange,
+  label,
+}: {
+  baseUnit: string | null;
+  unit: WeightUnit;
+  onUnitChange: (unit: WeightUnit) => void;
+  label: string;
+}) {
+  if (!isWeighed(baseUnit)) {
+    return (
+      <span className="text-sm whitespace-nowrap text-muted-foreground">
+        {getUnitLabel(baseUnit)}
+      </span>
+    );
+  }
+  return (
+    <Select value={unit} onValueChange={(value) => onUnitChange(value as WeightUnit)}>
+      <SelectTrigger className="w-20" aria-label={label}>
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent>
+        <SelectItem value="g">g</SelectItem>
+        <SelectItem value="kg">kg</SelectItem>
+      </SelectContent>
+    </Select>
+  );
+}
+
+export function AdjustmentTypeSelect({
+  value,
+  onChange,
+  placeholder,
+  id,
+}: {
+  value: AdjustmentType;
+  onChange: (type: AdjustmentType) => void;
+  placeholder: string;
+  id?: string;
+}) {
+  return (
+    <Select value={value} onValueChange={(next) => onChange(next as AdjustmentType)}>
+      <SelectTrigger id={id} className="w-full" aria-label={placeholder}>
+        <SelectValue placeholder={placeholder} />
+      </SelectTrigger>
+      <SelectContent>
+        {ADJUSTMENT_TYPES.map((type) => (
+          <SelectItem key={type} value={type}>
+            {getMovementTypeLabel(type)}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
+
+export interface BranchOption {
+  id: number;
+  name: string;
+}
+
+export function BranchSelect({
+  branches,
+  value,
+  onChange,
+  placeholder,
+  disabledId,
+  id,
+  className,
+}: {
+  branches: readonly BranchOption[];
+  value: number | null;
+  onChange: (branchId: number) => void;
+  placeholder: string;
+  disabledId?: number;
+  id?: string;
+  className?: string;
+}) {
+  return (
+    <Select value={value ? String(value) : ""} onValueChange={(next) => onChange(Number(next))}>
+      <SelectTrigger id={id} className={className ?? "w-full"} aria-label={placeholder}>
+        <SelectValue placeholder={placeholder} />
+      </SelectTrigger>
+      <SelectContent>
+        {branches.map((branch) => (
+          <SelectItem key={branch.id} value={String(branch.id)} disabled={branch.id === disabledId}>
+            {branch.name}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
+
+// The messages of a form field's errors, joined by ", " (schema issues or plain texts).
+export function FieldMessages({ errors }: { errors: readonly unknown[] }) {
+  const messages = [
+    ...new Set(
+      errors
+        .map((error) =>
+          typeof error === "object" && error !== null && "message" in error
+            ? String(error.message)
+            : String(error ?? ""),
+        )
+        .filter((message) => message !== ""),
+    ),
+  ];
+  if (messages.length === 0) return null;
+  return (
+    <p role="alert" className="text-sm text-destructive">
+      {messages.join(", ")}
+    </p>
+  );
+}
+
+export interface PickableItem {
+  id: number;
+  name: string;
+}
+
+// With thousands of items the list shows only the first matches; typing narrows them.
+const PICKER_LIMIT = 100;
+
+// A multi-select search over items by name (case ignored). The selection is reported in the
+// order it was made; the search text is cleared after each pick.
+export function ItemPicker<T extends PickableItem>({
+  items,
+  selectedIds,
+  onSelectedIdsChange,
+}: {
+  items: readonly T[];
+  selectedIds: readonly number[];
+  onSelectedIdsChange: (ids: number[]) => void;
+}) {
+  const byId = new Map(items.map((item) => [item.id, item]));
+  const selected = selectedIds.flatMap((id) => {
+    const item = byId.get(id);
+    return item ? [item] : [];
+  });
+  return (
+    <Combobox
+      multiple
+      items={items as T[]}
+      value={selected}
+      onValueChange={(next: T[]) => onSelectedIdsChange(next.map((item) => item.id))}
+      itemToStringLabel={(item: T) => item.name}
+      isItemEqualToValue={(item: T, value: T) => item.id === value.id}
+      filter={(item: T, query: string) => item.name.toLowerCase().includes(query.toLowerCase())}
+      limit={PICKER_LIMIT}
+    >
+      <ComboboxInput placeholder="Buscar producto a agregar..." className="w-full" />
+      {/* The popup lives outside the dialog, which turns pointer events off around itself. */}
+      <ComboboxContent data-inventory-picker="" style={{ pointerEvents: "auto" }}>
+        <ComboboxEmpty>No se encontraron productos.</ComboboxEmpty>
+        <ComboboxList>
+          {(item: T) => (
+            <ComboboxItem key={item.id} value={item}>
+              {item.name}
+            </ComboboxItem>
+          )}
+        </ComboboxList>
+      </ComboboxContent>
+    </Combobox>
+  );
+}
+
+// A click inside the picker's popup (rendered outside the dialog) must not close the dialog.
+export function keepOpenForPicker(event: { target: EventTarget | null; preventDefault(): void }) {
+  if (event.target instanceof Element && event.target.closest("[data-inventory-picker]")) {
+    event.preventDefault();
+  }
+}

@@ -1,0 +1,99 @@
+// The forms of the adjustment and transfer dialogs. Quantities are kept as the typed text
+// and read with the shared parser, so an empty box is never taken for 0.
+import { z } from "zod";
+import { parseQuantityInput, StockMovementType } from "@/data/domain";
+import type { BranchStockRow } from "@/data/inventory/types";
+import { ADJUSTMENT_TYPES, type AdjustmentType } from "./stock-quantities";
+
+const SAME_BRANCH = "La sucursal de origen y destino no pueden ser la misma";
+
+export const typedOrZero = (text: string) => parseQuantityInput(text) ?? 0;
+
+export const quickAdjustmentSchema = z.object({
+  item_id: z.number().min(1, "Debe seleccionar un producto"),
+  branch_id: z.number().min(1, "Debe seleccionar una sucursal"),
+  type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
+  quantity: z.string(),
+  note: z.string(),
+  allow_negative_stock: z.boolean(),
+});
+export type QuickAdjustmentValues = z.infer<typeof quickAdjustmentSchema>;
+
+export function quickAdjustmentDefaults(row: BranchStockRow | null): QuickAdjustmentValues {
+  return {
+    item_id: row?.item_id ?? 0,
+    branch_id: row?.branch_id ?? 0,
+    type: StockMovementType.INBOUND,
+    quantity: "",
+    note: "",
+    allow_negative_stock: row?.allow_negative_stock ?? false,
+  };
+}
+
+export const stockTransferSchema = z
+  .object({
+    item_id: z.number().min(1, "Debe seleccionar un producto"),
+    source_branch_id: z.number().min(1, "Debe tener una sucursal de origen"),
+    destination_branch_id: z.number().min(1, "Debe seleccionar una sucursal de destino"),
+    quantity: z.string().refine((text) => typedOrZero(text) >= 1, "La cantidad debe ser mayor a 0"),
+    note: z.string(),
+  })
+  .refine((form) => form.source_branch_id !== form.destination_branch_id, {
+    message: SAME_BRANCH,
+    path: ["destination_branch_id"],
+  });
+export type StockTransferValues = z.infer<typeof stockTransferSchema>;
+
+export function stockTransferDefaults(row: BranchStockRow | null): StockTransferValues {
+  return {
+    item_id: row?.item_id ?? 0,
+    source_branch_id: row?.branch_id ?? 0,
+    destination_branch_id: 0,
+    quantity: "",
+    note: "",
+  };
+}
+
+export const bulkTransferSchema = z
+  .object({
+    source_branch_id: z.number().min(1, "Debe tener una sucursal de origen"),
+    destination_branch_id: z.number().min(1, "Debe seleccionar una sucursal de destino"),
+    note: z.string(),
+    items: z.array(
+      z.object({
+        item_id: z.number().min(1, "Debe seleccionar un producto"),
+        quantity: z
+          .string()
+          .refine((text) => typedOrZero(text) >= 0, "La cantidad no puede ser negativa"),
+      }),
+    ),
+  })
+  .refine((form) => form.source_branch_id !== form.destination_branch_id, {
+    message: SAME_BRANCH,
+    path: ["destination_branch_id"],
+  })
+  .refine((form) => form.items.some((line) => typedOrZero(line.quantity) > 0), {
+    message: "Debe ingresar cantidad a transferir en al menos un producto",
+    path: ["items"],
+  });
+export type BulkTransferValues = z.infer<typeof bulkTransferSchema>;
+
+export function bulkTransferDefaults(
+  sourceBranchId: number,
+  rows: readonly BranchStockRow[],
+): BulkTransferValues {
+  return {
+    source_branch_id: sourceBranchId,
+    destination_branch_id: 0,
+    note: "",
+    items: rows.map((row) => ({ item_id: row.item_id, quantity: "" })),
+  };
+}
+
+// The lines of a bulk transfer that move something, as the backend takes them.
+export function transferLines(items: BulkTransferValues["items"]) {
+  return items.flatMap((line) => {
+    const quantity = typedOrZero(line.quantity);
+    return quantity > 0 ? [{ item_id: line.item_id, quantity }] : [];
+  });
+}

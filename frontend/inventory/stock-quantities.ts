@@ -1,0 +1,134 @@
+// The arithmetic of the stock dialogs: what a typed quantity means in the item's base unit,
+// its sign, and which lines of a batch go out. Quantities stay typed text until they are
+// sent, so an empty box is never mistaken for 0.
+import {
+  BaseUnit,
+  quantityToInput,
+  parseQuantityInput,
+  parseScaledQuantityInput,
+  StockMovementType,
+} from "@/data/domain";
+import type { AdjustmentAuditLine, StockMovementInput } from "@/data/inventory/types";
+
+// A GRAM item's quantity may be typed in grams or kilograms; every other item in its base unit.
+export type WeightUnit = "g" | "kg";
+
+export type AdjustmentType =
+  | typeof StockMovementType.INBOUND
+  | typeof StockMovementType.WASTE
+  | typeof StockMovementType.ADJUSTMENT;
+
+export const ADJUSTMENT_TYPES: readonly AdjustmentType[] = [
+  StockMovementType.INBOUND,
+  StockMovementType.WASTE,
+  StockMovementType.ADJUSTMENT,
+];
+
+export function isWeighed(baseUnit: string | null | undefined): boolean {
+  return baseUnit === BaseUnit.GRAM;
+}
+
+// The typed quantity in the item's base unit; kilograms become whole grams from the typed
+// digits. Null while the text is empty or not a number.
+export function typedBaseQuantity(
+  text: string,
+  baseUnit: string | null | undefined,
+  weightUnit: WeightUnit,
+): number | null {
+  if (isWeighed(baseUnit) && weightUnit === "kg") return parseScaledQuantityInput(text, 3);
+  return parseQuantityInput(text);
+}
+
+// The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text
+// and 0 stay as they are.
+export function convertTypedWeight(text: string, from: WeightUnit, to: WeightUnit): string {
+  if (from === to) return text;
+  const grams = typedBaseQuantity(text, BaseUnit.GRAM, from);
+  if (grams === null || grams === 0) return text;
+  return to === "kg" ? quantityToInput(grams / 1000) : String(grams);
+}
+
+// Waste always subtracts, whatever sign was typed; other movements keep the typed sign.
+export function signedQuantity(type: StockMovementType, quantity: number): number {
+  return type === StockMovementType.WASTE ? -Math.abs(quantity) : quantity;
+}
+
+export function subtracts(type: StockMovementType, quantity: number | null): boolean {
+  return type === StockMovementType.WASTE || (quantity !== null && quantity < 0);
+}
+
+// One line of the batch adjustment.
+export interface AdjustmentLine {
+  itemId: number;
+  name: string;
+  baseUnit: string | null;
+  stock: number;
+  allowNegativeStock: boolean;
+  text: string;
+  unit: WeightUnit;
+}
+
+// Waste cannot come out of a stock already at or below zero unless negative stock is allowed.
+export function isLineBlocked(type: AdjustmentType, line: AdjustmentLine): boolean {
+  return type === StockMovementType.WASTE && line.stock <= 0 && !line.allowNegativeStock;
+}
+
+export function lineQuantity(line: AdjustmentLine): number | null {
+  return typedBaseQuantity(line.text, line.baseUnit, line.unit);
+}
+
+// The lines that would be sent: a blocked line never is, even when it kept a quantity typed
+// before the type changed to waste; absolute values need every line typed (see canConfirm),
+// movements drop lines without a quantity.
+function sendableLines(type: AdjustmentType, lines: readonly AdjustmentLine[]) {
+  return lines.flatMap((line) => {
+    if (isLineBlocked(type, line)) return [];
+    const quantity = lineQuantity(line);
+    if (quantity === null) return [];
+    if (type !== StockMovementType.ADJUSTMENT && quantity === 0) return [];
+    return [{ line, quantity }];
+  });
+}
+
+// The number on the confirm button: for waste the lines with a quantity above 0 that can be
+// sent, otherwise every line.
+export function confirmCount(type: AdjustmentType, lines: readonly AdjustmentLine[]): number {
+  if (type !== StockMovementType.WASTE) return lines.length;
+  return sendableLines(type, lines).filter(({ quantity }) => quantity > 0).length;
+}
+
+export function canConfirmBatch(type: AdjustmentType, lines: readonly AdjustmentLine[]): boolean {
+  if (lines.length === 0) return false;
+  switch (type) {
+    case StockMovementType.INBOUND:
+      return lines.every((line) => !!lineQuantity(line));
+    case StockMovementType.WASTE:
+      return confirmCount(type, lines) > 0;
+    case StockMovementType.ADJUSTMENT:
+      // An empty box is not a count of 0: every absolute value must be typed.
+      return lines.every((line) => lineQuantity(line) !== null);
+  }
+}
+
+export function batchMovements(
+  type: Exclude<AdjustmentType, "ADJUSTMENT">,
+  lines: readonly AdjustmentLine[],
+  branchId: number,
+  note: string,
+): StockMovementInput[] {
+  return sendableLines(type, lines).map(({ line, quantity }) => ({
+    item_id: line.itemId,
+    branch_id: branchId,
+    type,
+    quantity: signedQuantity(type, quantity),
+    note,
+  }));
+}
+
+export function batchAuditLines(lines: readonly AdjustmentLine[]): AdjustmentAuditLine[] {
+  return sendableLines(StockMovementType.ADJUSTMENT, lines).map(({ line, quantity }) => ({
+    item_id: line.itemId,
+    current_qty: line.stock,
+    new_qty: quantity,
+  }));
+}

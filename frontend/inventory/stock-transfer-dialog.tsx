@@ -1,0 +1,155 @@
+import { formatQuantity, getUnitLabel, quantityInputError } from "@/data/domain";
+import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { useAppForm } from "@/ui/form/form-hook";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { stockTransferDefaults, stockTransferSchema, typedOrZero } from "./stock-forms";
+import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+
+export interface StockTransferDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  item: BranchStockRow | null;
+  branches: readonly BranchOption[];
+  onSubmit: (transfer: StockTransferInput) => void;
+  isSaving: boolean;
+}
+
+export function StockTransferDialog({
+  open,
+  onOpenChange,
+  item,
+  ...formProps
+}: StockTransferDialogProps) {
+  if (!item) return null;
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent className="sm:max-w-[425px]">
+        {/* The content mounts at each opening, so the form starts from the row every time. */}
+        <StockTransferForm item={item} onCancel={() => onOpenChange(false)} {...formProps} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function StockTransferForm({
+  item,
+  branches,
+  onCancel,
+  onSubmit,
+  isSaving,
+}: Omit<StockTransferDialogProps, "open" | "onOpenChange" | "item"> & {
+  item: BranchStockRow;
+  onCancel: () => void;
+}) {
+  const form = useAppForm({
+    defaultValues: stockTransferDefaults(item),
+    validators: { onChange: stockTransferSchema, onSubmit: stockTransferSchema },
+    onSubmit: ({ value }) =>
+      onSubmit({
+        source_branch_id: value.source_branch_id,
+        destination_branch_id: value.destination_branch_id,
+        item_id: value.item_id,
+        quantity: typedOrZero(value.quantity),
+        note: value.note || null,
+      }),
+  });
+
+  const source = branches.find((branch) => branch.id === item.branch_id);
+
+  return (
+    <>
+      <DialogHeader>
+        <DialogTitle>Transferir Stock</DialogTitle>
+        <DialogDescription>
+          {item.item.name} (Stock actual en origen:{" "}
+          <strong>{formatQuantity(item.current_stock, item.item.base_unit)}</strong>)
+        </DialogDescription>
+      </DialogHeader>
+      <form
+        className="grid gap-4"
+        onSubmit={(event) => {
+          event.preventDefault();
+          void form.handleSubmit();
+        }}
+      >
+        <div className="grid gap-2">
+          <Label htmlFor="transfer-source">Sucursal Origen</Label>
+          <Input id="transfer-source" value={source?.name ?? ""} disabled readOnly />
+        </div>
+        <form.AppField name="destination_branch_id">
+          {(field) => (
+            <div className="grid gap-2">
+              <Label htmlFor="transfer-destination">Sucursal Destino</Label>
+              <BranchSelect
+                id="transfer-destination"
+                branches={branches}
+                value={field.state.value}
+                onChange={field.handleChange}
+                placeholder="Seleccione una sucursal"
+                disabledId={item.branch_id}
+              />
+              <FieldMessages errors={field.state.meta.errors} />
+            </div>
+          )}
+        </form.AppField>
+        <form.AppField name="quantity">
+          {(field) => (
+            <div className="grid gap-2">
+              <Label htmlFor="transfer-quantity">Cantidad a transferir</Label>
+              <div className="flex items-center gap-2">
+                <QuantityInput
+                  id="transfer-quantity"
+                  value={field.state.value}
+                  onChange={(event) => field.handleChange(event.target.value)}
+                  onBlur={field.handleBlur}
+                  placeholder="Ej: 5"
+                />
+                <span className="text-sm text-muted-foreground">
+                  {getUnitLabel(item.item.base_unit)}
+                </span>
+              </div>
+              <FieldMessages
+                errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
+              />
+            </div>
+          )}
+        </form.AppField>
+        <form.AppField name="note">
+          {(field) => (
+            <div className="grid gap-2">
+              <Label htmlFor="transfer-note">Nota (Opcional)</Label>
+              <Input
+                id="transfer-note"
+                value={field.state.value}
+                onChange={(event) => field.handleChange(event.target.value)}
+                placeholder="Ej: Reposición semanal"
+              />
+            </div>
+          )}
+        </form.AppField>
+        <DialogFooter>
+          <Button type="button" variant="outline" onClick={onCancel}>
+            Cancelar
+          </Button>
+          <form.Subscribe selector={(state) => state.canSubmit}>
+            {(canSubmit) => (
+              <Button type="submit" disabled={isSaving || !canSubmit}>
+                {isSaving ? "Transfiriendo..." : "Transferir"}
+              </Button>
+            )}
+          </form.Subscribe>
+        </DialogFooter>
+      </form>
+    </>
+  );
+}

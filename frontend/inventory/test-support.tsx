@@ -1,0 +1,145 @@
+// Shared set-up of the inventory screen tests: a backend of two branches with a few stock
+// rows behind the fetch fake, the screen rendered over it, and the jsdom gaps that Radix's
+// select needs filled.
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { render, screen, within } from "@testing-library/react";
+import userEvent, { type UserEvent } from "@testing-library/user-event";
+import { toast, Toaster } from "sonner";
+import { afterEach, beforeAll, vi } from "vitest";
+import type { BranchStockRow, InventoryActivity } from "@/data/inventory/types";
+import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import { InventoryView, type InventoryViewProps } from "./inventory-page";
+
+// A screen test clicks through menus and dialogs one event at a time; on a machine busy with
+// other work that can outlast the default 5 s without anything being wrong.
+vi.setConfig({ testTimeout: 20_000 });
+
+beforeAll(() => {
+  Element.prototype.hasPointerCapture ??= () => false;
+  Element.prototype.releasePointerCapture ??= () => undefined;
+  Element.prototype.scrollIntoView ??= () => undefined;
+});
+
+// Toasts live in the toast library's own store, which outlives a test.
+afterEach(() => {
+  toast.dismiss();
+});
+
+export const USER_ID = "u-1";
+
+export function stockRow(
+  itemId: number,
+  name: string,
+  overrides: Partial<BranchStockRow> & { base_unit?: string } = {},
+): BranchStockRow {
+  const { base_unit = "UNIT", ...row } = overrides;
+  return {
+    branch_id: 7,
+    item_id: itemId,
+    current_stock: 10,
+    allow_negative_stock: false,
+    is_active: true,
+    reorder_level: null,
+    item: { id: itemId, name, base_unit, category: null },
+    ...row,
+  };
+}
+
+export const COCA = stockRow(1, "Coca-Cola");
+export const QUESO = stockRow(4, "Queso Cremoso", { base_unit: "GRAM", current_stock: 4750 });
+export const ACEITE = stockRow(11, "Aceite de Oliva", { current_stock: 0 });
+
+export interface InventoryBackend {
+  branches?: { id: number; name: string }[];
+  rows?: BranchStockRow[];
+  activity?: InventoryActivity[];
+}
+
+// Every read the screen makes, answered; writes succeed with an empty answer.
+export function serveInventory(
+  fake: FetchFake,
+  {
+    branches = [
+      { id: 7, name: "Centro" },
+      { id: 8, name: "Norte" },
+    ],
+    rows = [],
+    activity = [],
+  }: InventoryBackend,
+) {
+  const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
+  fake.route("GET", path("Branch"), {
+    body: branches.map((branch) => ({ ...branch, business_id: 42, is_active: true, shops: [] })),
+  });
+  // A page read (offset and limit) gets its slice and the total; the full read every row.
+  fake.route("GET", path("BranchItem"), (request) => {
+    const query = new URL(request.url).searchParams;
+    if (!query.has("offset")) return { body: rows };
+    const offset = Number(query.get("offset"));
+    const page = rows.slice(offset, offset + Number(query.get("limit")));
+    return {
+      body: page,
+      headers: { "content-range": `${offset}-${offset + page.length - 1}/${rows.length}` },
+    };
+  });
+  fake.route("GET", path("Item"), {
+    body: rows.map((row) => ({ ...row.item, category: null, kind: null })),
+  });
+  fake.route("GET", path("PosOperator"), {
+    body: [{ id: 2, business_id: 42, name: "Carlos", role: "CASHIER", user_id: null }],
+  });
+  fake.route("GET", path("StockAudit"), {
+    body: activity.filter((entry) => entry.activity_type === "AUDIT"),
+  });
+  fake.route("GET", path("StockTransaction"), {
+    body: activity.filter((entry) => entry.activity_type === "TRANSACTION"),
+  });
+  fake.route("POST", /\/rest\/v1\/rpc\//, { body: null });
+  fake.route("POST", path("StockAudit"), { status: 201, body: { id: 55 } });
+  fake.route("POST", path("StockAuditItem"), { status: 201 });
+  fake.route("PATCH", /\/rest\/v1\//, { status: 204 });
+}
+
+export function renderInventory(
+  backend: InventoryBackend = {},
+  props: Partial<InventoryViewProps> = {},
+): { fake: FetchFake; user: UserEvent } {
+  const fake = createFetchFake();
+  serveInventory(fake, backend);
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={queryClient}>
+      <InventoryView
+        client={createTestClient(fake)}
+        businessId={42}
+        defaultBranchId={7}
+        userId={USER_ID}
+        operatorId={1}
+        {...props}
+      />
+      <Toaster />
+    </QueryClientProvider>,
+  );
+  return { fake, user: userEvent.setup() };
+}
+
+// The bodies of the backend function calls made so far, by function name.
+export function rpcCalls(fake: FetchFake, name: string): unknown[] {
+  return fake.requests
+    .filter((request) => request.method === "POST" && request.url.endsWith(`/rpc/${name}`))
+    .map((request) => request.body);
+}
+
+export async function choose(user: UserEvent, selectName: string, option: string) {
+  await user.click(screen.getByRole("combobox", { name: selectName }));
+  await user.click(screen.getByRole("option", { name: option }));
+}
+
+export async function openRowAction(user: UserEvent, itemName: string, action: string) {
+  await user.click(await screen.findByRole("button", { name: `Acciones de ${itemName}` }));
+  await user.click(screen.getByRole("menuitem", { name: action }));
+}
+
+export function dialogNamed(name: string) {
+  return within(screen.getByRole("dialog", { name }));
+}

@@ -1,0 +1,130 @@
+// Shared set-up of the tests that start the terminal: the backend behind the fetch fake, the
+// shell behind the bridge fake, a paired terminal, and the whole front end at a path.
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
+import { render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { afterEach, vi } from "vitest";
+import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
+import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
+import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "./fetch-fake";
+import { queryClient } from "@/app/query-client";
+import { createAppRouter } from "@/app/router";
+
+// The application's one cache outlives a test; its data must not.
+afterEach(() => queryClient.clear());
+
+export const REST = `${TEST_BACKEND_URL}/rest/v1`;
+export const FUNCTIONS = `${TEST_BACKEND_URL}/functions/v1`;
+
+export const terminal: TerminalData = {
+  id: 4,
+  name: "Caja 1",
+  businessId: 42,
+  branchId: 7,
+  shopId: 9,
+};
+
+export const admin: CurrentOperator = { id: 1, name: "ana gómez", role: "ADMIN" };
+export const cashier: CurrentOperator = { id: 2, name: "luis", role: "CASHIER" };
+
+// The platform fetch the backend client ends in, replaced for one test.
+export function installBackend() {
+  const backend = createFetchFake();
+  vi.stubGlobal("fetch", backend.fetch);
+  return backend;
+}
+
+export interface PairedOptions {
+  terminalData?: Partial<TerminalData>;
+  operator?: CurrentOperator;
+}
+
+// A shell whose settings file holds a pairing, read by the terminal store as at start.
+export async function pairTerminal(options: PairedOptions = {}): Promise<BridgeFake> {
+  const bridge = installBridgeFake();
+  bridge.settingsFile({
+    deviceToken: "device-token",
+    terminalData: { ...terminal, ...options.terminalData },
+  });
+  await useTerminalStore.getState().init();
+  if (options.operator) useOperatorStore.getState().setOperator(options.operator, "op-token");
+  return bridge;
+}
+
+export function renderWithQueries(ui: ReactNode) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+}
+
+export interface TerminalBackend {
+  openShift?: number;
+  // Replaces the open-shift lookup's answer.
+  shiftLookup?: FakeResponse;
+  requireCashSession?: FakeResponse;
+  modules?: { plugin_code: string; is_active: boolean }[];
+  pendingTasks?: number;
+  terminalContext?: FakeResponse;
+}
+
+// A backend for a paired terminal of business 42, branch 7, whose answers the frame needs.
+export function serveTerminal({
+  openShift,
+  shiftLookup,
+  requireCashSession = { body: { require_cash_session: false } },
+  modules = [],
+  pendingTasks = 0,
+  terminalContext = {
+    body: { business: { name: "Kiosco Sol", logo: null }, branch: { name: "Centro" } },
+  },
+}: TerminalBackend = {}) {
+  const backend = installBackend();
+  backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?select=is_active`), {
+    body: { is_active: true, status: "ONLINE", device_token: "device-token" },
+  });
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/Terminal?select=require_cash_session`),
+    requireCashSession,
+  );
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/PosShift?`),
+    shiftLookup ?? {
+      body: openShift
+        ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
+        : [],
+    },
+  );
+  backend.route("POST", `${REST}/rpc/get_terminal_context`, terminalContext);
+  backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), { body: modules });
+  backend.route("GET", (url) => url.startsWith(`${REST}/StockAudit?`), {
+    body: Array.from({ length: pendingTasks }, (_, index) => ({ id: index + 1 })),
+  });
+  return backend;
+}
+
+// The whole front end at `path`, with the terminal paired and the operator signed in.
+export async function startApp(
+  path: string,
+  operator: CurrentOperator | undefined,
+  terminalData?: Partial<TerminalData>,
+) {
+  const bridge = await pairTerminal({ operator, terminalData });
+  bridge.handle("plugin:updater|check", () => null);
+  // The router restores the scroll position on every navigation and the tooltips measure
+  // their trigger; jsdom has neither scrolling nor layout.
+  vi.stubGlobal("scrollTo", () => {});
+  vi.stubGlobal(
+    "ResizeObserver",
+    class {
+      observe() {}
+      unobserve() {}
+      disconnect() {}
+    },
+  );
+  const router = createAppRouter(createMemoryHistory({ initialEntries: [path] }));
+  render(<RouterProvider router={router} />);
+  return { router, bridge };
+}

@@ -1,0 +1,28 @@
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { describe, expect, it } from "vitest";
+import { MoneyInput } from "./money-input";
+
+function Field({ check }: { check: (text: string) => string | null }) {
+  const [text, setText] = useState("");
+  return <MoneyInput aria-label="Monto" value={text} onValueChange={setText} error={check(text)} />;
+}
+
+describe("MoneyInput", () => {
+  it("asks for the decimal keypad, keeps the typed text and shows the caller's refusal", async () => {
+    render(<Field check={(text) => (text.includes("x") ? "Solo números" : null)} />);
+    const field = screen.getByRole("textbox", { name: "Monto" });
+    expect(field).toHaveAttribute("inputmode", "decimal");
+
+    await userEvent.type(field, "1.234,5");
+    expect(field).toHaveValue("1.234,5");
+    expect(field).not.toHaveAttribute("aria-invalid");
+    expect(screen.queryByRole("alert")).toBeNull();
+
+    await userEvent.type(field, "x");
+    expect(field).toHaveAttribute("aria-invalid", "true");
+    expect(screen.getByRole("alert")).toHaveTextContent("Solo números");
+    expect(field).toHaveAccessibleDescription("Solo números");
+  });
+});
