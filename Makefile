@@ -28,10 +28,10 @@ run: native
 	scripts/run.sh $(BUILD_DIR)
 
 test: native
-	scripts/test.sh all $(BUILD_DIR)
+	JOBS=$(JOBS) scripts/test.sh all $(BUILD_DIR)
 
 unit: native
-	scripts/test.sh unit $(BUILD_DIR)
+	JOBS=$(JOBS) scripts/test.sh unit $(BUILD_DIR)
 
 e2e: native
 	scripts/test.sh e2e $(BUILD_DIR)

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 layer=${1:-all}
 build_dir=${2:-build}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 build_preset() {
   cmake --preset "$1" >/dev/null
