@@ -88,7 +88,10 @@ std::error_code rename_without_replacing(const std::filesystem::path& from,
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,
                                mode_t mode) {
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: GCC 12 reports a false -Wrestrict for "." + name + suffix.
+  std::string hidden_name = ".";
+  hidden_name.append(target.filename().native()).append(".XXXXXX");
+  std::string pattern = (folder / hidden_name).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));

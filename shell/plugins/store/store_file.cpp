@@ -17,8 +17,10 @@ constexpr int kIndent = 2;
 // Moves an unreadable store file aside under the first free name "<file>.corrupt[.N]".
 Status move_aside(const std::filesystem::path& path) {
   for (int attempt = 0;; ++attempt) {
-    std::string target = path.string() + ".corrupt";
-    if (attempt > 0) target += "." + std::to_string(attempt);
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict for "." + number.
+    std::string target = path.string();
+    target.append(".corrupt");
+    if (attempt > 0) target.append(".").append(std::to_string(attempt));
     const std::error_code error = rename_without_replacing(path, target);
     if (!error) {
       log::warn("store", "moved an unreadable store file aside to ", target);
