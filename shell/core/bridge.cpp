@@ -60,7 +60,8 @@ Bridge::Bridge(std::vector<Plugin> plugins, AppInvokeHandler app_handler, Access
       rules_(std::move(rules)),
       environment_(environment),
       settings_(std::move(settings)),
-      workers_(std::make_unique<WorkerPool>(settings_.worker_threads)) {}
+      workers_(std::make_unique<WorkerPool>(settings_.worker_threads)),
+      device_queues_(std::make_unique<SerialQueues>()) {}
 
 Bridge::~Bridge() { stop_workers(); }
 
@@ -107,11 +108,18 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
   if (command->execution == Execution::MainThread) return answer(*reply, run());
 
   std::shared_ptr<BridgeReply> pending(std::move(reply));
-  workers_->submit([this, run = std::move(run), pending]() mutable {
+  auto task = [this, run = std::move(run), pending]() mutable {
     Result<Json> result = run();
     window_->post_to_main(
         [pending = std::move(pending), result = std::move(result)] { answer(*pending, result); });
-  });
+  };
+  if (command->device) {
+    // One queue per device of a plugin, whichever of its commands the call is.
+    device_queues_->submit(name.substr(0, name.find('|') + 1) + command->device(job->args),
+                           std::move(task));
+  } else {
+    workers_->submit(std::move(task));
+  }
 }
 
 void Bridge::page_changed() {
