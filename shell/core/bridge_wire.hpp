@@ -19,6 +19,12 @@ struct BridgeMessage {
   Json args;
 };
 
+// Bounds on what a message may hold, far beyond any real call (a print job with a photograph
+// is a few megabytes, stored settings nest a handful of levels); a message past them is
+// refused before it is parsed.
+inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{64} << 20U;
+inline constexpr std::size_t kMaxBridgeNesting = 128;  // the message object is level 1
+
 Result<BridgeMessage> parse_bridge_message(std::string_view text);
 
 // JSON text of a value; invalid UTF-8 in its strings becomes U+FFFD instead of failing.
