@@ -73,7 +73,8 @@ Result<Json> download_and_install(const CommandCall& call) {
   channel->send(Json{{"event", "Finished"}});
   channel->end();
 
-  if (auto installed = install_package(*target, package->body, release.signature, *key);
+  if (auto installed =
+          install_package(*target, package->body, release, *key, call.environment->config.version);
       !installed) {
     return installed.failure();
   }
