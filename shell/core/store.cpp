@@ -75,6 +75,8 @@ Result<std::optional<std::string>> read_file(const std::filesystem::path& path) 
 }  // namespace
 
 Result<std::shared_ptr<StoreFile>> StoreFile::open(std::filesystem::path path) {
+  // Opened before any save of this run: a temporary file beside it is a killed save's.
+  remove_abandoned_replacements(path);
   auto contents = read_file(path);
   if (!contents) return contents.failure();
   if (!contents->has_value()) return std::make_shared<StoreFile>(std::move(path), Json::object());
