@@ -104,11 +104,65 @@ describe("the bridge in the real window", () => {
       visible: ["deliver", "invoke", "metadata", "transformCallback", "unregisterCallback"],
     });
 
-    await driver.navigate(`${remoteOrigin}/`);
+    // A hook on Object.prototype sees every object serialised in the page: never the key.
+    const hooked = await driver.executeAsync<unknown>(
+      `const done = arguments[0];
+       const seen = [];
+       Object.defineProperty(Object.prototype, "toJSON", {
+         configurable: true,
+         get() { seen.push(Object.keys(this).join(",")); return undefined; },
+       });
+       window.__SHELL_INTERNALS__.invoke("plugin:app|version", { probe: 1 }).then((version) => {
+         delete Object.prototype.toJSON;
+         done({
+           version,
+           sawArgs: seen.includes("probe"),
+           sawKey: seen.some((keys) => keys.split(",").includes("key")),
+         });
+       });`,
+    );
+    expect(hooked).toEqual({ version: "0.3.1", sawArgs: true, sawKey: false });
+
+    // Other pages in the window get no bridge at all.
+    for (const page of [`${remoteOrigin}/`, "data:text/html,<p>data</p>", "about:blank"]) {
+      await driver.navigate(page);
+      await driver.waitFor("return document.readyState === 'complete'");
+      expect(await driver.execute("return typeof window.__SHELL_INTERNALS__"), page).toBe(
+        "undefined",
+      );
+    }
+  });
+
+  it("refuses a value nested without bound and keeps running", async () => {
+    session = await startShell();
+    const { driver } = session;
     await waitForBridge(driver);
-    expect(await invokeInPage(driver, "plugin:app|name")).toMatchObject({
-      rejected: "Command plugin:app|name not allowed by ACL",
+    const loaded = await invokeInPage(driver, "plugin:store|load", { path: ".settings.dat" });
+    const rid = (loaded as { resolved: number }).resolved;
+    const tooDeep = "Bridge message nested too deeply: at most 128 levels of arrays and objects";
+    // As deep as the page's own JSON.stringify goes, through the bridge object…
+    const deep = await driver.executeAsync<unknown>(
+      `const [rid, done] = arguments;
+       let value = [];
+       for (let i = 0; i < 5000; i += 1) value = [value];
+       window.__SHELL_INTERNALS__.invoke("plugin:store|set", { rid, key: "deep", value })
+         .then((v) => done({ resolved: v }), (failure) => done({ rejected: failure }));`,
+      rid,
+    );
+    expect(deep).toEqual({ rejected: tooDeep });
+    // …and far deeper as a message written by hand.
+    const handWritten = await driver.executeAsync<unknown>(
+      `const done = arguments[0];
+       const depth = 100000;
+       const message = '{"key":"k","cmd":"plugin:store|set","args":{"rid":1,"key":"deep","value":' +
+         "[".repeat(depth) + "]".repeat(depth) + "}}";
+       window.webkit.messageHandlers.qvBridge.postMessage(message).then((reply) => done(JSON.parse(reply)));`,
+    );
+    expect(handWritten).toEqual({ ok: false, error: tooDeep });
+    expect(await invokeInPage(driver, "plugin:store|get", { rid, key: "deep" })).toEqual({
+      resolved: [null, false],
     });
+    expect(await invokeInPage(driver, "plugin:store|save", { rid })).toEqual({ resolved: null });
   });
 
   it("carries hostile values through unchanged", async () => {

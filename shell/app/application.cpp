@@ -61,10 +61,11 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
   app->bridge_->attach(*app->window_);
   app->bridge_->add_plugin(window_plugin(*app->bridge_, *app->window_, window_config.title));
 
-  // The bridge object exists in the top frame only; frames get the link interception, whose
-  // calls find no bridge there and leave the click alone.
+  // The bridge object and its key exist in the app's own top-frame pages only; frames and
+  // other pages get the link interception, whose calls find no bridge there and leave the
+  // click alone.
   app->window_->add_user_script(bridge_script(scripts::kBridge, *key, window_config.label),
-                                ScriptFrames::TopFrameOnly);
+                                ScriptFrames::AppTopFrame);
   app->window_->add_user_script(std::string(scripts::kLinkInterception), ScriptFrames::AllFrames);
   // The start page "index.html" is what the origin's root serves; loading the root keeps the
   // front end's router on its home route instead of an address it has no route for.

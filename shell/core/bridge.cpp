@@ -70,15 +70,18 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
   auto message = parse_bridge_message(text);
   if (!message) return answer(*reply, message.failure());
   const std::string& name = message->command;
+  const PageTrust trust = same_key(message->key, settings_.key) && is_local_page(page_url)
+                              ? PageTrust::Local
+                              : PageTrust::Remote;
 
+  // The application's own commands answer the app's page alone, as plugin commands do.
   if (!name.starts_with(kPluginPrefix)) {
+    if (trust != PageTrust::Local)
+      return answer(*reply, fail("Command " + name + " not allowed by ACL"));
     auto handled = app_handler_ ? app_handler_(name, message->args) : std::nullopt;
     return answer(*reply, handled ? std::move(*handled) : not_found(name));
   }
 
-  const PageTrust trust = same_key(message->key, settings_.key) && is_local_page(page_url)
-                              ? PageTrust::Local
-                              : PageTrust::Remote;
   if (auto allowed = rules_.check(name, settings_.window_label, trust); !allowed) {
     return answer(*reply, allowed.failure());
   }

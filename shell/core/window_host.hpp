@@ -15,7 +15,9 @@
 
 namespace qv::shell {
 
-enum class ScriptFrames { TopFrameOnly, AllFrames };
+// Which documents a user script runs in. AppTopFrame: the top frame, and only while it shows a
+// page of the app's own origin (kAssetOrigin); the bridge object and its key go there alone.
+enum class ScriptFrames { TopFrameOnly, AllFrames, AppTopFrame };
 
 // Completes one page → shell message: either a JSON text the page's promise resolves with, or
 // a plain string it rejects with.

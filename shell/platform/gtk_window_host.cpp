@@ -5,6 +5,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -138,11 +139,14 @@ class GtkWindowHost final : public WindowHost {
   }
 
   void add_user_script(std::string source, ScriptFrames frames) override {
+    const std::string app_pages = std::string(kAssetOrigin) + "/*";
+    const std::array<const gchar*, 2> app_only{app_pages.c_str(), nullptr};
     WebKitUserScript* script = webkit_user_script_new(
         source.c_str(),
-        frames == ScriptFrames::TopFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
-                                             : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        frames == ScriptFrames::AllFrames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES
+                                          : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        frames == ScriptFrames::AppTopFrame ? app_only.data() : nullptr, nullptr);
     webkit_user_content_manager_add_script(content_manager_.get(), script);
     webkit_user_script_unref(script);
   }

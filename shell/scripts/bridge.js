@@ -1,11 +1,14 @@
 // The bridge object of the window's top frame, injected before any page script runs. The
-// shell appends the call that passes this function its configuration ({ key, label }) as one
-// JSON string literal. The key never leaves this closure except inside command messages: the
-// shell answers plugin commands only when it comes back, so a frame that did not get this
-// script cannot use them.
+// shell appends the call that passes this function its configuration ({ key, label, origin })
+// as one JSON string literal. The key never leaves this closure except inside command
+// messages: the shell answers commands only when it comes back, so a frame that did not get
+// this script cannot use them.
 (function (configText) {
   "use strict";
   var config = JSON.parse(configText);
+  // The shell injects this into the app's own pages only; checked here as well, before any
+  // page script can run, so no other page ever holds the key.
+  if (location.protocol + "//" + location.host !== config.origin) return;
   var key = config.key;
   var handler =
     window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge;
@@ -27,7 +30,11 @@
     return new Promise(function (resolve, reject) {
       var message;
       try {
+        // Without a prototype, no hook a page script puts on Object.prototype (a toJSON, a
+        // getter) ever sees the object that holds the key; the page's own values are all
+        // such a hook can reach.
         message = stringify({
+          __proto__: null,
           key: key,
           cmd: command,
           args: args === undefined ? {} : args,

@@ -107,7 +107,7 @@ TEST_F(BridgeTest, AnswersEveryCallWithOneEnvelope) {
   EXPECT_EQ(send("greet", {{"name", "Ana"}}), (Json{{"ok", true}, {"value", "Hello, Ana!"}}));
 }
 
-TEST_F(BridgeTest, RefusesPluginCommandsWithoutTheKeyOrFromAnotherPage) {
+TEST_F(BridgeTest, RefusesCommandsWithoutTheKeyOrFromAnotherPage) {
   const std::vector<std::pair<std::string_view, std::string_view>> untrusted = {
       {"wrong-key-0000000", kPage},
       {"", kPage},
@@ -119,8 +119,9 @@ TEST_F(BridgeTest, RefusesPluginCommandsWithoutTheKeyOrFromAnotherPage) {
     EXPECT_EQ(send("plugin:store|load", Json::object(), key, page),
               rejected("Command plugin:store|load not allowed by ACL"))
         << key << " " << page;
-    // Application commands need no grant.
-    EXPECT_EQ(send("greet", {{"name", "x"}}, key, page)["ok"], true);
+    // Application commands follow the same rule.
+    EXPECT_EQ(send("greet", {{"name", "x"}}, key, page),
+              rejected("Command greet not allowed by ACL"));
   }
 }
 
