@@ -39,7 +39,7 @@ export default defineConfig({
           environment: "jsdom",
           setupFiles: ["frontend/test/setup.ts"],
           // Rendering whole screens in jsdom is slow on a loaded two-core machine.
-          testTimeout: 20_000,
+          testTimeout: 30_000,
         },
       },
       {

@@ -67,7 +67,7 @@ export async function newJourneyContext(
       void socket.close({ code: 1008, reason: "not loopback" });
     }
   });
-  if (shellSettings) await context.addInitScript(installShellStandIn, shellSettings);
+  if (shellSettings) await installShellStandIn(context, shellSettings);
   return context;
 }
 

@@ -1,9 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
+import { CLOSE_REQUESTED_EVENT as CLOSE_REQUESTED } from "@/bridge/contract";
 import { invokeInPage, waitForBridge } from "./bridge-page";
 import { requestWindowClose, type ShellSession, startShell } from "./shell-session";
 import type { WebDriver } from "./webdriver";
-
-const CLOSE_REQUESTED = "window://close-requested";
 
 // Listens to the close request from the page; each event is kept in window.closeEvents, and
 // with `destroyOnClose` the listener destroys the window as the front end's guard does.

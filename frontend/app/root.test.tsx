@@ -1,7 +1,7 @@
 import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { createAppRouter } from "./router";
 import {
   admin,
@@ -25,7 +25,7 @@ describe("start-up gate", () => {
     });
     vi.stubGlobal("scrollTo", () => {});
     const bridge = installBridgeFake();
-    fakeSettingsFile(bridge);
+    bridge.settingsFile();
     bridge.handle("plugin:updater|check", () => null);
     // The settings file opens only when the test lets it, so the spinner can be seen.
     let openFile = () => {};

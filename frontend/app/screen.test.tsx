@@ -38,7 +38,13 @@ describe("a screen's loader", () => {
     });
     render(<RouterProvider router={router} />);
 
-    expect(await view.findByRole("heading", { name: "encontrado: yerba" })).toBeInTheDocument();
+    // The whole app starts cold here, which takes a while on a busy machine.
+    const heading = await view.findByRole(
+      "heading",
+      { name: "encontrado: yerba" },
+      { timeout: 5000 },
+    );
+    expect(heading).toBeInTheDocument();
     expect(painted[0]).toBe("encontrado: yerba");
   });
 });

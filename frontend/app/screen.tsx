@@ -97,7 +97,7 @@ export function screen<
       search ? search.parse(raw) : (unvalidated(raw) as TSearch),
     beforeLoad,
     // The search parameters are the loader's dependencies: new ones load again.
-    loaderDeps: ({ search: current }) => (queries ? current : {}),
+    loaderDeps: queries ? ({ search: current }) => current : undefined,
     loader: queries
       ? ({ context, deps }) =>
           preload(

@@ -1,8 +1,15 @@
-// A fake shell bridge for tests: installs a `__SHELL_INTERNALS__` whose commands are answered
-// from a scriptable table and records every call. It behaves as the shell does where callers
-// rely on it: replies are JSON copies, failures reject with plain strings, unknown commands
-// reject with "Command NAME not found", events reach listeners as { event, id, payload }.
-import type { ShellInternals } from "./index";
+// The one fake shell bridge, for the unit tests and the browser journeys alike: it installs a
+// `__SHELL_INTERNALS__` whose commands (those of the contract, typed by it) are answered from a
+// scriptable table, and records every call. It behaves as the shell does where callers rely
+// on it: replies are JSON copies, failures reject with plain strings, a command without an
+// answer rejects with "Command NAME not found", events reach listeners as
+// { event, id, payload }, and the settings file is one store whatever the number of loads,
+// values in memory at once and on "disk" at save.
+//
+// `installBridgeFake` stands alone, because the browser journeys send its source text into
+// the page: it uses no name from outside its own body (type imports only).
+import type { CommandName, EventName, WireArgs, WireReply } from "./contract";
+import type { ShellInternals } from "./internals";
 
 export interface BridgeCall {
   command: string;
@@ -11,21 +18,9 @@ export interface BridgeCall {
 
 // A handler's return value is the reply; what it throws is the rejection (an Error is turned
 // into its message, as the shell only ever rejects with text).
-export type CommandHandler = (args: Record<string, unknown>) => unknown;
-
-export interface BridgeFake {
-  readonly calls: BridgeCall[];
-  // The commands called so far, in order.
-  commands(): string[];
-  handle(command: string, handler: CommandHandler): void;
-  // Calls a page callback as the shell would (channels, events).
-  callback(id: number, message: unknown): void;
-  // Sends an event to the listeners of this window.
-  emit(event: string, payload?: unknown): void;
-  listenerCount(event: string): number;
-  registeredCallbacks(): number[];
-  uninstall(): void;
-}
+export type CommandHandler<C extends CommandName> = (
+  args: WireArgs<C>,
+) => WireReply<C> | Promise<WireReply<C>>;
 
 export interface SettingsFileFake {
   // What a restart would read back: the contents as of the last save.
@@ -34,32 +29,48 @@ export interface SettingsFileFake {
   readonly memory: Map<string, unknown>;
 }
 
-function jsonCopy(value: unknown): unknown {
-  return value === undefined ? null : (JSON.parse(JSON.stringify(value)) as unknown);
-}
-
-function rejectionText(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
+export interface BridgeFake {
+  readonly calls: BridgeCall[];
+  // The commands called so far, in order.
+  commands(): string[];
+  handle<C extends CommandName>(command: C, handler: CommandHandler<C>): void;
+  // Answers the store commands for ".settings.dat", starting from `initial`.
+  settingsFile(initial?: Record<string, unknown>): SettingsFileFake;
+  // Calls a page callback as the shell would (channels, events).
+  callback(id: number, message: unknown): void;
+  // Sends an event to the listeners of this window.
+  emit(event: EventName, payload?: unknown): void;
+  listenerCount(event: EventName): number;
+  registeredCallbacks(): number[];
+  uninstall(): void;
 }
 
 export function installBridgeFake(windowLabel = "main"): BridgeFake {
   const calls: BridgeCall[] = [];
-  const handlers = new Map<string, CommandHandler>();
+  const handlers = new Map<string, (args: never) => unknown>();
   const callbacks = new Map<number, (message: unknown) => void>();
   const listeners = new Map<number, { event: string; handler: number }>();
   let nextCallbackId = 1;
   let nextEventId = 1;
 
-  handlers.set("plugin:event|listen", (args) => {
+  const jsonCopy = (value: unknown): unknown =>
+    value === undefined ? null : (JSON.parse(JSON.stringify(value)) as unknown);
+  const rejectionText = (failure: unknown) =>
+    failure instanceof Error ? failure.message : String(failure);
+  const handle = <C extends CommandName>(command: C, handler: CommandHandler<C>) => {
+    handlers.set(command, handler);
+  };
+
+  handle("plugin:event|listen", (args) => {
     const eventId = nextEventId++;
-    listeners.set(eventId, { event: String(args.event), handler: Number(args.handler) });
+    listeners.set(eventId, { event: args.event, handler: args.handler });
     return eventId;
   });
-  handlers.set("plugin:event|unlisten", (args) => {
-    listeners.delete(Number(args.eventId));
+  handle("plugin:event|unlisten", (args) => {
+    listeners.delete(args.eventId);
     return null;
   });
-  handlers.set("plugin:window|destroy", () => null);
+  handle("plugin:window|destroy", () => null);
 
   const internals: ShellInternals = {
     invoke: async (command, args) => {
@@ -69,7 +80,7 @@ export function installBridgeFake(windowLabel = "main"): BridgeFake {
       const handler = handlers.get(command);
       if (!handler) throw `Command ${command} not found`;
       try {
-        return jsonCopy(await handler(sent));
+        return jsonCopy(await handler(sent as never));
       } catch (failure) {
         throw rejectionText(failure);
       }
@@ -95,12 +106,44 @@ export function installBridgeFake(windowLabel = "main"): BridgeFake {
     target(message);
   };
 
+  const settingsFile = (initial: Record<string, unknown> = {}): SettingsFileFake => {
+    const saved = new Map(Object.entries(initial));
+    const memory = new Map(saved);
+    const rid = 7;
+    const checkRid = (args: { rid: number }) => {
+      if (args.rid !== rid) throw `invalid resource id ${String(args.rid)}`;
+    };
+    handle("plugin:store|load", (args) => {
+      if (args.path !== ".settings.dat") throw `unexpected store path ${String(args.path)}`;
+      return rid;
+    });
+    handle("plugin:store|get", (args) => {
+      checkRid(args);
+      return memory.has(args.key) ? [memory.get(args.key), true] : [null, false];
+    });
+    handle("plugin:store|set", (args) => {
+      checkRid(args);
+      memory.set(args.key, args.value);
+      return null;
+    });
+    handle("plugin:store|delete", (args) => {
+      checkRid(args);
+      return memory.delete(args.key);
+    });
+    handle("plugin:store|save", (args) => {
+      checkRid(args);
+      saved.clear();
+      for (const [key, value] of memory) saved.set(key, value);
+      return null;
+    });
+    return { saved, memory };
+  };
+
   return {
     calls,
     commands: () => calls.map((call) => call.command),
-    handle: (command, handler) => {
-      handlers.set(command, handler);
-    },
+    handle,
+    settingsFile,
     callback,
     emit: (event, payload = null) => {
       for (const [id, listener] of listeners) {
@@ -109,50 +152,13 @@ export function installBridgeFake(windowLabel = "main"): BridgeFake {
     },
     listenerCount: (event) => [...listeners.values()].filter((l) => l.event === event).length,
     registeredCallbacks: () => [...callbacks.keys()],
-    uninstall: uninstallBridgeFake,
+    uninstall: () => {
+      delete window.__SHELL_INTERNALS__;
+    },
   };
 }
 
 // Leaves the page as outside the shell.
 export function uninstallBridgeFake(): void {
   delete window.__SHELL_INTERNALS__;
-}
-
-// Answers the key-value store commands for ".settings.dat" as the shell does: one store
-// whatever the number of loads, values held in memory at once, written to "disk" on save.
-export function fakeSettingsFile(
-  bridge: BridgeFake,
-  initial: Record<string, unknown> = {},
-): SettingsFileFake {
-  const saved = new Map(Object.entries(initial));
-  const memory = new Map(saved);
-  const rid = 7;
-  const checkRid = (args: Record<string, unknown>) => {
-    if (args.rid !== rid) throw `invalid resource id ${String(args.rid)}`;
-  };
-  bridge.handle("plugin:store|load", (args) => {
-    if (args.path !== ".settings.dat") throw `unexpected store path ${String(args.path)}`;
-    return rid;
-  });
-  bridge.handle("plugin:store|get", (args) => {
-    checkRid(args);
-    const key = String(args.key);
-    return memory.has(key) ? [memory.get(key), true] : [null, false];
-  });
-  bridge.handle("plugin:store|set", (args) => {
-    checkRid(args);
-    memory.set(String(args.key), args.value);
-    return null;
-  });
-  bridge.handle("plugin:store|delete", (args) => {
-    checkRid(args);
-    return memory.delete(String(args.key));
-  });
-  bridge.handle("plugin:store|save", (args) => {
-    checkRid(args);
-    saved.clear();
-    for (const [key, value] of memory) saved.set(key, value);
-    return null;
-  });
-  return { saved, memory };
 }

@@ -1,6 +1,15 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "./fake";
-import { Channel, invoke, isInShell, listen, onCloseRequested, type CloseRequestedEvent } from ".";
+import { z } from "zod";
+import {
+  Channel,
+  CLOSE_REQUESTED_EVENT,
+  invoke,
+  isInShell,
+  listen,
+  onCloseRequested,
+  type CloseRequestedEvent,
+} from ".";
 
 let bridge: BridgeFake | undefined;
 
@@ -12,26 +21,40 @@ afterEach(() => {
 describe("outside the shell", () => {
   it("is not in the shell and every command rejects with a plain string", async () => {
     expect(isInShell()).toBe(false);
-    await expect(invoke("plugin:store|load")).rejects.toBe("The shell bridge is not available");
+    await expect(invoke("plugin:process|restart")).rejects.toBe(
+      "The shell bridge is not available",
+    );
   });
 });
 
 describe("invoke", () => {
   it("passes the arguments and resolves with the reply, or rejects with the plain text", async () => {
     bridge = installBridgeFake();
-    bridge.handle("plugin:app|echo", (args) => ({ got: args }));
-    bridge.handle("plugin:thermal-printer|print_thermal_printer", () => {
-      throw "No sections to print";
+    bridge.handle("plugin:store|load", () => 7);
+    bridge.handle("plugin:store|save", () => {
+      throw "disk full";
     });
 
     expect(isInShell()).toBe(true);
-    await expect(invoke("plugin:app|echo", { a: 1, b: undefined })).resolves.toEqual({
-      got: { a: 1 },
-    });
-    await expect(invoke("plugin:thermal-printer|print_thermal_printer")).rejects.toBe(
-      "No sections to print",
+    await expect(invoke("plugin:store|load", { path: "a.dat", options: undefined })).resolves.toBe(
+      7,
     );
-    await expect(invoke("plugin:nope|x")).rejects.toBe("Command plugin:nope|x not found");
+    expect(bridge.calls[0]?.args).toEqual({ path: "a.dat" });
+    await expect(invoke("plugin:store|save", { rid: 7 })).rejects.toBe("disk full");
+    await expect(invoke("plugin:process|restart")).rejects.toBe(
+      "Command plugin:process|restart not found",
+    );
+  });
+
+  it("parses a reply the contract gives a schema, and hands the others on as they came", async () => {
+    bridge = installBridgeFake();
+    bridge.handle("plugin:store|get", () => ["x", "yes"] as never);
+    bridge.handle("plugin:store|delete", () => "odd" as never);
+
+    await expect(invoke("plugin:store|get", { rid: 7, key: "k" })).rejects.toBeInstanceOf(
+      z.ZodError,
+    );
+    await expect(invoke("plugin:store|delete", { rid: 7, key: "k" })).resolves.toBe("odd");
   });
 });
 
@@ -76,19 +99,23 @@ describe("events", () => {
   it("listens on this window and stops after unlisten", async () => {
     bridge = installBridgeFake();
     const payloads: unknown[] = [];
-    const stop = await listen("some-event", (event) => payloads.push(event.payload));
+    const stop = await listen(CLOSE_REQUESTED_EVENT, (event) => payloads.push(event.payload));
 
-    bridge.emit("some-event", { n: 1 });
+    bridge.emit(CLOSE_REQUESTED_EVENT, { n: 1 });
     await stop();
-    bridge.emit("some-event", { n: 2 });
+    bridge.emit(CLOSE_REQUESTED_EVENT, { n: 2 });
 
     expect(payloads).toEqual([{ n: 1 }]);
     expect(bridge.calls).toEqual([
       {
         command: "plugin:event|listen",
-        args: { event: "some-event", target: { kind: "Window", label: "main" }, handler: 1 },
+        args: {
+          event: CLOSE_REQUESTED_EVENT,
+          target: { kind: "Window", label: "main" },
+          handler: 1,
+        },
       },
-      { command: "plugin:event|unlisten", args: { event: "some-event", eventId: 1 } },
+      { command: "plugin:event|unlisten", args: { event: CLOSE_REQUESTED_EVENT, eventId: 1 } },
     ]);
     expect(bridge.registeredCallbacks()).toEqual([]);
   });
@@ -99,7 +126,7 @@ describe("onCloseRequested", () => {
     const fake = installBridgeFake();
     bridge = fake;
     await onCloseRequested(handler);
-    fake.emit("window://close-requested");
+    fake.emit(CLOSE_REQUESTED_EVENT);
     // Let the wrapper's awaits settle.
     await new Promise((resolve) => setTimeout(resolve, 0));
     return fake.commands().filter((command) => command !== "plugin:event|listen");

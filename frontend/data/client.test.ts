@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { createFetchFake, type FetchFake } from "@/test/fetch-fake";
 import { authorizedFetch, supabase } from "./client";
 import { useOperatorStore } from "./stores/operator-store";
@@ -41,7 +41,7 @@ describe("bearer rule on the backend client's requests", () => {
   });
 
   it("reads the device token from the settings file before the store is initialised", async () => {
-    fakeSettingsFile(installBridgeFake(), { deviceToken: "from-file" });
+    installBridgeFake().settingsFile({ deviceToken: "from-file" });
 
     await supabase.functions.invoke("login-operator", { body: { pin: "1234" } });
 

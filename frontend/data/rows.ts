@@ -14,3 +14,17 @@ export function one<T>(value: T | T[] | null | undefined): T | null {
   if (Array.isArray(value)) return value[0] ?? null;
   return value ?? null;
 }
+
+// What the backend client answers for a REST or RPC request: its data, or the error it failed
+// with (a PostgrestError: an Error that carries the backend's code, details and hint).
+export interface BackendAnswer<T> {
+  data: T | null;
+  error: Error | null;
+}
+
+// The answer's data (null only where the request allows no row), or its error thrown as it
+// came: the one shape every service fails with.
+export function unwrap<T>(answer: BackendAnswer<T>): T {
+  if (answer.error) throw answer.error;
+  return answer.data as T;
+}

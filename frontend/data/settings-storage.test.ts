@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { settingsStorage } from "./settings-storage";
 
 describe("settingsStorage inside the shell", () => {
   it("opens the settings file for each operation and saves after every write", async () => {
     const bridge = installBridgeFake();
-    const file = fakeSettingsFile(bridge, { deviceToken: "tok" });
+    const file = bridge.settingsFile({ deviceToken: "tok" });
 
     expect(await settingsStorage.get("deviceToken")).toBe("tok");
     expect(await settingsStorage.get("terminalData")).toBeNull();
@@ -34,7 +34,7 @@ describe("settingsStorage inside the shell", () => {
 
   it("lets a bridge failure rise as the shell's plain text", async () => {
     const bridge = installBridgeFake();
-    fakeSettingsFile(bridge);
+    bridge.settingsFile();
     bridge.handle("plugin:store|save", () => {
       throw "disk full";
     });

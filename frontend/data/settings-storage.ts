@@ -2,18 +2,12 @@
 // ".settings.dat", opened anew for each operation and saved after every write, so a crash
 // right after a write keeps it. Outside the shell (an ordinary browser) the same keys live in
 // local storage as JSON text. Bridge failures reject with the shell's text as they come.
-import { z } from "zod";
 import { invoke, isInShell } from "@/bridge";
 
 const SETTINGS_FILE = ".settings.dat";
 
-const resourceIdSchema = z.number().int();
-const getReplySchema = z.tuple([z.unknown(), z.boolean()]);
-
 async function openSettingsFile(): Promise<number> {
-  return resourceIdSchema.parse(
-    await invoke("plugin:store|load", { path: SETTINGS_FILE, options: undefined }),
-  );
+  return invoke("plugin:store|load", { path: SETTINGS_FILE, options: undefined });
 }
 
 export const settingsStorage = {
@@ -24,7 +18,7 @@ export const settingsStorage = {
       return text === null ? null : (JSON.parse(text) as unknown);
     }
     const rid = await openSettingsFile();
-    const [value, exists] = getReplySchema.parse(await invoke("plugin:store|get", { rid, key }));
+    const [value, exists] = await invoke("plugin:store|get", { rid, key });
     return exists ? value : null;
   },
 

@@ -1,9 +1,10 @@
 // The checks that run before a route is entered. They read the stores afresh each time and
-// call the backend directly, outside the query cache.
+// ask the backend through the services directly, outside the query cache.
 import { redirect } from "@tanstack/react-router";
 import { supabase } from "@/data/client";
 import { isPresentId } from "@/data/ids";
 import { getActiveShift } from "@/data/shifts/service";
+import { requiresCashSession } from "@/data/terminal/service";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
 
@@ -44,12 +45,8 @@ export async function shiftGuard(): Promise<void> {
     setShiftId(shift.id);
     return;
   }
-  const { data, error } = await supabase
-    .from("Terminal")
-    .select("require_cash_session")
-    .eq("id", terminal.id)
-    .single<{ require_cash_session: boolean | null }>();
   // A failed read counts as "not required": the sales screen still opens.
-  if (!error && data?.require_cash_session) throw redirect({ to: "/dashboard/open-shift" });
+  const required = await requiresCashSession(supabase, terminal.id).catch(() => false);
+  if (required) throw redirect({ to: "/dashboard/open-shift" });
   setShiftId(null);
 }

@@ -1,6 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
 import { PairingScreen } from "./pairing-screen";
@@ -12,7 +12,7 @@ const DIGITS = "El PIN solo puede contener números";
 afterEach(() => vi.unstubAllGlobals());
 
 function showPairing() {
-  const file = fakeSettingsFile(installBridgeFake());
+  const file = installBridgeFake().settingsFile();
   renderWithQueries(<PairingScreen />);
   const input = screen.getByLabelText("Código PIN");
   return {

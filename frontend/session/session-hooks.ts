@@ -2,28 +2,15 @@
 // signing an operator in with a PIN, and removing the pairing.
 import { useMutation } from "@tanstack/react-query";
 import { supabase } from "@/data/client";
-import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
-import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
-import { edgeFunctionErrorMessage } from "./edge-function";
-
-interface PairTerminalResult {
-  accessToken: string;
-  terminal: TerminalData;
-}
-
-interface OperatorLoginResult {
-  operator: CurrentOperator;
-  token: string;
-}
+import { loginOperator } from "@/data/operator/service";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { pairTerminal, unpairDevice } from "@/data/terminal/service";
 
 export function usePairTerminal() {
   return useMutation({
     mutationFn: async (pairingCode: string) => {
-      const result = await edgeFunctionErrorMessage(
-        await supabase.functions.invoke<PairTerminalResult>("pair-terminal", {
-          body: { pairing_code: pairingCode },
-        }),
-      );
+      const result = await pairTerminal(supabase, pairingCode);
       await useTerminalStore.getState().setPairedInfo(result.accessToken, result.terminal);
     },
   });
@@ -32,9 +19,7 @@ export function usePairTerminal() {
 export function useOperatorLogin() {
   return useMutation({
     mutationFn: async (pin: string) => {
-      const result = await edgeFunctionErrorMessage(
-        await supabase.functions.invoke<OperatorLoginResult>("login-operator", { body: { pin } }),
-      );
+      const result = await loginOperator(supabase, pin);
       // A fresh sign-in never inherits a shift: the point-of-sale guard looks it up again.
       useOperatorStore.getState().setOperator(result.operator, result.token, null);
     },
@@ -48,10 +33,7 @@ export function useUnpairTerminal() {
     mutationFn: async () => {
       const { deviceToken, clearPairedInfo } = useTerminalStore.getState();
       try {
-        if (deviceToken) {
-          const { error } = await supabase.rpc("unpair_device", { p_device_token: deviceToken });
-          if (error) console.error("No se pudo desvincular en la nube:", error);
-        }
+        if (deviceToken) await unpairDevice(supabase, deviceToken);
       } catch (failure) {
         console.error("No se pudo desvincular en la nube:", failure);
       } finally {

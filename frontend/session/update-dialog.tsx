@@ -2,30 +2,10 @@
 // when there is one, covers the window with a prompt whose only action installs it.
 import { CircleAlert, CircleCheckBig, CloudDownload, LoaderCircle } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { z } from "zod";
-import { Channel, invoke } from "@/bridge";
+import { Channel, invoke, updateProgressSchema, type Update, type UpdateProgress } from "@/bridge";
 import { Button } from "@/ui/button";
 
 export const RESTART_DELAY_MS = 1000;
-
-const updateSchema = z.object({
-  rid: z.number(),
-  version: z.string(),
-  currentVersion: z.string().nullish(),
-  date: z.string().nullish(),
-  body: z.string().nullish(),
-});
-type Update = z.output<typeof updateSchema>;
-
-const progressEventSchema = z.discriminatedUnion("event", [
-  z.object({
-    event: z.literal("Started"),
-    data: z.object({ contentLength: z.number().nullish() }),
-  }),
-  z.object({ event: z.literal("Progress"), data: z.object({ chunkLength: z.number() }) }),
-  z.object({ event: z.literal("Finished") }),
-]);
-type ProgressEvent = z.output<typeof progressEventSchema>;
 
 type UpdateState =
   | { step: "idle" }
@@ -50,8 +30,7 @@ function useUpdater() {
 
   useEffect(() => {
     invoke("plugin:updater|check")
-      .then((reply) => {
-        const update = updateSchema.nullable().parse(reply);
+      .then((update) => {
         if (update) setState({ step: "available", update });
       })
       .catch((failure: unknown) => console.error("Error al buscar actualizaciones:", failure));
@@ -62,9 +41,9 @@ function useUpdater() {
     let total = 0;
     setState({ step: "downloading", progress: 0 });
     const onProgress = (raw: unknown) => {
-      const parsed = progressEventSchema.safeParse(raw);
+      const parsed = updateProgressSchema.safeParse(raw);
       if (!parsed.success) return;
-      const event: ProgressEvent = parsed.data;
+      const event: UpdateProgress = parsed.data;
       if (event.event === "Started") {
         total = event.data.contentLength ?? 0;
       } else if (event.event === "Progress") {

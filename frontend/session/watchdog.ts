@@ -6,20 +6,11 @@ import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { getTerminalStanding } from "@/data/terminal/service";
 
 export const WATCHDOG_INTERVAL_MS = 60_000;
 
 const ONLINE = "ONLINE";
-// "PGRST116" is the missing row. The backend reports a revoked or expired device token with
-// its own codes, so the HTTP status of the failing response counts as well.
-const GONE_CODES = new Set(["PGRST116", "401", "403"]);
-const GONE_STATUSES = new Set([401, 403]);
-
-interface TerminalStatusRow {
-  is_active: boolean;
-  status: string;
-  device_token: string | null;
-}
 
 async function unpairLocally(message: string): Promise<void> {
   toast.error(message);
@@ -31,20 +22,17 @@ export async function checkTerminal(): Promise<void> {
   const terminal = useTerminalStore.getState().terminalData;
   if (!terminal) return;
   try {
-    const { data, error, status } = await supabase
-      .from("Terminal")
-      .select("is_active, status, device_token")
-      .eq("id", terminal.id)
-      .single<TerminalStatusRow>();
-    if (error) {
-      if (GONE_CODES.has(error.code) || GONE_STATUSES.has(status)) {
-        await unpairLocally("Terminal no encontrada o sin acceso. Desvinculando localmente...");
-      } else {
-        toast.error(`Error temporal al verificar terminal: ${error.message}`);
-      }
+    const standing = await getTerminalStanding(supabase, terminal.id);
+    if (standing.kind === "gone") {
+      await unpairLocally("Terminal no encontrada o sin acceso. Desvinculando localmente...");
       return;
     }
-    if (!data || !data.is_active || data.status !== ONLINE || !data.device_token) {
+    if (standing.kind === "unreadable") {
+      toast.error(`Error temporal al verificar terminal: ${standing.message}`);
+      return;
+    }
+    const { row } = standing;
+    if (!row || !row.is_active || row.status !== ONLINE || !row.device_token) {
       await unpairLocally(
         "La terminal se ha desconectado o desactivado en el servidor. Desvinculando localmente...",
       );

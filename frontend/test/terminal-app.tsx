@@ -5,7 +5,7 @@ import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
 import { render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
 import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "./fetch-fake";
@@ -44,7 +44,7 @@ export interface PairedOptions {
 // A shell whose settings file holds a pairing, read by the terminal store as at start.
 export async function pairTerminal(options: PairedOptions = {}): Promise<BridgeFake> {
   const bridge = installBridgeFake();
-  fakeSettingsFile(bridge, {
+  bridge.settingsFile({
     deviceToken: "device-token",
     terminalData: { ...terminal, ...options.terminalData },
   });

@@ -31,6 +31,7 @@ class Application {
   Application& operator=(Application&&) = delete;
 
   Status run() { return window_->run(); }
+  [[nodiscard]] const Bridge& bridge() const { return *bridge_; }
 
  private:
   WindowCallbacks window_callbacks();

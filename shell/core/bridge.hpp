@@ -46,6 +46,10 @@ class Bridge {
   // Sends an event to the listeners of this window; returns how many there were.
   std::size_t emit(std::string_view event, const Json& payload);
   EventRegistry& events() { return events_; }
+  // Whether a plugin registered this "plugin:NAME|COMMAND".
+  [[nodiscard]] bool registers(std::string_view command) const {
+    return find_command(command) != nullptr;
+  }
 
   // Waits for running worker commands and drops queued ones; the window must still exist.
   void stop_workers() {

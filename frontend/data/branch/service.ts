@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { unwrap } from "@/data/rows";
 import type { BranchWithShops } from "./types";
 
 // The business's active branches, each with all its shops.
@@ -6,11 +7,12 @@ export async function getBranchesWithShops(
   client: BackendClient,
   businessId: number,
 ): Promise<BranchWithShops[]> {
-  const { data, error } = await client
-    .from("Branch")
-    .select("*, shops:Shop(*)")
-    .eq("business_id", businessId)
-    .eq("is_active", true);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Branch")
+      .select("*, shops:Shop(*)")
+      .eq("business_id", businessId)
+      .eq("is_active", true),
+  );
   return (data ?? []) as BranchWithShops[];
 }

@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { unwrap, rowOf } from "@/data/rows";
 import type { Branch } from "@/data/branch/types";
 import type { ImageUploadType } from "@/data/domain";
 import { putImage, requestImageUpload, type ImageUploadTrace } from "@/data/images/upload";
@@ -6,12 +7,13 @@ import type { BusinessModule } from "@/data/plugins/types";
 import type { Business, BusinessDetail, BusinessType, BusinessUpdate } from "./types";
 
 export async function getBusinessTypes(client: BackendClient): Promise<BusinessType[]> {
-  const { data, error } = await client
-    .from("BusinessType")
-    .select("*")
-    .eq("is_active", true)
-    .order("id", { ascending: true });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("BusinessType")
+      .select("*")
+      .eq("is_active", true)
+      .order("id", { ascending: true }),
+  );
   return (data ?? []) as BusinessType[];
 }
 
@@ -53,14 +55,16 @@ export async function updateBusiness(
   businessId: number,
   payload: BusinessUpdate,
 ): Promise<Business> {
-  const { data, error } = await client
-    .from("Business")
-    .update({ ...payload, updated_at: new Date().toISOString() })
-    .eq("id", businessId)
-    .select()
-    .single();
-  if (error) throw error;
-  return data as Business;
+  return rowOf<Business>(
+    unwrap(
+      await client
+        .from("Business")
+        .update({ ...payload, updated_at: new Date().toISOString() })
+        .eq("id", businessId)
+        .select()
+        .single(),
+    ),
+  );
 }
 
 // A logo or banner: the file itself is the PUT's body, with only its content type.

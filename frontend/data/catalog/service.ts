@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
 import { putImage, requestImageUpload } from "@/data/images/upload";
-import { one, rowOf, rowsOf } from "@/data/rows";
+import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
 import type {
   AdminItem,
@@ -147,11 +147,11 @@ export async function getShopProductsPage(
   } else if (categoryId !== null && categoryId !== undefined && categoryId !== "ALL") {
     query = query.eq("category_id", categoryId);
   }
-  const { data, error, count } = await query
-    .order("name", { ascending: true })
-    .range(...pageRange(page, pageSize));
-  if (error) throw error;
-  return { items: rowsOf<RawShopProduct>(data).map(shapeShopProduct), count: count ?? 0 };
+  const answer = await query.order("name", { ascending: true }).range(...pageRange(page, pageSize));
+  return {
+    items: rowsOf<RawShopProduct>(unwrap(answer)).map(shapeShopProduct),
+    count: answer.count ?? 0,
+  };
 }
 
 export async function searchShopProducts(
@@ -168,8 +168,7 @@ export async function searchShopProducts(
 
   let exact: RawShopProduct[] = [];
   if (DIGITS_ONLY.test(text)) {
-    const { data, error } = await base().eq("barcode", text).limit(limit);
-    if (error) throw error;
+    const data = unwrap(await base().eq("barcode", text).limit(limit));
     exact = rowsOf<RawShopProduct>(data);
   }
 
@@ -180,19 +179,14 @@ export async function searchShopProducts(
     if (exact.length > 0) {
       query = query.not("id", "in", `(${exact.map((row) => row.id).join(",")})`);
     }
-    const { data, error } = await query.limit(room);
-    if (error) throw error;
+    const data = unwrap(await query.limit(room));
     others = rowsOf<RawShopProduct>(data);
   }
   return [...exact, ...others].map(shapeShopProduct);
 }
 
 export async function getItemKinds(client: BackendClient): Promise<ItemKind[]> {
-  const { data, error } = await client
-    .from("ItemKind")
-    .select("*")
-    .order("id", { ascending: true });
-  if (error) throw error;
+  const data = unwrap(await client.from("ItemKind").select("*").order("id", { ascending: true }));
   return rowsOf<ItemKind>(data).filter((kind) => kind.name !== "DIGITAL");
 }
 
@@ -200,12 +194,13 @@ export async function getBusinessItems(
   client: BackendClient,
   businessId: number,
 ): Promise<AdminItem[]> {
-  const { data, error } = await client
-    .from("Item")
-    .select(ADMIN_ITEM_SELECT)
-    .eq("business_id", businessId)
-    .order("created_at", { ascending: false });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Item")
+      .select(ADMIN_ITEM_SELECT)
+      .eq("business_id", businessId)
+      .order("created_at", { ascending: false }),
+  );
   return rowsOf<AdminItem>(data).map(shapeAdminItem);
 }
 
@@ -229,9 +224,8 @@ export async function getBusinessItemsPage(
   query = sortBy
     ? query.order(sortBy, { ascending: sortDirection === "asc" })
     : query.order("created_at", { ascending: false });
-  const { data, error, count } = await query.range(...pageRange(page, pageSize));
-  if (error) throw error;
-  return { items: rowsOf<AdminItem>(data).map(shapeAdminItem), count: count ?? 0 };
+  const answer = await query.range(...pageRange(page, pageSize));
+  return { items: rowsOf<AdminItem>(unwrap(answer)).map(shapeAdminItem), count: answer.count ?? 0 };
 }
 
 export async function upsertItem(
@@ -240,28 +234,29 @@ export async function upsertItem(
 ): Promise<{ id: number }> {
   // An empty text, 0 or false stands for "not given" and sends the default; only the
   // active flag keeps a given false.
-  const { data, error } = await client.rpc("upsert_item", {
-    p_id: input.id || null,
-    p_business_id: input.business_id,
-    p_category_id: input.category_id || null,
-    p_kind_id: input.kind_id,
-    p_name: input.name,
-    p_description: input.description || null,
-    p_price: input.price || 0,
-    p_cost_price: input.cost_price || 0,
-    p_base_unit: input.base_unit || "UNIT",
-    p_allow_open_price: input.allow_open_price || false,
-    p_is_active: input.is_active ?? true,
-    p_image_url: input.image_url || null,
-    p_image_aspect_ratio: input.image_aspect_ratio || 1,
-    p_barcode: input.barcode || null,
-    p_global_item_id: input.global_item_id || null,
-    p_shop_ids: input.shopIds ?? [],
-    p_modifier_group_ids: input.modifierGroups ?? [],
-    p_price_lists: input.price_lists ?? [],
-    p_combo_components: input.components ?? [],
-  });
-  if (error) throw error;
+  const data = unwrap(
+    await client.rpc("upsert_item", {
+      p_id: input.id || null,
+      p_business_id: input.business_id,
+      p_category_id: input.category_id || null,
+      p_kind_id: input.kind_id,
+      p_name: input.name,
+      p_description: input.description || null,
+      p_price: input.price || 0,
+      p_cost_price: input.cost_price || 0,
+      p_base_unit: input.base_unit || "UNIT",
+      p_allow_open_price: input.allow_open_price || false,
+      p_is_active: input.is_active ?? true,
+      p_image_url: input.image_url || null,
+      p_image_aspect_ratio: input.image_aspect_ratio || 1,
+      p_barcode: input.barcode || null,
+      p_global_item_id: input.global_item_id || null,
+      p_shop_ids: input.shopIds ?? [],
+      p_modifier_group_ids: input.modifierGroups ?? [],
+      p_price_lists: input.price_lists ?? [],
+      p_combo_components: input.components ?? [],
+    }),
+  );
   return { id: rowOf<number>(data) };
 }
 
@@ -270,14 +265,11 @@ async function setItemActive(
   itemId: number,
   isActive: boolean,
 ): Promise<AdminItem> {
-  const { data, error } = await client
-    .from("Item")
-    .update({ is_active: isActive })
-    .eq("id", itemId)
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<AdminItem>(data);
+  return rowOf<AdminItem>(
+    unwrap(
+      await client.from("Item").update({ is_active: isActive }).eq("id", itemId).select().single(),
+    ),
+  );
 }
 
 export function deactivateItem(client: BackendClient, itemId: number): Promise<AdminItem> {
@@ -308,13 +300,14 @@ export async function getComboComponents(
   client: BackendClient,
   comboItemId: number,
 ): Promise<ComboComponentRow[]> {
-  const { data, error } = await client
-    .from("ItemCombo")
-    .select(
-      "id, quantity, component_item_id, component:Item!component_item_id(id, name, price, image_url)",
-    )
-    .eq("combo_item_id", comboItemId);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("ItemCombo")
+      .select(
+        "id, quantity, component_item_id, component:Item!component_item_id(id, name, price, image_url)",
+      )
+      .eq("combo_item_id", comboItemId),
+  );
   return rowsOf<ComboComponentRow>(data).map((row) => ({
     ...row,
     component: one(row.component),
@@ -325,12 +318,13 @@ export async function getItemVariantGroups(
   client: BackendClient,
   itemId: number,
 ): Promise<ItemVariantGroupEntry[]> {
-  const { data, error } = await client
-    .from("ItemVariantGroup")
-    .select(`sort_order, ${VARIANT_GROUP_EMBED}`)
-    .eq("item_id", itemId)
-    .order("sort_order", { ascending: true });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("ItemVariantGroup")
+      .select(`sort_order, ${VARIANT_GROUP_EMBED}`)
+      .eq("item_id", itemId)
+      .order("sort_order", { ascending: true }),
+  );
   return shapeVariantLinks(rowsOf<VariantLinkRow>(data));
 }
 
@@ -338,12 +332,13 @@ export async function searchBarcode(
   client: BackendClient,
   { barcode, businessId, shopId }: { barcode: string; businessId: number; shopId: number },
 ): Promise<BarcodeLookupResult> {
-  const { data, error } = await client.rpc("search_barcode", {
-    p_barcode: barcode,
-    p_business_id: businessId,
-    p_shop_id: shopId,
-  });
-  if (error) throw error;
+  const data = unwrap(
+    await client.rpc("search_barcode", {
+      p_barcode: barcode,
+      p_business_id: businessId,
+      p_shop_id: shopId,
+    }),
+  );
   return rowOf<BarcodeLookupResult>(data ?? null);
 }
 
@@ -354,15 +349,16 @@ export async function findActiveItemByBarcode(
   client: BackendClient,
   { businessId, barcode }: { businessId: number; barcode: string },
 ): Promise<AdminItem | null> {
-  const { data, error } = await client
-    .from("Item")
-    .select(ADMIN_ITEM_SELECT)
-    .eq("business_id", businessId)
-    .eq("barcode", barcode)
-    .eq("is_active", true)
-    .limit(1)
-    .maybeSingle();
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Item")
+      .select(ADMIN_ITEM_SELECT)
+      .eq("business_id", businessId)
+      .eq("barcode", barcode)
+      .eq("is_active", true)
+      .limit(1)
+      .maybeSingle(),
+  );
   return data ? shapeAdminItem(rowOf<AdminItem>(data)) : null;
 }
 
@@ -371,14 +367,15 @@ export async function findItemByBarcode(
   client: BackendClient,
   { businessId, barcode }: { businessId: number; barcode: string },
 ): Promise<ItemNameByBarcode | null> {
-  const { data, error } = await client
-    .from("Item")
-    .select("id, name")
-    .eq("business_id", businessId)
-    .eq("barcode", barcode)
-    .limit(1)
-    .maybeSingle();
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Item")
+      .select("id, name")
+      .eq("business_id", businessId)
+      .eq("barcode", barcode)
+      .limit(1)
+      .maybeSingle(),
+  );
   return rowOf<ItemNameByBarcode | null>(data ?? null);
 }
 
@@ -389,23 +386,23 @@ export async function searchGlobalItems(
   const text = searchQuery.trim();
   let query = client.from("GlobalItem").select("*").eq("plugin_id", pluginId).eq("is_active", true);
   query = DIGITS_ONLY.test(text) ? query.eq("barcode", text) : query.ilike("name", `%${text}%`);
-  const { data, error } = await query.limit(limit);
-  if (error) throw error;
-  return rowsOf<GlobalItem>(data);
+  return rowsOf<GlobalItem>(unwrap(await query.limit(limit)));
 }
 
 export async function batchInsertItems(
   client: BackendClient,
   { businessId, shopIds, categoryId, items }: BatchInsertParams,
 ): Promise<BatchInsertResult> {
-  const { data, error } = await client.rpc("batch_insert_items", {
-    p_business_id: businessId,
-    p_shop_ids: shopIds,
-    p_category_id: categoryId,
-    p_items: items,
-  });
-  if (error) throw error;
-  return rowOf<BatchInsertResult>(data);
+  return rowOf<BatchInsertResult>(
+    unwrap(
+      await client.rpc("batch_insert_items", {
+        p_business_id: businessId,
+        p_shop_ids: shopIds,
+        p_category_id: categoryId,
+        p_items: items,
+      }),
+    ),
+  );
 }
 
 export function hasVariants(product: { variant_groups?: unknown[] | null }): boolean {
@@ -416,67 +413,73 @@ export async function getPriceLists(
   client: BackendClient,
   businessId: number,
 ): Promise<PriceList[]> {
-  const { data, error } = await client
-    .from("PriceList")
-    .select(PRICE_LIST_COLUMNS)
-    .eq("business_id", businessId)
-    .order("id", { ascending: true });
-  if (error) throw error;
-  return rowsOf<PriceList>(data);
+  return rowsOf<PriceList>(
+    unwrap(
+      await client
+        .from("PriceList")
+        .select(PRICE_LIST_COLUMNS)
+        .eq("business_id", businessId)
+        .order("id", { ascending: true }),
+    ),
+  );
 }
 
 export async function createPriceList(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<PriceList> {
-  const { data, error } = await client
-    .from("PriceList")
-    .insert({ business_id: businessId, name, is_default: false })
-    .select(PRICE_LIST_COLUMNS)
-    .single();
-  if (error) throw error;
-  return rowOf<PriceList>(data);
+  return rowOf<PriceList>(
+    unwrap(
+      await client
+        .from("PriceList")
+        .insert({ business_id: businessId, name, is_default: false })
+        .select(PRICE_LIST_COLUMNS)
+        .single(),
+    ),
+  );
 }
 
 export async function updatePriceList(
   client: BackendClient,
   { id, name }: { id: number; name: string },
 ): Promise<PriceList> {
-  const { data, error } = await client
-    .from("PriceList")
-    .update({ name })
-    .eq("id", id)
-    .select(PRICE_LIST_COLUMNS)
-    .single();
-  if (error) throw error;
-  return rowOf<PriceList>(data);
+  return rowOf<PriceList>(
+    unwrap(
+      await client
+        .from("PriceList")
+        .update({ name })
+        .eq("id", id)
+        .select(PRICE_LIST_COLUMNS)
+        .single(),
+    ),
+  );
 }
 
 export async function getCategories(
   client: BackendClient,
   businessId: number | string,
 ): Promise<ItemCategory[]> {
-  const { data, error } = await client
-    .from("ItemCategory")
-    .select("*")
-    .eq("business_id", Number(businessId))
-    .eq("is_active", true)
-    .order("name", { ascending: true });
-  if (error) throw error;
-  return rowsOf<ItemCategory>(data);
+  return rowsOf<ItemCategory>(
+    unwrap(
+      await client
+        .from("ItemCategory")
+        .select("*")
+        .eq("business_id", Number(businessId))
+        .eq("is_active", true)
+        .order("name", { ascending: true }),
+    ),
+  );
 }
 
 export async function createCategory(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<ItemCategory> {
-  const { data, error } = await client
-    .from("ItemCategory")
-    .insert({ business_id: businessId, name })
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<ItemCategory>(data);
+  return rowOf<ItemCategory>(
+    unwrap(
+      await client.from("ItemCategory").insert({ business_id: businessId, name }).select().single(),
+    ),
+  );
 }
 
 async function updateCategoryRow(
@@ -484,14 +487,9 @@ async function updateCategoryRow(
   id: number,
   changes: Partial<ItemCategory>,
 ): Promise<ItemCategory> {
-  const { data, error } = await client
-    .from("ItemCategory")
-    .update(changes)
-    .eq("id", id)
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<ItemCategory>(data);
+  return rowOf<ItemCategory>(
+    unwrap(await client.from("ItemCategory").update(changes).eq("id", id).select().single()),
+  );
 }
 
 export function updateCategory(
@@ -510,14 +508,16 @@ export async function getVariantGroups(
   client: BackendClient,
   businessId: number,
 ): Promise<VariantGroupWithOptions[]> {
-  const { data, error } = await client
-    .from("VariantGroup")
-    .select("*, options:VariantOption(*)")
-    .eq("business_id", businessId)
-    .is("custom_item_id", null)
-    .order("id", { ascending: false });
-  if (error) throw error;
-  return rowsOf<VariantGroupWithOptions>(data);
+  return rowsOf<VariantGroupWithOptions>(
+    unwrap(
+      await client
+        .from("VariantGroup")
+        .select("*, options:VariantOption(*)")
+        .eq("business_id", businessId)
+        .is("custom_item_id", null)
+        .order("id", { ascending: false }),
+    ),
+  );
 }
 
 function optionRow(groupId: number, option: VariantOptionInput, position: number) {
@@ -535,8 +535,7 @@ export async function createVariantGroup(
   input: VariantGroupInput,
 ): Promise<VariantGroupRow> {
   const { options = [], ...fields } = input;
-  const { data, error } = await client.from("VariantGroup").insert(fields).select().single();
-  if (error) throw error;
+  const data = unwrap(await client.from("VariantGroup").insert(fields).select().single());
   const group = rowOf<VariantGroupRow>(data);
   if (options.length > 0) {
     const rows = options.map((option, position) => optionRow(group.id, option, position));
@@ -556,26 +555,17 @@ export async function updateVariantGroup(
   input: VariantGroupUpdateInput,
 ): Promise<VariantGroupRow> {
   const { id, options = [], ...fields } = input;
-  const { data, error } = await client
-    .from("VariantGroup")
-    .update(fields)
-    .eq("id", id)
-    .select()
-    .single();
-  if (error) throw error;
+  const data = unwrap(
+    await client.from("VariantGroup").update(fields).eq("id", id).select().single(),
+  );
 
-  const { data: current, error: readError } = await client
-    .from("VariantOption")
-    .select("id")
-    .eq("group_id", id);
-  if (readError) throw readError;
+  const current = unwrap(await client.from("VariantOption").select("id").eq("group_id", id));
   const keptIds = new Set(options.flatMap((option) => (option.id ? [option.id] : [])));
   const removedIds = rowsOf<{ id: number }>(current)
     .map((row) => row.id)
     .filter((optionId) => !keptIds.has(optionId));
   if (removedIds.length > 0) {
-    const { error: deleteError } = await client.from("VariantOption").delete().in("id", removedIds);
-    if (deleteError) throw deleteError;
+    unwrap(await client.from("VariantOption").delete().in("id", removedIds));
   }
 
   const positioned = options.map((option, position) => ({ option, position }));
@@ -586,12 +576,10 @@ export async function updateVariantGroup(
     .filter(({ option }) => !option.id)
     .map(({ option, position }) => optionRow(id, option, position));
   if (existing.length > 0) {
-    const { error: upsertError } = await client.from("VariantOption").upsert(existing);
-    if (upsertError) throw upsertError;
+    unwrap(await client.from("VariantOption").upsert(existing));
   }
   if (added.length > 0) {
-    const { error: insertError } = await client.from("VariantOption").insert(added);
-    if (insertError) throw insertError;
+    unwrap(await client.from("VariantOption").insert(added));
   }
   return rowOf<VariantGroupRow>(data);
 }
@@ -606,22 +594,18 @@ export async function deleteVariantGroup(
   // Items that link the group keep the group row from being deleted; finding that out
   // only after the options are gone would leave the group empty on those items. The links
   // are read through the group's own relation, so no link column is spelled out here.
-  const { data: group, error: linkError } = await client
-    .from("VariantGroup")
-    .select("id, links:ItemVariantGroup(item_id)")
-    .eq("id", id)
-    .limit(1, { referencedTable: "links" })
-    .maybeSingle();
-  if (linkError) throw linkError;
+  const group = unwrap(
+    await client
+      .from("VariantGroup")
+      .select("id, links:ItemVariantGroup(item_id)")
+      .eq("id", id)
+      .limit(1, { referencedTable: "links" })
+      .maybeSingle(),
+  );
   const links = rowOf<{ links: unknown[] | null } | null>(group)?.links ?? [];
   if (links.length > 0) throw new Error(VARIANT_GROUP_IN_USE);
 
-  const { data: removed, error: optionsError } = await client
-    .from("VariantOption")
-    .delete()
-    .eq("group_id", id)
-    .select();
-  if (optionsError) throw optionsError;
+  const removed = unwrap(await client.from("VariantOption").delete().eq("group_id", id).select());
   const { error } = await client.from("VariantGroup").delete().eq("id", id);
   if (error) {
     // The group is still there: give it back the options it had.

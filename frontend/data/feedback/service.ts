@@ -1,5 +1,6 @@
 import { isAuthSessionMissingError, type User } from "@supabase/supabase-js";
 import type { BackendClient } from "@/data/client";
+import { unwrap } from "@/data/rows";
 import type { BugReportInput, SuggestionInput } from "./types";
 
 export const NO_AUTHOR = "NO hay usuario o operador";
@@ -28,9 +29,7 @@ async function insertFeedback(
     ...input,
     ...(input.author_operator_id ? {} : { author_id: user?.id }),
   };
-  const { data, error } = await client.from(table).insert(row).select().single();
-  if (error) throw error;
-  return data;
+  return unwrap(await client.from(table).insert(row).select().single());
 }
 
 export function createBugReport(client: BackendClient, input: BugReportInput): Promise<unknown> {

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { one, rowOf, rowsOf } from "@/data/rows";
+import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
 import type {
   ActingIds,
   AdjustmentAuditInput,
@@ -49,12 +49,13 @@ export async function getBranchStock(
   client: BackendClient,
   branchId: number,
 ): Promise<BranchStockRow[]> {
-  const { data, error } = await client
-    .from("BranchItem")
-    .select(BRANCH_STOCK_SELECT)
-    .eq("branch_id", branchId)
-    .order("current_stock", { ascending: false });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("BranchItem")
+      .select(BRANCH_STOCK_SELECT)
+      .eq("branch_id", branchId)
+      .order("current_stock", { ascending: false }),
+  );
   return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
 }
 
@@ -78,9 +79,11 @@ export async function getBranchStockPage(
   else if (sortBy === "name") query = query.order("item(name)", { ascending });
   else query = query.order(sortBy, { ascending });
   const from = (page - 1) * pageSize;
-  const { data, error, count } = await query.range(from, from + pageSize - 1);
-  if (error) throw error;
-  return { items: rowsOf<BranchStockRow>(data).map(shapeBranchStock), count: count ?? 0 };
+  const answer = await query.range(from, from + pageSize - 1);
+  return {
+    items: rowsOf<BranchStockRow>(unwrap(answer)).map(shapeBranchStock),
+    count: answer.count ?? 0,
+  };
 }
 
 async function updateBranchItem(
@@ -89,12 +92,9 @@ async function updateBranchItem(
   itemId: number,
   changes: { allow_negative_stock: boolean } | { is_active: boolean },
 ): Promise<void> {
-  const { error } = await client
-    .from("BranchItem")
-    .update(changes)
-    .eq("branch_id", branchId)
-    .eq("item_id", itemId);
-  if (error) throw error;
+  unwrap(
+    await client.from("BranchItem").update(changes).eq("branch_id", branchId).eq("item_id", itemId),
+  );
 }
 
 export function setAllowNegativeStock(
@@ -125,13 +125,14 @@ export async function getInventoryActivity(
   client: BackendClient,
   branchId: number,
 ): Promise<InventoryActivity[]> {
-  const { data: auditData, error: auditError } = await client
-    .from("StockAudit")
-    .select(AUDIT_ACTIVITY_SELECT)
-    .eq("branch_id", branchId)
-    .order("created_at", { ascending: false })
-    .limit(ACTIVITY_LIMIT);
-  if (auditError) throw auditError;
+  const auditData = unwrap(
+    await client
+      .from("StockAudit")
+      .select(AUDIT_ACTIVITY_SELECT)
+      .eq("branch_id", branchId)
+      .order("created_at", { ascending: false })
+      .limit(ACTIVITY_LIMIT),
+  );
   const audits = rowsOf<StockAuditWithDetails>(auditData);
 
   // A transaction that an audit's approval produced is shown inside that audit only.
@@ -145,10 +146,9 @@ export async function getInventoryActivity(
   if (auditTransactionIds.length > 0) {
     transactionQuery = transactionQuery.not("id", "in", `(${auditTransactionIds.join(",")})`);
   }
-  const { data: transactionData, error: transactionError } = await transactionQuery
-    .order("created_at", { ascending: false })
-    .limit(ACTIVITY_LIMIT);
-  if (transactionError) throw transactionError;
+  const transactionData = unwrap(
+    await transactionQuery.order("created_at", { ascending: false }).limit(ACTIVITY_LIMIT),
+  );
   const transactions = rowsOf<StockTransactionWithDetails>(transactionData);
 
   const activity: InventoryActivity[] = [
@@ -172,11 +172,14 @@ export async function getItemStockByBranch(
   client: BackendClient,
   itemId: number,
 ): Promise<ItemBranchStock[]> {
-  const { data, error } = await client
-    .from("BranchItem")
-    .select("branch_id, current_stock, allow_negative_stock, is_active, branch:Branch!inner(name)")
-    .eq("item_id", itemId);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("BranchItem")
+      .select(
+        "branch_id, current_stock, allow_negative_stock, is_active, branch:Branch!inner(name)",
+      )
+      .eq("item_id", itemId),
+  );
   type Row = Omit<ItemBranchStock, "branch_name"> & { branch: { name: string | null } | null };
   return rowsOf<Row>(data).map(({ branch, ...row }) => ({
     ...row,
@@ -189,16 +192,16 @@ export async function adjustStockBatch(
   { branch_id, type, items, note }: StockBatchInput,
   { operator_id, user_id }: ActingIds,
 ): Promise<unknown> {
-  const { data, error } = await client.rpc("adjust_stock_batch", {
-    p_branch_id: branch_id,
-    p_type: type,
-    p_items: items,
-    p_operator_id: operator_id ?? null,
-    p_user_id: user_id ?? null,
-    p_note: note || null,
-  });
-  if (error) throw error;
-  return data;
+  return unwrap(
+    await client.rpc("adjust_stock_batch", {
+      p_branch_id: branch_id,
+      p_type: type,
+      p_items: items,
+      p_operator_id: operator_id ?? null,
+      p_user_id: user_id ?? null,
+      p_note: note || null,
+    }),
+  );
 }
 
 // A list of movements is sent as one batch per branch, type and note, in the order each
@@ -238,15 +241,16 @@ export async function transferStockBatch(
   { source_branch_id, destination_branch_id, items, note }: StockTransferBatchInput,
   { operator_id, user_id }: ActingIds,
 ): Promise<void> {
-  const { error } = await client.rpc("transfer_stock_batch", {
-    p_source_branch_id: source_branch_id,
-    p_destination_branch_id: destination_branch_id,
-    p_items: items,
-    p_operator_id: operator_id ?? null,
-    p_user_id: user_id ?? null,
-    p_note: note || null,
-  });
-  if (error) throw error;
+  unwrap(
+    await client.rpc("transfer_stock_batch", {
+      p_source_branch_id: source_branch_id,
+      p_destination_branch_id: destination_branch_id,
+      p_items: items,
+      p_operator_id: operator_id ?? null,
+      p_user_id: user_id ?? null,
+      p_note: note || null,
+    }),
+  );
 }
 
 export function createStockTransfer(
@@ -266,13 +270,14 @@ export async function createAdjustmentAudit(
 ): Promise<void> {
   const changed = items.filter((line) => line.new_qty !== line.current_qty);
   if (changed.length === 0) return;
-  const { error } = await client.rpc("create_adjustment_audit", {
-    p_branch_id: branch_id,
-    p_user_id: user_id ?? null,
-    p_note: note ?? null,
-    p_items: changed,
-  });
-  if (error) throw error;
+  unwrap(
+    await client.rpc("create_adjustment_audit", {
+      p_branch_id: branch_id,
+      p_user_id: user_id ?? null,
+      p_note: note ?? null,
+      p_items: changed,
+    }),
+  );
 }
 
 export async function createStockAudit(
@@ -280,19 +285,20 @@ export async function createStockAudit(
   input: StockAuditInput,
   creatorUserId: string | null | undefined,
 ): Promise<StockAuditRow> {
-  const { data, error } = await client
-    .from("StockAudit")
-    .insert({
-      branch_id: input.branch_id,
-      assigned_to: input.assigned_to ?? null,
-      status: "PENDING",
-      created_by: creatorUserId ?? null,
-      admin_notes: input.admin_notes ?? null,
-      task_type: input.task_type || "AUDIT",
-    })
-    .select()
-    .single();
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("StockAudit")
+      .insert({
+        branch_id: input.branch_id,
+        assigned_to: input.assigned_to ?? null,
+        status: "PENDING",
+        created_by: creatorUserId ?? null,
+        admin_notes: input.admin_notes ?? null,
+        task_type: input.task_type || "AUDIT",
+      })
+      .select()
+      .single(),
+  );
   const audit = rowOf<StockAuditRow>(data);
   if (input.items.length > 0) {
     const lines = input.items.map((line) => ({
@@ -314,12 +320,13 @@ export async function updateAuditItemCount(
   client: BackendClient,
   { audit_id, item_id, counted_qty }: { audit_id: number; item_id: number; counted_qty: number },
 ): Promise<void> {
-  const { error } = await client
-    .from("StockAuditItem")
-    .update({ counted_qty })
-    .eq("audit_id", audit_id)
-    .eq("item_id", item_id);
-  if (error) throw error;
+  unwrap(
+    await client
+      .from("StockAuditItem")
+      .update({ counted_qty })
+      .eq("audit_id", audit_id)
+      .eq("item_id", item_id),
+  );
   // Marking the task as started is a courtesy for the back office; the count is saved.
   await client
     .from("StockAudit")
@@ -334,16 +341,16 @@ export async function approveStockAudit(
   userId: string | null | undefined,
 ): Promise<void> {
   // An operator without a linked user approves as nobody: null, never an empty id.
-  const { error } = await client.rpc("approve_stock_audit", {
-    p_audit_id: auditId,
-    p_user_id: userId || null,
-  });
-  if (error) throw error;
+  unwrap(
+    await client.rpc("approve_stock_audit", {
+      p_audit_id: auditId,
+      p_user_id: userId || null,
+    }),
+  );
 }
 
 export async function rejectStockAudit(client: BackendClient, auditId: number): Promise<void> {
-  const { error } = await client.rpc("reject_stock_audit", { p_audit_id: auditId });
-  if (error) throw error;
+  unwrap(await client.rpc("reject_stock_audit", { p_audit_id: auditId }));
 }
 
 export async function getPendingStockTasks(
@@ -351,15 +358,17 @@ export async function getPendingStockTasks(
   branchId: number,
   operatorId: number,
 ): Promise<PendingStockTask[]> {
-  const { data, error } = await client
-    .from("StockAudit")
-    .select(PENDING_TASK_SELECT)
-    .eq("branch_id", branchId)
-    .in("status", ["PENDING", "IN_PROGRESS"])
-    .or(`assigned_to.eq.${Number(operatorId)},assigned_to.is.null`)
-    .order("created_at", { ascending: false });
-  if (error) throw error;
-  return rowsOf<PendingStockTask>(data);
+  return rowsOf<PendingStockTask>(
+    unwrap(
+      await client
+        .from("StockAudit")
+        .select(PENDING_TASK_SELECT)
+        .eq("branch_id", branchId)
+        .in("status", ["PENDING", "IN_PROGRESS"])
+        .or(`assigned_to.eq.${Number(operatorId)},assigned_to.is.null`)
+        .order("created_at", { ascending: false }),
+    ),
+  );
 }
 
 export async function startStockAudit(
@@ -367,11 +376,12 @@ export async function startStockAudit(
   auditId: number,
   operatorId: number,
 ): Promise<void> {
-  const { error } = await client.rpc("start_stock_audit", {
-    p_audit_id: auditId,
-    p_operator_id: operatorId,
-  });
-  if (error) throw error;
+  unwrap(
+    await client.rpc("start_stock_audit", {
+      p_audit_id: auditId,
+      p_operator_id: operatorId,
+    }),
+  );
 }
 
 export async function submitStockCount(
@@ -381,20 +391,22 @@ export async function submitStockCount(
   operatorNotes: string | null | undefined,
 ): Promise<void> {
   for (const line of lines) {
-    const { error } = await client
-      .from("StockAuditItem")
-      .update({ counted_qty: line.counted_qty })
-      .eq("audit_id", auditId)
-      .eq("item_id", line.item_id);
-    if (error) throw error;
+    unwrap(
+      await client
+        .from("StockAuditItem")
+        .update({ counted_qty: line.counted_qty })
+        .eq("audit_id", auditId)
+        .eq("item_id", line.item_id),
+    );
   }
-  const { error } = await client
-    .from("StockAudit")
-    .update({
-      status: "REVIEW",
-      operator_notes: operatorNotes || null,
-      completed_at: new Date().toISOString(),
-    })
-    .eq("id", auditId);
-  if (error) throw error;
+  unwrap(
+    await client
+      .from("StockAudit")
+      .update({
+        status: "REVIEW",
+        operator_notes: operatorNotes || null,
+        completed_at: new Date().toISOString(),
+      })
+      .eq("id", auditId),
+  );
 }

@@ -1,4 +1,7 @@
 import type { BackendClient } from "@/data/client";
+import { edgeFunctionErrorMessage } from "@/data/edge-function";
+import type { CurrentOperator } from "@/data/stores/operator-store";
+import { unwrap, rowOf } from "@/data/rows";
 import type { PosOperator } from "./types";
 
 // Only the columns the screens read: an operator row also holds PIN material, which no
@@ -9,12 +12,13 @@ export async function getOperators(
   client: BackendClient,
   businessId: number,
 ): Promise<PosOperator[]> {
-  const { data, error } = await client
-    .from("PosOperator")
-    .select(OPERATOR_COLUMNS)
-    .eq("business_id", businessId)
-    .order("created_at", { ascending: true });
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("PosOperator")
+      .select(OPERATOR_COLUMNS)
+      .eq("business_id", businessId)
+      .order("created_at", { ascending: true }),
+  );
   return (data ?? []) as PosOperator[];
 }
 
@@ -22,11 +26,22 @@ export async function getOperatorById(
   client: BackendClient,
   operatorId: number,
 ): Promise<PosOperator> {
-  const { data, error } = await client
-    .from("PosOperator")
-    .select(OPERATOR_COLUMNS)
-    .eq("id", operatorId)
-    .single();
-  if (error) throw error;
-  return data as PosOperator;
+  return rowOf<PosOperator>(
+    unwrap(await client.from("PosOperator").select(OPERATOR_COLUMNS).eq("id", operatorId).single()),
+  );
+}
+
+export interface OperatorLoginResult {
+  operator: CurrentOperator;
+  token: string;
+}
+
+// Signs an operator in with their PIN; fails with the text to show.
+export async function loginOperator(
+  client: BackendClient,
+  pin: string,
+): Promise<OperatorLoginResult> {
+  return edgeFunctionErrorMessage(
+    await client.functions.invoke<OperatorLoginResult>("login-operator", { body: { pin } }),
+  );
 }

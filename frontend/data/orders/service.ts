@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
 import type { PrintJobStatus } from "@/data/domain";
-import { rowOf, rowsOf } from "@/data/rows";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import type {
   BulkStatusChange,
   BulkStatusResult,
@@ -44,11 +44,13 @@ export async function createPosOrder(
   client: BackendClient,
   { modules, ...params }: DispatchOrderParams,
 ): Promise<DispatchOrderResult> {
-  const { data, error } = await client
-    .rpc("dispatch_pos_order", { p_params: params, p_modules: modules ?? {} })
-    .single();
-  if (error) throw error;
-  return rowOf<DispatchOrderResult>(data);
+  return rowOf<DispatchOrderResult>(
+    unwrap(
+      await client
+        .rpc("dispatch_pos_order", { p_params: params, p_modules: modules ?? {} })
+        .single(),
+    ),
+  );
 }
 
 async function moveOrderTo(
@@ -64,15 +66,20 @@ async function moveOrderTo(
     .single();
   if (statusError && statusError.code !== NO_ROW) throw statusError;
   if (!status) throw new Error(`Estado ${statusName} no encontrado`);
-  const { data, error } = await client
-    .from("Order")
-    .update({ status_id: rowOf<{ id: number }>(status).id, updated_at: new Date().toISOString() })
-    .eq("id", orderId)
-    .eq("business_id", businessId)
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<OrderRow>(data);
+  return rowOf<OrderRow>(
+    unwrap(
+      await client
+        .from("Order")
+        .update({
+          status_id: rowOf<{ id: number }>(status).id,
+          updated_at: new Date().toISOString(),
+        })
+        .eq("id", orderId)
+        .eq("business_id", businessId)
+        .select()
+        .single(),
+    ),
+  );
 }
 
 export function startOrder(
@@ -95,9 +102,7 @@ export async function completePosOrder(
   client: BackendClient,
   params: CompleteOrderParams,
 ): Promise<unknown> {
-  const { data, error } = await client.rpc("complete_pos_order", { p_params: params });
-  if (error) throw error;
-  return data;
+  return unwrap(await client.rpc("complete_pos_order", { p_params: params }));
 }
 
 export async function cancelOrder(
@@ -107,27 +112,28 @@ export async function cancelOrder(
   operatorId?: number | null,
   reason?: string | null,
 ): Promise<unknown> {
-  const { data, error } = await client.rpc("cancel_order", {
-    p_order_id: orderId,
-    ...(operatorId ? { p_operator_id: operatorId } : {}),
-    ...(reason ? { p_cancel_reason: reason } : {}),
-  });
-  if (error) throw error;
-  return data;
+  return unwrap(
+    await client.rpc("cancel_order", {
+      p_order_id: orderId,
+      ...(operatorId ? { p_operator_id: operatorId } : {}),
+      ...(reason ? { p_cancel_reason: reason } : {}),
+    }),
+  );
 }
 
 export async function getOrderPayments(
   client: BackendClient,
   orderId: number,
 ): Promise<OrderPayment[]> {
-  const { data, error } = await client
-    .from("OrderPayment")
-    .select(
-      `payment:Payment(id, amount, created_at, exchange_rate,
+  const data = unwrap(
+    await client
+      .from("OrderPayment")
+      .select(
+        `payment:Payment(id, amount, created_at, exchange_rate,
         currency:SupportedCurrencies(name), method:PaymentMethod(name))`,
-    )
-    .eq("order_id", orderId);
-  if (error) throw error;
+      )
+      .eq("order_id", orderId),
+  );
   return rowsOf<{ payment: OrderPayment | null }>(data).flatMap((link) =>
     link.payment ? [link.payment] : [],
   );

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { rowOf, rowsOf } from "@/data/rows";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import type {
   BusinessModule,
   BusinessModuleInput,
@@ -9,25 +9,26 @@ import type {
 } from "./types";
 
 export async function getGlobalPlugins(client: BackendClient): Promise<GlobalPlugin[]> {
-  const { data, error } = await client
-    .from("GlobalPlugin")
-    .select("*")
-    .eq("is_active", true)
-    .order("id", { ascending: true });
-  if (error) throw error;
-  return rowsOf<GlobalPlugin>(data);
+  return rowsOf<GlobalPlugin>(
+    unwrap(
+      await client
+        .from("GlobalPlugin")
+        .select("*")
+        .eq("is_active", true)
+        .order("id", { ascending: true }),
+    ),
+  );
 }
 
 export async function getBusinessPluginSubscriptions(
   client: BackendClient,
   businessId: number,
 ): Promise<BusinessPluginSubscription[]> {
-  const { data, error } = await client
-    .from("BusinessPluginSubscription")
-    .select("*")
-    .eq("business_id", businessId);
-  if (error) throw error;
-  return rowsOf<BusinessPluginSubscription>(data);
+  return rowsOf<BusinessPluginSubscription>(
+    unwrap(
+      await client.from("BusinessPluginSubscription").select("*").eq("business_id", businessId),
+    ),
+  );
 }
 
 // Subscribing twice must not fail or add a second row: the upsert lands on the pair.
@@ -36,23 +37,26 @@ export async function setPluginSubscription(
   { businessId, pluginId, active }: PluginSubscriptionInput,
 ): Promise<BusinessPluginSubscription | null> {
   if (active) {
-    const { data, error } = await client
-      .from("BusinessPluginSubscription")
-      .upsert(
-        { business_id: businessId, plugin_id: pluginId },
-        { onConflict: "business_id,plugin_id" },
-      )
-      .select()
-      .single();
-    if (error) throw error;
-    return rowOf<BusinessPluginSubscription>(data);
+    return rowOf<BusinessPluginSubscription>(
+      unwrap(
+        await client
+          .from("BusinessPluginSubscription")
+          .upsert(
+            { business_id: businessId, plugin_id: pluginId },
+            { onConflict: "business_id,plugin_id" },
+          )
+          .select()
+          .single(),
+      ),
+    );
   }
-  const { error } = await client
-    .from("BusinessPluginSubscription")
-    .delete()
-    .eq("business_id", businessId)
-    .eq("plugin_id", pluginId);
-  if (error) throw error;
+  unwrap(
+    await client
+      .from("BusinessPluginSubscription")
+      .delete()
+      .eq("business_id", businessId)
+      .eq("plugin_id", pluginId),
+  );
   return null;
 }
 
@@ -60,12 +64,9 @@ export async function getBusinessModules(
   client: BackendClient,
   businessId: number,
 ): Promise<BusinessModule[]> {
-  const { data, error } = await client
-    .from("BusinessModule")
-    .select("*")
-    .eq("business_id", businessId);
-  if (error) throw error;
-  return rowsOf<BusinessModule>(data);
+  return rowsOf<BusinessModule>(
+    unwrap(await client.from("BusinessModule").select("*").eq("business_id", businessId)),
+  );
 }
 
 // A module is one row per business and code; switching it again updates that row.
@@ -73,19 +74,21 @@ export async function upsertBusinessModule(
   client: BackendClient,
   { businessId, pluginCode, isActive, settings }: BusinessModuleInput,
 ): Promise<BusinessModule> {
-  const { data, error } = await client
-    .from("BusinessModule")
-    .upsert(
-      {
-        business_id: businessId,
-        plugin_code: pluginCode,
-        is_active: isActive,
-        settings: settings ?? {},
-      },
-      { onConflict: "business_id,plugin_code" },
-    )
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<BusinessModule>(data);
+  return rowOf<BusinessModule>(
+    unwrap(
+      await client
+        .from("BusinessModule")
+        .upsert(
+          {
+            business_id: businessId,
+            plugin_code: pluginCode,
+            is_active: isActive,
+            settings: settings ?? {},
+          },
+          { onConflict: "business_id,plugin_code" },
+        )
+        .select()
+        .single(),
+    ),
+  );
 }

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { one, rowOf, rowsOf } from "@/data/rows";
+import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
 import type {
   RestaurantTable,
   RestaurantTableState,
@@ -24,52 +24,54 @@ export async function getRestaurantZones(
   client: BackendClient,
   businessId: number,
 ): Promise<RestaurantZone[]> {
-  const { data, error } = await client
-    .from("Module_RestaurantZone")
-    .select("*")
-    .eq("business_id", businessId)
-    .order("id", { ascending: true });
-  if (error) throw error;
-  return rowsOf<RestaurantZone>(data);
+  return rowsOf<RestaurantZone>(
+    unwrap(
+      await client
+        .from("Module_RestaurantZone")
+        .select("*")
+        .eq("business_id", businessId)
+        .order("id", { ascending: true }),
+    ),
+  );
 }
 
 export async function createRestaurantZone(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<RestaurantZone> {
-  const { data, error } = await client
-    .from("Module_RestaurantZone")
-    .insert({ business_id: businessId, name })
-    .select()
-    .single();
-  if (error) throw error;
-  return rowOf<RestaurantZone>(data);
+  return rowOf<RestaurantZone>(
+    unwrap(
+      await client
+        .from("Module_RestaurantZone")
+        .insert({ business_id: businessId, name })
+        .select()
+        .single(),
+    ),
+  );
 }
 
 export async function getRestaurantTables(
   client: BackendClient,
   businessId: number,
 ): Promise<RestaurantTableState[]> {
-  const { data, error } = await client
-    .from(TABLES)
-    .select("*")
-    .eq("business_id", businessId)
-    .eq("is_active", true);
-  if (error) throw error;
+  const data = unwrap(
+    await client.from(TABLES).select("*").eq("business_id", businessId).eq("is_active", true),
+  );
   const tables = rowsOf<RestaurantTable>(data);
   if (tables.length === 0) return [];
 
   // Only the links of these tables: reading every link the terminal may see would pull in
   // other businesses' orders and grow with the whole history.
-  const { data: linkData, error: linkError } = await client
-    .from(TABLE_ORDERS)
-    .select("diners_count, order_id, table_id, Order!order_id(status_id, Status!status_id(name))")
-    .in(
-      "table_id",
-      tables.map((table) => table.id),
-    )
-    .order("order_id", { ascending: false });
-  if (linkError) throw linkError;
+  const linkData = unwrap(
+    await client
+      .from(TABLE_ORDERS)
+      .select("diners_count, order_id, table_id, Order!order_id(status_id, Status!status_id(name))")
+      .in(
+        "table_id",
+        tables.map((table) => table.id),
+      )
+      .order("order_id", { ascending: false }),
+  );
   type Link = {
     diners_count: number | null;
     order_id: number;
@@ -100,7 +102,7 @@ export async function getTableOrderHistory(
   page: number,
   pageSize: number,
 ): Promise<TableHistoryPage> {
-  const { data, error, count } = await client
+  const answer = await client
     .from(TABLE_ORDERS)
     .select(
       `order_id, diners_count,
@@ -110,14 +112,13 @@ export async function getTableOrderHistory(
     .eq("table_id", tableId)
     .order("order_id", { ascending: false })
     .range(page * pageSize, (page + 1) * pageSize - 1);
-  if (error) throw error;
   type Row = {
     order_id: number;
     diners_count: number | null;
     Order: (StatusEmbed & { local_id: number; created_at: string; total_amount: number }) | null;
   };
   return {
-    data: rowsOf<Row>(data).map((row) => {
+    data: rowsOf<Row>(unwrap(answer)).map((row) => {
       const order = one(row.Order);
       return {
         order_id: row.order_id,
@@ -128,7 +129,7 @@ export async function getTableOrderHistory(
         diners_count: row.diners_count,
       };
     }),
-    count: count ?? 0,
+    count: answer.count ?? 0,
   };
 }
 
@@ -138,12 +139,13 @@ export async function saveZoneLayout(
   client: BackendClient,
   { businessId, zoneId, tables }: ZoneLayoutInput,
 ): Promise<true> {
-  const { data, error } = await client
-    .from(TABLES)
-    .select("id, name, grid_x, grid_y, is_active")
-    .eq("business_id", businessId)
-    .eq("zone_id", zoneId);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from(TABLES)
+      .select("id, name, grid_x, grid_y, is_active")
+      .eq("business_id", businessId)
+      .eq("zone_id", zoneId),
+  );
   const existing =
     rowsOf<Pick<RestaurantTable, "id" | "name" | "grid_x" | "grid_y" | "is_active">>(data);
 
@@ -152,11 +154,7 @@ export async function saveZoneLayout(
     .filter((row) => row.is_active && !givenNames.has(row.name))
     .map((row) => row.id);
   if (removedIds.length > 0) {
-    const { error: removeError } = await client
-      .from(TABLES)
-      .update({ is_active: false })
-      .in("id", removedIds);
-    if (removeError) throw removeError;
+    unwrap(await client.from(TABLES).update({ is_active: false }).in("id", removedIds));
   }
 
   // Of two rows with one name, the active one is the table on the plan.
@@ -179,12 +177,10 @@ export async function saveZoneLayout(
     return row ? [{ id: row.id, ...table }] : [];
   });
   if (added.length > 0) {
-    const { error: insertError } = await client.from(TABLES).insert(added);
-    if (insertError) throw insertError;
+    unwrap(await client.from(TABLES).insert(added));
   }
   if (moved.length > 0) {
-    const { error: upsertError } = await client.from(TABLES).upsert(moved);
-    if (upsertError) throw upsertError;
+    unwrap(await client.from(TABLES).upsert(moved));
   }
   return true;
 }

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { rowOf, rowsOf } from "@/data/rows";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
 import type {
   ActiveShift,
@@ -46,17 +46,18 @@ export async function getActiveShift(
   client: BackendClient,
   terminalId: number,
 ): Promise<ActiveShift | null> {
-  const { data, error } = await client
-    .from("PosShift")
-    .select(
-      `id, opened_at, opened_by_operator_id, status,
+  const data = unwrap(
+    await client
+      .from("PosShift")
+      .select(
+        `id, opened_at, opened_by_operator_id, status,
        balances:PosShiftBalance(currency_id, currency:SupportedCurrencies(id, name))`,
-    )
-    .eq("terminal_id", terminalId)
-    .eq("status", "OPEN")
-    .limit(1)
-    .maybeSingle();
-  if (error) throw error;
+      )
+      .eq("terminal_id", terminalId)
+      .eq("status", "OPEN")
+      .limit(1)
+      .maybeSingle(),
+  );
   return rowOf<ActiveShift | null>(data ?? null);
 }
 
@@ -64,28 +65,31 @@ export async function getShiftActiveCurrencies(
   client: BackendClient,
   shiftId: number,
 ): Promise<SupportedCurrency[]> {
-  const { data, error } = await client.rpc("get_shift_active_currencies", {
-    p_shift_id: shiftId,
-  });
-  if (error) throw error;
-  return rowsOf<SupportedCurrency>(data);
+  return rowsOf<SupportedCurrency>(
+    unwrap(
+      await client.rpc("get_shift_active_currencies", {
+        p_shift_id: shiftId,
+      }),
+    ),
+  );
 }
 
 export async function createShift(
   client: BackendClient,
   { terminalId, operatorId, openingCash, openingBalances }: OpenShiftRequest,
 ): Promise<NewShift> {
-  const { data, error } = await client
-    .from("PosShift")
-    .insert({
-      terminal_id: terminalId,
-      opened_by_operator_id: operatorId,
-      status: "OPEN",
-      opened_at: new Date().toISOString(),
-    })
-    .select("id, opened_at, status")
-    .single();
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("PosShift")
+      .insert({
+        terminal_id: terminalId,
+        opened_by_operator_id: operatorId,
+        status: "OPEN",
+        opened_at: new Date().toISOString(),
+      })
+      .select("id, opened_at, status")
+      .single(),
+  );
   const shift = rowOf<NewShift>(data);
   const balances =
     openingBalances.length > 0
@@ -128,22 +132,24 @@ export async function createCashMovement(
   client: BackendClient,
   request: CashMovementRequest,
 ): Promise<{ id: number }> {
-  const { data, error } = await client
-    .from("PosCashMovement")
-    .insert({
-      shift_id: request.shiftId,
-      operator_id: request.operatorId ?? null,
-      user_id: request.userId ?? null,
-      type: request.type,
-      amount: request.amount,
-      currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
-      concept: request.concept,
-      created_at: new Date().toISOString(),
-    })
-    .select("id")
-    .single();
-  if (error) throw error;
-  return rowOf<{ id: number }>(data);
+  return rowOf<{ id: number }>(
+    unwrap(
+      await client
+        .from("PosCashMovement")
+        .insert({
+          shift_id: request.shiftId,
+          operator_id: request.operatorId ?? null,
+          user_id: request.userId ?? null,
+          type: request.type,
+          amount: request.amount,
+          currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
+          concept: request.concept,
+          created_at: new Date().toISOString(),
+        })
+        .select("id")
+        .single(),
+    ),
+  );
 }
 
 export async function listShifts(
@@ -164,9 +170,7 @@ export async function listShifts(
   if (branchId) query = query.eq("terminal.branch_id", branchId);
   if (status !== "ALL") query = query.eq("status", status);
   if (text) query = query.ilike("opened_by.name", `%${text}%`);
-  const { data, error } = await query.order("opened_at", { ascending: false });
-  if (error) throw error;
-  return rowsOf<ShiftListRow>(data);
+  return rowsOf<ShiftListRow>(unwrap(await query.order("opened_at", { ascending: false })));
 }
 
 export async function listCashMovements(
@@ -184,9 +188,7 @@ export async function listCashMovements(
   if (type !== "ALL") query = query.eq("type", type);
   const text = search.trim();
   if (text) query = query.ilike("concept", `%${text}%`);
-  const { data, error } = await query.order("created_at", { ascending: false });
-  if (error) throw error;
-  return rowsOf<CashMovementListRow>(data);
+  return rowsOf<CashMovementListRow>(unwrap(await query.order("created_at", { ascending: false })));
 }
 
 export async function getShiftDetail(client: BackendClient, shiftId: number): Promise<ShiftDetail> {

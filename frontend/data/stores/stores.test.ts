@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { fakeSettingsFile, installBridgeFake } from "@/bridge/fake";
+import { installBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "./operator-store";
 import { useTerminalStore, type TerminalData } from "./terminal-store";
 
@@ -29,7 +29,7 @@ describe("terminal store", () => {
     ["only the record", { terminalData: terminal }, false],
     ["nothing", {}, false],
   ])("init with %s in the settings file", async (_, contents, paired) => {
-    fakeSettingsFile(installBridgeFake(), contents);
+    installBridgeFake().settingsFile(contents);
     expect(useTerminalStore.getState().isInitializing).toBe(true);
 
     await useTerminalStore.getState().init();
@@ -46,7 +46,7 @@ describe("terminal store", () => {
     ["the record is damaged", "ok", { deviceToken: "tok", terminalData: { id: "x" } }],
   ])("init ends unpaired and logs when %s", async (_, mode, contents) => {
     const bridge = installBridgeFake();
-    fakeSettingsFile(bridge, contents);
+    bridge.settingsFile(contents);
     if (mode === "unreadable") {
       bridge.handle("plugin:store|load", () => {
         throw "permission denied";
@@ -70,7 +70,7 @@ describe("terminal store", () => {
       ...terminal,
       settings: { receiptPrinterName: "EPSON", receiptPrinterSize: "76mm" },
     };
-    fakeSettingsFile(installBridgeFake(), { deviceToken: "tok", terminalData: damaged });
+    installBridgeFake().settingsFile({ deviceToken: "tok", terminalData: damaged });
 
     await useTerminalStore.getState().init();
 
@@ -82,7 +82,7 @@ describe("terminal store", () => {
 
   it("pairs and unpairs, writing the token first, and a restart reads the pairing back", async () => {
     const bridge = installBridgeFake();
-    const file = fakeSettingsFile(bridge);
+    const file = bridge.settingsFile();
 
     await useTerminalStore.getState().setPairedInfo("tok", terminal);
     expect(terminalState()).toMatchObject({ isPaired: true, deviceToken: "tok" });
@@ -106,7 +106,7 @@ describe("terminal store", () => {
 
   it("keeps the state when a pairing write fails", async () => {
     const bridge = installBridgeFake();
-    fakeSettingsFile(bridge);
+    bridge.settingsFile();
     bridge.handle("plugin:store|set", () => {
       throw "disk full";
     });
@@ -118,7 +118,7 @@ describe("terminal store", () => {
   });
 
   it("updateSettings lays fields over the record and removes one given as absent", async () => {
-    const file = fakeSettingsFile(installBridgeFake(), {
+    const file = installBridgeFake().settingsFile({
       deviceToken: "tok",
       terminalData: terminal,
     });
@@ -141,7 +141,7 @@ describe("terminal store", () => {
 
   it("updateSettings adds the first choice and does nothing before pairing", async () => {
     const bridge = installBridgeFake();
-    const file = fakeSettingsFile(bridge);
+    const file = bridge.settingsFile();
 
     await useTerminalStore.getState().updateSettings({ receiptPrinterName: "EPSON" });
     expect(bridge.calls).toEqual([]);
@@ -157,7 +157,7 @@ describe("terminal store", () => {
 
   it("updateSettings keeps the new settings in the state when the write fails", async () => {
     const bridge = installBridgeFake();
-    fakeSettingsFile(bridge, { deviceToken: "tok", terminalData: terminal });
+    bridge.settingsFile({ deviceToken: "tok", terminalData: terminal });
     await useTerminalStore.getState().init();
     bridge.handle("plugin:store|save", () => {
       throw "disk full";

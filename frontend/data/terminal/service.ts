@@ -1,5 +1,8 @@
 import type { BackendClient } from "@/data/client";
-import type { TerminalContext, TerminalRow } from "./types";
+import { edgeFunctionErrorMessage } from "@/data/edge-function";
+import { unwrap } from "@/data/rows";
+import type { TerminalData } from "@/data/stores/terminal-store";
+import type { TerminalContext, TerminalRow, TerminalStanding, TerminalStatusRow } from "./types";
 
 export async function getTerminalContext(
   client: BackendClient,
@@ -28,11 +31,70 @@ export async function getActiveTerminals(
   client: BackendClient,
   businessId: number,
 ): Promise<TerminalRow[]> {
-  const { data, error } = await client
-    .from("Terminal")
-    .select(TERMINAL_COLUMNS)
-    .eq("business_id", businessId)
-    .eq("is_active", true);
-  if (error) throw error;
+  const data = unwrap(
+    await client
+      .from("Terminal")
+      .select(TERMINAL_COLUMNS)
+      .eq("business_id", businessId)
+      .eq("is_active", true),
+  );
   return (data ?? []) as TerminalRow[];
+}
+
+export interface PairTerminalResult {
+  accessToken: string;
+  terminal: TerminalData;
+}
+
+// Pairs this terminal with a branch terminal by its one-time code; fails with the text to show.
+export async function pairTerminal(
+  client: BackendClient,
+  pairingCode: string,
+): Promise<PairTerminalResult> {
+  return edgeFunctionErrorMessage(
+    await client.functions.invoke<PairTerminalResult>("pair-terminal", {
+      body: { pairing_code: pairingCode },
+    }),
+  );
+}
+
+// Tells the backend that this device leaves its terminal.
+export async function unpairDevice(client: BackendClient, deviceToken: string): Promise<void> {
+  unwrap(await client.rpc("unpair_device", { p_device_token: deviceToken }));
+}
+
+// Whether the terminal opens sales only inside an open cash shift.
+export async function requiresCashSession(
+  client: BackendClient,
+  terminalId: number,
+): Promise<boolean> {
+  const row = unwrap(
+    await client
+      .from("Terminal")
+      .select("require_cash_session")
+      .eq("id", terminalId)
+      .single<{ require_cash_session: boolean | null }>(),
+  );
+  return Boolean(row?.require_cash_session);
+}
+
+// "PGRST116" is the missing row. The backend reports a revoked or expired device token with
+// its own codes, so the HTTP status of the failing response counts as well.
+const GONE_CODES = new Set(["PGRST116", "401", "403"]);
+const GONE_STATUSES = new Set([401, 403]);
+
+// What the backend says of the terminal record behind this device: the record, gone (missing
+// or no longer open to this device), or unreadable for now.
+export async function getTerminalStanding(
+  client: BackendClient,
+  terminalId: number,
+): Promise<TerminalStanding> {
+  const { data, error, status } = await client
+    .from("Terminal")
+    .select("is_active, status, device_token")
+    .eq("id", terminalId)
+    .single<TerminalStatusRow>();
+  if (!error) return { kind: "found", row: data };
+  if (GONE_CODES.has(error.code) || GONE_STATUSES.has(status)) return { kind: "gone" };
+  return { kind: "unreadable", message: error.message };
 }

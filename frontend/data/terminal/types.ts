@@ -12,3 +12,15 @@ export interface TerminalRow {
   branch_id: number;
   is_active: boolean;
 }
+
+// What the watchdog reads of the terminal's own record.
+export interface TerminalStatusRow {
+  is_active: boolean;
+  status: string;
+  device_token: string | null;
+}
+
+export type TerminalStanding =
+  | { kind: "found"; row: TerminalStatusRow | null }
+  | { kind: "gone" }
+  | { kind: "unreadable"; message: string };
