@@ -73,34 +73,43 @@ describe("the bridge in the real window", () => {
     const { driver } = session;
     await waitForBridge(driver);
 
-    await driver.executeAsync(
-      `const done = arguments[0];
+    // A frame of the page, even of its own origin, posts a call the way the page's bridge
+    // object does: it is not the main frame, so nothing answers and nothing opens.
+    const marker = `https://example.com/from-a-frame?run=${Date.now()}`;
+    const framed = await driver.executeAsync<unknown>(
+      `const [marker, done] = arguments;
+       const replies = [];
+       window.addEventListener("message", (event) => {
+         if (event.data && event.data.qvBridgeReply === 424242) replies.push(event.data);
+       });
+       const call = { qvBridgeCall: 424242, cmd: "plugin:opener|open_url", args: JSON.stringify({ url: marker }) };
        const frame = document.createElement("iframe");
-       frame.id = "probe-frame";
-       frame.srcdoc = "<p>frame</p>";
-       frame.onload = () => done();
-       document.body.appendChild(frame);`,
-    );
-    const bare = await driver.executeAsync<unknown>(
-      `const done = arguments[0];
-       const frame = document.getElementById("probe-frame");
-       const message = JSON.stringify({ key: "guess", cmd: "plugin:app|name", args: {} });
-       try { window.__SHELL_INTERNALS__ = {}; } catch {}
-       Promise.all([
-         window.webkit.messageHandlers.qvBridge.postMessage(message),
-         frame.contentWindow.webkit.messageHandlers.qvBridge.postMessage(message),
-       ]).then((replies) => done({
-         replies: replies.map((reply) => JSON.parse(reply)),
+       frame.srcdoc = "<p>frame</p><script>parent.frameRan = true; parent.postMessage(" + JSON.stringify(call) + ", '*')<" + "/script>";
+       frame.onload = () => setTimeout(() => done({
+         replies,
+         frameRan: window.frameRan === true,
          frameHasBridge: "__SHELL_INTERNALS__" in frame.contentWindow,
-         replaced: typeof window.__SHELL_INTERNALS__.invoke,
-         visible: Object.keys(window.__SHELL_INTERNALS__).sort(),
-       }), (failure) => done({ failure: String(failure) }));`,
+         pageHandler: typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge),
+         frameHandler: typeof (frame.contentWindow.webkit && frame.contentWindow.webkit.messageHandlers && frame.contentWindow.webkit.messageHandlers.qvBridge),
+       }), 1500);
+       document.body.appendChild(frame);`,
+      marker,
     );
-    const denied = { ok: false, error: "Command plugin:app|name not allowed by ACL" };
-    expect(bare).toEqual({
-      replies: [denied, denied],
+    expect(framed).toEqual({
+      replies: [],
+      frameRan: true,
       frameHasBridge: false,
-      replaced: "function",
+      pageHandler: "undefined",
+      frameHandler: "undefined",
+    });
+    expect(openedUrls()).not.toContain(marker);
+
+    const replaced = await driver.execute<unknown>(
+      `try { window.__SHELL_INTERNALS__ = {}; } catch {}
+       return { invoke: typeof window.__SHELL_INTERNALS__.invoke, visible: Object.keys(window.__SHELL_INTERNALS__).sort() };`,
+    );
+    expect(replaced).toEqual({
+      invoke: "function",
       visible: ["deliver", "invoke", "metadata", "transformCallback", "unregisterCallback"],
     });
 
@@ -140,7 +149,7 @@ describe("the bridge in the real window", () => {
     const loaded = await invokeInPage(driver, "plugin:store|load", { path: ".settings.dat" });
     const rid = (loaded as { resolved: number }).resolved;
     const tooDeep = "Bridge message nested too deeply: at most 128 levels of arrays and objects";
-    // As deep as the page's own JSON.stringify goes, through the bridge object…
+    // As deep as the page's own JSON.stringify goes; the shell's unit tests go far deeper.
     const deep = await driver.executeAsync<unknown>(
       `const [rid, done] = arguments;
        let value = [];
@@ -150,15 +159,6 @@ describe("the bridge in the real window", () => {
       rid,
     );
     expect(deep).toEqual({ rejected: tooDeep });
-    // …and far deeper as a message written by hand.
-    const handWritten = await driver.executeAsync<unknown>(
-      `const done = arguments[0];
-       const depth = 100000;
-       const message = '{"key":"k","cmd":"plugin:store|set","args":{"rid":1,"key":"deep","value":' +
-         "[".repeat(depth) + "]".repeat(depth) + "}}";
-       window.webkit.messageHandlers.qvBridge.postMessage(message).then((reply) => done(JSON.parse(reply)));`,
-    );
-    expect(handWritten).toEqual({ ok: false, error: tooDeep });
     expect(await invokeInPage(driver, "plugin:store|get", { rid, key: "deep" })).toEqual({
       resolved: [null, false],
     });

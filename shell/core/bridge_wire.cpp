@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/core/asset_protocol.hpp"
-
 namespace qv::shell {
 namespace {
 
@@ -157,10 +155,7 @@ std::string delivery_script(std::uint32_t callback_id, const Json& message) {
   return "window.__SHELL_INTERNALS__.deliver(" + script_string_literal(payload) + ");";
 }
 
-std::string bridge_script(std::string_view source, std::string_view key,
-                          std::string_view window_label) {
-  const std::string config =
-      json_text(Json{{"key", key}, {"label", window_label}, {"origin", kAssetOrigin}});
+std::string script_with_config(std::string_view source, const Json& config) {
   // The source is one function expression; a formatter may end it with ";", which would turn
   // the call below into a separate statement, so the expression is parenthesised without it.
   std::string_view expression = source;
@@ -169,7 +164,10 @@ std::string bridge_script(std::string_view source, std::string_view key,
     expression.remove_suffix(1);
   }
   std::string script = "(";
-  script.append(expression).append("\n)(").append(script_string_literal(config)).append(");\n");
+  script.append(expression)
+      .append("\n)(")
+      .append(script_string_literal(json_text(config)))
+      .append(");\n");
   return script;
 }
 

@@ -71,14 +71,16 @@ TEST(DeliveryScript, PassesTheMessageAsOneLiteralToTheDeliveryFunction) {
             (Json{{"id", 7}, {"message", {{"payload", "</script>\u2028\"); evil(); (\""}}}}));
 }
 
-TEST(BridgeScript, CallsTheFunctionWithItsConfigurationAsData) {
+TEST(InjectedScript, CallsTheFunctionWithItsConfigurationAsData) {
   const std::string expected =
       R"X(((function (c) {})
-)("{\"key\":\"k\\\"\u003c/script\u003e\",\"label\":\"main\",\"origin\":\"quelvora://app\"}");
+)("{\"key\":\"k\\\"\u003c/script\u003e\",\"label\":\"main\"}");
 )X";
   // Whether or not the source ends its expression with a semicolon, the call stays one call.
   for (const std::string_view source : {"(function (c) {})", "(function (c) {});\n"}) {
-    EXPECT_EQ(bridge_script(source, "k\"</script>", "main"), expected) << source;
+    EXPECT_EQ(script_with_config(source, Json{{"key", "k\"</script>"}, {"label", "main"}}),
+              expected)
+        << source;
   }
 }
 
