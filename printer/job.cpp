@@ -20,4 +20,14 @@ PaperMetrics paper_metrics(PaperSize size) {
   return {576, 48};
 }
 
+std::string quoted_value(std::string_view value) {
+  if (value.size() <= kQuotedValueBytes) return std::string(value);
+  std::size_t end = kQuotedValueBytes;
+  // Back to the start of a character: never past a UTF-8 lead byte's continuation bytes.
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0U) == 0x80U) --end;
+  std::string quoted(value.substr(0, end));
+  quoted.append("\u2026");
+  return quoted;
+}
+
 }  // namespace qv::printer

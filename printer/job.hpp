@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -93,6 +94,80 @@ struct PaperMetrics {
 
 PaperMetrics paper_metrics(PaperSize size);
 
+// Errors quote at most this many bytes of a value the job gave, so that a huge bad value
+// never makes a huge message.
+inline constexpr std::size_t kQuotedValueBytes = 64;
+
+// The value itself when it is that short; otherwise its first whole characters within the
+// limit and "…".
+std::string quoted_value(std::string_view value);
+
+// ---- Style words ----------------------------------------------------------------------
+// The words of `align`, `font` and `size`, read once into the value the printer has a
+// command for. A word matches its name without regard to ASCII case; any other word is
+// Other, which the printer has no command for (the renderer sends nothing for it). The
+// order of the names is the order of the values, which is the command's own parameter.
+
+enum class Align : std::uint8_t { Left, Center, Right, Other };
+enum class Font : std::uint8_t { A, B, C, Other };
+enum class TextSize : std::uint8_t { Normal, Height, Width, Double, Other };
+
+template <typename Enum>
+struct StyleWordNames;
+template <>
+struct StyleWordNames<Align> {
+  static constexpr std::array<std::string_view, 3> kNames = {"left", "center", "right"};
+};
+template <>
+struct StyleWordNames<Font> {
+  static constexpr std::array<std::string_view, 3> kNames = {"a", "b", "c"};
+};
+template <>
+struct StyleWordNames<TextSize> {
+  static constexpr std::array<std::string_view, 4> kNames = {"normal", "height", "width", "double"};
+};
+
+template <typename Enum>
+class StyleWord {
+ public:
+  constexpr StyleWord() = default;
+  constexpr StyleWord(Enum value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  constexpr StyleWord(const char* word)               // NOLINT(google-explicit-constructor)
+      : value_(parse(word)) {}
+  template <typename Word>
+  requires std::is_convertible_v<const Word&, std::string_view>
+  constexpr StyleWord(const Word& word)  // NOLINT(google-explicit-constructor)
+      : value_(parse(word)) {}
+
+  [[nodiscard]] constexpr Enum value() const { return value_; }
+  constexpr bool operator==(const StyleWord&) const = default;
+  constexpr bool operator==(Enum other) const { return value_ == other; }
+
+ private:
+  static constexpr Enum parse(std::string_view word) {
+    const auto& names = StyleWordNames<Enum>::kNames;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (equal_ignoring_ascii_case(word, names[i])) return static_cast<Enum>(i);
+    }
+    return Enum::Other;
+  }
+  // `name` is lower case.
+  static constexpr bool equal_ignoring_ascii_case(std::string_view word, std::string_view name) {
+    if (word.size() != name.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char c = word[i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
+    }
+    return true;
+  }
+
+  Enum value_{};
+};
+
+using AlignWord = StyleWord<Align>;
+using FontWord = StyleWord<Font>;
+using SizeWord = StyleWord<TextSize>;
+
 // ---- Records -------------------------------------------------------------------------
 // "Optional" keys are std::optional; keys with a default carry it as a member initialiser.
 
@@ -117,13 +192,13 @@ struct PrinterOptions {
 struct GlobalStyles {
   std::optional<bool> bold;
   std::optional<bool> underline;
-  std::optional<std::string> align;
+  std::optional<AlignWord> align;
   std::optional<bool> italic;
   std::optional<bool> invert;
-  std::optional<std::string> font;
+  std::optional<FontWord> font;
   std::optional<bool> rotate;
   std::optional<bool> upside_down;
-  std::optional<std::string> size;
+  std::optional<SizeWord> size;
 
   bool operator==(const GlobalStyles&) const = default;
 };
@@ -169,7 +244,7 @@ struct Qr {
   std::uint8_t size = 0;
   std::string error_correction;
   std::uint8_t model = 0;
-  std::optional<std::string> align;
+  std::optional<AlignWord> align;
   bool operator==(const Qr&) const = default;
 };
 
@@ -179,7 +254,7 @@ struct Barcode {
   std::uint8_t width = 0;
   std::uint8_t height = 0;
   std::string text_position;
-  std::optional<std::string> align;
+  std::optional<AlignWord> align;
   bool operator==(const Barcode&) const = default;
 };
 

@@ -5,6 +5,8 @@
 // not null; integers must be JSON integers within their type's range; and any record may
 // instead be written as an array of its values in declaration order.
 
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,16 @@
 namespace qv::printer {
 
 Result<PrintJobRequest> read_print_job(const nlohmann::json& json);
+
+// The largest job text we read. A receipt with a logo is a few hundred kilobytes; this
+// leaves room for a large photograph while refusing a job that could only hurt.
+inline constexpr std::size_t kMaxJobTextBytes = std::size_t{32} << 20U;
+inline constexpr std::string_view kJobNotJson = "the job is not valid JSON";
+
+// The job straight from its JSON text, with the same result and the same error texts as
+// parsing it and calling read_print_job; kJobNotJson when the text is not JSON. A
+// well-formed job is read without building the reference document at all.
+Result<PrintJobRequest> read_print_job_text(std::string_view text);
 Result<TestPrintRequest> read_test_print_request(const nlohmann::json& json);
 
 // The printer list as the front end receives it: an array of objects with four string keys.

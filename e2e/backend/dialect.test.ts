@@ -53,7 +53,7 @@ describe("reads through the backend client", () => {
         { id: 3, ShopItem: [{ shop_id: 1 }] },
         { id: 4, ShopItem: [{ shop_id: 1 }] },
       ],
-      count: 12,
+      count: 15,
     },
     {
       name: "a filter on a required to-one embed keeps only matching parents",

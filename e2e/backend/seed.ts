@@ -304,6 +304,89 @@ function catalog(db: Database): void {
   ]);
 }
 
+/**
+ * What the sales screen shows beyond the basic catalog: a burger with a required choice and
+ * extras, an ice cream whose flavours fill slots, and a rope sold by the metre. The groups
+ * belong to their item, so the business's shared groups stay as they were.
+ */
+function salesScreenCatalog(db: Database): void {
+  const item = (name: string, category: number, price: number, extra: Row = {}) =>
+    db.insert("Item", {
+      business_id: 1,
+      kind_id: 1,
+      name,
+      category_id: category,
+      price,
+      cost_price: Math.round(price * 0.5),
+      created_at: at(20, 9),
+      ...extra,
+    });
+  const burger = item("Hamburguesa Completa", 5, 850000, {
+    description: "Medallón de carne con lechuga y tomate",
+  });
+  const iceCream = item("Helado 1/4 kg", 5, 450000);
+  const rope = item("Soga de Nylon", 2, 35000, { base_unit: "METER" });
+  for (const added of [burger, iceCream, rope]) {
+    db.insert("ShopItem", { item_id: added.id, shop_id: 1 });
+    db.insert("ShopItem", { item_id: added.id, shop_id: 3 });
+  }
+  db.insert("ItemPriceList", { item_id: burger.id, price_list_id: 1, price_cents: 700000 });
+
+  const group = (itemId: unknown, row: Row, options: [string, number][]) => {
+    const created = db.insert("VariantGroup", { business_id: 1, custom_item_id: itemId, ...row });
+    options.forEach(([name, price_delta], sort_order) =>
+      db.insert("VariantOption", { group_id: created.id, name, price_delta, sort_order }),
+    );
+    db.insert("ItemVariantGroup", {
+      item_id: itemId,
+      group_id: created.id,
+      sort_order: created.id,
+    });
+  };
+  group(
+    burger.id,
+    {
+      name: "Punto de la carne",
+      selection_type: "single",
+      min_selections: 1,
+      max_selections: 1,
+      is_required: true,
+    },
+    [
+      ["Jugoso", 0],
+      ["A punto", 0],
+      ["Bien cocido", 0],
+    ],
+  );
+  group(
+    burger.id,
+    { name: "Agregados", selection_type: "multi", min_selections: 0, max_selections: 3 },
+    [
+      ["Cheddar", 80000],
+      ["Panceta", 120000],
+      ["Huevo frito", 60000],
+      ["Cebolla caramelizada", 50000],
+    ],
+  );
+  group(
+    iceCream.id,
+    {
+      name: "Gustos",
+      selection_type: "multi_slot",
+      min_selections: 1,
+      max_selections: 3,
+      is_required: true,
+      affects_price: false,
+    },
+    [
+      ["Chocolate", 0],
+      ["Dulce de leche", 0],
+      ["Frutilla", 0],
+      ["Vainilla", 0],
+    ],
+  );
+}
+
 const sale = (items: Row, extra: Row = {}): Row => {
   const lines = Object.values(items) as Row[];
   const total = lines.reduce((sum, line) => {
@@ -505,6 +588,7 @@ export function seed(
     referenceData(db);
     business(db);
     catalog(db);
+    salesScreenCatalog(db);
     history(db, setClock, now);
   });
 }

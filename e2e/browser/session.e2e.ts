@@ -123,7 +123,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
     await pair(page, CAJA_1.code);
     await typePin(page, CASHIER_PIN);
     await page.waitForURL("**/dashboard/open-shift");
-    await page.getByRole("heading", { name: "Abrir Caja" }).waitFor();
+    await page.getByRole("heading", { name: "Apertura de Caja" }).waitFor();
     const stored = () =>
       page.evaluate(() => ({
         deviceToken: JSON.parse(localStorage.getItem("deviceToken") ?? "null") as unknown,

@@ -4,9 +4,15 @@ import { invokeInPage, waitForBridge } from "./bridge-page";
 import { requestWindowClose, type ShellSession, startShell } from "./shell-session";
 import type { WebDriver } from "./webdriver";
 
+// A page of the app's own origin that runs none of the front end, whose window-close guard
+// would otherwise answer the close request as well.
+const PAGE_WITHOUT_FRONT_END = "quelvora://app/brand/icon-blue.svg";
+
 // Listens to the close request from the page; each event is kept in window.closeEvents, and
 // with `destroyOnClose` the listener destroys the window as the front end's guard does.
 async function listenForClose(driver: WebDriver, destroyOnClose = false): Promise<number> {
+  if ((await driver.url()) !== PAGE_WITHOUT_FRONT_END)
+    await driver.navigate(PAGE_WITHOUT_FRONT_END);
   await waitForBridge(driver);
   return driver.executeAsync<number>(
     `const [event, destroyOnClose, done] = arguments;

@@ -6,35 +6,11 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { type Backend, startBackend } from "../backend/server";
 import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
 import { type ShellSession, startShell } from "./shell-session";
-import type { ElementReference, WebDriver } from "./webdriver";
+import { clickButton, typePin, waitForScreen, waitForText } from "./page-actions";
+import type { WebDriver } from "./webdriver";
 
 const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
 const ROOT_ADDRESS = "quelvora://app/";
-
-function waitForText(driver: WebDriver, text: string): Promise<unknown> {
-  return driver.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`);
-}
-
-async function clickButton(driver: WebDriver, label: string): Promise<void> {
-  const button = await driver.execute<ElementReference | null>(
-    `return [...document.querySelectorAll("button")].find(
-       (button) => button.textContent.trim() === arguments[0] && !button.disabled) ?? null;`,
-    label,
-  );
-  if (!button) throw new Error(`no enabled button "${label}"`);
-  await driver.click(button);
-}
-
-async function typePin(driver: WebDriver, pin: string): Promise<void> {
-  for (const digit of pin) await clickButton(driver, digit);
-}
-
-async function waitForScreen(driver: WebDriver, paths: string[], heading: string): Promise<void> {
-  await driver.waitFor(
-    `return ${JSON.stringify(paths)}.includes(location.pathname) &&
-       [...document.querySelectorAll("h1")].some((h1) => h1.textContent === ${JSON.stringify(heading)});`,
-  );
-}
 
 // Kept for a look at the window when QV_E2E_SCREENSHOT_DIR names a folder.
 async function keepScreenshot(driver: WebDriver, name: string): Promise<void> {

@@ -2,7 +2,9 @@
 // and mounts the services that run beside every screen, with the start-up gate in front of
 // the routed app.
 import { QueryClientProvider } from "@tanstack/react-query";
+import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
+import { WindowCloseGuard } from "@/shifts";
 import { Toaster } from "@/ui/toaster";
 import { queryClient } from "./query-client";
 
@@ -12,9 +14,9 @@ export function AppRoot() {
   return (
     <QueryClientProvider client={queryClient}>
       <Toaster />
-      {/* The print-queue spooler mounts here. */}
+      <PrintSpooler />
       <UpdateDialog />
-      {/* The window-close guard mounts here. */}
+      <WindowCloseGuard />
       <StartupGate />
     </QueryClientProvider>
   );

@@ -48,7 +48,7 @@ describe("routes and guards", () => {
       cashier,
       { requireCashSession: { body: { require_cash_session: true } } },
       "/dashboard/open-shift",
-      "Abrir Caja",
+      "Apertura de Caja",
     ],
     [
       "the sales screen, when the requirement cannot be read",
@@ -58,14 +58,7 @@ describe("routes and guards", () => {
       "/dashboard/pos",
       "Punto de Venta",
     ],
-    [
-      "an open screen",
-      "/dashboard/orders",
-      cashier,
-      {},
-      "/dashboard/orders",
-      "Historial de Órdenes",
-    ],
+    ["an open screen", "/dashboard/orders", cashier, {}, "/dashboard/orders", "Órdenes"],
   ])("%s", async (_, path, operator, backendState, landing, title) => {
     serveTerminal(backendState);
     const { router } = await start(path, operator);

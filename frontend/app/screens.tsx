@@ -12,9 +12,14 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
+import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
+import { OrdersPage } from "@/orders";
+import { PosPage } from "@/pos";
+import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
+import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
 
 // Every tab but "suggestion" is the bug report's; an absent or empty one is "bug".
@@ -34,6 +39,7 @@ export const screens = [
     path: "/pos",
     title: "Punto de Venta",
     subsystem: "pos",
+    component: PosPage,
     search: z.object({ tableId: z.number().optional().catch(undefined) }),
     beforeLoad: shiftGuard,
     menu: { group: "Operaciones", icon: ShoppingCart },
@@ -42,6 +48,7 @@ export const screens = [
     path: "/orders",
     title: "Historial de Órdenes",
     subsystem: "orders",
+    component: OrdersPage,
     search: z.object({ orderId: z.number().optional() }),
     menu: { group: "Operaciones", icon: ClipboardClock },
   }),
@@ -90,28 +97,43 @@ export const screens = [
     path: "/plugins",
     title: "Plugins",
     subsystem: "backoffice",
+    component: PluginsPage,
     access: "admin",
     menu: { group: "Administración", icon: Blocks },
   }),
   // In the sidebar's footer, not in its menu.
-  screen({ path: "/settings", title: "Ajustes", subsystem: "printing", access: "admin" }),
+  screen({
+    path: "/settings",
+    title: "Ajustes",
+    subsystem: "printing",
+    access: "admin",
+    component: PrinterSettingsPage,
+  }),
   screen({
     path: "/feedback",
     title: "Reportes y Sugerencias",
     subsystem: "backoffice",
+    component: FeedbackPage,
     search: feedbackSearch,
   }),
-  screen({ path: "/open-shift", title: "Abrir Caja", subsystem: "shifts" }),
+  screen({
+    path: "/open-shift",
+    title: "Abrir Caja",
+    subsystem: "shifts",
+    component: OpenShiftPage,
+  }),
   screen({
     path: "/cash-management",
     title: "Control de Turnos",
     subsystem: "shifts",
+    component: CashManagementPage,
     search: z.object({ shiftId: z.number().optional() }),
   }),
   screen({
     path: "/business-settings",
     title: "Configuración del Negocio",
     subsystem: "backoffice",
+    component: BusinessSettingsPage,
     access: { deniedMessage: "No tienes permisos de Administrador para configurar el negocio." },
   }),
 ] as const;

@@ -50,6 +50,15 @@ export const updateProgressSchema = z.discriminatedUnion("event", [
 ]);
 export type UpdateProgress = z.output<typeof updateProgressSchema>;
 
+// One printer as the printer service lists it.
+export const printerInfoSchema = z.object({
+  name: z.string(),
+  interface_type: z.string(),
+  identifier: z.string(),
+  status: z.string(),
+});
+export type PrinterInfo = z.output<typeof printerInfoSchema>;
+
 export const CLOSE_REQUESTED_EVENT = "window://close-requested";
 
 // Every event the front end listens to, with its payload.
@@ -81,6 +90,10 @@ export const bridgeCommands = {
   "plugin:updater|download_and_install": sends<{ onEvent: Channel<unknown>; rid: number }>(),
   "plugin:process|restart": sends(),
   "plugin:opener|open_url": sends<{ url: string }>(),
+  // The receipt printer service: a job resolves once it is spooled (the job's shape is the
+  // printing subsystem's); the printers are parsed.
+  "plugin:thermal-printer|print_thermal_printer": sends<{ printJobRequest: object }>(),
+  "plugin:thermal-printer|list_thermal_printers": replies()(z.array(printerInfoSchema)),
 } as const;
 
 export type CommandName = keyof typeof bridgeCommands;

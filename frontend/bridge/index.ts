@@ -20,6 +20,7 @@ export {
   updateProgressSchema,
   type BridgeEvents,
   type CommandName,
+  type PrinterInfo,
   type Update,
   type UpdateProgress,
 } from "./contract";

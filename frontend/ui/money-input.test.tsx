@@ -25,4 +25,18 @@ describe("MoneyInput", () => {
     expect(screen.getByRole("alert")).toHaveTextContent("Solo números");
     expect(field).toHaveAccessibleDescription("Solo números");
   });
+
+  it("masks the amount and holds a control on its right", async () => {
+    render(
+      <MoneyInput
+        aria-label="Monto"
+        value="12,50"
+        onValueChange={() => {}}
+        masked
+        end={<button type="button">Mostrar monto</button>}
+      />,
+    );
+    expect(screen.getByLabelText("Monto")).toHaveAttribute("type", "password");
+    expect(screen.getByRole("button", { name: "Mostrar monto" })).toBeInTheDocument();
+  });
 });

@@ -2,7 +2,7 @@
 // the parser as typed (a number input would drop or reinterpret it). The screen parses the
 // text with the shared money parser and passes its refusal here as `error`, which is shown
 // under the field and marks it invalid until the text reads one way only.
-import { useId, type ComponentProps } from "react";
+import { useId, type ComponentProps, type ReactNode } from "react";
 import { Input } from "./input";
 import { mergeClassNames } from "./merge-class-names";
 
@@ -12,6 +12,10 @@ export interface MoneyInputProps extends Omit<ComponentProps<"input">, "type" | 
   error?: string | null;
   // Shows "$" inside the field, before the amount.
   withPesoSign?: boolean;
+  // Hides the amount as a password field does (a blind count beside a customer).
+  masked?: boolean;
+  // Shown inside the field on the right, such as a button.
+  end?: ReactNode;
 }
 
 export function MoneyInput({
@@ -19,6 +23,8 @@ export function MoneyInput({
   onValueChange,
   error,
   withPesoSign = false,
+  masked = false,
+  end,
   className,
   id,
   ...props
@@ -37,15 +43,22 @@ export function MoneyInput({
         <Input
           {...props}
           id={inputId}
-          type="text"
+          type={masked ? "password" : "text"}
           inputMode="decimal"
           autoComplete="off"
           value={value}
           onChange={(event) => onValueChange(event.target.value)}
           aria-invalid={error ? true : undefined}
           aria-describedby={error ? errorId : undefined}
-          className={mergeClassNames(withPesoSign && "pl-7", className)}
+          className={mergeClassNames(
+            withPesoSign && "pl-7",
+            end !== undefined && "pr-10",
+            className,
+          )}
         />
+        {end !== undefined && (
+          <span className="absolute top-1/2 right-1 -translate-y-1/2">{end}</span>
+        )}
       </div>
       {error && (
         <p id={errorId} role="alert" className="text-sm text-destructive">

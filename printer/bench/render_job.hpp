@@ -3,17 +3,13 @@
 
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "printer/commands_esc_pos/document.hpp"
 #include "printer/job_reader.hpp"
 
 namespace qv::printer::bench {
 
 inline Result<Bytes> render_job_text(std::string_view text) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return fail("the job is not valid JSON");
-  Result<PrintJobRequest> job = read_print_job(json);
+  Result<PrintJobRequest> job = read_print_job_text(text);
   if (!job) return job.failure();
   return generate_document(*job);
 }

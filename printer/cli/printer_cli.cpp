@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,25 +28,33 @@ using Json = nlohmann::json;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-Result<Json> read_json_file(const std::string& path) {
+Result<std::string> read_text_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return qv::fail("cannot open " + path);
   std::stringstream text;
   text << file.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false);
+  return std::move(text).str();
+}
+
+Result<Json> read_json_file(const std::string& path) {
+  Result<std::string> text = read_text_file(path);
+  if (!text) return text.failure();
+  Json json = Json::parse(*text, nullptr, false);
   if (json.is_discarded()) return qv::fail(path + " is not valid JSON");
   return json;
 }
 
 int render(const std::string& job_path) {
-  Result<Json> json = read_json_file(job_path);
-  if (!json) {
-    std::cerr << json.error() << '\n';
+  Result<std::string> text = read_text_file(job_path);
+  if (!text) {
+    std::cerr << text.error() << '\n';
     return kFailed;
   }
-  Result<qv::printer::PrintJobRequest> job = qv::printer::read_print_job(*json);
+  Result<qv::printer::PrintJobRequest> job = qv::printer::read_print_job_text(*text);
   if (!job) {
-    std::cerr << job.error() << '\n';
+    std::cerr << (job.error() == qv::printer::kJobNotJson ? job_path + " is not valid JSON"
+                                                          : job.error())
+              << '\n';
     return kFailed;
   }
   Result<qv::printer::Bytes> document = qv::printer::generate_document(*job);

@@ -23,7 +23,8 @@ inline void append(Bytes& out, std::span<const std::uint8_t> bytes) {
 
 // The text's own bytes, untouched (UTF-8 as the job gave it).
 inline void append(Bytes& out, std::string_view text) {
-  for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
+  const auto* first = reinterpret_cast<const std::uint8_t*>(text.data());
+  out.insert(out.end(), first, first + text.size());
 }
 
 }  // namespace qv::printer

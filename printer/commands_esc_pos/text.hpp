@@ -10,15 +10,15 @@
 
 namespace qv::printer {
 
-// The style change to the section's styles (its own `styles` as a whole, or else the
-// current ones, with the kind's forced values), the encoded text, LF, and the change back.
-// Title forces double size and centring; Subtitle forces height size and bold.
-Bytes render_text(const Title& section, const GlobalStyles& current,
-                  const EncodingSettings& settings);
-Bytes render_text(const Subtitle& section, const GlobalStyles& current,
-                  const EncodingSettings& settings);
-Bytes render_text(const Text& section, const GlobalStyles& current,
-                  const EncodingSettings& settings);
+// Appends the style change to the section's styles (its own `styles` as a whole, or else
+// the current ones, with the kind's forced values), the encoded text, LF, and the change
+// back. Title forces double size and centring; Subtitle forces height size and bold.
+void render_text(const Title& section, const GlobalStyles& current,
+                 const EncodingSettings& settings, Bytes& out);
+void render_text(const Subtitle& section, const GlobalStyles& current,
+                 const EncodingSettings& settings, Bytes& out);
+void render_text(const Text& section, const GlobalStyles& current, const EncodingSettings& settings,
+                 Bytes& out);
 
 // How many fill characters make a line in the current styles: half as many at double
 // width, more with the narrower fonts B and C, never fewer than 10.
@@ -28,6 +28,6 @@ int line_fill_count(const GlobalStyles& current, int chars_per_line);
 // bytes, then LF.
 void append_fill_line(Bytes& out, std::string_view character, int count);
 
-Bytes render_line(const Line& section, const GlobalStyles& current, int chars_per_line);
+void render_line(const Line& section, const GlobalStyles& current, int chars_per_line, Bytes& out);
 
 }  // namespace qv::printer

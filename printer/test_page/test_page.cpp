@@ -7,6 +7,7 @@
 #include "printer/commands_esc_pos/codes/codes.hpp"
 #include "printer/commands_esc_pos/encoding/encoding.hpp"
 #include "printer/commands_esc_pos/encoding/utf8.hpp"
+#include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/image_escpos/image_processor.hpp"
 #include "printer/commands_esc_pos/table_render.hpp"
 #include "printer/commands_esc_pos/text.hpp"
@@ -14,7 +15,6 @@
 namespace qv::printer {
 namespace {
 
-constexpr std::uint8_t kLf = 0x0A;
 // The sample picture prints at 58 mm width on every paper.
 constexpr std::uint32_t kImageWidth = 384;
 constexpr std::string_view kProjectAddress = "https://quelvora.com/ventas";
@@ -25,14 +25,27 @@ enum class BlankLine : bool { No, Yes };
 // Every text of the page but the custom one is plain ASCII and goes out as it is.
 void line(Bytes& out, std::string_view text) {
   append(out, text);
-  out.push_back(kLf);
+  escpos::line_feed(out);
+}
+
+void blank_line(Bytes& out) { escpos::line_feed(out); }
+
+// A line in one style, switched back off after it.
+void emphasised(Bytes& out, std::string_view text) {
+  escpos::emphasis(out, true);
+  line(out, text);
+  escpos::emphasis(out, false);
+}
+
+void sized_line(Bytes& out, TextSize size, std::string_view text) {
+  escpos::print_size(out, size);
+  line(out, text);
+  escpos::print_size(out, TextSize::Normal);
 }
 
 void heading(Bytes& out, std::string_view text, BlankLine blank = BlankLine::No) {
-  append(out, {0x1B, 0x45, 0x01});
-  line(out, text);
-  append(out, {0x1B, 0x45, 0x00});
-  if (blank == BlankLine::Yes) out.push_back(kLf);
+  emphasised(out, text);
+  if (blank == BlankLine::Yes) blank_line(out);
 }
 
 // Label, dots up to the line's width, value; no LF of its own.
@@ -74,7 +87,7 @@ Table sample_table() {
 
 // Width 2, digits below; the line feeds that follow are each block's own.
 void sample_barcode(Bytes& out, Symbology symbology, std::string_view data, std::uint8_t height) {
-  append(out, barcode_bytes({data, symbology, 2, height, HriPosition::Below}));
+  append_barcode(out, {data, symbology, 2, height, HriPosition::Below});
 }
 
 // day/month/year hour:minute:second in UTC, every part but the year on two digits.
@@ -84,7 +97,12 @@ std::string utc_timestamp(std::chrono::system_clock::time_point now) {
   const auto day = floor<days>(seconds);
   const year_month_day date(day);
   const hh_mm_ss time(seconds - day);
-  const auto two = [](long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  // Appended, not "0" + text: GCC 12 reports a false -Wrestrict for that.
+  const auto two = [](long value) {
+    std::string digits(value < 10 ? 1 : 0, '0');
+    digits.append(std::to_string(value));
+    return digits;
+  };
   return two(static_cast<unsigned>(date.day())) + "/" + two(static_cast<unsigned>(date.month())) +
          "/" + std::to_string(static_cast<int>(date.year())) + " " + two(time.hours().count()) +
          ":" + two(time.minutes().count()) + ":" + two(time.seconds().count());
@@ -106,12 +124,17 @@ Bytes generate_test_document(const TestPrintRequest& request,
   };
   Bytes out;
 
-  append(out, {0x1B, 0x40, 0x1B, 0x74, job.options.code_page.code_page, kLf});
+  escpos::initialize(out);
+  escpos::code_table(out, job.options.code_page.code_page);
+  blank_line(out);
 
   if (request.include_text) {
-    append(out, {0x1B, 0x61, 0x01, 0x1B, 0x21, 0x30});
+    escpos::justify(out, Align::Center);
+    escpos::print_size(out, TextSize::Double);
     line(out, "PRUEBA DE IMPRESORA");
-    append(out, {0x1B, 0x21, 0x00, 0x1B, 0x61, 0x00, kLf});
+    escpos::print_size(out, TextSize::Normal);
+    escpos::justify(out, Align::Left);
+    blank_line(out);
   }
 
   if (request.include_custom_text && request.custom_text) {
@@ -119,7 +142,8 @@ Bytes generate_test_document(const TestPrintRequest& request,
     if (!custom.empty()) {
       heading(out, ">>> TEXTO PERSONALIZADO <<<");
       encode_text(settings, custom, out);
-      append(out, {kLf, kLf});
+      blank_line(out);
+      blank_line(out);
     }
   }
 
@@ -127,53 +151,54 @@ Bytes generate_test_document(const TestPrintRequest& request,
 
   if (request.include_text_styles) {
     heading(out, ">>> ESTILOS DE TEXTO <<<", BlankLine::Yes);
-    append(out, {0x1B, 0x45, 0x01});
-    line(out, "1. Texto en Negrita");
-    append(out, {0x1B, 0x45, 0x00, 0x1B, 0x2D, 0x01});
+    emphasised(out, "1. Texto en Negrita");
+    escpos::underline(out, true);
     line(out, "2. Texto Subrayado");
-    append(out, {0x1B, 0x2D, 0x00, 0x1B, 0x21, 0x10});
-    line(out, "3. Doble Altura");
-    append(out, {0x1B, 0x21, 0x00, 0x1B, 0x21, 0x20});
-    line(out, "4. Doble Ancho");
-    append(out, {0x1B, 0x21, 0x00, 0x1B, 0x21, 0x30});
-    line(out, "5. Doble Tamano");
-    append(out, {0x1B, 0x21, 0x00, kLf});
+    escpos::underline(out, false);
+    sized_line(out, TextSize::Height, "3. Doble Altura");
+    sized_line(out, TextSize::Width, "4. Doble Ancho");
+    sized_line(out, TextSize::Double, "5. Doble Tamano");
+    blank_line(out);
   }
 
   if (request.test_all_fonts) {
     heading(out, ">>> TIPOS DE FUENTE <<<");
-    append(out, {0x1B, 0x4D, 0x00});
+    escpos::font(out, Font::A);
     line(out, "Fuente A (por defecto)");
-    append(out, {0x1B, 0x4D, 0x01});
+    escpos::font(out, Font::B);
     line(out, "Fuente B (mas pequena)");
-    append(out, {0x1B, 0x4D, 0x02});
+    escpos::font(out, Font::C);
     line(out, "Fuente C (condensada)");
-    append(out, {0x1B, 0x4D, 0x00, kLf});
+    escpos::font(out, Font::A);
+    blank_line(out);
   }
 
   if (request.include_alignment) {
     heading(out, ">>> ALINEACION <<<");
-    append(out, {0x1B, 0x61, 0x00});
+    escpos::justify(out, Align::Left);
     line(out, "Izquierda");
-    append(out, {0x1B, 0x61, 0x01});
+    escpos::justify(out, Align::Center);
     line(out, "Centrado");
-    append(out, {0x1B, 0x61, 0x02});
+    escpos::justify(out, Align::Right);
     line(out, "Derecha");
-    append(out, {0x1B, 0x61, 0x00, kLf});
+    escpos::justify(out, Align::Left);
+    blank_line(out);
   }
 
   if (request.test_invert) {
     heading(out, ">>> INVERSION <<<");
-    append(out, {0x1D, 0x42, 0x01});
+    escpos::reverse(out, true);
     line(out, "Texto Invertido (fondo negro)");
-    append(out, {0x1D, 0x42, 0x00, kLf});
+    escpos::reverse(out, false);
+    blank_line(out);
   }
 
   if (request.test_rotate) {
     heading(out, ">>> ROTACION <<<");
-    append(out, {0x1B, 0x56, 0x01});
+    escpos::rotate(out, true);
     line(out, "Texto Rotado 90 grados");
-    append(out, {0x1B, 0x56, 0x00, kLf});
+    escpos::rotate(out, false);
+    blank_line(out);
   }
 
   if (request.include_separators) {
@@ -184,53 +209,64 @@ Bytes generate_test_document(const TestPrintRequest& request,
     fill(out, "=");
     line(out, "Asteriscos:");
     fill(out, "*");
-    out.push_back(kLf);
+    blank_line(out);
   }
 
   if (request.include_columns) {
     heading(out, ">>> TABLA CON COLUMNAS <<<");
-    append(out, layout_table(sample_table(), chars, settings));
+    layout_table(sample_table(), chars, settings, out);
     fill(out, "-");
     value_line(out, "SUBTOTAL:", "$44.49", chars);
-    out.push_back(kLf);
+    blank_line(out);
     value_line(out, "IVA (16%):", "$7.12", chars);
-    out.push_back(kLf);
+    blank_line(out);
     fill(out, "=");
-    append(out, {0x1B, 0x45, 0x01, 0x1B, 0x21, 0x10});
+    escpos::emphasis(out, true);
+    escpos::print_size(out, TextSize::Height);
     value_line(out, "TOTAL:", "$51.61", chars);
-    append(out, {kLf, 0x1B, 0x21, 0x00, kLf});
+    blank_line(out);
+    escpos::print_size(out, TextSize::Normal);
+    blank_line(out);
   }
 
   if (request.include_barcode) {
     heading(out, ">>> CODIGOS DE BARRAS <<<", BlankLine::Yes);
-    append(out, {0x1B, 0x61, 0x00});
+    escpos::justify(out, Align::Left);
     line(out, "EAN13 Left:");
     sample_barcode(out, Symbology::Ean13, kSampleDigits, 60);
-    append(out, {kLf, 0x1B, 0x61, 0x01});
+    blank_line(out);
+    escpos::justify(out, Align::Center);
     line(out, "CODE128 Center:");
     sample_barcode(out, Symbology::Code128, kSampleDigits, 60);
-    append(out, {kLf, 0x1B, 0x61, 0x02});
+    blank_line(out);
+    escpos::justify(out, Align::Right);
     line(out, "UPCA Right:");
     sample_barcode(out, Symbology::UpcA, kSampleDigits, 60);
-    append(out, {kLf, kLf, 0x1B, 0x61, 0x00});
+    blank_line(out);
+    blank_line(out);
+    escpos::justify(out, Align::Left);
   }
 
   if (request.include_barcode_types) {
-    append(out, {0x1B, 0x61, 0x01});
+    escpos::justify(out, Align::Center);
     line(out, "EAN13:");
     sample_barcode(out, Symbology::Ean13, "1234567890128", 50);
-    append(out, {kLf, kLf});
+    blank_line(out);
+    blank_line(out);
     line(out, "CODE39:");
     sample_barcode(out, Symbology::Code39, "ABC123", 50);
-    append(out, {kLf, kLf, 0x1B, 0x61, 0x00});
+    blank_line(out);
+    blank_line(out);
+    escpos::justify(out, Align::Left);
   }
 
   if (request.include_qr) {
     heading(out, ">>> CODIGO QR <<<", BlankLine::Yes);
-    append(out, {0x1B, 0x61, 0x01});
+    escpos::justify(out, Align::Center);
     line(out, "Escanea el QR:");
-    append(out, qr_bytes({kProjectAddress, 0x32, 6, QrLevel::M}));
-    append(out, {kLf, 0x1B, 0x61, 0x00});
+    append_qr(out, {kProjectAddress, 0x32, 6, QrLevel::M});
+    blank_line(out);
+    escpos::justify(out, Align::Left);
   }
 
   if (request.include_image && request.image_base64) {
@@ -248,32 +284,35 @@ Bytes generate_test_document(const TestPrintRequest& request,
   if (request.test_feed) {
     heading(out, ">>> CONTROL DE PAPEL <<<");
     line(out, "Avance de 2 lineas...");
-    append(out, {0x1B, 0x64, 0x02});
+    escpos::feed_lines(out, 2);
     line(out, "Avance de papel en puntos...");
-    append(out, {0x1B, 0x4A, 0x32, kLf});
+    escpos::feed_dots(out, 0x32);
+    blank_line(out);
   }
 
   if (request.test_cash_drawer) {
     heading(out, ">>> CAJON DE DINERO <<<");
     line(out, "Abriendo cajon (Pin 2)...");
-    append(out, {0x1B, 0x70, 0x00, 0x32, 0x32, kLf});
+    escpos::drawer_pulse(out, 0, 0x32, 0x32);
+    blank_line(out);
   }
 
-  append(out, {kLf, 0x1B, 0x61, 0x01});
+  blank_line(out);
+  escpos::justify(out, Align::Center);
   fill(out, "*");
-  append(out, {0x1B, 0x21, 0x10});
-  line(out, "PRUEBA COMPLETADA");
-  append(out, {0x1B, 0x21, 0x00});
+  sized_line(out, TextSize::Height, "PRUEBA COMPLETADA");
   fill(out, "*");
   line(out, utc_timestamp(now));
-  append(out, {0x1B, 0x61, 0x00});
+  escpos::justify(out, Align::Left);
 
-  if (request.include_beep) append(out, {0x1B, 0x28, 0x41, 0x03, 0x00, 0x61, 0x03, 0x09});
+  if (request.include_beep) escpos::beep(out, 3, 9);
 
   if (request.cut_paper) {
-    append(out, {0x1B, 0x64, 0x04, 0x1D, 0x56, 0x00});  // feed 4 lines, full cut
+    escpos::feed_lines(out, 4);
+    escpos::cut(out, escpos::CutMode::Full);
   } else {
-    append(out, {0x1B, 0x64, 0x02, 0x1B, 0x64, 0x08});
+    escpos::feed_lines(out, 2);
+    escpos::feed_lines(out, 8);
   }
   return out;
 }

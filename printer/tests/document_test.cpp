@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,14 +46,14 @@ GlobalStyles styles(std::optional<bool> bold, std::optional<bool> underline = st
   return s;
 }
 
-GlobalStyles sized(std::string size) {
+GlobalStyles sized(std::string_view size) {
   GlobalStyles s;
-  s.size = std::move(size);
+  s.size = size;
   return s;
 }
 
 Text text(std::string content, std::optional<GlobalStyles> s = std::nullopt) {
-  return Text{std::move(content), std::move(s)};
+  return Text{std::move(content), s};
 }
 
 TEST(Document, OneTextJobGoldenBytes) {
@@ -99,9 +100,9 @@ class DocumentBodyTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(DocumentBodyTest, Renders) { EXPECT_EQ(body(job(GetParam().sections)), GetParam().bytes); }
 
-GlobalStyles with_font(std::string font) {
+GlobalStyles with_font(std::string_view font) {
   GlobalStyles s;
-  s.font = std::move(font);
+  s.font = font;
   return s;
 }
 
@@ -204,10 +205,10 @@ TEST_P(LineTest, FillsTheLine) {
   EXPECT_EQ(all.find(expected + " " + c.fill), std::string::npos) << "too many fill characters";
 }
 
-GlobalStyles font_and_size(std::string font, std::string size) {
+GlobalStyles font_and_size(std::string_view font, std::string_view size) {
   GlobalStyles s;
-  s.font = std::move(font);
-  s.size = std::move(size);
+  s.font = font;
+  s.size = size;
   return s;
 }
 
@@ -257,6 +258,26 @@ TEST(AlignmentWrap, AlignsOneCodeAndRestores) {
   EXPECT_EQ(hex(alignment_wrap(starting_styles(), "center", command)),
             "1B 61 01 1D 6B 0A 1B 61 00");
   EXPECT_EQ(hex(alignment_wrap(starting_styles(), "LEFT", command)), "1D 6B 0A");
+}
+
+// A document larger than any receipt is refused, whether one section or many make it so.
+TEST(Document, RefusesADocumentLargerThanAnyReceipt) {
+  const std::string expected = "The printed document would be larger than 16777216 bytes";
+  const std::string megabyte(std::size_t{1} << 20U, 'a');
+  std::vector<PrintSection> many(17, text(megabyte));
+  const Result<Bytes> long_texts = generate_document(job(many));
+  ASSERT_FALSE(long_texts);
+  EXPECT_EQ(long_texts.error(), expected);
+
+  // One character a line, padded to the paper's width: a 32-fold blow-up of 1 MB.
+  Table narrow{
+      2, std::vector<std::uint8_t>{31, 1}, std::nullopt, {{{"b", {}}, {megabyte, {}}}}, false};
+  const Result<Bytes> table = generate_document(job({narrow}));
+  ASSERT_FALSE(table);
+  EXPECT_EQ(table.error(), expected);
+
+  std::vector<PrintSection> fits(15, text(megabyte));
+  EXPECT_TRUE(generate_document(job(fits)));
 }
 
 }  // namespace

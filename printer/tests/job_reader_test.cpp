@@ -21,6 +21,31 @@ Json job_with_sections(const std::string& sections) {
 
 Json job_with(const std::string& section) { return job_with_sections("[" + section + "]"); }
 
+// The same job as text, for the reader that starts from the text.
+std::string job_text_with(const std::string& section) {
+  return R"({"printer": "P", "sections": [)" + section + R"(], "options": )" + kOptions +
+         R"(, "paper_size": "Mm58"})";
+}
+
+// The text reader must give what parsing the text and reading the document gives: an equal
+// job or the same error text.
+void expect_text_reader_agrees(const std::string& text) {
+  const Result<PrintJobRequest> fast = read_print_job_text(text);
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    ASSERT_FALSE(fast) << text;
+    EXPECT_EQ(fast.error(), kJobNotJson) << text;
+    return;
+  }
+  const Result<PrintJobRequest> reference = read_print_job(json);
+  ASSERT_EQ(fast.ok(), reference.ok()) << text;
+  if (reference) {
+    EXPECT_EQ(*fast, *reference) << text;
+  } else {
+    EXPECT_EQ(fast.error(), reference.error()) << text;
+  }
+}
+
 std::string read_error(const Json& json) {
   const auto job = read_print_job(json);
   return job ? "" : job.error();
@@ -115,6 +140,114 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown variant `mm58`, expected one of `Mm40`, `Mm44`, `Mm58`, `Mm72`, "
                   "`Mm80`, `Mm104`"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_P(ReaderErrorTest, TextReaderReportsTheSameFault) {
+  const ErrorCase& c = GetParam();
+  const std::string text =
+      c.section.rfind(R"({"printer")", 0) == 0 ? c.section : job_text_with(c.section);
+  const Result<PrintJobRequest> job = read_print_job_text(text);
+  ASSERT_FALSE(job);
+  EXPECT_EQ(job.error(), c.error);
+}
+
+// Texts where the two JSON libraries could part ways.
+TEST(TextReader, ReadsEveryTextAsTheReferenceDoes) {
+  const std::string options = kOptions;
+  for (
+      const std::string& text : {
+          job_text_with(R"({"Text": {"text": "a", "text": "b"}})"),
+          job_text_with(R"({"Text": {"text": "a"}, "Text": {"text": "b"}})"),
+          job_text_with(R"({"Text": {"text": "\udc00"}})"),
+          job_text_with(R"({"Text": {"text": "\ud83d\ude00 \u0000 \u00f1"}})"),
+          job_text_with(R"({"Text": {"text": "a", "styles": {"align": "CENTER", "size": "x"}}})"),
+          job_text_with(R"({"Feed": {"feed_type": "lines", "value": -0}})"),
+          job_text_with(R"({"Feed": {"feed_type": "lines", "value": 1e2}})"),
+          job_text_with(
+              R"({"Image": {"data": "x", "max_width": -5, "align": "c", "dithering": true, "size": "n"}})"),
+          job_text_with(R"({"Text": {"text": "a", "extra": [[[{"deep": 1e999}]]]}})"),
+          job_text_with(R"({"Text": {"text": "a", "extra": [1,]}})"),
+          job_text_with(R"({"Text": {"text": "a"}} // comment)"),
+          "\xEF\xBB\xBF" + job_text_with(R"({"Text": {"text": "bom"}})"),
+          job_text_with("{\"Text\": {\"text\": \"a\xC0\xAF"
+                        "b\"}}"),
+          job_text_with("{\"Text\": {\"text\": \"a\xED\xA0\x80"
+                        "b\"}}"),
+          job_text_with(R"({"Text": {"text": "a"}})") + " x",
+          std::string(R"({"printer": "P", "sections": [{"Text": {"text": "nul)") + '\0' +
+              R"("}}], "options": )" + options + R"(, "paper_size": "Mm58"})",
+          std::string(R"(["P", [{"Line": ["="]}], [true, false, false, [6]], "Mm40"])"),
+          std::string("null"),
+          std::string(),
+      }) {
+    expect_text_reader_agrees(text);
+  }
+}
+
+TEST(TextReader, RefusesAJobLargerThanAnyReceipt) {
+  const std::string huge =
+      job_text_with(R"({"Text": {"text": ")" + std::string(kMaxJobTextBytes, 'a') + R"("}})");
+  const Result<PrintJobRequest> job = read_print_job_text(huge);
+  ASSERT_FALSE(job);
+  EXPECT_EQ(job.error(), "The print job is larger than 33554432 bytes");
+}
+
+TEST(Reader, QuotesOnlyTheStartOfAHugeValue) {
+  const std::string paper(100000, 'M');
+  const std::string text = std::string(R"({"printer": "P", "sections": [], "options": )") +
+                           kOptions + R"(, "paper_size": ")" + paper + R"("})";
+  const std::string start =
+      "unknown variant `" + std::string(kQuotedValueBytes, 'M') + "\u2026`, expected one of";
+  for (const Result<PrintJobRequest>& job :
+       {read_print_job(Json::parse(text)), read_print_job_text(text)}) {
+    ASSERT_FALSE(job);
+    EXPECT_EQ(job.error().rfind(start, 0), 0U) << job.error().substr(0, 200);
+    EXPECT_LT(job.error().size(), 200U);
+  }
+  const Result<PrintJobRequest> typed =
+      read_print_job(job_with(R"({"Text": {"text": "a", "styles": ")" + paper + R"("}})"));
+  ASSERT_FALSE(typed);
+  EXPECT_EQ(typed.error(), "invalid type: string \"" + std::string(kQuotedValueBytes, 'M') +
+                               "\u2026\", expected struct GlobalStyles");
+}
+
+struct StyleWordCase {
+  const char* word;
+  Align align;
+  Font font;
+  TextSize size;
+};
+
+// Every word is read as all three kinds at once: each kind knows only its own words.
+TEST(StyleWords, ReadIntoTheirValuesIgnoringAsciiCase) {
+  for (const StyleWordCase& c : {
+           StyleWordCase{"left", Align::Left, Font::Other, TextSize::Other},
+           StyleWordCase{"CENTER", Align::Center, Font::Other, TextSize::Other},
+           StyleWordCase{"Right", Align::Right, Font::Other, TextSize::Other},
+           StyleWordCase{"middle", Align::Other, Font::Other, TextSize::Other},
+           StyleWordCase{"A", Align::Other, Font::A, TextSize::Other},
+           StyleWordCase{"b", Align::Other, Font::B, TextSize::Other},
+           StyleWordCase{"C", Align::Other, Font::C, TextSize::Other},
+           StyleWordCase{"d", Align::Other, Font::Other, TextSize::Other},
+           StyleWordCase{"Normal", Align::Other, Font::Other, TextSize::Normal},
+           StyleWordCase{"HEIGHT", Align::Other, Font::Other, TextSize::Height},
+           StyleWordCase{"width", Align::Other, Font::Other, TextSize::Width},
+           StyleWordCase{"Double", Align::Other, Font::Other, TextSize::Double},
+           StyleWordCase{"doble", Align::Other, Font::Other, TextSize::Other},
+           StyleWordCase{"", Align::Other, Font::Other, TextSize::Other},
+           StyleWordCase{"\xC3\xA1", Align::Other, Font::Other, TextSize::Other},
+       }) {
+    const std::string section = std::string(R"({"GlobalStyles": {"align": ")") + c.word +
+                                R"(", "font": ")" + c.word + R"(", "size": ")" + c.word + R"("}})";
+    for (const Result<PrintJobRequest>& job :
+         {read_print_job(job_with(section)), read_print_job_text(job_text_with(section))}) {
+      ASSERT_TRUE(job) << job.error();
+      const auto& styles = std::get<GlobalStyles>(job->sections[0]);
+      EXPECT_EQ(styles.align->value(), c.align) << c.word;
+      EXPECT_EQ(styles.font->value(), c.font) << c.word;
+      EXPECT_EQ(styles.size->value(), c.size) << c.word;
+    }
+  }
+}
 
 TEST(Reader, ReadsAWholeJob) {
   const auto job = read_print_job(Json::parse(R"({

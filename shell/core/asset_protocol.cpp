@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -119,29 +119,83 @@ std::string_view type_for_extension(std::string_view path) {
   return "text/html";
 }
 
+// One call into a buffer of the entry's known size: no growing, no copying, no chunks.
 Result<std::vector<std::uint8_t>> decompress(const AssetEntry& entry) {
-  using DecoderPtr = std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)>;
-  const DecoderPtr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
-                           &BrotliDecoderDestroyInstance);
-  if (!decoder) return fail("cannot create a Brotli decoder");
-  std::vector<std::uint8_t> out;
-  const std::uint8_t* next_in = entry.brotli.data();
-  std::size_t available_in = entry.brotli.size();
-  std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
-  for (;;) {
-    std::uint8_t* next_out = chunk.data();
-    std::size_t available_out = chunk.size();
-    const auto state = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
-                                                     &available_out, &next_out, nullptr);
-    out.insert(out.end(), chunk.data(), next_out);
-    if (state == BROTLI_DECODER_RESULT_SUCCESS) return out;
-    if (state != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-      return fail("corrupt asset " + std::string(entry.path));
-    }
+  std::vector<std::uint8_t> out = take_asset_buffer(entry.plain_size);
+  std::size_t decoded_size = out.size();
+  const auto result =
+      BrotliDecoderDecompress(entry.brotli.size(), entry.brotli.data(), &decoded_size, out.data());
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != entry.plain_size) {
+    recycle_asset_buffer(std::move(out));
+    return fail("corrupt asset " + std::string(entry.path));
   }
+  return out;
 }
 
 }  // namespace
+
+namespace {
+
+// Buffers that served a response and came back. Every page load asks for the same few large
+// files again, so keeping a handful of their buffers means a request writes into memory the
+// process already has, instead of asking the kernel for fresh pages and faulting every one
+// of them in. Bounded in count and in bytes, so a burst leaves nothing large behind.
+class AssetBufferPool {
+ public:
+  std::vector<std::uint8_t> take(std::size_t size) {
+    {
+      const std::lock_guard lock(mutex_);
+      // The smallest kept buffer that holds the size, so big ones stay for big files.
+      auto best = buffers_.end();
+      for (auto it = buffers_.begin(); it != buffers_.end(); ++it) {
+        if (it->capacity() >= size &&
+            (best == buffers_.end() || it->capacity() < best->capacity())) {
+          best = it;
+        }
+      }
+      if (best != buffers_.end()) {
+        std::vector<std::uint8_t> buffer = std::move(*best);
+        kept_bytes_ -= buffer.capacity();
+        buffers_.erase(best);
+        buffer.resize(size);
+        return buffer;
+      }
+    }
+    return std::vector<std::uint8_t>(size);
+  }
+
+  void give_back(std::vector<std::uint8_t>&& buffer) {
+    if (buffer.capacity() < kSmallest) return;
+    const std::lock_guard lock(mutex_);
+    if (buffers_.size() >= kMaxBuffers || kept_bytes_ + buffer.capacity() > kMaxBytes) return;
+    kept_bytes_ += buffer.capacity();
+    buffer.clear();
+    buffers_.push_back(std::move(buffer));
+  }
+
+ private:
+  // Small buffers come from the allocator's own free lists anyway.
+  static constexpr std::size_t kSmallest = std::size_t{64} * 1024;
+  static constexpr std::size_t kMaxBuffers = 8;
+  static constexpr std::size_t kMaxBytes = std::size_t{16} << 20U;
+
+  std::mutex mutex_;
+  std::vector<std::vector<std::uint8_t>> buffers_;
+  std::size_t kept_bytes_ = 0;
+};
+
+AssetBufferPool& buffer_pool() {
+  static AssetBufferPool pool;
+  return pool;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> take_asset_buffer(std::size_t size) { return buffer_pool().take(size); }
+
+void recycle_asset_buffer(std::vector<std::uint8_t>&& buffer) {
+  buffer_pool().give_back(std::move(buffer));
+}
 
 std::string asset_path_from_url(std::string_view url, std::string_view origin) {
   url = url.substr(0, url.find_first_of("?#"));

@@ -40,6 +40,11 @@ Result<Asset> get_asset(const AssetTable& table, std::string_view path);
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view url, std::string_view origin);
 
+// Response bodies are decompressed into buffers from a small pool; whoever is done with a
+// body may give its buffer back so that the next response reuses the memory.
+std::vector<std::uint8_t> take_asset_buffer(std::size_t size);
+void recycle_asset_buffer(std::vector<std::uint8_t>&& buffer);
+
 // ".svg" first, then what the leading bytes identify, then the extension table.
 std::string content_type_for(std::string_view path, std::span<const std::uint8_t> bytes);
 

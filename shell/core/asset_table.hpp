@@ -13,6 +13,7 @@ namespace qv::shell {
 struct AssetEntry {
   std::string_view path;                 // "/index.html": leading slash, "/" separators
   std::span<const std::uint8_t> brotli;  // the file's contents, compressed
+  std::size_t plain_size = 0;            // the file's size: what the contents decompress to
 };
 
 // The index the generator computes: a path's first-level hash picks a bucket, the bucket's

@@ -69,7 +69,10 @@ void remove_abandoned_replacements(const std::filesystem::path& target) {
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,
                                mode_t mode) {
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: GCC 12 reports a false -Wrestrict for "." + name + suffix.
+  std::string hidden_name = ".";
+  hidden_name.append(target.filename().native()).append(".XXXXXX");
+  std::string pattern = (folder / hidden_name).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));

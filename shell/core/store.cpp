@@ -37,8 +37,10 @@ Status make_private_folder(const std::filesystem::path& folder) {
 // Moves an unreadable store file aside under the first free name "<file>.corrupt[.N]".
 Status move_aside(const std::filesystem::path& path) {
   for (int attempt = 0;; ++attempt) {
-    std::string target = path.string() + ".corrupt";
-    if (attempt > 0) target += "." + std::to_string(attempt);
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict for "." + number.
+    std::string target = path.string();
+    target.append(".corrupt");
+    if (attempt > 0) target.append(".").append(std::to_string(attempt));
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       log::warn("store", "moved an unreadable store file aside to " + target);
       return {};

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/core/asset_protocol.hpp"
 #include "shell/core/window_host.hpp"
 #include "shell/platform/gobject_ptr.hpp"
 
@@ -236,7 +237,12 @@ class GtkWindowHost final : public WindowHost {
         response.body));  // NOLINT(cppcoreguidelines-owning-memory): owned by the GBytes below
     GBytes* bytes = g_bytes_new_with_free_func(
         body->data(), body->size(),
-        [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, body);
+        [](gpointer data) {
+          auto* done = static_cast<std::vector<std::uint8_t>*>(data);
+          recycle_asset_buffer(std::move(*done));  // the next response reuses the memory
+          delete done;
+        },
+        body);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
     const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
     g_bytes_unref(bytes);

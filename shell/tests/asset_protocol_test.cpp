@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -97,6 +99,38 @@ TEST(AssetTable, FindsEveryEntryAndNothingElse) {
   EXPECT_EQ(table.find("/index.htm"), nullptr);
   EXPECT_EQ(table.find(""), nullptr);
   EXPECT_EQ(table.find("/assets/index-abc.css/"), nullptr);
+}
+
+TEST(AssetTable, EveryEntryDecodesToItsPlainSize) {
+  for (const auto& entry : test_assets().entries) {
+    const auto asset = qv::shell::get_asset(test_assets(), entry.path.substr(1));
+    ASSERT_TRUE(asset) << asset.error();
+    EXPECT_EQ(asset->bytes.size(), entry.plain_size) << entry.path;
+  }
+}
+
+TEST(AssetTable, AnEntryThatDoesNotDecodeToItsSizeIsCorrupt) {
+  const auto& good = *test_assets().find("/index.html");
+  for (const std::size_t size : {good.plain_size + 1, good.plain_size - 1}) {
+    const std::array entries{qv::shell::AssetEntry{"/index.html", good.brotli, size}};
+    const std::array<std::uint32_t, 1> seeds{0};
+    const std::array<std::uint16_t, 1> slots{0};
+    const qv::shell::AssetTable table{entries, seeds, slots};
+    // One slot and one bucket: every path lands on the entry, whose path must still match.
+    ASSERT_NE(table.find("/index.html"), nullptr);
+    const auto asset = qv::shell::get_asset(table, "index.html");
+    ASSERT_FALSE(asset);
+    EXPECT_EQ(asset.error(), "corrupt asset /index.html");
+  }
+}
+
+TEST(AssetBuffers, AResponseWritesIntoTheMemoryOfOneGivenBack) {
+  std::vector<std::uint8_t> first = qv::shell::take_asset_buffer(std::size_t{1} << 20U);
+  const std::uint8_t* memory = first.data();
+  qv::shell::recycle_asset_buffer(std::move(first));
+  const std::vector<std::uint8_t> second = qv::shell::take_asset_buffer(std::size_t{900} * 1024);
+  EXPECT_EQ(second.data(), memory);
+  EXPECT_EQ(second.size(), std::size_t{900} * 1024);
 }
 
 TEST(AssetPath, NormalisesTheRequestAddress) {

@@ -26,6 +26,7 @@ namespace {
 struct PackedFile {
   std::string path;
   std::vector<std::uint8_t> compressed;
+  std::size_t plain_size = 0;
 };
 
 std::vector<std::uint8_t> read_file(const fs::path& file) {
@@ -121,7 +122,8 @@ void write_source(const std::vector<PackedFile>& files, const Index& index,
   }
   out << "\nconstexpr std::array<AssetEntry, " << files.size() << "> kEntries{{\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    out << "  {" << cpp_string_literal(files[i].path) << ", kData" << i << "},\n";
+    out << "  {" << cpp_string_literal(files[i].path) << ", kData" << i << ", "
+        << files[i].plain_size << "U},\n";
   }
   out << "}};\n\nconstexpr std::array<std::uint32_t, " << index.bucket_seeds.size() << "> kSeeds{{";
   for (const auto seed : index.bucket_seeds) out << seed << "U,";
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
     for (const auto& item : fs::recursive_directory_iterator(root)) {
       if (!item.is_regular_file()) continue;
       std::string path = "/" + fs::relative(item.path(), root).generic_string();
-      files.push_back({std::move(path), compress(read_file(item.path()))});
+      const std::vector<std::uint8_t> plain = read_file(item.path());
+      files.push_back({std::move(path), compress(plain), plain.size()});
     }
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path < b.path; });

@@ -1,11 +1,13 @@
-// "Cerrar Caja": ends the program from the sidebar. With no open shift the operator confirms
-// and the main window is destroyed, which ends the process.
+// "Cerrar Caja": ends the program from the sidebar. With an open shift the drawer is counted
+// first (the blind count closes the shift); with none the operator only confirms. Either way
+// the main window is destroyed, which ends the process.
 import { LogOut } from "lucide-react";
 import { useState } from "react";
 import { destroyWindow } from "@/bridge";
 import { supabase } from "@/data/client";
 import { useActiveShift } from "@/data/shifts/hooks";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { CloseShiftDialog } from "@/shifts";
 import { Button } from "@/ui/button";
 import {
   Dialog,
@@ -18,18 +20,23 @@ import {
 
 type CloseFlow = "closed" | "confirm" | "count";
 
+// Resolves false when the window is still there, so the caller can let the operator go on.
+async function exitProgram(): Promise<boolean> {
+  try {
+    await destroyWindow();
+    return true;
+  } catch (failure) {
+    console.error("No se pudo cerrar la ventana:", failure);
+    return false;
+  }
+}
+
 function ExitConfirmDialog({ onCancel }: { onCancel(): void }) {
   const [closing, setClosing] = useState(false);
 
   async function exit() {
     setClosing(true);
-    try {
-      await destroyWindow();
-    } catch (failure) {
-      // The window is still there: let the operator go on or try again.
-      console.error("No se pudo cerrar la ventana:", failure);
-      setClosing(false);
-    }
+    if (!(await exitProgram())) setClosing(false);
   }
 
   return (
@@ -70,10 +77,13 @@ export function CloseRegisterButton() {
         Cerrar Caja
       </Button>
       {flow === "confirm" && <ExitConfirmDialog onCancel={cancel} />}
-      {/* With an open shift the drawer is counted before the window goes: this is where the
-          shifts subsystem's close-shift dialog mounts, destroying the window on success.
-          Until it does, the plain confirmation stands in, so the terminal can still close. */}
-      {flow === "count" && <ExitConfirmDialog onCancel={cancel} />}
+      {flow === "count" && (
+        <CloseShiftDialog
+          open
+          onOpenChange={(open) => !open && cancel()}
+          onSuccess={() => void exitProgram()}
+        />
+      )}
     </>
   );
 }

@@ -30,6 +30,13 @@ export interface BusinessDetail {
 export type BusinessUpdate = Partial<
   Pick<
     Business,
-    "name" | "description" | "slug" | "logo" | "banner" | "is_active" | "business_type_id"
+    | "name"
+    | "description"
+    | "slug"
+    | "logo"
+    | "banner"
+    | "is_active"
+    | "address_id"
+    | "business_type_id"
   >
 >;

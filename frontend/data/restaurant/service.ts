@@ -184,3 +184,18 @@ export async function saveZoneLayout(
   }
   return true;
 }
+
+// The table an order is linked to, with its diners; nulls when the order has no link.
+export async function getOrderTableLink(
+  client: BackendClient,
+  orderId: number,
+): Promise<{ tableId: number | null; dinersCount: number | null }> {
+  const { data, error } = await client
+    .from(TABLE_ORDERS)
+    .select("table_id, diners_count")
+    .eq("order_id", orderId)
+    .maybeSingle();
+  if (error) throw error;
+  const link = data as { table_id: number | null; diners_count: number | null } | null;
+  return { tableId: link?.table_id ?? null, dinersCount: link?.diners_count ?? null };
+}

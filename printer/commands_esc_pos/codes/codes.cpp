@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
+#include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/styles.hpp"
 
 namespace qv::printer {
 namespace {
 
-constexpr std::uint8_t kLf = 0x0A;
 constexpr std::uint8_t kQrSymbol = 0x31;
 constexpr std::uint8_t kPdf417Symbol = 0x30;
 // DataMatrix in the GS ( k family of the printers we drive.
@@ -18,19 +19,28 @@ constexpr std::uint8_t kDataMatrixSymbol = 0x36;
 // GS ( k pL pH cn fn params: pL pH count cn, fn and the parameters.
 void append_function(Bytes& out, std::uint8_t symbol, std::uint8_t function,
                      std::initializer_list<std::uint8_t> parameters) {
-  const std::size_t length = parameters.size() + 2;
-  append(out, {0x1D, 0x28, 0x6B, static_cast<std::uint8_t>(length & 0xFF),
-               static_cast<std::uint8_t>(length >> 8), symbol, function});
+  escpos::code_function(out, parameters.size() + 2, symbol, function);
   append(out, parameters);
 }
 
 // Store the data in the symbol buffer (fn 0x50, m 0x30), then print it (fn 0x51, m 0x30).
 void append_store_and_print(Bytes& out, std::uint8_t symbol, std::string_view data) {
-  const std::size_t length = data.size() + 3;
-  append(out, {0x1D, 0x28, 0x6B, static_cast<std::uint8_t>(length & 0xFF),
-               static_cast<std::uint8_t>(length >> 8), symbol, 0x50, 0x30});
+  escpos::code_function(out, data.size() + 3, symbol, 0x50);
+  out.push_back(0x30);
   append(out, data);
   append_function(out, symbol, 0x51, {0x30});
+}
+
+template <typename Command>
+Bytes bytes_of(void (*append_command)(Bytes&, const Command&), const Command& command) {
+  Bytes out;
+  append_command(out, command);
+  return out;
+}
+
+Result<Bytes> bytes_or_failure(Bytes&& out, const Status& status) {
+  if (!status) return status.failure();
+  return std::move(out);
 }
 
 struct BarcodeType {
@@ -98,35 +108,26 @@ std::size_t qr_capacity(QrLevel level) {
   return 0;
 }
 
-Bytes barcode_bytes(const BarcodeCommand& command) {
-  Bytes out;
-  append(out, {0x1D, 0x68, command.height});
-  append(out, {0x1D, 0x77, command.width});
-  append(out, {0x1D, 0x48, static_cast<std::uint8_t>(command.text_position)});
-  append(out, {0x1D, 0x6B, static_cast<std::uint8_t>(command.symbology),
-               static_cast<std::uint8_t>(command.data.size())});
-  append(out, command.data);
-  return out;
+void append_barcode(Bytes& out, const BarcodeCommand& command) {
+  escpos::barcode_height(out, command.height);
+  escpos::barcode_width(out, command.width);
+  escpos::barcode_digits(out, static_cast<std::uint8_t>(command.text_position));
+  escpos::barcode(out, static_cast<std::uint8_t>(command.symbology), command.data);
 }
 
-Bytes qr_bytes(const QrCommand& command) {
-  Bytes out;
+void append_qr(Bytes& out, const QrCommand& command) {
   append_function(out, kQrSymbol, 0x41, {command.model, 0x00});
   append_function(out, kQrSymbol, 0x43, {command.module_size});
   append_function(out, kQrSymbol, 0x45, {static_cast<std::uint8_t>(command.level)});
   append_store_and_print(out, kQrSymbol, command.data);
-  return out;
 }
 
-Bytes datamatrix_bytes(const DataMatrixCommand& command) {
-  Bytes out;
+void append_datamatrix(Bytes& out, const DataMatrixCommand& command) {
   append_function(out, kDataMatrixSymbol, 0x43, {command.module_size});
   append_store_and_print(out, kDataMatrixSymbol, command.data);
-  return out;
 }
 
-Bytes pdf417_bytes(const Pdf417Command& command) {
-  Bytes out;
+void append_pdf417(Bytes& out, const Pdf417Command& command) {
   append_function(out, kPdf417Symbol, 0x41, {command.columns});
   append_function(out, kPdf417Symbol, 0x42, {command.rows});
   append_function(out, kPdf417Symbol, 0x43, {command.module_width});
@@ -135,10 +136,16 @@ Bytes pdf417_bytes(const Pdf417Command& command) {
   append_function(out, kPdf417Symbol, 0x45,
                   {0x30, static_cast<std::uint8_t>(0x30 + command.level)});
   append_store_and_print(out, kPdf417Symbol, command.data);
-  return out;
 }
 
-Result<Bytes> render_barcode(const Barcode& section, const GlobalStyles& current) {
+Bytes barcode_bytes(const BarcodeCommand& command) { return bytes_of(append_barcode, command); }
+Bytes qr_bytes(const QrCommand& command) { return bytes_of(append_qr, command); }
+Bytes datamatrix_bytes(const DataMatrixCommand& command) {
+  return bytes_of(append_datamatrix, command);
+}
+Bytes pdf417_bytes(const Pdf417Command& command) { return bytes_of(append_pdf417, command); }
+
+Status render_barcode(const Barcode& section, const GlobalStyles& current, Bytes& out) {
   if (section.data.empty()) return fail("Barcode data cannot be empty");
   if (section.height == 0) return fail("Barcode height must be greater than 0");
   const BarcodeType type = barcode_type(section.barcode_type);
@@ -148,13 +155,14 @@ Result<Bytes> render_barcode(const Barcode& section, const GlobalStyles& current
   }
   if (section.data.size() > kMaxBarcodeData)
     return too_long("Barcode", section.data.size(), kMaxBarcodeData);
-  const Bytes command =
-      barcode_bytes({section.data, type.symbology, within_or(section.width, 2, 6, 3),
-                     section.height, hri_position(section.text_position)});
-  return alignment_wrap(current, section.align, command);
+  const BarcodeCommand command{section.data, type.symbology, within_or(section.width, 2, 6, 3),
+                               section.height, hri_position(section.text_position)};
+  append_aligned(out, current, section.align,
+                 [&](Bytes& bytes) { append_barcode(bytes, command); });
+  return {};
 }
 
-Result<Bytes> render_qr(const Qr& section, const GlobalStyles& current) {
+Status render_qr(const Qr& section, const GlobalStyles& current, Bytes& out) {
   if (section.data.empty()) return fail("QR data cannot be empty");
   const QrLevel level = qr_level(section.error_correction);
   if (section.data.size() > qr_capacity(level)) {
@@ -162,30 +170,50 @@ Result<Bytes> render_qr(const Qr& section, const GlobalStyles& current) {
                 std::to_string(qr_capacity(level)) + " for error correction level '" +
                 section.error_correction + "'");
   }
-  const Bytes command =
-      qr_bytes({section.data, static_cast<std::uint8_t>(section.model == 1 ? 0x31 : 0x32),
-                within_or(section.size, 1, 16, 6), level});
-  return alignment_wrap(current, section.align, command);
+  const QrCommand command{section.data, static_cast<std::uint8_t>(section.model == 1 ? 0x31 : 0x32),
+                          within_or(section.size, 1, 16, 6), level};
+  append_aligned(out, current, section.align, [&](Bytes& bytes) { append_qr(bytes, command); });
+  return {};
 }
 
-Result<Bytes> render_datamatrix(const DataMatrixModel& section) {
+Status render_datamatrix(const DataMatrixModel& section, Bytes& out) {
   if (section.data.size() > kMaxStoredData)
     return too_long("DataMatrix", section.data.size(), kMaxStoredData);
-  Bytes out = datamatrix_bytes({section.data, within_or(section.size, 1, 16, 6)});
-  out.push_back(kLf);
-  return out;
+  append_datamatrix(out, {section.data, within_or(section.size, 1, 16, 6)});
+  escpos::line_feed(out);
+  return {};
 }
 
-Result<Bytes> render_pdf417(const Pdf417& section) {
+Status render_pdf417(const Pdf417& section, Bytes& out) {
   if (section.data.size() > kMaxStoredData)
     return too_long("PDF417", section.data.size(), kMaxStoredData);
-  Bytes out =
-      pdf417_bytes({section.data, section.columns <= 30 ? section.columns : std::uint8_t{0},
-                    within_or(section.rows, 3, 90, 0), within_or(section.width, 2, 8, 3),
-                    within_or(section.height, 2, 8, 3),
-                    section.error_correction <= 8 ? section.error_correction : std::uint8_t{1}});
-  out.push_back(kLf);
-  return out;
+  append_pdf417(out, {section.data, section.columns <= 30 ? section.columns : std::uint8_t{0},
+                      within_or(section.rows, 3, 90, 0), within_or(section.width, 2, 8, 3),
+                      within_or(section.height, 2, 8, 3),
+                      section.error_correction <= 8 ? section.error_correction : std::uint8_t{1}});
+  escpos::line_feed(out);
+  return {};
+}
+
+Result<Bytes> render_barcode(const Barcode& section, const GlobalStyles& current) {
+  Bytes out;
+  const Status status = render_barcode(section, current, out);
+  return bytes_or_failure(std::move(out), status);
+}
+Result<Bytes> render_qr(const Qr& section, const GlobalStyles& current) {
+  Bytes out;
+  const Status status = render_qr(section, current, out);
+  return bytes_or_failure(std::move(out), status);
+}
+Result<Bytes> render_datamatrix(const DataMatrixModel& section) {
+  Bytes out;
+  const Status status = render_datamatrix(section, out);
+  return bytes_or_failure(std::move(out), status);
+}
+Result<Bytes> render_pdf417(const Pdf417& section) {
+  Bytes out;
+  const Status status = render_pdf417(section, out);
+  return bytes_or_failure(std::move(out), status);
 }
 
 }  // namespace qv::printer

@@ -70,16 +70,25 @@ struct Pdf417Command {
 };
 
 // GS h, GS w, GS H, GS k m L data. No LF.
+void append_barcode(Bytes& out, const BarcodeCommand& command);
 Bytes barcode_bytes(const BarcodeCommand& command);
 // Model, module size, error correction, store and print. No LF.
+void append_qr(Bytes& out, const QrCommand& command);
 Bytes qr_bytes(const QrCommand& command);
 // Module size, store and print. No LF.
+void append_datamatrix(Bytes& out, const DataMatrixCommand& command);
 Bytes datamatrix_bytes(const DataMatrixCommand& command);
 // Columns, rows, module width, row height, error correction, store and print. No LF.
+void append_pdf417(Bytes& out, const Pdf417Command& command);
 Bytes pdf417_bytes(const Pdf417Command& command);
 
-// The sections. Barcode and Qr end with LF inside the alignment wrap around the current
-// styles; DataMatrix and Pdf417 end with LF and never align.
+// The sections, appended to `out` (which a failure leaves as it was). Barcode and Qr end
+// with LF inside the alignment wrap around the current styles; DataMatrix and Pdf417 end
+// with LF and never align.
+Status render_barcode(const Barcode& section, const GlobalStyles& current, Bytes& out);
+Status render_qr(const Qr& section, const GlobalStyles& current, Bytes& out);
+Status render_datamatrix(const DataMatrixModel& section, Bytes& out);
+Status render_pdf417(const Pdf417& section, Bytes& out);
 Result<Bytes> render_barcode(const Barcode& section, const GlobalStyles& current);
 Result<Bytes> render_qr(const Qr& section, const GlobalStyles& current);
 Result<Bytes> render_datamatrix(const DataMatrixModel& section);

@@ -57,10 +57,12 @@ void encode_text(const EncodingSettings& settings, std::string_view text, Bytes&
   out.reserve(out.size() + text.size());
   std::size_t position = 0;
   while (position < text.size()) {
-    // The ASCII rule of encode_char, without the round trip: most receipt text is ASCII.
-    if (const auto byte = static_cast<std::uint8_t>(text[position]); byte < 0x80) {
-      out.push_back(byte);
-      ++position;
+    // The ASCII rule of encode_char, a run at a time: most receipt text is ASCII.
+    if (static_cast<std::uint8_t>(text[position]) < 0x80) {
+      std::size_t end = position + 1;
+      while (end < text.size() && static_cast<std::uint8_t>(text[end]) < 0x80) ++end;
+      append(out, text.substr(position, end - position));
+      position = end;
       continue;
     }
     const EncodedChar encoded = encode_char(settings, encoding::next_code_point(text, position));

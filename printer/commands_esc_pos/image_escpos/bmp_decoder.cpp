@@ -1,10 +1,12 @@
-// BMP: uncompressed palette pictures (1, 4, 8 bits), 24-bit pictures and 16- or 32-bit
-// pictures with default or bit-field masks. Run-length and embedded JPEG/PNG are refused.
+// BMP: uncompressed palette pictures (1, 4, 8 bits), run-length encoded palette pictures
+// (RLE8, RLE4), 24-bit pictures and 16- or 32-bit pictures with default or bit-field masks.
+// Embedded JPEG/PNG are refused.
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <string>
+#include <vector>
 
 #include "printer/commands_esc_pos/image_escpos/byte_order.hpp"
 #include "printer/commands_esc_pos/image_escpos/format_decoders.hpp"
@@ -13,6 +15,8 @@ namespace qv::printer::image_formats {
 namespace {
 
 constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
 constexpr std::size_t kFileHeaderSize = 14;
@@ -98,6 +102,57 @@ Result<Header> read_header(std::span<const std::uint8_t> bytes) {
   return header;
 }
 
+// The palette indices of a run-length encoded picture, rows top to bottom. Runs and literal
+// spans that reach past the row's end are cut there; pixels that the stream skips (by a
+// move, an early end of line or of the picture) keep index 0, as the system's own decoder
+// leaves them.
+Result<std::vector<std::uint8_t>> decode_rle(std::span<const std::uint8_t> data,
+                                             const Header& header) {
+  const std::size_t width = header.width;
+  const std::size_t height = header.height;
+  std::vector<std::uint8_t> indices(width * height, 0);
+  const bool four = header.compression == kRle4;
+  std::size_t x = 0;
+  std::size_t stored_row = 0;  // counted from the bottom, as the stream goes
+  std::size_t at = 0;
+  const auto put = [&](std::uint8_t index) {
+    if (x < width && stored_row < height) indices[(height - 1 - stored_row) * width + x] = index;
+    ++x;
+  };
+  const auto truncated = [] { return fail("the BMP pixel data is truncated"); };
+  while (stored_row < height) {
+    if (at + 2 > data.size()) return truncated();
+    const std::uint8_t count = data[at];
+    const std::uint8_t value = data[at + 1];
+    at += 2;
+    if (count > 0) {
+      // A run: the one index, or the byte's two nibbles in turn.
+      for (std::size_t i = 0; i < count; ++i) {
+        put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+      }
+    } else if (value == 0) {  // end of line
+      x = 0;
+      ++stored_row;
+    } else if (value == 1) {  // end of picture
+      break;
+    } else if (value == 2) {  // move right and up
+      if (at + 2 > data.size()) return truncated();
+      x += data[at];
+      stored_row += data[at + 1];
+      at += 2;
+    } else {  // `value` indices written out, padded to a whole 16-bit word
+      const std::size_t bytes = four ? (std::size_t{value} + 1) / 2 : std::size_t{value};
+      if (at + bytes > data.size()) return truncated();
+      for (std::size_t i = 0; i < value; ++i) {
+        const std::uint8_t byte = data[at + (four ? i / 2 : i)];
+        put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
+      }
+      at += (bytes + 1) / 2 * 2;
+    }
+  }
+  return indices;
+}
+
 }  // namespace
 
 Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
@@ -111,7 +166,12 @@ Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
 
   const bool palette = header.bits == 1 || header.bits == 4 || header.bits == 8;
   const bool masked = header.bits == 16 || header.bits == 32;
-  if (header.compression == kRgb) {
+  const bool run_length = (header.compression == kRle8 && header.bits == 8) ||
+                          (header.compression == kRle4 && header.bits == 4);
+  if (run_length) {
+    // The stream runs from the bottom row up; a top-down picture cannot be encoded so.
+    if (header.top_down) return fail("a top-down BMP picture cannot be run-length encoded");
+  } else if (header.compression == kRgb) {
     if (!palette && !masked && header.bits != 24) {
       return fail("BMP pictures of " + std::to_string(header.bits) +
                   " bits per pixel are not supported");
@@ -133,6 +193,23 @@ Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
       if (!in_bounds(bytes, at, 3)) return fail("the BMP colour table is truncated");
       colours[i] = {bytes[at + 2], bytes[at + 1], bytes[at]};  // stored blue, green, red
     }
+  }
+
+  if (run_length) {
+    if (*pixel_offset > bytes.size()) return fail("the BMP pixel data is truncated");
+    auto indices = decode_rle(bytes.subspan(*pixel_offset), header);
+    if (!indices) return indices.failure();
+    PixelImage image;
+    image.width = header.width;
+    image.height = header.height;
+    image.format = PixelFormat::Rgb;
+    image.samples.resize(indices->size() * 3);
+    for (std::size_t i = 0; i < indices->size(); ++i) {
+      const auto& colour = colours[(*indices)[i]];
+      std::copy(colour.begin(), colour.end(),
+                image.samples.begin() + static_cast<std::ptrdiff_t>(3 * i));
+    }
+    return image;
   }
 
   const std::size_t stride = (std::size_t{header.width} * header.bits + 31) / 32 * 4;

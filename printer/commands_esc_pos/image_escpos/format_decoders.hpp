@@ -3,6 +3,7 @@
 // already matched and gives the picture or a description of the fault.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "printer/commands_esc_pos/image_escpos/pixel_image.hpp"
@@ -14,6 +15,10 @@ namespace qv::printer::image_formats {
 Status check_dimensions(std::uint64_t width, std::uint64_t height);
 
 Result<PixelImage> decode_png(std::span<const std::uint8_t> bytes);
+// decode_png's two ways after the size check: the common PNG files without libpng (nothing
+// when the file is one to leave to libpng), and libpng for every file.
+std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes);
+Result<PixelImage> decode_png_with_libpng(std::span<const std::uint8_t> bytes);
 Result<PixelImage> decode_jpeg(std::span<const std::uint8_t> bytes);
 Result<PixelImage> decode_gif(std::span<const std::uint8_t> bytes);
 Result<PixelImage> decode_webp(std::span<const std::uint8_t> bytes);

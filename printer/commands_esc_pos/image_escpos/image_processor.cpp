@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/image_escpos/base64.hpp"
 #include "printer/commands_esc_pos/image_escpos/exif_orientation.hpp"
 #include "printer/commands_esc_pos/image_escpos/image_decoder.hpp"
@@ -120,29 +121,36 @@ std::vector<std::uint8_t> threshold(std::vector<std::uint8_t> gray) {
 }
 
 // Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and each
-// share is its own e × k / 16 truncated toward zero.
+// share is its own e × k / 16 truncated toward zero. Only two rows of values are held: the
+// row being printed and the one below it, which gathers its shares.
 std::vector<std::uint8_t> dither(const std::vector<std::uint8_t>& gray, std::uint32_t width,
                                  std::uint32_t height) {
-  std::vector<std::int32_t> values(gray.begin(), gray.end());
   std::vector<std::uint8_t> out(gray.size());
+  std::vector<std::int32_t> row(width);
+  std::vector<std::int32_t> below(width);
+  if (height > 0) std::copy(gray.begin(), gray.begin() + width, row.begin());
   for (std::size_t y = 0; y < height; ++y) {
+    const bool has_below = y + 1 < height;
+    if (has_below) {
+      const auto next = gray.begin() + static_cast<std::ptrdiff_t>((y + 1) * width);
+      std::copy(next, next + width, below.begin());
+    }
     for (std::size_t x = 0; x < width; ++x) {
-      const std::size_t i = y * width + x;
-      const std::int32_t value = values[i];
+      const std::int32_t value = row[x];
       // Without a branch: after diffusion the outcome is close to random, and a mispredicted
       // jump per pixel would cost more than the arithmetic.
       const std::int32_t printed = static_cast<std::int32_t>(value >= kThreshold) * kPaper;
-      out[i] = static_cast<std::uint8_t>(printed);
+      out[y * width + x] = static_cast<std::uint8_t>(printed);
       const std::int32_t error = value - printed;
       const bool has_right = x + 1 < width;
-      const bool has_below = y + 1 < height;
-      if (has_right) values[i + 1] += error * 7 / 16;
+      if (has_right) row[x + 1] += error * 7 / 16;
       if (has_below) {
-        if (x > 0) values[i + width - 1] += error * 3 / 16;
-        values[i + width] += error * 5 / 16;
-        if (has_right) values[i + width + 1] += error * 1 / 16;
+        if (x > 0) below[x - 1] += error * 3 / 16;
+        below[x] += error * 5 / 16;
+        if (has_right) below[x + 1] += error * 1 / 16;
       }
     }
+    std::swap(row, below);
   }
   return out;
 }
@@ -210,13 +218,12 @@ Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8
                 std::to_string(kMaxRasterRows) + " raster rows");
   }
   Bytes out;
-  append(out, {0x1B, 0x61, static_cast<std::uint8_t>(align)});
-  append(out,
-         {0x1D, 0x76, 0x30, mode, static_cast<std::uint8_t>(row_bytes & 0xFF),
-          static_cast<std::uint8_t>(row_bytes >> 8), static_cast<std::uint8_t>(image.height & 0xFF),
-          static_cast<std::uint8_t>(image.height >> 8)});
+  escpos::justify(out, static_cast<Align>(align));
+  escpos::raster_head(out, mode, static_cast<std::uint16_t>(row_bytes),
+                      static_cast<std::uint16_t>(image.height));
   append(out, pack_raster(image));
-  append(out, {0x1B, 0x61, 0x00, 0x0A});
+  escpos::justify(out, Align::Left);
+  escpos::line_feed(out);
   return out;
 }
 

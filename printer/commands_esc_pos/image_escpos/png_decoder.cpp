@@ -6,7 +6,9 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "printer/commands_esc_pos/image_escpos/byte_order.hpp"
 #include "printer/commands_esc_pos/image_escpos/format_decoders.hpp"
@@ -69,11 +71,6 @@ PixelFormat format_of(png_byte color_type) {
 }  // namespace
 
 Result<PixelImage> decode_png(std::span<const std::uint8_t> bytes) {
-  PngSource source{bytes, 0, {}};
-  PngReader reader(source);
-  PixelImage image;
-  std::vector<std::uint8_t> raw;
-  std::vector<png_bytep> rows;
   // libpng reads every chunk up to the pixel data before it reports the size, so the size
   // is taken from the header chunk, which must come first, before libpng sees anything.
   constexpr std::uint32_t kHeaderChunk = 0x49484452;  // "IHDR"
@@ -83,6 +80,16 @@ Result<PixelImage> decode_png(std::span<const std::uint8_t> bytes) {
     return fail("the PNG file does not start with its header chunk");
   }
   if (Status limits = check_dimensions(*width, *height); !limits) return limits.failure();
+  if (std::optional<PixelImage> quick = decode_png_quickly(bytes)) return std::move(*quick);
+  return decode_png_with_libpng(bytes);
+}
+
+Result<PixelImage> decode_png_with_libpng(std::span<const std::uint8_t> bytes) {
+  PngSource source{bytes, 0, {}};
+  PngReader reader(source);
+  PixelImage image;
+  std::vector<std::uint8_t> raw;
+  std::vector<png_bytep> rows;
   if (reader.png() == nullptr || reader.info() == nullptr) return fail("out of memory");
   png_structp png = reader.png();
   png_infop info = reader.info();

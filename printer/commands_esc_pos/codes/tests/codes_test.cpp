@@ -241,14 +241,31 @@ TEST_P(RenderPdf417Test, ClampsEachValue) {
                     " 1D 28 6B 05 00 30 50 30 'AB' 1D 28 6B 03 00 30 51 30 0A"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RenderPdf417Test,
-    ::testing::Values(Pdf417Case{"InRange", {"AB", 2, 5, 3, 4, 2}, "02 05 03 04 32"},
-                      Pdf417Case{"Highest", {"AB", 30, 90, 8, 8, 8}, "1E 5A 08 08 38"},
-                      Pdf417Case{"Lowest", {"AB", 0, 3, 2, 2, 0}, "00 03 02 02 30"},
-                      Pdf417Case{"PastTheTop", {"AB", 31, 91, 9, 9, 9}, "00 00 03 03 31"},
-                      Pdf417Case{"BelowTheBottom", {"AB", 0, 2, 1, 1, 0}, "00 00 03 03 30"}),
-    [](const auto& test) { return test.param.name; });
+// Sections made field by field: GCC 12 at -O3 reports a false -Wmaybe-uninitialized for
+// these aggregates when they are brace-initialised in a list of cases.
+Pdf417 pdf417_section(int columns, int rows, int width, int height, int level) {
+  Pdf417 section;
+  section.data = "AB";
+  section.columns = static_cast<std::uint8_t>(columns);
+  section.rows = static_cast<std::uint8_t>(rows);
+  section.width = static_cast<std::uint8_t>(width);
+  section.height = static_cast<std::uint8_t>(height);
+  section.error_correction = static_cast<std::uint8_t>(level);
+  return section;
+}
+
+std::vector<Pdf417Case> pdf417_cases() {
+  std::vector<Pdf417Case> cases;
+  cases.push_back({"InRange", pdf417_section(2, 5, 3, 4, 2), "02 05 03 04 32"});
+  cases.push_back({"Highest", pdf417_section(30, 90, 8, 8, 8), "1E 5A 08 08 38"});
+  cases.push_back({"Lowest", pdf417_section(0, 3, 2, 2, 0), "00 03 02 02 30"});
+  cases.push_back({"PastTheTop", pdf417_section(31, 91, 9, 9, 9), "00 00 03 03 31"});
+  cases.push_back({"BelowTheBottom", pdf417_section(0, 2, 1, 1, 0), "00 00 03 03 30"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderPdf417Test, ::testing::ValuesIn(pdf417_cases()),
+                         [](const auto& test) { return test.param.name; });
 
 TEST(RenderPdf417Test, RefusesMoreDataThanTheStoreCommandCounts) {
   expect_result(render_pdf417({k65533, 0, 0, 3, 3, 1}),

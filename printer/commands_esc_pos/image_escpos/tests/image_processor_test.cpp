@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "printer/commands_esc_pos/image_escpos/format_decoders.hpp"
 #include "printer/commands_esc_pos/image_escpos/tests/image_test_support.hpp"
 
 namespace qv::printer {
@@ -212,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
                                            "halves_progressive.jpg", "halves.gif",
                                            "halves_interlaced.gif", "halves_transparent.gif",
                                            "halves.webp", "halves24.bmp", "halves32.bmp",
-                                           "halves8.bmp", "halves.ppm", "halves16.pgm",
-                                           "halves.pbm", "halves_plain.ppm"));
+                                           "halves8.bmp", "halves_rle8.bmp", "halves.ppm",
+                                           "halves16.pgm", "halves.pbm", "halves_plain.ppm"));
 
 // The progressive fixture with its last scan repeated: every repeat is one more scan over
 // the whole picture.
@@ -310,6 +312,97 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error loading image: image size 16 x 30000 exceeds the limit of 16384 pixels "
                     "per side"}),
     [](const auto& test) { return test.param.name; });
+
+// The quick PNG path gives exactly what libpng gives, for every PNG fixture it takes; and it
+// takes the common layouts, leaving interlaced files to libpng.
+TEST(QuickPng, GivesLibpngsSamplesForEveryFileItTakes) {
+  std::vector<std::string> taken;
+  for (const auto& entry : std::filesystem::directory_iterator(QV_IMAGE_FIXTURES)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().filename().string();
+    const std::vector<std::uint8_t> bytes = read_fixture(name);
+    const auto quick = image_formats::decode_png_quickly(bytes);
+    if (!quick) continue;
+    taken.push_back(name);
+    const auto reference = image_formats::decode_png_with_libpng(bytes);
+    ASSERT_TRUE(reference) << name << ": " << reference.error();
+    EXPECT_EQ(quick->width, reference->width) << name;
+    EXPECT_EQ(quick->height, reference->height) << name;
+    EXPECT_EQ(quick->format, reference->format) << name;
+    EXPECT_TRUE(quick->samples == reference->samples) << name;
+  }
+  for (const char* name :
+       {"logo_1000.png", "halves16.png", "orange_rgb.png", "halves_palette_alpha.png",
+        "halves_gray_alpha.png", "halves_rgba16.png", "gray_1000x500.png"}) {
+    EXPECT_NE(std::find(taken.begin(), taken.end(), name), taken.end()) << name;
+  }
+  EXPECT_FALSE(image_formats::decode_png_quickly(read_fixture("halves_interlaced.png")));
+}
+
+// A file the quick path refuses part-way (here a damaged checksum of an ancillary chunk,
+// which libpng only warns about) still decodes through libpng.
+TEST(QuickPng, LeavesAnythingUnusualToLibpng) {
+  std::vector<std::uint8_t> bytes = read_fixture("halves.png");
+  // A tEXt chunk with a wrong CRC right after the header chunk.
+  const std::vector<std::uint8_t> text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
+  bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+  EXPECT_FALSE(image_formats::decode_png_quickly(bytes));
+  const auto decoded = image_formats::decode_png(bytes);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(decoded->width, 16U);
+}
+
+// A 16 × 8 RLE4 BMP with a black (0) and a white (1) palette entry and the given stream.
+std::string rle4_bmp(const std::vector<std::uint8_t>& stream) {
+  std::vector<std::uint8_t> bmp = {'B', 'M'};
+  const auto put = [&bmp](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(62 + static_cast<std::uint32_t>(stream.size()), 4);  // file size
+  put(0, 4);
+  put(62, 4);  // pixel data offset: headers and two palette entries
+  put(40, 4);
+  put(16, 4);
+  put(8, 4);
+  put(1, 2);
+  put(4, 2);  // bits per pixel
+  put(2, 4);  // RLE4
+  put(static_cast<std::uint32_t>(stream.size()), 4);
+  put(0, 4);
+  put(0, 4);
+  put(2, 4);  // colours used
+  put(0, 4);
+  bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+  bmp.insert(bmp.end(), stream.begin(), stream.end());
+  return to_base64(bmp);
+}
+
+// Every command of the stream: runs, literal spans (padded to a word), a move that leaves
+// pixels at index 0, end of line and end of picture. Rows go bottom-up.
+TEST(BmpRunLength, Rle4DecodesEveryCommand) {
+  std::vector<std::uint8_t> stream;
+  for (int row = 0; row < 3; ++row) stream.insert(stream.end(), {8, 0x00, 8, 0x11, 0, 0});
+  for (int row = 0; row < 3; ++row) {
+    stream.insert(stream.end(), {0, 8, 0x00, 0x00, 0x00, 0x00, 0, 5, 0x11, 0x11, 0x10, 0});
+    stream.insert(stream.end(), {3, 0x11, 0, 0});
+  }
+  // The last two rows: a move over the black half, then white; the top row ends early.
+  stream.insert(stream.end(), {0, 2, 8, 0, 8, 0x11, 0, 0, 0, 2, 8, 0, 8, 0x11, 0, 1});
+  const MonoImage image = process(rle4_bmp(stream));
+  ASSERT_EQ(image.width, 16U);
+  ASSERT_EQ(image.height, 8U);
+  for (std::uint32_t y = 0; y < 8; ++y) {
+    for (std::uint32_t x = 0; x < 16; ++x) {
+      EXPECT_EQ(pixel(image, x, y), x < 8 ? 0 : 255) << x << "," << y;
+    }
+  }
+}
+
+TEST(BmpRunLength, RefusesAStreamThatStopsMidCommand) {
+  const auto refused = process_image(rle4_bmp({8, 0x00, 0, 8, 0x00}), 576, Dithering::Off);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Error loading image: the BMP pixel data is truncated");
+}
 
 TEST(ProcessImageTest, DataUrlPayloadEndsAtASecondComma) {
   const std::string base64 = fixture_base64("black_40x2.png");

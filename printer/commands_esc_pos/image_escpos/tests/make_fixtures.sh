@@ -32,6 +32,14 @@ halves=(-size 16x8 xc:white -fill black -draw 'rectangle 0,0 7,7')
 "$convert" "${halves[@]}" halves.png
 "$convert" "${halves[@]}" PNG48:halves16.png
 "$convert" "${halves[@]}" -interlace PNG halves_interlaced.png
+# PNG layouts the quick PNG path reads itself: a palette with transparency, gray with alpha,
+# and 16-bit colour with alpha.
+"$convert" -size 16x8 xc:none -fill black -draw 'rectangle 0,0 7,7' -fill '#C04020' \
+  -draw 'point 12,3' PNG8:halves_palette_alpha.png
+"$convert" -size 16x8 xc:none -fill black -draw 'rectangle 0,0 7,7' \
+  -define png:color-type=4 halves_gray_alpha.png
+"$convert" -size 16x8 xc:none -fill black -draw 'rectangle 0,0 7,7' -fill '#C04020' \
+  -draw 'point 12,3' -depth 16 -define png:color-type=6 halves_rgba16.png
 "$convert" "${halves[@]}" -type TrueColor -quality 95 halves.jpg
 "$convert" "${halves[@]}" -quality 95 halves_gray.jpg
 "$convert" "${halves[@]}" -type TrueColor -interlace JPEG -quality 95 halves_progressive.jpg
@@ -41,6 +49,7 @@ halves=(-size 16x8 xc:white -fill black -draw 'rectangle 0,0 7,7')
 "$convert" "${halves[@]}" -type TrueColor BMP3:halves24.bmp
 "$convert" "${halves[@]}" -type TrueColorAlpha BMP:halves32.bmp
 "$convert" "${halves[@]}" -type Palette BMP3:halves8.bmp
+"$convert" "${halves[@]}" -type Palette -compress RLE BMP3:halves_rle8.bmp
 "$convert" "${halves[@]}" -depth 8 halves.ppm
 "$convert" "${halves[@]}" -depth 16 halves16.pgm
 "$convert" "${halves[@]}" halves.pbm

@@ -1,0 +1,105 @@
+// The sales screen in Chromium against the test backend: a configured item, a weighed one, an
+// open-price line and a scanned code go into the cart, which is still there after a restart.
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { type Backend, startBackend } from "../backend/server";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { launchChromium, newJourneyContext } from "./chromium";
+import { type FrontendServer, serveFrontend } from "./frontend-server";
+
+const CAJA_2 = "654321";
+const CASHIER_PIN = "5678";
+
+let browser: Browser;
+let frontend: FrontendServer;
+let backend: Backend;
+let context: BrowserContext | undefined;
+
+async function signIn(page: Page): Promise<void> {
+  for (const digit of CASHIER_PIN) {
+    await page.getByRole("button", { name: digit, exact: true }).click();
+  }
+  await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+}
+
+function cartLines(page: Page) {
+  return page.getByRole("list", { name: "Líneas de la orden" }).getByTestId("cart-line");
+}
+
+describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
+  beforeAll(async () => {
+    [browser, frontend, backend] = await Promise.all([
+      launchChromium(),
+      serveFrontend(),
+      startBackend({ port: 0 }),
+    ]);
+  });
+  afterAll(async () => {
+    await context?.close();
+    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
+  });
+
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, and keeps it over a restart", async () => {
+    context = await newJourneyContext(browser, { backend });
+    const page = await context.newPage();
+    await page.goto(frontend.url);
+    await page.getByPlaceholder("--- ---").fill(CAJA_2);
+    await page.getByRole("button", { name: "Activar Dispositivo" }).click();
+    await signIn(page);
+
+    const category = (name: string) =>
+      page.getByRole("toolbar", { name: "Categorías" }).getByRole("button", { name }).click();
+    await category("Cafetería");
+    await page.getByRole("button", { name: /Hamburguesa Completa/ }).click();
+    const configurator = page.getByRole("dialog");
+    const add = configurator.getByRole("button", { name: "Agregar al pedido" });
+    expect(await add.isDisabled()).toBe(true);
+    await configurator.getByRole("button", { name: "A punto" }).click();
+    await configurator.getByRole("button", { name: /Cheddar/ }).click();
+    await add.click();
+
+    await category("Fiambrería");
+    await page.getByRole("button", { name: /Queso Cremoso/ }).click();
+    await page.getByRole("button", { name: "1/4" }).click();
+    await page.getByRole("button", { name: "Agregar", exact: true }).click();
+
+    await category("Almacén");
+    await page.getByRole("button", { name: /Varios/ }).click();
+    const price = page.getByRole("textbox", { name: "Precio" });
+    await price.fill("12.5");
+    await page.getByRole("alert").getByText("Usá la coma para los decimales").waitFor();
+    await price.fill("1.234,5");
+    await page.getByRole("button", { name: "Agregar al pedido" }).click();
+
+    // A scanner types the code within milliseconds and ends with Enter.
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.type("7790895000997", { delay: 8 });
+    await page.keyboard.press("Enter");
+    await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
+
+    // 9.300 (burger with cheddar) + 3.000 (250 g at 12.000 per kg) + 1.234,5 + 1.500
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+    const names = () =>
+      cartLines(page).evaluateAll((lines) =>
+        lines.map((line) => line.querySelector("p")?.textContent),
+      );
+    expect(await names()).toEqual([
+      "Hamburguesa Completa",
+      "Queso Cremoso",
+      "Varios",
+      "Coca-Cola 500 ml",
+    ]);
+    await expect.poll(() => cartLines(page).nth(0).textContent()).toContain("Agregados: Cheddar");
+    expect(await cartLines(page).nth(1).textContent()).toContain("250 gr");
+
+    await page.reload();
+    await signIn(page);
+    expect(await names()).toEqual([
+      "Hamburguesa Completa",
+      "Queso Cremoso",
+      "Varios",
+      "Coca-Cola 500 ml",
+    ]);
+    expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+  });
+});

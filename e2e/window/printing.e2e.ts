@@ -1,0 +1,293 @@
+// Printing in the real program: the printer settings page lists the printers of the directory
+// spool (its printers.json), and tickets queued by another terminal are claimed by this one's
+// spooler, rendered by the printer service and written to the spool as ESC/POS bytes.
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { createPosOrder, createPrintJob } from "@/data/orders/service";
+import type { DispatchOrderParams } from "@/data/orders/types";
+import { saleLine } from "../backend/seed";
+import { type Backend, startBackend } from "../backend/server";
+import { connect } from "../backend/testing";
+import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
+import { type ShellSession, startShell } from "./shell-session";
+import type { ElementReference, WebDriver } from "./webdriver";
+
+const APP_FOLDER = "com.quelvora.pos";
+
+async function clickButton(driver: WebDriver, label: string): Promise<void> {
+  const button = await driver.execute<ElementReference | null>(
+    `return [...document.querySelectorAll("button")].find(
+       (button) => button.textContent.trim() === arguments[0] && !button.disabled) ?? null;`,
+    label,
+  );
+  if (!button) throw new Error(`no enabled button "${label}"`);
+  await driver.click(button);
+}
+
+// Signs the admin in and waits for the home screen the sign-in leads to, so a later click is
+// not undone by that redirect.
+async function signInAdmin(driver: WebDriver, terminalName: string): Promise<void> {
+  await waitForText(driver, `Iniciar sesion en ${terminalName}`);
+  for (const digit of "1234") await clickButton(driver, digit);
+  await driver.waitFor(`return ["/dashboard", "/dashboard/"].includes(location.pathname)`);
+}
+
+// Follows a sidebar link once it is there. A click that lands while the home screen is still
+// settling can be lost, so it is given again, as a person would.
+async function openFromSidebar(driver: WebDriver, path: string): Promise<void> {
+  const link = `a[href="${path}"]`;
+  await driver.waitFor(`return document.querySelector('${link}') !== null`);
+  for (let attempt = 1; ; attempt += 1) {
+    await driver.click(await driver.findElement(link));
+    try {
+      await driver.waitFor(`return location.pathname === "${path}"`, 3_000);
+      return;
+    } catch (failure) {
+      if (attempt === 3) throw failure;
+    }
+  }
+}
+
+function waitForText(driver: WebDriver, text: string): Promise<unknown> {
+  return driver.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`);
+}
+
+// Opens the nth select of the page and picks the option with that text, as a person would.
+async function choose(driver: WebDriver, selectIndex: number, option: string): Promise<void> {
+  const trigger = await driver.execute<ElementReference>(
+    `return document.querySelectorAll('[role="combobox"]')[arguments[0]];`,
+    selectIndex,
+  );
+  await driver.click(trigger);
+  const findOption = `return [...document.querySelectorAll('[role="option"]')].find(
+     (candidate) => candidate.textContent === ${JSON.stringify(option)}) ?? null;`;
+  await driver.waitFor(findOption);
+  await driver.click(await driver.execute<ElementReference>(findOption));
+  await driver.waitFor(`return document.querySelectorAll('[role="option"]').length === 0`);
+}
+
+function spooledJobs(dataHome: string): Buffer[] {
+  const folder = path.join(dataHome, APP_FOLDER, "jobs");
+  try {
+    return readdirSync(folder)
+      .filter((name) => name.endsWith(".prn"))
+      .sort()
+      .map((name) => readFileSync(path.join(folder, name)));
+  } catch {
+    return [];
+  }
+}
+
+async function waitForJobs(dataHome: string, count: number, timeoutMs = 30_000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const jobs = spooledJobs(dataHome);
+    if (jobs.length >= count) return jobs;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`fewer than ${count} jobs reached the spool`);
+}
+
+const bytes = (...values: number[]) => Buffer.from(values);
+const JOB_START = bytes(0x1b, 0x40, 0x1b, 0x74, 0x06);
+const CUT = bytes(0x1d, 0x56, 0x41, 0x00);
+const DRAWER_PULSE = bytes(0x1b, 0x70, 0x00, 0x32, 0x32);
+
+describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () => {
+  let backend: Backend;
+  let session: ShellSession | undefined;
+
+  beforeAll(async () => {
+    backend = await startBackend({ port: STAND_IN_PORT });
+  });
+  afterAll(() => backend?.close());
+  beforeEach(() => backend.reset());
+  afterEach(async () => {
+    await session?.stop();
+    session = undefined;
+  });
+
+  // The terminal is paired already (Caja 2 unless told) and its machine has two thermal
+  // printers.
+  async function prepareTerminal(
+    pairing = { code: "654321", id: 2, name: "Caja 2" },
+    settings?: object,
+  ): Promise<string> {
+    const dataHome = mkdtempSync(path.join(tmpdir(), "qv-printing-"));
+    const folder = path.join(dataHome, APP_FOLDER);
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(
+      path.join(folder, "printers.json"),
+      JSON.stringify([
+        { name: "Caja Termica", port: "USB001" },
+        { name: "Cocina", port: "USB002" },
+      ]),
+    );
+    const { deviceToken } = await connect(backend, pairing.code);
+    writeFileSync(
+      path.join(folder, ".settings.dat"),
+      JSON.stringify(
+        {
+          deviceToken,
+          terminalData: {
+            id: pairing.id,
+            name: pairing.name,
+            businessId: 1,
+            branchId: 1,
+            shopId: 1,
+            settings,
+          },
+        },
+        null,
+        2,
+      ),
+    );
+    return dataHome;
+  }
+
+  it("chooses the spool's printers and prints the tickets another terminal queued", async () => {
+    const dataHome = await prepareTerminal();
+    session = await startShell({ dataHome });
+    const { driver } = session;
+    await signInAdmin(driver, "Caja 2");
+    await openFromSidebar(driver, "/dashboard/settings");
+    await waitForText(driver, "Hardware de Impresión");
+
+    // [receipt printer, receipt paper, kitchen printer, kitchen paper]
+    await choose(driver, 0, "Caja Termica");
+    await choose(driver, 2, "Cocina");
+    await choose(driver, 3, "58mm (Pequeño)");
+    const settingsFile = JSON.parse(
+      readFileSync(path.join(dataHome, APP_FOLDER, ".settings.dat"), "utf8"),
+    ) as { terminalData: { settings: unknown } };
+    expect(settingsFile.terminalData.settings).toEqual({
+      receiptPrinterName: "Caja Termica",
+      kitchenPrinterName: "Cocina",
+      kitchenPrinterSize: "58mm",
+    });
+
+    // Caja 1 sends its tickets to the queue: a sale, then its receipt and its comanda.
+    const other = await connect(backend, "123456", "5678");
+    const sale: DispatchOrderParams = {
+      businessId: 1,
+      shopId: 1,
+      terminalId: 1,
+      operatorId: 2,
+      shiftId: null,
+      paymentMethod: "CASH",
+      totalAmount: 460000,
+      customerNote: "",
+      // The seed's sale lines are the point of sale's, typed loosely as backend rows.
+      items: {
+        a: saleLine(7, "Café", 200000, 2),
+        b: saleLine(10, "Medialuna", 60000, 1),
+      } as unknown as DispatchOrderParams["items"],
+      metadata: {},
+      priceListId: null,
+      discountTotal: 0,
+      surchargeTotal: 0,
+    };
+    const { orderId, localId, items } = await createPosOrder(other.client, sale);
+    const queued = { order_id: orderId, business_id: 1, branch_id: 1, shop_id: 1 };
+    const itemIds = items.filter((item) => !item.parent_item_id).map((item) => item.id);
+    const receiptJob = await createPrintJob(other.client, {
+      ...queued,
+      job_type: "CUSTOMER_RECEIPT",
+      status: "PENDING",
+      job_metadata: { item_ids: itemIds },
+    });
+    const [receipt] = await waitForJobs(dataHome, 1);
+    const comandaJob = await createPrintJob(other.client, {
+      ...queued,
+      job_type: "COMANDA",
+      status: "PENDING",
+      job_metadata: { item_ids: itemIds },
+    });
+    const [, comanda] = await waitForJobs(dataHome, 2);
+
+    expect(receipt?.subarray(0, 5)).toEqual(JOB_START);
+    expect(receipt?.includes(`ORDEN #${localId}`)).toBe(true);
+    expect(receipt?.includes("DOCUMENTO NO VALIDO COMO FACTURA")).toBe(true);
+    expect(receipt?.includes("Cafe")).toBe(true);
+    expect(receipt?.subarray(-9)).toEqual(Buffer.concat([CUT, DRAWER_PULSE]));
+
+    expect(comanda?.subarray(0, 5)).toEqual(JOB_START);
+    expect(comanda?.includes(`ORDEN #${localId}`)).toBe(true);
+    expect(comanda?.includes("2x CAFE")).toBe(true);
+    expect(comanda?.subarray(-4)).toEqual(CUT);
+
+    await driver.waitFor(
+      `return document.body.innerText.includes(${JSON.stringify(`Ticket remoto #${orderId} impreso.`)})`,
+    );
+    const rows = backend.rows("OrderPrintJob");
+    for (const job of [receiptJob, comandaJob]) {
+      expect(rows.find((row) => row.id === job.id)).toMatchObject({
+        status: "PRINTED",
+        error_log: null,
+      });
+    }
+  });
+
+  it("finds yesterday's order in the list and reprints its receipt on this terminal's printer", async () => {
+    const dataHome = await prepareTerminal(
+      { code: "123456", id: 1, name: "Caja 1" },
+      { receiptPrinterName: "Caja Termica" },
+    );
+    const yesterday = new Date();
+    yesterday.setDate(yesterday.getDate() - 1);
+    const sold = backend
+      .rows("Order")
+      .find(
+        (row) =>
+          row.terminal_id === 1 &&
+          new Date(String(row.created_at)).toDateString() === yesterday.toDateString(),
+      );
+    if (!sold) throw new Error("the demo data has no sale of yesterday on Caja 1");
+    session = await startShell({ dataHome });
+    const { driver } = session;
+    await signInAdmin(driver, "Caja 1");
+    await openFromSidebar(driver, "/dashboard/orders");
+
+    // The list has loaded its first page before the search is typed.
+    const searchBox = 'input[placeholder="Buscar por ID o cliente..."]';
+    await driver.waitFor(
+      `return document.querySelector('${searchBox}') !== null &&
+         document.querySelectorAll("tbody tr").length > 0`,
+    );
+    await driver.sendKeys(await driver.findElement(searchBox), String(sold.local_id));
+    await waitForText(driver, `#${sold.local_id}`);
+    await driver.waitFor(`return document.querySelectorAll("tbody tr").length === 1`);
+    await clickButton(driver, "Abrir menú");
+    const detailItem = `return [...document.querySelectorAll('[role="menuitem"]')].find(
+       (item) => item.textContent === "Ver detalle") ?? null;`;
+    await driver.waitFor(detailItem);
+    await driver.click(await driver.execute<ElementReference>(detailItem));
+    await waitForText(driver, `Detalle de la orden #${sold.local_id}`);
+    await clickButton(driver, "Imprimir Ticket");
+
+    const [receipt] = await waitForJobs(dataHome, 1);
+    expect(receipt?.includes(`ORDEN #${sold.local_id}`)).toBe(true);
+    expect(receipt?.subarray(-5)).toEqual(DRAWER_PULSE);
+    await waitForText(driver, "Impresión directa exitosa");
+    await driver.waitFor(
+      `return new URLSearchParams(location.search).get("orderId") === ${JSON.stringify(String(sold.id))}`,
+    );
+    // The record is written after the print, without holding the operator up.
+    const recorded = () =>
+      backend
+        .rows("OrderPrintJob")
+        .some(
+          (row) =>
+            row.order_id === sold.id &&
+            row.job_type === "CUSTOMER_RECEIPT" &&
+            row.status === "PRINTED",
+        );
+    const deadline = Date.now() + 10_000;
+    while (!recorded() && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    expect(recorded()).toBe(true);
+  });
+});

@@ -1,0 +1,125 @@
+// A cash shift in the real program: opened on a terminal that requires one, a sale made in it,
+// and the window's close button asking for the blind count before the program ends.
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { saleLine } from "../backend/seed";
+import { type Backend, startBackend } from "../backend/server";
+import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
+import { clickButton, typePin, waitForScreen, waitForText } from "./page-actions";
+import { requestWindowClose, type ShellSession, startShell } from "./shell-session";
+
+const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
+
+// A cash sale of one item in pesos, made by the cashier in the shift, as the point of sale
+// sends it.
+async function sellInShift(backend: Backend, dataHome: string, shiftId: number, cents: number) {
+  const { deviceToken } = JSON.parse(readFileSync(path.join(dataHome, SETTINGS_FILE), "utf8")) as {
+    deviceToken: string;
+  };
+  const call = async (address: string, bearer: string, body: unknown) => {
+    const response = await fetch(`${backend.url}${address}`, {
+      method: "POST",
+      headers: {
+        apikey: backend.anonKey,
+        Authorization: `Bearer ${bearer}`,
+        "Content-Type": "application/json",
+      },
+      body: JSON.stringify(body),
+    });
+    expect(response.status).toBeLessThan(300);
+    return (await response.json()) as unknown;
+  };
+  const { token } = (await call("/functions/v1/login-operator", deviceToken, {
+    pin: "5678",
+  })) as { token: string };
+  await call("/rest/v1/rpc/dispatch_pos_order", token, {
+    p_params: {
+      businessId: 1,
+      shopId: 1,
+      terminalId: 1,
+      operatorId: 2,
+      shiftId,
+      paymentMethod: "CASH",
+      totalAmount: cents,
+      customerNote: "",
+      items: { a: saleLine(1, "Coca-Cola 500 ml", cents, 1) },
+      metadata: {},
+      priceListId: null,
+      discountTotal: 0,
+      surchargeTotal: 0,
+    },
+  });
+}
+
+describe.skipIf(buildUsesConfiguredBackend())("a cash shift in the real window", () => {
+  let backend: Backend;
+  let session: ShellSession | undefined;
+
+  beforeAll(async () => {
+    backend = await startBackend({ port: STAND_IN_PORT });
+  });
+  afterAll(() => backend?.close());
+  afterEach(async () => {
+    await session?.stop();
+    session = undefined;
+  });
+
+  it("opens with pesos and dollars, sells, and on closing the window counts blind and ends", async () => {
+    session = await startShell();
+    const { driver, dataHome } = session;
+    await waitForText(driver, "Vincular Caja");
+    await driver.sendKeys(await driver.findElement("#pin"), "123456");
+    await clickButton(driver, "Activar Dispositivo");
+    await waitForText(driver, "Iniciar sesion en Caja 1");
+    await typePin(driver, "5678");
+
+    // Caja 1 requires a shift: the sales screen sends the cashier to open one.
+    await waitForScreen(driver, ["/dashboard/open-shift"], "Apertura de Caja");
+    await driver.waitFor(`return document.querySelector("#opening-1") !== null`);
+    await driver.sendKeys(await driver.findElement("#opening-1"), "5000");
+    await clickButton(driver, "Agregar otra divisa");
+    await clickButton(driver, "Fondo en Dólar estadounidense", "menuitem");
+    await driver.sendKeys(await driver.findElement("#opening-2"), "100");
+    await clickButton(driver, "Confirmar y Abrir Caja");
+    await driver.waitFor(`return location.pathname === "/dashboard/pos"`);
+
+    const shift = backend
+      .rows("PosShift")
+      .find((row) => row.terminal_id === 1 && row.status === "OPEN");
+    expect(shift).toBeDefined();
+    const shiftId = Number(shift?.id);
+    const balances = () =>
+      backend
+        .rows("PosShiftBalance")
+        .filter((row) => row.shift_id === shiftId)
+        .map(({ currency_id, opening_amount, counted_amount, variance }) => ({
+          currency_id,
+          opening_amount,
+          counted_amount,
+          variance,
+        }));
+    expect(balances()).toEqual([
+      { currency_id: 1, opening_amount: 500000, counted_amount: null, variance: null },
+      { currency_id: 2, opening_amount: 10000, counted_amount: null, variance: null },
+    ]);
+
+    await sellInShift(backend, dataHome, shiftId, 150000);
+
+    await requestWindowClose();
+    await waitForText(driver, "Cierre de Caja — Arqueo Ciego");
+    await driver.waitFor(`return document.querySelector("#counted-2") !== null`);
+    // Counted with the amounts masked, as a cashier would beside a customer.
+    await driver.click(await driver.findElement('[aria-label="Ocultar monto"]'));
+    await driver.sendKeys(await driver.findElement("#counted-1"), "6500");
+    await driver.sendKeys(await driver.findElement("#counted-2"), "100");
+    await clickButton(driver, "Cerrar y Salir");
+
+    expect(await session.exited).toBe(0);
+    expect(backend.rows("PosShift").find((row) => row.id === shiftId)?.status).toBe("CLOSED");
+    expect(balances()).toEqual([
+      { currency_id: 1, opening_amount: 500000, counted_amount: 650000, variance: 0 },
+      { currency_id: 2, opening_amount: 10000, counted_amount: 10000, variance: 0 },
+    ]);
+  });
+});

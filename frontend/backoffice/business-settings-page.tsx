@@ -1,0 +1,486 @@
+// "Ajustes del Negocio": publish or withdraw the web store and edit the business's name, type,
+// slug, description, logo and banner. Pictures are cropped here and uploaded on save.
+import { revalidateLogic, useStore } from "@tanstack/react-form";
+import { ImageIcon } from "lucide-react";
+import { useEffect, useRef, useState, type ChangeEvent } from "react";
+import { toast } from "sonner";
+import { z } from "zod";
+import {
+  useBusiness,
+  useBusinessTypes,
+  useUpdateBusiness,
+  useUploadBusinessImage,
+} from "@/data/business/hooks";
+import type { Business, BusinessType, BusinessUpdate } from "@/data/business/types";
+import { supabase } from "@/data/client";
+import { ImageUploadType } from "@/data/domain";
+import { webStoreBaseUrl } from "@/data/env";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
+import { FieldError } from "@/ui/field";
+import { useAppForm } from "@/ui/form/form-hook";
+import { ImageCropDialog } from "@/ui/image-crop/image-crop-dialog";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { Textarea } from "@/ui/textarea";
+
+export const businessSettingsSchema = z.object({
+  name: z.string().min(1, "El nombre es requerido"),
+  description: z.string().nullable(),
+  slug: z
+    .string()
+    .min(1, "El slug es requerido")
+    .regex(
+      /^[a-z0-9_-]*$/,
+      "El slug solo puede contener letras minúsculas, números, guiones y guiones bajos",
+    ),
+  logo: z.string().nullable(),
+  banner: z.string().nullable(),
+  is_active: z.boolean(),
+  business_type_id: z.number().min(1, "El tipo de negocio es requerido"),
+});
+
+export type BusinessSettingsValues = z.infer<typeof businessSettingsSchema>;
+
+export const businessSettingsDefaults: BusinessSettingsValues = {
+  name: "",
+  description: "",
+  slug: "",
+  logo: null,
+  banner: null,
+  is_active: false,
+  business_type_id: 0,
+};
+
+function valuesOf(business: Business): BusinessSettingsValues {
+  return {
+    name: business.name,
+    description: business.description ?? "",
+    slug: business.slug ?? "",
+    logo: business.logo,
+    banner: business.banner,
+    is_active: business.is_active,
+    business_type_id: business.business_type_id ?? 0,
+  };
+}
+
+// The stored business with the given changes, as the update sends it.
+function updateOf(business: Business, changes: Partial<BusinessUpdate>): BusinessUpdate {
+  return {
+    name: business.name,
+    description: business.description ?? "",
+    slug: business.slug ?? "",
+    logo: business.logo,
+    banner: business.banner,
+    is_active: business.is_active,
+    address_id: business.address_id ?? null,
+    business_type_id: business.business_type_id,
+    ...changes,
+  };
+}
+
+// A fresh address for every upload of the same picture, past any cache.
+export function withVersion(url: string, now: number): string {
+  return `${url}${url.includes("?") ? "&" : "?"}v=${now}`;
+}
+
+// The backend's errors are records with a message, not always Error instances.
+function messageOf(error: unknown): string {
+  if (error && typeof error === "object" && "message" in error && typeof error.message === "string")
+    return error.message;
+  return "";
+}
+
+export function saveErrorText(error: unknown): string {
+  const message = messageOf(error);
+  if (message.includes("Business_slug_key") || message.includes("duplicate key"))
+    return "El slug/enlace de la tienda ya está en uso por otro negocio. Por favor, elige uno diferente.";
+  return message || "Error al guardar la configuración";
+}
+
+function typeLabel(type: BusinessType): string {
+  const name = type.display_name as unknown;
+  if (typeof name === "string" && name) return name;
+  if (name && typeof name === "object" && "es" in name && typeof name.es === "string")
+    return name.es;
+  return type.code;
+}
+
+export function BusinessSettingsPage() {
+  const businessId = useTerminalStore((state) => state.terminalData?.businessId);
+  if (!businessId)
+    return <p className="p-8 text-center text-muted-foreground">Redireccionando...</p>;
+  return (
+    <div className="grid gap-6 p-4">
+      <div>
+        <h1 className="text-2xl font-bold">Ajustes del Negocio</h1>
+        <p className="text-muted-foreground">
+          Administra la información general y visual de tu negocio en la terminal.
+        </p>
+      </div>
+      <BusinessSettingsForm businessId={businessId} />
+    </div>
+  );
+}
+
+interface PictureState {
+  pending: File | null;
+  preview: string | null;
+}
+
+const storedPicture = (url: string | null): PictureState => ({ pending: null, preview: url });
+
+export function BusinessSettingsForm({ businessId }: { businessId: number }) {
+  const businessQuery = useBusiness(supabase, businessId);
+  const types = useBusinessTypes(supabase);
+  const update = useUpdateBusiness(supabase);
+  const upload = useUploadBusinessImage(supabase);
+  const business = businessQuery.data?.business ?? null;
+  const [saving, setSaving] = useState(false);
+  const [logo, setLogo] = useState<PictureState>(storedPicture(null));
+  const [banner, setBanner] = useState<PictureState>(storedPicture(null));
+
+  async function uploaded(picture: PictureState, kind: "logo" | "banner"): Promise<string | null> {
+    if (!picture.pending) return picture.preview;
+    const toastId = `upload-${kind}`;
+    toast.loading(kind === "logo" ? "Subiendo logo..." : "Subiendo banner...", { id: toastId });
+    const { url } = await upload.mutateAsync({
+      file: picture.pending,
+      uploadType: kind === "logo" ? ImageUploadType.BUSINESS_LOGO : ImageUploadType.BUSINESS_BANNER,
+      trace: { businessId },
+    });
+    toast.success(kind === "logo" ? "Logo subido" : "Banner subido", { id: toastId });
+    return withVersion(url, Date.now());
+  }
+
+  const form = useAppForm({
+    defaultValues: businessSettingsDefaults,
+    validationLogic: revalidateLogic(),
+    validators: { onDynamic: businessSettingsSchema },
+    onSubmit: async ({ value }) => {
+      if (!business) return;
+      setSaving(true);
+      try {
+        const newLogo = await uploaded(logo, "logo");
+        const newBanner = await uploaded(banner, "banner");
+        await update.mutateAsync({
+          businessId,
+          payload: updateOf(business, {
+            name: value.name,
+            description: value.description ?? "",
+            slug: value.slug,
+            logo: newLogo,
+            banner: newBanner,
+            business_type_id: value.business_type_id,
+          }),
+        });
+        toast.success("Configuración del negocio guardada con éxito");
+      } catch (failure) {
+        console.error("Error al guardar la configuración del negocio:", failure);
+        toast.error(saveErrorText(failure));
+      } finally {
+        setSaving(false);
+      }
+    },
+  });
+  const canSubmit = useStore(form.store, (state) => state.canSubmit);
+  const typeId = useStore(form.store, (state) => state.values.business_type_id);
+
+  function restore(from: Business) {
+    form.reset(valuesOf(from), { keepDefaultValues: true });
+    setLogo(storedPicture(from.logo));
+    setBanner(storedPicture(from.banner));
+  }
+
+  // Every load of the business, the first and any refetch, puts the stored values back.
+  const [loaded, setLoaded] = useState<Business | null>(null);
+  if (business && business !== loaded) {
+    setLoaded(business);
+    setLogo(storedPicture(business.logo));
+    setBanner(storedPicture(business.banner));
+  }
+  useEffect(() => {
+    if (business) form.reset(valuesOf(business), { keepDefaultValues: true });
+  }, [business, form]);
+
+  async function toggleActive() {
+    if (!business) return;
+    setSaving(true);
+    try {
+      await update.mutateAsync({
+        businessId,
+        payload: updateOf(business, { is_active: !business.is_active }),
+      });
+      toast.success(
+        business.is_active ? "Negocio desactivado correctamente" : "Negocio activado correctamente",
+      );
+    } catch (failure) {
+      console.error("Error al cambiar el estado del negocio:", failure);
+      toast.error(messageOf(failure) || "Error al cambiar el estado del negocio");
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  if (businessQuery.isLoading)
+    return <p className="text-muted-foreground">Cargando configuración...</p>;
+  const active = business?.is_active ?? false;
+  const storePrefix = `${webStoreBaseUrl.replace(/^[a-z]+:\/\//i, "")}/`;
+  return (
+    <div className="grid gap-6">
+      <Card className={active ? "border-green-500" : "border-amber-500"}>
+        <CardHeader>
+          <div className="flex items-center gap-2">
+            <CardTitle>Lanzamiento del Negocio</CardTitle>
+            <Badge className={active ? "bg-green-600 text-white" : "bg-amber-500 text-white"}>
+              {active ? "Público y Activo" : "prelanzamiento"}
+            </Badge>
+          </div>
+          <CardDescription>
+            {active
+              ? "Tu negocio actualmente está activo y visible para todos los clientes en la tienda online."
+              : "Tu negocio se encuentra en modo borrador. Los clientes no podrán acceder a la tienda online ni realizar pedidos hasta que lo actives."}
+          </CardDescription>
+        </CardHeader>
+        <CardContent>
+          <Button
+            variant={active ? "destructive" : "default"}
+            disabled={saving || !business}
+            onClick={() => void toggleActive()}
+          >
+            {saving ? "Procesando..." : active ? "Desactivar Negocio" : "Activar Negocio"}
+          </Button>
+        </CardContent>
+      </Card>
+      <Card>
+        <CardHeader>
+          <CardTitle>Datos del Negocio</CardTitle>
+          <CardDescription>
+            Administra la información de presentación y marca de tu comercio.
+          </CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="grid gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void form.handleSubmit();
+            }}
+          >
+            <div className="grid gap-4 sm:grid-cols-[auto_1fr]">
+              <BusinessImagePicker
+                type="logo"
+                label="Logo del Negocio"
+                preview={logo.preview}
+                disabled={saving}
+                onCropped={(file) => setLogo({ pending: file, preview: URL.createObjectURL(file) })}
+                onRemove={() => setLogo({ pending: null, preview: null })}
+              />
+              <BusinessImagePicker
+                type="banner"
+                label="Banner de Portada"
+                preview={banner.preview}
+                disabled={saving}
+                onCropped={(file) =>
+                  setBanner({ pending: file, preview: URL.createObjectURL(file) })
+                }
+                onRemove={() => setBanner({ pending: null, preview: null })}
+              />
+            </div>
+            <form.Field name="name">
+              {(field) => (
+                <div className="grid gap-1.5">
+                  <Label htmlFor="business-name">Nombre del Negocio</Label>
+                  <Input
+                    id="business-name"
+                    required
+                    placeholder="Ej: Mi Tienda Online"
+                    disabled={saving}
+                    value={field.state.value}
+                    onChange={(event) => field.handleChange(event.target.value)}
+                  />
+                  <FieldError errors={field.state.meta.errors} />
+                </div>
+              )}
+            </form.Field>
+            <form.Field name="business_type_id">
+              {(field) => (
+                <div className="grid gap-1.5">
+                  <Label htmlFor="business-type">Categoría / Tipo de Negocio</Label>
+                  {types.data && typeId ? (
+                    <Select
+                      value={String(field.state.value)}
+                      onValueChange={(value) => field.handleChange(Number(value))}
+                      disabled={saving}
+                    >
+                      <SelectTrigger id="business-type" className="w-full">
+                        <SelectValue placeholder="Selecciona el tipo de negocio" />
+                      </SelectTrigger>
+                      <SelectContent>
+                        {types.data.map((type) => (
+                          <SelectItem key={type.id} value={String(type.id)}>
+                            {typeLabel(type)}
+                          </SelectItem>
+                        ))}
+                      </SelectContent>
+                    </Select>
+                  ) : (
+                    <div className="h-9 animate-pulse rounded-md bg-muted px-3 py-2 text-sm text-muted-foreground">
+                      Cargando categorías...
+                    </div>
+                  )}
+                  <FieldError errors={field.state.meta.errors} />
+                </div>
+              )}
+            </form.Field>
+            <form.Field name="slug">
+              {(field) => (
+                <div className="grid gap-1.5">
+                  <Label htmlFor="business-slug">Slug / Identificador URL</Label>
+                  <div className="flex items-center">
+                    <span className="rounded-l-md border border-r-0 bg-muted px-3 py-2 text-sm text-muted-foreground">
+                      {storePrefix}
+                    </span>
+                    <Input
+                      id="business-slug"
+                      required
+                      className="rounded-l-none"
+                      placeholder="ej-mi-tienda"
+                      disabled={saving}
+                      value={field.state.value}
+                      onChange={(event) => field.handleChange(event.target.value)}
+                    />
+                  </div>
+                  <FieldError errors={field.state.meta.errors} />
+                </div>
+              )}
+            </form.Field>
+            <form.Field name="description">
+              {(field) => (
+                <div className="grid gap-1.5">
+                  <Label htmlFor="business-description">Descripción</Label>
+                  <Textarea
+                    id="business-description"
+                    placeholder="Agrega una breve descripción de tu negocio..."
+                    disabled={saving}
+                    value={field.state.value ?? ""}
+                    onChange={(event) => field.handleChange(event.target.value)}
+                  />
+                </div>
+              )}
+            </form.Field>
+            <div className="flex justify-end gap-2">
+              <Button
+                type="button"
+                variant="outline"
+                disabled={saving || !business}
+                onClick={() => {
+                  if (!business) return;
+                  restore(business);
+                  toast.success("Formulario restaurado");
+                }}
+              >
+                Restaurar
+              </Button>
+              <Button type="submit" disabled={saving || !canSubmit}>
+                {saving ? "Guardando..." : "Guardar Cambios"}
+              </Button>
+            </div>
+          </form>
+        </CardContent>
+      </Card>
+    </div>
+  );
+}
+
+const aspectChoices = {
+  logo: [{ label: "Logo (1:1)", value: 1 }],
+  banner: [
+    { label: "Banner (16:9)", value: 16 / 9 },
+    { label: "Banner (3:1)", value: 3 },
+  ],
+} as const;
+
+export interface BusinessImagePickerProps {
+  type: "logo" | "banner";
+  label: string;
+  preview: string | null;
+  disabled: boolean;
+  onCropped(file: File): void;
+  onRemove(): void;
+}
+
+export function BusinessImagePicker({
+  type,
+  label,
+  preview,
+  disabled,
+  onCropped,
+  onRemove,
+}: BusinessImagePickerProps) {
+  const chooser = useRef<HTMLInputElement>(null);
+  const [source, setSource] = useState<string | null>(null);
+
+  function choose(event: ChangeEvent<HTMLInputElement>) {
+    const file = event.target.files?.[0];
+    // Emptied so that the same file can be chosen again.
+    event.target.value = "";
+    if (!file) return;
+    const reader = new FileReader();
+    reader.onload = () => setSource(typeof reader.result === "string" ? reader.result : null);
+    reader.readAsDataURL(file);
+  }
+
+  return (
+    <div className="grid content-start gap-1.5">
+      <Label>{label}</Label>
+      <button
+        type="button"
+        aria-label={label}
+        disabled={disabled}
+        onClick={() => chooser.current?.click()}
+        className={mergeClassNames(
+          "group relative flex items-center justify-center overflow-hidden border bg-muted text-muted-foreground",
+          type === "logo" ? "size-32 rounded-full" : "h-40 w-full min-w-64 rounded-lg",
+        )}
+      >
+        {preview ? (
+          <>
+            <img src={preview} alt={label} className="size-full object-cover" />
+            <ImageIcon className="absolute hidden size-6 text-white group-hover:block" />
+          </>
+        ) : (
+          <span className="flex flex-col items-center gap-1 text-sm">
+            <ImageIcon className="size-6" />
+            Subir
+          </span>
+        )}
+      </button>
+      <input ref={chooser} type="file" accept="image/*" hidden onChange={choose} />
+      {preview && (
+        <button
+          type="button"
+          className="w-fit text-sm text-destructive underline"
+          disabled={disabled}
+          onClick={onRemove}
+        >
+          Quitar
+        </button>
+      )}
+      <ImageCropDialog
+        isOpen={source !== null}
+        onOpenChange={(open) => !open && setSource(null)}
+        imageSrc={source}
+        aspectRatios={aspectChoices[type]}
+        onCropComplete={(blob) => {
+          setSource(null);
+          onCropped(new File([blob], `business-${type}.jpg`, { type: "image/jpeg" }));
+        }}
+      />
+    </div>
+  );
+}

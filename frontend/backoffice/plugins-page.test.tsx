@@ -1,0 +1,74 @@
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { FetchFake } from "@/test/fetch-fake";
+import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { BusinessPluginsView, CLEAR_CART_EVENT } from "./plugins-page";
+
+let backend: FetchFake;
+let active: boolean;
+
+beforeEach(() => {
+  active = false;
+  backend = installBackend();
+  useTerminalStore.setState({ terminalData: terminal, deviceToken: "device-token" });
+  backend.route("GET", `${REST}/BusinessModule`, () => ({
+    body: [{ business_id: 42, plugin_code: "TABLE_MANAGEMENT", is_active: active, settings: {} }],
+  }));
+});
+afterEach(() => vi.unstubAllGlobals());
+
+const upserts = () =>
+  backend.requests.filter(
+    (request) => request.method === "POST" && request.url.startsWith(`${REST}/BusinessModule`),
+  );
+
+describe("the plugins page", () => {
+  it("switches a module on from its details and empties the sales screen's cart", async () => {
+    backend.route("POST", `${REST}/BusinessModule`, () => {
+      active = true;
+      return { status: 201, body: { business_id: 42, plugin_code: "TABLE_MANAGEMENT" } };
+    });
+    const cleared = vi.fn();
+    window.addEventListener(CLEAR_CART_EVENT, cleared);
+    renderWithQueries(<BusinessPluginsView businessId={42} />);
+
+    expect(await screen.findByRole("tab", { name: "Instalados (0)" })).toBeInTheDocument();
+    expect(screen.getByRole("tab", { name: "Todos (1)" })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: "Leer más" }));
+    const dialog = within(await screen.findByRole("dialog"));
+    expect(dialog.getByText("Módulo Desactivado")).toBeInTheDocument();
+    fireEvent.click(dialog.getByRole("switch"));
+
+    expect(await dialog.findByText("Módulo Activado")).toBeInTheDocument();
+    expect(cleared).toHaveBeenCalledTimes(1);
+    expect(upserts()[0]?.body).toEqual({
+      business_id: 42,
+      plugin_code: "TABLE_MANAGEMENT",
+      is_active: true,
+      settings: {},
+    });
+    fireEvent.click(dialog.getByRole("button", { name: "Cerrar" }));
+    await userEvent.click(screen.getByRole("tab", { name: "Instalados (1)" }));
+    expect(screen.getByText("Instalado")).toBeInTheDocument();
+    window.removeEventListener(CLEAR_CART_EVENT, cleared);
+  });
+
+  it("leaves the cart and the switch alone when the backend refuses", async () => {
+    backend.route("POST", `${REST}/BusinessModule`, { status: 500, body: { message: "down" } });
+    const cleared = vi.fn();
+    window.addEventListener(CLEAR_CART_EVENT, cleared);
+    renderWithQueries(<BusinessPluginsView businessId={42} />);
+    await userEvent.click(await screen.findByRole("tab", { name: "Instalados (0)" }));
+    expect(screen.getByText("No tienes ningún módulo instalado.")).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("tab", { name: "Todos (1)" }));
+    fireEvent.click(screen.getByRole("button", { name: "Leer más" }));
+    fireEvent.click(within(await screen.findByRole("dialog")).getByRole("switch"));
+
+    await waitFor(() => expect(upserts()).toHaveLength(1));
+    expect(screen.getByText("Módulo Desactivado")).toBeInTheDocument();
+    expect(cleared).not.toHaveBeenCalled();
+    window.removeEventListener(CLEAR_CART_EVENT, cleared);
+  });
+});

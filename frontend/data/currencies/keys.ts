@@ -1,0 +1,3 @@
+export const currencyKeys = {
+  supported: ["currencies", "supported"] as const,
+};

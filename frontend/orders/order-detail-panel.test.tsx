@@ -1,0 +1,196 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { toast } from "sonner";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { OrderDetail } from "@/data/orders/types";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { OrderDetailPanel } from "./order-detail-panel";
+
+const REST = `${TEST_BACKEND_URL}/rest/v1`;
+
+const order: OrderDetail = {
+  id: 31,
+  local_id: 205,
+  created_at: "2026-03-14T18:05:09Z",
+  source: "POS_TERMINAL",
+  status: { name: "PENDING" },
+  total_amount: 500000,
+  paid_amount: 500000,
+  subtotal_amount: 500000,
+  discount_total: 0,
+  surcharge_total: 0,
+  customer_note: null,
+  customer: null,
+  owner: null,
+  business: { id: 42, name: "Kiosco Sol" },
+  shop: { id: 9, branch_id: 7 },
+  operator: { name: "Ana" },
+  payments: [],
+  deliveries: [],
+  bookings: [],
+  metadata: null,
+  print_jobs: [],
+  items: [
+    {
+      id: 5,
+      parent_item_id: null,
+      quantity: 1,
+      name_at_order: "Combo Familiar",
+      price_at_order: 500000,
+      total_price: 500000,
+      note: null,
+      item: null,
+      modifiers: [{ group_name: "Bebida", option_name: "Cola", price_delta: 10000 }],
+      metadata: null,
+    },
+    {
+      id: 6,
+      parent_item_id: 5,
+      quantity: 2,
+      name_at_order: "Empanada",
+      price_at_order: 0,
+      total_price: 0,
+      note: null,
+      item: null,
+      modifiers: null,
+      metadata: null,
+    },
+  ],
+};
+
+let backend: FetchFake;
+
+function serve(detail: Partial<OrderDetail>) {
+  backend = createFetchFake();
+  backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: { ...order, ...detail } });
+  backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), {
+    body: [
+      {
+        payment: {
+          id: 1,
+          amount: 1000,
+          created_at: "2026-03-14T18:06:00Z",
+          exchange_rate: 1500,
+          currency: { name: "USD" },
+          method: { name: "CASH" },
+        },
+      },
+    ],
+  });
+  backend.route("POST", `${REST}/rpc/cancel_order`, { body: null });
+  backend.route("POST", `${REST}/rpc/complete_pos_order`, { body: null });
+}
+
+function renderPanel() {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={queryClient}>
+      <OrderDetailPanel
+        client={createTestClient(backend)}
+        orderId={31}
+        onClose={() => {}}
+        operatorId={2}
+        shiftId={null}
+      />
+    </QueryClientProvider>,
+  );
+}
+
+const rpc = (name: string) =>
+  backend.requests.filter((request) => request.url.endsWith(`/rpc/${name}`));
+const buttons = () => screen.getAllByRole("button").map((button) => button.textContent?.trim());
+
+beforeEach(() => {
+  // The tab panels measure themselves; jsdom has no layout.
+  vi.stubGlobal(
+    "ResizeObserver",
+    class {
+      observe() {}
+      unobserve() {}
+      disconnect() {}
+    },
+  );
+  vi.spyOn(toast, "success").mockImplementation(() => "");
+  vi.spyOn(toast, "error").mockImplementation(() => "");
+});
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("order detail", () => {
+  it("shows the order with its lines, combo contents and the fallback customer", async () => {
+    serve({});
+    renderPanel();
+    expect(await screen.findByText("Detalle de la orden #205")).toBeVisible();
+    expect(screen.getByText("Consumidor Final")).toBeVisible();
+    expect(screen.getByText("Esto incluye:")).toBeVisible();
+    expect(screen.getByText("- 2x Empanada")).toBeVisible();
+    expect(buttons()).toEqual(
+      expect.arrayContaining([
+        "Cancelar",
+        "Confirmar Pedido",
+        "Imprimir Ticket",
+        "Imprimir Comanda",
+      ]),
+    );
+    expect(buttons()).not.toContain("Completar Orden");
+  });
+
+  it("shows a foreign payment with its pesos", async () => {
+    serve({});
+    renderPanel();
+    await userEvent.click(await screen.findByRole("tab", { name: "Pagos" }));
+    expect(await screen.findByText("Efectivo")).toBeVisible();
+    expect(screen.getByText(/\$\s10\sUSD/)).toBeVisible();
+    expect(screen.getByText(/\(\$\s15\.000\sARS\)/)).toBeVisible();
+  });
+
+  it("cancels only after the operator agrees, naming the operator", async () => {
+    serve({});
+    renderPanel();
+    const confirm = vi
+      .spyOn(window, "confirm")
+      .mockReturnValueOnce(false)
+      .mockReturnValueOnce(true);
+    await userEvent.click(await screen.findByRole("button", { name: "Cancelar" }));
+    expect(rpc("cancel_order")).toHaveLength(0);
+    await userEvent.click(screen.getByRole("button", { name: "Cancelar" }));
+
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith("Orden cancelada."));
+    expect(confirm).toHaveBeenCalledWith(
+      "¿Estás seguro de cancelar esta orden? Esta acción no se puede deshacer.",
+    );
+    expect(rpc("cancel_order").map((request) => request.body)).toEqual([
+      { p_order_id: 31, p_operator_id: 2 },
+    ]);
+  });
+
+  it("completes a fully paid ready order at once with no payments", async () => {
+    serve({ status: { name: "READY" } });
+    renderPanel();
+    await userEvent.click(await screen.findByRole("button", { name: "Completar Orden" }));
+
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Orden cobrada y completada con éxito."),
+    );
+    expect(rpc("complete_pos_order")[0]?.body).toEqual({
+      p_params: { orderId: 31, businessId: 42, shiftId: null, payments: [] },
+    });
+  });
+
+  it.each<[string, string[]]>([
+    ["COMPLETED", ["Imprimir Ticket"]],
+    ["CANCELLED", []],
+  ])("a %s order has no actions and prints only %j", async (status, prints) => {
+    serve({ status: { name: status } });
+    renderPanel();
+    await screen.findByText("Detalle de la orden #205");
+    const shown = buttons().filter((text) => text?.startsWith("Imprimir") || text === "Cancelar");
+    expect(shown).toEqual(prints);
+  });
+});

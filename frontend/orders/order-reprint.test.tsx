@@ -1,0 +1,274 @@
+import { render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { toast } from "sonner";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
+import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { OrderReprintButtons } from "./order-reprint-buttons";
+import { usePrintOrderDirect } from "./order-reprint";
+
+const JOBS = `${TEST_BACKEND_URL}/rest/v1/OrderPrintJob`;
+const PRINT = "plugin:thermal-printer|print_thermal_printer";
+const REFUSED = "The printer name is invalid.";
+
+function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailItem {
+  return {
+    id,
+    parent_item_id: null,
+    quantity: 1,
+    name_at_order: `Plato ${id}`,
+    price_at_order: 1000,
+    total_price: 1000,
+    note: null,
+    item: null,
+    modifiers: null,
+    metadata: null,
+    ...changes,
+  };
+}
+
+function makeOrder(changes: Partial<OrderDetail> = {}): OrderDetail {
+  return {
+    id: 31,
+    local_id: 205,
+    created_at: "2026-03-14T18:05:09Z",
+    source: "POS_TERMINAL",
+    status: { name: "CONFIRMED" },
+    total_amount: 3000,
+    paid_amount: 3000,
+    subtotal_amount: 3000,
+    discount_total: 0,
+    surcharge_total: 0,
+    customer_note: null,
+    customer: null,
+    owner: null,
+    business: { id: 1, name: "Kiosco Sol" },
+    shop: { id: 3, branch_id: 2 },
+    operator: { name: "Ana" },
+    payments: [],
+    deliveries: [],
+    bookings: [],
+    metadata: null,
+    print_jobs: [],
+    items: [
+      line(5, { metadata: { print_status: "PRINTED" } }),
+      line(6, { parent_item_id: 5, name_at_order: "Parte" }),
+      line(7),
+    ],
+    ...changes,
+  };
+}
+
+let bridge: BridgeFake;
+let backend: FetchFake;
+
+async function setUp(settings: TerminalSettings) {
+  bridge = installBridgeFake();
+  bridge.settingsFile({
+    deviceToken: "device-token",
+    terminalData: { id: 4, name: "Caja 1", businessId: 42, branchId: 7, shopId: 9, settings },
+  });
+  await useTerminalStore.getState().init();
+  bridge.handle(PRINT, () => null);
+  backend = createFetchFake();
+  let nextId = 1;
+  backend.route(
+    "POST",
+    (url) => url.startsWith(JOBS),
+    (request) => ({
+      status: 201,
+      body: { ...(request.body as object), id: nextId++ },
+    }),
+  );
+}
+
+// The orders page: the panel's buttons with the page's direct print, or (`direct` false)
+// as the floor plan shows them, without one.
+function renderButtons(order: OrderDetail, direct = true) {
+  const client = createTestClient(backend);
+  const { wrapper } = createQueryWrapper();
+  function Buttons() {
+    const printDirect = usePrintOrderDirect(client);
+    return (
+      <OrderReprintButtons
+        client={client}
+        order={order}
+        onPrintDirect={direct ? printDirect : undefined}
+      />
+    );
+  }
+  render(<Buttons />, { wrapper });
+}
+
+const recordedJobs = () =>
+  backend.requests.filter((request) => request.method === "POST").map((request) => request.body);
+const printedTickets = () =>
+  bridge.calls
+    .filter((call) => call.command === PRINT)
+    .map((call) => call.args.printJobRequest as { printer: string; sections: unknown[] });
+
+beforeEach(() => {
+  vi.spyOn(toast, "success").mockImplementation(() => "");
+  vi.spyOn(toast, "error").mockImplementation(() => "");
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+
+const terminalJob = { order_id: 31, business_id: 42, branch_id: 7, shop_id: 9 };
+const orderJob = { order_id: 31, business_id: 1, branch_id: 2, shop_id: 3 };
+
+describe("order reprints", () => {
+  it("prints a receipt on the terminal's printer and records it as printed", async () => {
+    await setUp({ receiptPrinterName: "Caja", receiptPrinterSize: "58mm" });
+    renderButtons(makeOrder());
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Ticket" }));
+
+    await waitFor(() => expect(recordedJobs()).toHaveLength(1));
+    expect(printedTickets().map((job) => job.printer)).toEqual(["Caja"]);
+    expect(recordedJobs()[0]).toMatchObject({
+      ...terminalJob,
+      job_type: "CUSTOMER_RECEIPT",
+      status: "PRINTED",
+      printed_at: expect.any(String) as unknown,
+      job_metadata: { item_ids: [5, 7] },
+    });
+    expect(toast.success).toHaveBeenCalledWith("Impresión directa exitosa");
+  });
+
+  it("queues under the terminal's own branch and shop when its printer is the queue", async () => {
+    await setUp({ kitchenPrinterName: "queue" });
+    renderButtons(makeOrder({ metadata: null }));
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+
+    await waitFor(() => expect(recordedJobs()).toHaveLength(1));
+    expect(recordedJobs()[0]).toEqual({
+      ...terminalJob,
+      job_type: "COMANDA",
+      status: "PENDING",
+      job_metadata: { is_reprint: false, item_ids: [5, 7] },
+    });
+    expect(printedTickets()).toEqual([]);
+    expect(toast.success).toHaveBeenCalledWith("Comanda enviada a la cola de impresión");
+  });
+
+  it("records a failed direct print and falls back to the order's own queue", async () => {
+    await setUp({ receiptPrinterName: "Caja" });
+    bridge.handle(PRINT, () => {
+      throw REFUSED;
+    });
+    renderButtons(makeOrder());
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Ticket" }));
+
+    await waitFor(() => expect(recordedJobs()).toHaveLength(2));
+    expect(recordedJobs()).toEqual(
+      expect.arrayContaining([
+        {
+          ...terminalJob,
+          job_type: "CUSTOMER_RECEIPT",
+          status: "FAILED",
+          error_log: REFUSED,
+          retry_count: 1,
+          job_metadata: { item_ids: [5, 7] },
+        },
+        {
+          ...orderJob,
+          job_type: "CUSTOMER_RECEIPT",
+          status: "PENDING",
+          job_metadata: { item_ids: [5, 7] },
+        },
+      ]),
+    );
+    expect(toast.error).toHaveBeenCalledWith(
+      "Error de impresora: Fallo de comunicación con la impresora térmica.",
+    );
+    expect(toast.success).toHaveBeenCalledWith("Ticket enviado a la cola de impresión");
+  });
+
+  it.each<[string, TerminalSettings, boolean]>([
+    ["a terminal whose kitchen printer is none", { kitchenPrinterName: "none" }, true],
+    ["the floor plan, without a direct print", { kitchenPrinterName: "Cocina" }, false],
+  ])("queues silently from %s", async (_, settings, direct) => {
+    await setUp(settings);
+    renderButtons(makeOrder(), direct);
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+
+    await waitFor(() => expect(toast.success).toHaveBeenCalled());
+    expect(recordedJobs()).toEqual([
+      {
+        ...orderJob,
+        job_type: "COMANDA",
+        status: "PENDING",
+        job_metadata: { is_reprint: false, item_ids: [5, 7] },
+      },
+    ]);
+    expect(toast.error).not.toHaveBeenCalled();
+    expect(printedTickets()).toEqual([]);
+  });
+
+  it("keeps both buttons disabled while a print is in flight", async () => {
+    await setUp({ receiptPrinterName: "Caja" });
+    let finishPrint: (value: null) => void = () => {};
+    bridge.handle(PRINT, () => new Promise((resolve) => (finishPrint = resolve)));
+    renderButtons(makeOrder());
+    const ticket = screen.getByRole("button", { name: "Imprimir Ticket" });
+    await userEvent.click(ticket);
+    await userEvent.click(ticket);
+
+    expect(ticket).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Imprimir Comanda" })).toBeDisabled();
+    finishPrint(null);
+    await waitFor(() => expect(ticket).toBeEnabled());
+    expect(printedTickets()).toHaveLength(1);
+    expect(recordedJobs()).toHaveLength(1);
+  });
+
+  it("asks what to send for a comanda already partly printed", async () => {
+    await setUp({ kitchenPrinterName: "Cocina" });
+    renderButtons(makeOrder({ metadata: { printStatus: { comandaStatus: "PARTIAL" } } }));
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+
+    expect(screen.getByText("Se detectaron nuevos platos en la mesa sin marchar.")).toBeVisible();
+    expect(screen.getByText("Ítems a imprimir (1)")).toBeVisible();
+    await userEvent.click(screen.getByText("Reimprimir todo"));
+    expect(screen.getByText("Ítems a imprimir (2)")).toBeVisible();
+    await userEvent.click(screen.getByRole("button", { name: "Confirmar Impresión" }));
+
+    await waitFor(() => expect(recordedJobs()).toHaveLength(1));
+    expect(recordedJobs()[0]).toMatchObject({
+      status: "PRINTED",
+      job_metadata: { is_reprint: true, item_ids: [5, 7] },
+    });
+    const sent = JSON.stringify(printedTickets()[0]?.sections);
+    expect(sent).toContain("--- REIMPRESION ---");
+    expect(sent).toMatch(/PLATO 5.*PARTE.*PLATO 7/);
+  });
+
+  it("marches only the missing dishes, without the reprint mark", async () => {
+    await setUp({ kitchenPrinterName: "Cocina" });
+    renderButtons(makeOrder({ metadata: { printStatus: { comandaStatus: "PARTIAL" } } }));
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+    await userEvent.click(screen.getByRole("button", { name: "Confirmar Impresión" }));
+
+    await waitFor(() => expect(printedTickets()).toHaveLength(1));
+    const sent = JSON.stringify(printedTickets()[0]?.sections);
+    expect(sent).not.toContain("REIMPRESION");
+    expect(sent).not.toContain("PLATO 5");
+    expect(sent).toContain("PLATO 7");
+  });
+
+  it.each<[string, string[]]>([
+    ["COMPLETED", ["Imprimir Ticket"]],
+    ["CANCELLED", []],
+  ])("offers on a %s order only %j", async (status, buttons) => {
+    await setUp({});
+    renderButtons(makeOrder({ status: { name: status } }));
+    expect(screen.queryAllByRole("button").map((button) => button.textContent)).toEqual(buttons);
+  });
+});

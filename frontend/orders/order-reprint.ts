@@ -1,0 +1,194 @@
+// Printing an order again: straight on this terminal's printer (`printOrderDirect`, the
+// orders page's callback) or through the backend print queue, where a terminal with a
+// printer claims it. Every direct print is recorded as a print job too, so the order's print
+// state shows it.
+import { useQueryClient } from "@tanstack/react-query";
+import { useCallback, useRef, useState } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { PrintJobStatus, PrintJobType } from "@/data/domain";
+import { useCreatePrintJob } from "@/data/orders/hooks";
+import { orderKeys } from "@/data/orders/keys";
+import type { NewOrderPrintJob, OrderDetail } from "@/data/orders/types";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import {
+  orderKitchenTicket,
+  orderReceipt,
+  orderTicketItems,
+  printFailureText,
+  printKitchenTicket,
+  printReceipt,
+  ticketPrinter,
+  type TicketKind,
+} from "@/printing";
+
+// What to send to the kitchen: a reprint mark and the lines (all top-level lines when none).
+export interface KitchenPrintChoice {
+  is_reprint: boolean;
+  item_ids?: number[];
+}
+
+export type PrintOrderDirect = (
+  order: OrderDetail,
+  jobType: PrintJobType,
+  choice?: KitchenPrintChoice,
+) => Promise<void>;
+
+const QUEUED: Record<TicketKind, string> = {
+  receipt: "Ticket enviado a la cola de impresión",
+  kitchen: "Comanda enviada a la cola de impresión",
+};
+
+const NOT_CONFIGURED: Record<TicketKind, string> = {
+  receipt: "Impresora de recibos no configurada en esta terminal.",
+  kitchen: "Impresora de cocina no configurada en esta terminal.",
+};
+
+function kindOf(jobType: PrintJobType): TicketKind {
+  return jobType === PrintJobType.COMANDA ? "kitchen" : "receipt";
+}
+
+export function topLevelLineIds(order: OrderDetail): number[] {
+  return order.items.filter((line) => !line.parent_item_id).map((line) => line.id);
+}
+
+function jobMetadata(order: OrderDetail, choice: KitchenPrintChoice | undefined) {
+  const itemIds = choice?.item_ids?.length ? choice.item_ids : topLevelLineIds(order);
+  return { ...choice, item_ids: itemIds };
+}
+
+async function printOnPrinter(
+  order: OrderDetail,
+  jobType: PrintJobType,
+  itemIds: number[],
+  choice: KitchenPrintChoice | undefined,
+  printer: string,
+  size: string,
+) {
+  const items = orderTicketItems(order, itemIds);
+  if (jobType === PrintJobType.COMANDA) {
+    await printKitchenTicket(orderKitchenTicket(order, items, choice?.is_reprint), printer, size);
+    return;
+  }
+  // A reprint carries no tendered cash: the receipt shows the payments without change.
+  const receipt = orderReceipt(order, items);
+  await printReceipt(
+    {
+      ...receipt,
+      business: { name: order.business?.name || "Negocio" },
+      amount_tendered: undefined,
+      change: undefined,
+    },
+    printer,
+    size,
+  );
+}
+
+// The orders page's direct print: on this terminal's printer for the job type, or into the
+// queue when the terminal sends that type there. Fails when the terminal has no printer for
+// it or the printer fails, so that the panel queues the job instead.
+export function usePrintOrderDirect(client: BackendClient): PrintOrderDirect {
+  const { mutateAsync: recordJob } = useCreatePrintJob(client);
+  return useCallback(
+    async (order, jobType, choice) => {
+      const terminal = useTerminalStore.getState().terminalData;
+      if (!terminal) throw new Error("Terminal no vinculada.");
+      const kind = kindOf(jobType);
+      const { target, size } = ticketPrinter(terminal.settings, kind);
+      const metadata = jobMetadata(order, choice);
+      const row: Omit<NewOrderPrintJob, "status"> = {
+        order_id: order.id,
+        business_id: terminal.businessId,
+        branch_id: terminal.branchId,
+        shop_id: terminal.shopId ?? 0,
+        job_type: jobType,
+        job_metadata: metadata,
+      };
+      if (target.kind === "queue") {
+        await recordJob({ ...row, status: PrintJobStatus.PENDING });
+        toast.success(QUEUED[kind]);
+        return;
+      }
+      if (target.kind === "none") throw new Error(NOT_CONFIGURED[kind]);
+      try {
+        await printOnPrinter(order, jobType, metadata.item_ids, choice, target.name, size);
+      } catch (failure) {
+        console.error("Error en impresión directa:", failure);
+        const message = failure instanceof Error ? failure.message : String(failure);
+        toast.error(`Error de impresora: ${message}`);
+        recordJob({
+          ...row,
+          status: PrintJobStatus.FAILED,
+          error_log: printFailureText(failure),
+          retry_count: 1,
+        }).catch((error: unknown) => console.error("Error guardando job FAILED en BD:", error));
+        throw failure;
+      }
+      toast.success("Impresión directa exitosa");
+      recordJob({
+        ...row,
+        status: PrintJobStatus.PRINTED,
+        printed_at: new Date().toISOString(),
+      }).catch((error: unknown) => console.error("Error guardando job PRINTED en BD:", error));
+    },
+    [recordJob],
+  );
+}
+
+// The panel's print buttons: direct first when the page offers it, the queue when there is
+// no direct print or it failed. One print at a time: the buttons stay disabled until the
+// print and its record are done, so a second press cannot print or record twice.
+export function useOrderReprint(
+  client: BackendClient,
+  order: OrderDetail | undefined,
+  onPrintDirect?: PrintOrderDirect,
+) {
+  const queryClient = useQueryClient();
+  const { mutateAsync: recordJob } = useCreatePrintJob(client);
+  const inFlight = useRef(false);
+  const [isPrinting, setIsPrinting] = useState(false);
+
+  const print = useCallback(
+    async (jobType: PrintJobType, choice?: KitchenPrintChoice) => {
+      const businessId = order?.business?.id;
+      if (!order || !businessId || inFlight.current) return;
+      inFlight.current = true;
+      setIsPrinting(true);
+      const refreshDetail = () =>
+        queryClient.invalidateQueries({ queryKey: orderKeys.detail(order.id) });
+      try {
+        if (onPrintDirect) {
+          try {
+            await onPrintDirect(order, jobType, choice);
+            await refreshDetail();
+            return;
+          } catch (failure) {
+            console.error("Direct print failed, falling back to database queue:", failure);
+          }
+        }
+        const kind = kindOf(jobType);
+        try {
+          await recordJob({
+            order_id: order.id,
+            business_id: businessId,
+            branch_id: order.shop?.branch_id ?? 0,
+            shop_id: order.shop?.id ?? 0,
+            job_type: jobType,
+            status: PrintJobStatus.PENDING,
+            job_metadata: jobMetadata(order, choice),
+          });
+          await refreshDetail();
+          toast.success(QUEUED[kind]);
+        } catch {
+          toast.error(`Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`);
+        }
+      } finally {
+        inFlight.current = false;
+        setIsPrinting(false);
+      }
+    },
+    [order, onPrintDirect, queryClient, recordJob],
+  );
+
+  return { print, isPrinting };
+}

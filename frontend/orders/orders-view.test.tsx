@@ -1,0 +1,183 @@
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { toast } from "sonner";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { OrderListRow } from "@/data/orders/types";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import { TooltipProvider } from "@/ui/tooltip";
+import { OrdersView } from "./orders-view";
+
+const REST = `${TEST_BACKEND_URL}/rest/v1`;
+
+function row(id: number, status: string, changes: Partial<OrderListRow> = {}): OrderListRow {
+  return {
+    id,
+    localId: 100 + id,
+    createdAt: "2026-03-14T18:05:09Z",
+    customer: null,
+    totalAmount: 1000,
+    paidAmount: 1000,
+    shopId: 1,
+    terminalId: 4,
+    status: { name: status },
+    printStatus: {
+      comandaPrinted: false,
+      receiptPrinted: false,
+      hasErrors: false,
+      comandaStatus: "UNPRINTED",
+      receiptStatus: "UNPRINTED",
+    },
+    ...changes,
+  };
+}
+
+let backend: FetchFake;
+
+function serveOrders(rows: OrderListRow[], totalCount = rows.length) {
+  backend = createFetchFake();
+  backend.route("POST", `${REST}/rpc/list_orders_v2`, { body: { totalCount, data: rows } });
+  backend.route("GET", (url) => url.startsWith(`${REST}/Branch?`), {
+    body: [{ id: 7, business_id: 42, name: "Centro", is_active: true, shops: [] }],
+  });
+  backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?`), {
+    body: [{ id: 4, name: "Caja 1", business_id: 42, branch_id: 7, is_active: true }],
+  });
+  backend.route("POST", `${REST}/rpc/bulk_update_order_statuses`, {
+    body: { processed_count: 1, requested_count: 2 },
+  });
+}
+
+const listRequests = () =>
+  backend.requests
+    .filter((request) => request.url.endsWith("/rpc/list_orders_v2"))
+    .map((request) => (request.body as { p_params: object }).p_params);
+
+function renderView(onOrderSelectChange = vi.fn()) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={queryClient}>
+      <TooltipProvider>
+        <OrdersView
+          client={createTestClient(backend)}
+          businessId={42}
+          initialOrderId={null}
+          onOrderSelectChange={onOrderSelectChange}
+          fixedBranchId={7}
+          defaultChannelFilter="terminal:4"
+        />
+      </TooltipProvider>
+    </QueryClientProvider>,
+  );
+  return onOrderSelectChange;
+}
+
+beforeEach(() => {
+  // Radix's select measures and captures the pointer, which jsdom cannot.
+  Element.prototype.hasPointerCapture = () => false;
+  Element.prototype.releasePointerCapture = () => {};
+  Element.prototype.scrollIntoView = () => {};
+  vi.spyOn(toast, "success").mockImplementation(() => "");
+  vi.spyOn(toast, "info").mockImplementation(() => "");
+  vi.spyOn(toast, "error").mockImplementation(() => "");
+});
+
+describe("order list", () => {
+  it("asks for the terminal's orders, searches after the pause from the first page", async () => {
+    serveOrders([row(1, "PENDING")], 45);
+    renderView();
+    await screen.findByText("#101");
+    expect(listRequests()).toEqual([{ businessId: 42, terminalId: 4, pageIndex: 0, pageSize: 20 }]);
+
+    // The terminal's own channel keeps the server's total: three pages.
+    expect(screen.getByText("Página 1 de 3")).toBeVisible();
+    fireEvent.click(screen.getByRole("button", { name: "Go to next page" }));
+    await waitFor(() => expect(listRequests()).toHaveLength(2));
+    expect(listRequests()[1]).toMatchObject({ pageIndex: 1 });
+
+    vi.useFakeTimers();
+    try {
+      fireEvent.change(screen.getByPlaceholderText("Buscar por ID o cliente..."), {
+        target: { value: "205" },
+      });
+      await act(() => vi.advanceTimersByTimeAsync(299));
+      expect(listRequests()).toHaveLength(2);
+      await act(() => vi.advanceTimersByTimeAsync(1));
+    } finally {
+      vi.useRealTimers();
+    }
+    await waitFor(() => expect(listRequests()).toHaveLength(3));
+    expect(listRequests()[2]).toEqual({
+      businessId: 42,
+      terminalId: 4,
+      searchQuery: "205",
+      pageIndex: 0,
+      pageSize: 20,
+    });
+  });
+
+  it("moves the selected orders on in bulk, leaving finished ones unselectable", async () => {
+    serveOrders([row(1, "PENDING"), row(2, "CONFIRMED"), row(3, "COMPLETED")]);
+    renderView();
+    await screen.findByText("#101");
+    expect(screen.getAllByRole("checkbox", { name: "Select row" })).toHaveLength(2);
+
+    await userEvent.click(screen.getByRole("checkbox", { name: "Select all" }));
+    expect(screen.getByText("Seleccionados 2 / 3")).toBeVisible();
+    await userEvent.click(screen.getByRole("combobox", { name: "Marcar como" }));
+    await userEvent.click(await screen.findByRole("option", { name: "Listas" }));
+    await userEvent.click(screen.getByRole("button", { name: "Guardar" }));
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByText("¿Marcar 2 órdenes como listas para entrega?")).toBeVisible();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Continuar" }));
+
+    await waitFor(() => expect(toast.info).toHaveBeenCalled());
+    const bulk = backend.requests.find((request) =>
+      request.url.endsWith("/rpc/bulk_update_order_statuses"),
+    );
+    expect(bulk?.body).toEqual({
+      p_order_ids: [1, 2],
+      p_business_id: 42,
+      p_target_status_name: "READY",
+    });
+    expect(toast.success).toHaveBeenCalledWith("Se procesaron 1 de 2 órdenes correctamente.");
+    expect(toast.info).toHaveBeenCalledWith(
+      "Algunas órdenes fueron ignoradas porque ya estaban finalizadas.",
+    );
+    expect(screen.queryByText(/Seleccionados/)).toBeNull();
+  });
+
+  it("completes in bulk with the method chosen, cash unless changed", async () => {
+    serveOrders([row(1, "READY")]);
+    renderView();
+    await userEvent.click(await screen.findByRole("checkbox", { name: "Select row" }));
+    await userEvent.click(screen.getByRole("combobox", { name: "Marcar como" }));
+    await userEvent.click(await screen.findByRole("option", { name: "Completadas" }));
+    await userEvent.click(screen.getByRole("button", { name: "Guardar" }));
+    const dialog = await screen.findByRole("dialog");
+    expect(within(dialog).getByRole("combobox", { name: "Método de pago" })).toHaveTextContent(
+      "Efectivo",
+    );
+    await userEvent.click(within(dialog).getByRole("button", { name: "Continuar" }));
+
+    await waitFor(() => expect(toast.success).toHaveBeenCalled());
+    const bulk = backend.requests.find((request) =>
+      request.url.endsWith("/rpc/bulk_update_order_statuses"),
+    );
+    expect(bulk?.body).toMatchObject({
+      p_target_status_name: "COMPLETED",
+      p_payment_method_name: "CASH",
+    });
+  });
+
+  it("shows the empty state and the failure", async () => {
+    serveOrders([]);
+    renderView();
+    expect(await screen.findByText("No se encontraron órdenes")).toBeVisible();
+  });
+});

@@ -1,0 +1,87 @@
+// What a scanned code does on the sales screen: one more of a plain line already in the cart,
+// else a lookup in the shop's and the global catalogs, else a quick add.
+import { useCallback, useEffect, useRef } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { searchBarcode } from "@/data/catalog/service";
+import type { ShopProduct } from "@/data/catalog/types";
+import { useCartStore } from "../cart/cart-store";
+import { isWeighed } from "../cart/pricing";
+import type { CartItem } from "../cart/types";
+import type { PosCheckout } from "../use-pos-checkout";
+
+export interface ScanTarget {
+  client: BackendClient;
+  businessId: number;
+  shopId: number;
+  products: ShopProduct[];
+  actions: Pick<
+    PosCheckout["actions"],
+    "handleAddToCart" | "handleIncrementCartItem" | "setQuickAddModal"
+  >;
+}
+
+// A scan's toast waits for the frame that shows the line: mounting it costs more than the
+// line itself, and the operator looks at the cart first.
+function toastAfterPaint(text: string): void {
+  requestAnimationFrame(() => setTimeout(() => toast.success(text), 0));
+}
+
+function findPlainLine(code: string) {
+  const first = Object.values(useCartStore.getState().cart).find(
+    (line) => line.item.barcode === code,
+  );
+  if (!first) return undefined;
+  const plain = !isWeighed(first.item) && (first.item.variant_groups?.length ?? 0) === 0;
+  return plain ? first : undefined;
+}
+
+export function useScanToCart(target: ScanTarget): (code: string) => Promise<void> {
+  const latest = useRef(target);
+  useEffect(() => {
+    latest.current = target;
+  });
+
+  return useCallback(async (code: string) => {
+    const { client, businessId, shopId, products, actions } = latest.current;
+    console.log("Barcode recognized:", code);
+    try {
+      const line = findPlainLine(code);
+      if (line) {
+        actions.handleIncrementCartItem(line.cartKey);
+        toastAfterPaint(`Agregado: ${line.item.name}`);
+        return;
+      }
+      let result;
+      try {
+        result = await searchBarcode(client, { barcode: code, businessId, shopId });
+      } catch (failure) {
+        console.error("Error al buscar el código de barras:", failure);
+        toast.error("Error al buscar el código de barras");
+        return;
+      }
+      if (!result) {
+        actions.setQuickAddModal({ barcode: code });
+        return;
+      }
+      if (result.is_global) {
+        actions.setQuickAddModal({
+          barcode: code,
+          name: result.name,
+          price: result.price,
+          globalId: result.id,
+          globalItemId: result.global_item_id || result.id,
+          baseUnit: result.base_unit || "UNIT",
+        });
+        return;
+      }
+      const loaded = products.find((product) => product.id === result.id);
+      const item: CartItem = loaded ?? (result as CartItem);
+      actions.handleAddToCart(item);
+      toastAfterPaint(`Agregado: ${item.name}`);
+    } catch (failure) {
+      console.error("Error al procesar el código:", failure);
+      toast.error("Ocurrió un error al procesar el código");
+    }
+  }, []);
+}

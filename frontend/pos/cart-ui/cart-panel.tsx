@@ -1,0 +1,259 @@
+// The order panel at the right of the sales screen: payment mode, client and note, table and
+// price list, the lines, the totals and the button that starts the charge.
+import { EllipsisVertical, ReceiptText, X } from "lucide-react";
+import { useState } from "react";
+import { supabase } from "@/data/client";
+import { usePriceLists } from "@/data/catalog/hooks";
+import { useBusinessModules } from "@/data/plugins/hooks";
+import { useRestaurantTables } from "@/data/restaurant/hooks";
+import { Button } from "@/ui/button";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuTrigger,
+} from "@/ui/dropdown-menu";
+import { Input } from "@/ui/input";
+import {
+  Select,
+  SelectContent,
+  SelectGroup,
+  SelectItem,
+  SelectLabel,
+  SelectTrigger,
+  SelectValue,
+} from "@/ui/select";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import type { PaymentMode } from "../cart/types";
+import { computeTotals } from "../checkout/totals";
+import { pesoText } from "../money-text";
+import type { PosCheckout } from "../use-pos-checkout";
+import { CartLineRow } from "./cart-line-row";
+import type { LineActions } from "./line-controls";
+import { PreviousItemsDialog } from "./previous-items-dialog";
+
+const paymentModes: { mode: PaymentMode; label: string }[] = [
+  { mode: "CASH", label: "Efectivo" },
+  { mode: "VIRTUAL_WALLET", label: "Virtual" },
+  { mode: "CUSTOM", label: "Otro" },
+];
+
+const NO_LIST = "base";
+const NO_TABLE = "none";
+
+function TableSelector({ checkout, businessId }: { checkout: PosCheckout; businessId: number }) {
+  const { store } = checkout.state;
+  const modules = useBusinessModules(supabase, businessId);
+  const tablesActive = (modules.data ?? []).some(
+    (module) => module.plugin_code === "TABLE_MANAGEMENT" && module.is_active,
+  );
+  const tables = useRestaurantTables(supabase, tablesActive ? businessId : null);
+  if (!tablesActive || (tables.data ?? []).length === 0) return null;
+  return (
+    <Select
+      value={store.selectedTableId === null ? NO_TABLE : String(store.selectedTableId)}
+      onValueChange={(value) => {
+        const tableId = value === NO_TABLE ? null : Number(value);
+        store.setSelectedTableId(tableId);
+        store.setSelectedTableDiners(tableId === null ? null : 1);
+      }}
+    >
+      <SelectTrigger className="w-full" aria-label="Mesa">
+        <SelectValue placeholder="Seleccionar Mesa (Opcional)" />
+      </SelectTrigger>
+      <SelectContent>
+        <SelectGroup>
+          <SelectLabel>Mesas Disponibles</SelectLabel>
+          <SelectItem value={NO_TABLE}>Sin mesa</SelectItem>
+          {(tables.data ?? []).map((table) => (
+            <SelectItem
+              key={table.id}
+              value={String(table.id)}
+              disabled={table.active_order !== null && table.active_order.order_id !== -1}
+            >
+              {table.active_order ? `${table.name} (Ocupada)` : table.name}
+            </SelectItem>
+          ))}
+        </SelectGroup>
+      </SelectContent>
+    </Select>
+  );
+}
+
+function PriceListSelector({
+  checkout,
+  businessId,
+}: {
+  checkout: PosCheckout;
+  businessId: number;
+}) {
+  const { store } = checkout.state;
+  const lists = usePriceLists(supabase, businessId);
+  if ((lists.data ?? []).length === 0) return null;
+  return (
+    <Select
+      value={store.selectedPriceListId === null ? NO_LIST : String(store.selectedPriceListId)}
+      onValueChange={(value) =>
+        store.setSelectedPriceListId(value === NO_LIST ? null : Number(value))
+      }
+    >
+      <SelectTrigger className="w-full" aria-label="Lista de precios">
+        <SelectValue placeholder="Seleccionar Lista de Precios" />
+      </SelectTrigger>
+      <SelectContent>
+        <SelectGroup>
+          <SelectLabel> Lista de Precios</SelectLabel>
+          <SelectItem value={NO_LIST}>Precio Base (Defecto)</SelectItem>
+          {(lists.data ?? []).map((list) => (
+            <SelectItem key={list.id} value={String(list.id)}>
+              {list.name}
+            </SelectItem>
+          ))}
+        </SelectGroup>
+      </SelectContent>
+    </Select>
+  );
+}
+
+export function CartPanel({
+  checkout,
+  businessId,
+  lineActions,
+  showLines,
+}: {
+  checkout: PosCheckout;
+  businessId: number;
+  lineActions: LineActions;
+  showLines: boolean;
+}) {
+  const { state, actions } = checkout;
+  const { store, cartItems } = state;
+  const [previousOpen, setPreviousOpen] = useState(false);
+  const isEditing = store.editingOrderId !== null;
+  const totals = computeTotals(state.subtotalAmount, store.adjustment);
+  const adjustment = store.adjustment;
+  const difference = Math.abs(totals.totalAmount - totals.subtotalAmount);
+
+  return (
+    <div className="flex h-full flex-col">
+      <div className="flex items-center gap-2 border-b p-3">
+        <Button
+          size="icon"
+          variant="outline"
+          className="rounded-full"
+          aria-label="Vaciar orden"
+          onClick={actions.handleClearCart}
+        >
+          <X />
+        </Button>
+        <h2 className="flex-1 text-lg font-bold">
+          {isEditing ? `Actualización Orden #${String(store.editingOrderLocalId)}` : "Órden Actual"}
+        </h2>
+        <DropdownMenu>
+          <DropdownMenuTrigger asChild>
+            <Button size="icon" variant="ghost" aria-label="Más opciones">
+              <EllipsisVertical />
+            </Button>
+          </DropdownMenuTrigger>
+          <DropdownMenuContent align="end">
+            <DropdownMenuItem onSelect={actions.handlePauseOrder}>Pausar orden</DropdownMenuItem>
+          </DropdownMenuContent>
+        </DropdownMenu>
+      </div>
+      <div className="grid grid-cols-3 gap-1 p-3">
+        {paymentModes.map(({ mode, label }) => (
+          <Button
+            key={mode}
+            size="sm"
+            variant={store.paymentMethod === mode ? "default" : "outline"}
+            aria-pressed={store.paymentMethod === mode}
+            onClick={() => store.setPaymentMethod(mode)}
+          >
+            {label}
+          </Button>
+        ))}
+      </div>
+      <div className="min-h-0 flex-1 space-y-2 overflow-y-auto px-3">
+        <Input
+          placeholder="Cliente (Consumidor Final)"
+          value={store.clientName}
+          onChange={(event) => store.setClientName(event.target.value)}
+        />
+        <Input
+          placeholder="Nota del pedido (Opcional)"
+          value={store.customerNote}
+          onChange={(event) => store.setCustomerNote(event.target.value)}
+        />
+        <TableSelector checkout={checkout} businessId={businessId} />
+        <PriceListSelector checkout={checkout} businessId={businessId} />
+        {showLines && (
+          <>
+            <div className="flex items-baseline justify-between pt-2">
+              <h3 className="font-semibold">
+                {isEditing ? "Nuevos productos" : "Lista de productos"}
+              </h3>
+              {isEditing && store.editingOrderPreviousData && (
+                <button
+                  type="button"
+                  className="text-sm text-primary"
+                  onClick={() => setPreviousOpen(true)}
+                >
+                  Artículos previos &gt;
+                </button>
+              )}
+            </div>
+            {cartItems.length === 0 ? (
+              <div className="flex flex-col items-center gap-2 py-8 text-muted-foreground">
+                <ReceiptText className="size-10" />
+                Agrega productos a la orden
+              </div>
+            ) : (
+              <ul className="grid gap-2 pb-2" aria-label="Líneas de la orden">
+                {cartItems.map((line) => (
+                  <CartLineRow
+                    key={line.cartKey}
+                    line={line}
+                    priceListId={store.selectedPriceListId}
+                    actions={lineActions}
+                  />
+                ))}
+              </ul>
+            )}
+          </>
+        )}
+      </div>
+      <div className="space-y-1 border-t p-3">
+        <div className="flex justify-between text-sm">
+          <span>Subtotal</span>
+          <span data-testid="subtotal">{pesoText(totals.subtotalAmount)}</span>
+        </div>
+        {adjustment && (
+          <div
+            className={mergeClassNames(
+              "flex justify-between text-sm",
+              adjustment.type === "discount" ? "text-green-700" : "text-red-700",
+            )}
+          >
+            <span>
+              {adjustment.type === "discount" ? "Descuento" : "Recargo"}
+              {adjustment.method === "percentage" && ` (${String(adjustment.value)}%)`}
+            </span>
+            <span>{`${adjustment.type === "discount" ? "-" : "+"}${pesoText(difference)}`}</span>
+          </div>
+        )}
+        <div className="flex justify-between text-lg font-bold">
+          <span>Total</span>
+          <span data-testid="total">{pesoText(totals.totalAmount)}</span>
+        </div>
+        <Button className="w-full" size="lg" disabled={cartItems.length === 0}>
+          {isEditing ? "Actualizar Orden" : "Cobrar Orden"}
+        </Button>
+      </div>
+      <PreviousItemsDialog
+        open={previousOpen}
+        onClose={() => setPreviousOpen(false)}
+        order={store.editingOrderPreviousData}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,311 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { calculateLineTotal } from "@/data/domain";
+import { CART_STORAGE_KEY, migrateCartState, type CartData, useCartStore } from "./cart-store";
+import {
+  addQuantity,
+  decrementLine,
+  incrementLine,
+  removeLine,
+  setLineNote,
+  setOpenPriceLine,
+} from "./lines";
+import { buildCartKey, calculateUnitPrice, lacksListPrice } from "./pricing";
+import type { CartItem, PendingOrder, SelectedModifier } from "./types";
+
+const option = (optionId: number, priceDelta = 0, slotIndex: number | null = null) =>
+  ({
+    groupId: 1,
+    groupName: "Grupo",
+    optionId,
+    optionName: `Opción ${String(optionId)}`,
+    priceDelta,
+    slotIndex,
+  }) satisfies SelectedModifier;
+
+const item = (extra: Partial<CartItem> = {}): CartItem => ({
+  id: 42,
+  name: "Café",
+  price: 1000,
+  ...extra,
+});
+
+describe("buildCartKey", () => {
+  it.each([
+    ["a plain item", item(), [], "item-42"],
+    [
+      "options in id order whatever the order chosen",
+      item(),
+      [option(9), option(7)],
+      "item-42:7,9",
+    ],
+    ["slots", item(), [option(5, 0, 2), option(3, 0, 1)], "item-42:3@1,5@2"],
+    ["the same flavours swapped", item(), [option(5, 0, 1), option(3, 0, 2)], "item-42:3@2,5@1"],
+    [
+      "a stable order for one option in two slots",
+      item(),
+      [option(4, 0, 2), option(4, 0, 1)],
+      "item-42:4@2,4@1",
+    ],
+    ["a global-catalog item", item({ is_global: true }), [], "item-global42"],
+    [
+      "a quick add found in a global catalog",
+      item({ is_global: true, is_new_local: true }),
+      [],
+      "item-new42",
+    ],
+    [
+      "a quick add of an unknown code",
+      item({ id: -1700000000000, is_new_local: true }),
+      [],
+      "item-new-1700000000000",
+    ],
+  ])("%s", (_, product, modifiers, key) => {
+    expect(buildCartKey(product, modifiers)).toBe(key);
+  });
+
+  it("never merges a global or quick-added item into a catalog item's line of the same id", () => {
+    let cart = addQuantity({}, item(), 1, [], null);
+    cart = addQuantity(cart, item({ name: "Galletitas", is_global: true }), 1, [], null);
+    cart = addQuantity(
+      cart,
+      item({ name: "Nuevo", is_global: true, is_new_local: true }),
+      1,
+      [],
+      null,
+    );
+    expect(Object.values(cart).map((line) => [line.item.name, line.quantity])).toEqual([
+      ["Café", 1],
+      ["Galletitas", 1],
+      ["Nuevo", 1],
+    ]);
+  });
+});
+
+describe("unit prices and line totals", () => {
+  const listed = item({
+    item_price_list: [
+      { price_list_id: 1, price_cents: 900 },
+      { price_list_id: 2, price_cents: 1300 },
+    ],
+  });
+  const weighed = item({ price: 1_000_000, base_unit: "GRAM" });
+  it.each([
+    ["base price", item(), [], null, 1, 1000, 1000],
+    ["with modifiers in any group", item(), [option(1, 150), option(2, -50)], null, 2, 1100, 2200],
+    ["a list price", listed, [option(1, 150)], 1, 1, 1050, 1050],
+    ["another list", listed, [], 2, 3, 1300, 3900],
+    ["a list without the item falls back to base", item(), [option(1, 150)], 1, 1, 1150, 1150],
+    ["250 g at a price per kilogram", weighed, [], null, 250, 1_000_000, 250_000],
+    [
+      "375 g rounded to a cent",
+      item({ price: 250000, base_unit: "GRAM" }),
+      [],
+      null,
+      375,
+      250000,
+      93750,
+    ],
+    [
+      "750 ml at a price per litre",
+      item({ price: 800000, base_unit: "LITER" }),
+      [],
+      null,
+      750,
+      800000,
+      600000,
+    ],
+    ["whole metres", item({ price: 1000, base_unit: "METER" }), [], null, 3, 1000, 3000],
+  ])("%s", (_, product, modifiers, listId, quantity, unitPrice, lineTotal) => {
+    expect(calculateUnitPrice(product, modifiers, listId)).toBe(unitPrice);
+    expect(calculateLineTotal(unitPrice, quantity, product.base_unit)).toBe(lineTotal);
+  });
+
+  it.each([
+    ["no list selected", item(), null, false],
+    [
+      "an item priced in the list",
+      item({ item_price_list: [{ price_list_id: 1, price_cents: 5 }] }),
+      1,
+      false,
+    ],
+    ["an item missing from the list", item(), 1, true],
+    ["an open-price item", item({ allow_open_price: true }), 1, false],
+  ])("list flag: %s", (_, product, listId, flagged) => {
+    expect(lacksListPrice(product, listId)).toBe(flagged);
+  });
+});
+
+describe("line operations", () => {
+  it("merges the same item and options, replaces an edited weight and keeps the note", () => {
+    let cart = addQuantity({}, item(), 1, [option(9), option(7)], null);
+    cart = setLineNote(cart, "item-42:7,9", "sin azúcar");
+    cart = addQuantity(cart, item(), 1, [option(7), option(9)], null);
+    expect(cart["item-42:7,9"]).toMatchObject({ quantity: 2, note: "sin azúcar" });
+
+    const cheese = item({ id: 4, base_unit: "GRAM", price: 1_000_000 });
+    cart = addQuantity(cart, cheese, 250, [], null);
+    cart = addQuantity(cart, cheese, 250, [], null);
+    expect(cart["item-4"]?.quantity).toBe(500);
+    cart = addQuantity(cart, cheese, 300, [], null, true);
+    expect(cart["item-4"]?.quantity).toBe(300);
+  });
+
+  it("counts up and down, removing a line of quantity 1, and drops an empty note", () => {
+    let cart = addQuantity({}, item(), 3, [], null);
+    cart = decrementLine(cart, "item-42");
+    expect(cart["item-42"]?.quantity).toBe(2);
+    cart = incrementLine(incrementLine(cart, "item-42"), "absent");
+    expect(cart["item-42"]?.quantity).toBe(3);
+    cart = setLineNote(setLineNote(cart, "item-42", "x"), "item-42", "");
+    expect(cart["item-42"]?.note).toBeUndefined();
+    cart = decrementLine(decrementLine(decrementLine(cart, "item-42"), "item-42"), "item-42");
+    expect(cart).toEqual({});
+    expect(removeLine(addQuantity({}, item(), 1, [], null), "item-42")).toEqual({});
+  });
+
+  it("keeps two open-price additions apart and edits one in place with its note", () => {
+    const open = item({ id: 8, allow_open_price: true, price: 0 });
+    let cart = setOpenPriceLine({}, open, 2500, "a");
+    cart = setOpenPriceLine(cart, open, 0, "b");
+    cart = setLineNote(cart, "a", "regalo");
+    cart = setOpenPriceLine(cart, open, 3000, "a");
+    expect(Object.values(cart)).toEqual([
+      {
+        cartKey: "a",
+        item: open,
+        quantity: 1,
+        selectedModifiers: [],
+        unitPrice: 3000,
+        note: "regalo",
+      },
+      {
+        cartKey: "b",
+        item: open,
+        quantity: 1,
+        selectedModifiers: [],
+        unitPrice: 0,
+        note: undefined,
+      },
+    ]);
+  });
+});
+
+const store = () => useCartStore.getState();
+
+describe("cart store", () => {
+  beforeEach(() => {
+    localStorage.clear();
+    useCartStore.setState({ pendingOrders: [] });
+    store().clearCart();
+  });
+
+  it("re-prices on a list change, except the typed open prices", () => {
+    const listed = item({ item_price_list: [{ price_list_id: 1, price_cents: 900 }] });
+    store().setCart((cart) => addQuantity(cart, listed, 1, [option(1, 150)], null));
+    store().setCart((cart) =>
+      setOpenPriceLine(cart, item({ id: 8, allow_open_price: true }), 2500, "open"),
+    );
+    store().setSelectedPriceListId(1);
+    expect(store().cart["item-42:1"]?.unitPrice).toBe(1050);
+    expect(store().cart.open?.unitPrice).toBe(2500);
+    store().setSelectedPriceListId(null);
+    expect(store().cart["item-42:1"]?.unitPrice).toBe(1150);
+  });
+
+  it("keeps paused orders through clearCart and resumes one without the placeholder name", () => {
+    const paused: PendingOrder = {
+      id: "abc1234",
+      clientName: "Cliente sin nombre",
+      customerNote: "llevar",
+      cart: addQuantity({}, item(), 2, [], null),
+      adjustment: { type: "discount", method: "percentage", value: 10 },
+      timestamp: "2026-01-01T10:00:00.000Z",
+    };
+    store().addPendingOrder(paused);
+    store().setClientName("Juan");
+    store().setSelectedPriceListId(2);
+    store().clearCart();
+    expect(store().clientName).toBe("");
+    expect(store().pendingOrders).toEqual([paused]);
+
+    store().resumePendingOrder(paused);
+    expect(store()).toMatchObject({
+      cart: paused.cart,
+      clientName: "",
+      customerNote: "llevar",
+      adjustment: paused.adjustment,
+      selectedPriceListId: null,
+      pendingOrders: [],
+    });
+  });
+
+  it("enters editing with an empty cart and without the final-consumer name", () => {
+    store().setCart((cart) => addQuantity(cart, item(), 1, [], null));
+    const order = {
+      id: 7,
+      local_id: 31,
+      items: [],
+      customer: null,
+      customer_note: null,
+      metadata: null,
+    };
+    store().setEditingOrder({
+      orderId: 7,
+      localId: 31,
+      order,
+      clientName: "Consumidor Final",
+      customerNote: "",
+      tableId: 2,
+      diners: 4,
+    });
+    expect(store()).toMatchObject({
+      cart: {},
+      clientName: "",
+      editingOrderId: 7,
+      editingOrderLocalId: 31,
+      editingOrderPreviousData: order,
+      selectedTableId: 2,
+      selectedTableDiners: 4,
+    });
+  });
+
+  it("persists every change as version 2 and answers the pos-clear-cart event", () => {
+    store().setCart((cart) => addQuantity(cart, item(), 1, [], null));
+    const saved = JSON.parse(localStorage.getItem(CART_STORAGE_KEY) ?? "{}");
+    expect(saved.version).toBe(2);
+    expect(Object.keys(saved.state.cart)).toEqual(["item-42"]);
+
+    window.dispatchEvent(new Event("pos-clear-cart"));
+    expect(store().cart).toEqual({});
+  });
+
+  it("loads an older version without its lines, adjustment and paused orders, and saves it again as version 2", async () => {
+    const older: Partial<CartData> = {
+      cart: addQuantity({}, item(), 1, [], null),
+      clientName: "María",
+      paymentMethod: "VIRTUAL_WALLET",
+      adjustment: { type: "surcharge", method: "fixed", value: 500 },
+      pendingOrders: [
+        { id: "x", clientName: "A", customerNote: "", cart: {}, adjustment: null, timestamp: "" },
+      ],
+    };
+    localStorage.setItem(CART_STORAGE_KEY, JSON.stringify({ state: older, version: 1 }));
+    await useCartStore.persist.rehydrate();
+    expect(store()).toMatchObject({
+      cart: {},
+      clientName: "María",
+      paymentMethod: "VIRTUAL_WALLET",
+      adjustment: null,
+      pendingOrders: [],
+      customerNote: "",
+    });
+    expect(JSON.parse(localStorage.getItem(CART_STORAGE_KEY) ?? "{}").version).toBe(2);
+    expect(migrateCartState(older, 5)).toBe(older);
+  });
+
+  it("keeps the defaults when the stored text is not JSON", async () => {
+    localStorage.setItem(CART_STORAGE_KEY, "{not json");
+    await useCartStore.persist.rehydrate();
+    expect(store().cart).toEqual({});
+  });
+});

@@ -1,0 +1,220 @@
+// The sales screen: products on the left, the order on the right, and the dialogs that turn a
+// chosen product into a cart line.
+import { useSearch } from "@tanstack/react-router";
+import { useEffect, useMemo, useState } from "react";
+import { supabase } from "@/data/client";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { type TerminalData, useTerminalStore } from "@/data/stores/terminal-store";
+import { Card } from "@/ui/card";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
+import { PosHeaderBar } from "./browse/pos-header-bar";
+import { ProductGrid } from "./browse/product-grid";
+import { ProductSearchDialog } from "./browse/product-search-dialog";
+import { useScanToCart } from "./browse/use-scan-to-cart";
+import { useCartStore } from "./cart/cart-store";
+import { CartPanel } from "./cart-ui/cart-panel";
+import { CartView } from "./cart-ui/cart-view";
+import type { LineActions } from "./cart-ui/line-controls";
+import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
+import { ModifierConfigurator } from "./dialogs/modifier-configurator";
+import { OpenPriceDialog } from "./dialogs/open-price-dialog";
+import { QuickAddDialog } from "./dialogs/quick-add-dialog";
+import { WeightKeypad } from "./dialogs/weight-keypad";
+import { PendingOrdersView } from "./pending-orders-view";
+import { usePosCheckout } from "./use-pos-checkout";
+import { useViewMode } from "./view-mode";
+
+// While the screen was opened for a table (the floor plan does that), the sale stays on it.
+function useHeldTable(tableId: number | undefined) {
+  const selectedTableId = useCartStore((state) => state.selectedTableId);
+  useEffect(() => {
+    if (tableId !== undefined && selectedTableId !== tableId) {
+      useCartStore.getState().setSelectedTableId(tableId);
+    }
+  }, [tableId, selectedTableId]);
+}
+
+function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: number }) {
+  const operatorId = useOperatorStore((state) => state.currentOperator?.id ?? null);
+  const checkout = usePosCheckout({
+    client: supabase,
+    businessId: terminal.businessId,
+    shopId: terminal.shopId,
+    terminalId: terminal.id,
+    operatorId,
+  });
+  const { state, actions } = checkout;
+  const viewMode = useViewMode();
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [previousOpen, setPreviousOpen] = useState(false);
+  useHeldTable(tableId);
+
+  const handleScan = useScanToCart({
+    client: supabase,
+    businessId: terminal.businessId,
+    shopId: terminal.shopId,
+    products: state.products,
+    actions,
+  });
+  useBarcodeScanner({
+    onScan: (code) => void handleScan(code),
+    enabled: state.checkoutStep === "cart",
+  });
+
+  const { handleClearCart } = actions;
+  useEffect(() => {
+    window.addEventListener("pos-clear-cart", handleClearCart);
+    return () => window.removeEventListener("pos-clear-cart", handleClearCart);
+  }, [handleClearCart]);
+
+  const { setWeightModal, setOpenPriceModal } = actions;
+  const lineActions = useMemo<LineActions>(
+    () => ({
+      onIncrement: actions.handleIncrementCartItem,
+      onDecrement: actions.handleDecrementCartItem,
+      onRemove: actions.handleRemoveFromCart,
+      onUpdateNote: actions.handleUpdateNote,
+      onEditWeight: (line) =>
+        setWeightModal({ item: line.item, modifiers: line.selectedModifiers, isEditing: true }),
+      onEditOpenPrice: (line) =>
+        setOpenPriceModal({
+          item: line.item,
+          isEditing: true,
+          cartKey: line.cartKey,
+          currentPrice: line.unitPrice,
+        }),
+    }),
+    [
+      actions.handleIncrementCartItem,
+      actions.handleDecrementCartItem,
+      actions.handleRemoveFromCart,
+      actions.handleUpdateNote,
+      setWeightModal,
+      setOpenPriceModal,
+    ],
+  );
+
+  const { store } = state;
+  const isEditing = store.editingOrderId !== null;
+  const browsing = state.checkoutStep === "cart";
+  const weightModal = state.weightModal;
+
+  let leftContent;
+  if (state.viewPending) {
+    leftContent = (
+      <PendingOrdersView
+        orders={store.pendingOrders}
+        onResume={actions.handleResumeOrder}
+        onDelete={actions.handleDeletePendingOrder}
+      />
+    );
+  } else if (viewMode === "cart") {
+    leftContent = (
+      <CartView
+        lines={state.cartItems}
+        priceListId={store.selectedPriceListId}
+        actions={lineActions}
+        isEditing={isEditing}
+        onShowPrevious={
+          isEditing && store.editingOrderPreviousData ? () => setPreviousOpen(true) : null
+        }
+      />
+    );
+  } else {
+    leftContent = (
+      <ProductGrid
+        categories={state.categories}
+        selectedCategory={state.selectedCategory}
+        onSelectCategory={actions.setSelectedCategory}
+        isLoading={state.isLoading}
+        products={state.filteredProducts}
+        mode={viewMode}
+        onAdd={actions.handleAddToCart}
+        hasNextPage={state.hasNextPage}
+        isFetchingNextPage={state.isFetchingNextPage}
+        fetchNextPage={actions.fetchNextPage}
+      />
+    );
+  }
+
+  return (
+    <div className="flex h-[calc(100vh-6rem)] min-h-0 gap-4">
+      <h1 className="sr-only">Punto de Venta</h1>
+      <Card
+        className={mergeClassNames(
+          "flex min-w-0 flex-1 flex-col gap-0 overflow-hidden p-0",
+          !browsing && "pointer-events-none opacity-50",
+        )}
+      >
+        <PosHeaderBar
+          search={state.search}
+          onSearchChange={actions.setSearch}
+          onSearchFocus={() => setSearchOpen(true)}
+          viewPending={state.viewPending}
+          onTogglePending={() => actions.setViewPending(!state.viewPending)}
+          pendingCount={store.pendingOrders.length}
+        />
+        {leftContent}
+      </Card>
+      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">
+        <CartPanel
+          checkout={checkout}
+          businessId={terminal.businessId}
+          lineActions={lineActions}
+          showLines={viewMode !== "cart"}
+        />
+      </Card>
+      <ProductSearchDialog
+        open={searchOpen}
+        onClose={() => setSearchOpen(false)}
+        onSelect={actions.handleAddToCart}
+        businessId={terminal.businessId}
+        shopId={terminal.shopId}
+      />
+      <ModifierConfigurator
+        item={state.variantModal?.item ?? null}
+        onConfirm={actions.handleAddToCartWithModifiers}
+        onClose={() => actions.setVariantModal(null)}
+      />
+      <WeightKeypad
+        open={weightModal !== null}
+        item={weightModal?.item ?? null}
+        onClose={() => setWeightModal(null)}
+        onConfirm={(quantity) =>
+          weightModal &&
+          actions.handleAddToCartWithQuantity(
+            weightModal.item,
+            quantity,
+            weightModal.modifiers,
+            weightModal.isEditing,
+          )
+        }
+      />
+      <OpenPriceDialog
+        modal={state.openPriceModal}
+        onClose={() => setOpenPriceModal(null)}
+        onConfirm={actions.handleConfirmOpenPrice}
+      />
+      {state.quickAddModal && (
+        <QuickAddDialog
+          pending={state.quickAddModal}
+          onOpenChange={(open) => !open && actions.setQuickAddModal(null)}
+          onAdd={actions.handleAddToCart}
+        />
+      )}
+      <PreviousItemsDialog
+        open={previousOpen}
+        onClose={() => setPreviousOpen(false)}
+        order={store.editingOrderPreviousData}
+      />
+    </div>
+  );
+}
+
+export function PosPage() {
+  const terminal = useTerminalStore((state) => state.terminalData);
+  const { tableId } = useSearch({ strict: false }) as { tableId?: number };
+  if (!terminal) return <p className="p-8 text-center">Cargando negocio...</p>;
+  return <SalesScreen terminal={terminal} tableId={tableId} />;
+}

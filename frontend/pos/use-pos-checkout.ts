@@ -1,0 +1,233 @@
+// The sales screen's one hook: browsing, the open product dialogs, the checkout step and the
+// line operations over the cart store.
+import { useCallback, useMemo, useState } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { useCategories, useShopProductsInfinite } from "@/data/catalog/hooks";
+import type { ShopCategoryFilter, ShopProduct } from "@/data/catalog/types";
+import { calculateLineTotal, type BaseUnit } from "@/data/domain";
+import { useCartStore } from "./cart/cart-store";
+import {
+  addQuantity,
+  decrementLine,
+  incrementLine,
+  removeLine,
+  setLineNote,
+  setOpenPriceLine,
+} from "./cart/lines";
+import { isWeighed } from "./cart/pricing";
+import type { CartItem, PendingOrder, SelectedModifier } from "./cart/types";
+
+export type CheckoutStep = "cart" | "tender" | "custom_tender" | "success";
+
+export interface WeightModal {
+  item: CartItem;
+  modifiers: SelectedModifier[];
+  isEditing: boolean;
+}
+
+export interface OpenPriceModal {
+  item: CartItem;
+  isEditing: boolean;
+  cartKey?: string;
+  currentPrice?: number;
+}
+
+// A scanned code that no catalog of the shop holds, with what a global catalog knows of it.
+export interface QuickAddModal {
+  barcode: string;
+  name?: string;
+  price?: number;
+  globalId?: number;
+  globalItemId?: number;
+  baseUnit?: BaseUnit;
+}
+
+export interface PosCheckoutArgs {
+  client: BackendClient;
+  businessId: number;
+  shopId: number;
+  terminalId: number;
+  operatorId: number | null;
+}
+
+export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) {
+  const store = useCartStore();
+  const [search, setSearch] = useState("");
+  const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
+  const [viewPending, setViewPending] = useState(false);
+  const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>("cart");
+  const [amountTendered, setAmountTendered] = useState("");
+  const [variantModal, setVariantModal] = useState<{ item: CartItem } | null>(null);
+  const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
+  const [openPriceModal, setOpenPriceModal] = useState<OpenPriceModal | null>(null);
+  const [quickAddModal, setQuickAddModal] = useState<QuickAddModal | null>(null);
+
+  const productsQuery = useShopProductsInfinite(client, shopId, selectedCategory, search);
+  const categoriesQuery = useCategories(client, businessId);
+  const products = useMemo<ShopProduct[]>(
+    () => productsQuery.data?.pages.flatMap((page) => page.items) ?? [],
+    [productsQuery.data],
+  );
+
+  const cartItems = useMemo(() => Object.values(store.cart), [store.cart]);
+  const subtotalAmount = useMemo(
+    () =>
+      cartItems.reduce(
+        (sum, line) => sum + calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
+        0,
+      ),
+    [cartItems],
+  );
+
+  const setCart = useCartStore((state) => state.setCart);
+  const priceListId = () => useCartStore.getState().selectedPriceListId;
+
+  const handleAddToCartWithModifiers = useCallback(
+    (item: CartItem, modifiers: SelectedModifier[]) => {
+      setVariantModal(null);
+      if (isWeighed(item)) {
+        setWeightModal({ item, modifiers, isEditing: false });
+        return;
+      }
+      setCart((cart) => addQuantity(cart, item, 1, modifiers, priceListId()));
+    },
+    [setCart],
+  );
+
+  const handleAddToCartWithQuantity = useCallback(
+    (item: CartItem, quantity: number, modifiers: SelectedModifier[] = [], replace = false) => {
+      setCart((cart) => addQuantity(cart, item, quantity, modifiers, priceListId(), replace));
+      setWeightModal(null);
+    },
+    [setCart],
+  );
+
+  const handleConfirmOpenPrice = useCallback(
+    (item: CartItem, priceCents: number, isEditing: boolean, cartKey?: string) => {
+      const key = isEditing && cartKey ? cartKey : crypto.randomUUID();
+      setCart((cart) => setOpenPriceLine(cart, item, priceCents, key));
+      setOpenPriceModal(null);
+    },
+    [setCart],
+  );
+
+  const handleAddToCart = useCallback(
+    (item: CartItem) => {
+      if (checkoutStep !== "cart") return;
+      if (item.allow_open_price) {
+        setOpenPriceModal({ item, isEditing: false });
+      } else if ((item.variant_groups?.length ?? 0) > 0) {
+        setVariantModal({ item });
+      } else if (isWeighed(item)) {
+        setWeightModal({ item, modifiers: [], isEditing: false });
+      } else {
+        handleAddToCartWithModifiers(item, []);
+      }
+    },
+    [checkoutStep, handleAddToCartWithModifiers],
+  );
+
+  const handleIncrementCartItem = useCallback(
+    (cartKey: string) => setCart((cart) => incrementLine(cart, cartKey)),
+    [setCart],
+  );
+  const handleDecrementCartItem = useCallback(
+    (cartKey: string) => setCart((cart) => decrementLine(cart, cartKey)),
+    [setCart],
+  );
+  const handleRemoveFromCart = useCallback(
+    (cartKey: string) => setCart((cart) => removeLine(cart, cartKey)),
+    [setCart],
+  );
+  const handleUpdateNote = useCallback(
+    (cartKey: string, note: string) => setCart((cart) => setLineNote(cart, cartKey, note)),
+    [setCart],
+  );
+
+  const handleClearCart = useCallback(() => {
+    useCartStore.getState().clearCart();
+    setAmountTendered("");
+    setCheckoutStep("cart");
+    setVariantModal(null);
+    setWeightModal(null);
+  }, []);
+
+  const handlePauseOrder = useCallback(() => {
+    const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
+    if (Object.keys(cart).length === 0) return;
+    addPendingOrder({
+      id: Math.random().toString(36).slice(2, 9),
+      clientName: clientName || "Cliente sin nombre",
+      customerNote: customerNote || "",
+      cart: { ...cart },
+      adjustment,
+      timestamp: new Date().toISOString(),
+    });
+    toast("⏸️ Orden pausada y guardada.");
+    handleClearCart();
+  }, [handleClearCart]);
+
+  const handleResumeOrder = useCallback(
+    (order: PendingOrder) => {
+      handleClearCart();
+      useCartStore.getState().resumePendingOrder(order);
+      setViewPending(false);
+    },
+    [handleClearCart],
+  );
+
+  const handleDeletePendingOrder = useCallback((id: string) => {
+    useCartStore.getState().removePendingOrder(id);
+    toast.error("Orden en espera eliminada");
+  }, []);
+
+  return {
+    state: {
+      categories: categoriesQuery.data ?? [],
+      products,
+      filteredProducts: products,
+      isLoading: productsQuery.isLoading,
+      hasNextPage: productsQuery.hasNextPage,
+      isFetchingNextPage: productsQuery.isFetchingNextPage,
+      search,
+      selectedCategory,
+      cartItems,
+      subtotalAmount,
+      viewPending,
+      checkoutStep,
+      amountTendered,
+      store,
+      variantModal,
+      weightModal,
+      openPriceModal,
+      quickAddModal,
+    },
+    actions: {
+      fetchNextPage: productsQuery.fetchNextPage,
+      setViewPending,
+      setCheckoutStep,
+      setAmountTendered,
+      setSearch,
+      setSelectedCategory,
+      handleAddToCart,
+      handleAddToCartWithModifiers,
+      handleAddToCartWithQuantity,
+      handleConfirmOpenPrice,
+      handleIncrementCartItem,
+      handleDecrementCartItem,
+      handleRemoveFromCart,
+      handleUpdateNote,
+      handleClearCart,
+      handlePauseOrder,
+      handleResumeOrder,
+      handleDeletePendingOrder,
+      setVariantModal,
+      setWeightModal,
+      setOpenPriceModal,
+      setQuickAddModal,
+    },
+  };
+}
+
+export type PosCheckout = ReturnType<typeof usePosCheckout>;

@@ -1,0 +1,43 @@
+// Printing: ticket layouts, the printer service's bridge calls, the print-queue spooler and
+// the printer settings page.
+export {
+  buildKitchenTicketJob,
+  MISSING_KITCHEN_PRINTER,
+  printKitchenTicket,
+  type KitchenOrderType,
+  type KitchenTicketData,
+} from "./kitchen-ticket";
+export {
+  orderKitchenTicket,
+  orderLineAmount,
+  orderReceipt,
+  orderTicketItems,
+} from "./order-tickets";
+export {
+  PRINTER_COMMUNICATION_FAILURE,
+  printFailureText,
+  TicketPrintError,
+  type PrintOutcome,
+} from "./print-failure";
+export { PrintSpooler } from "./print-spooler";
+export { listThermalPrinters, sendPrintJob } from "./printer-bridge";
+export { PrinterSettingsPage } from "./printer-settings-page";
+export {
+  physicalPrinter,
+  printerTarget,
+  ticketPrinter,
+  type PrinterTarget,
+  type TicketKind,
+  type TicketPrinter,
+} from "./printer-target";
+export {
+  buildReceiptJob,
+  MISSING_RECEIPT_PRINTER,
+  printReceipt,
+  type ReceiptData,
+  type ReceiptItem,
+  type ReceiptPayment,
+  type TicketComponent,
+} from "./receipt";
+export type { PrinterInfo } from "@/bridge";
+export type { PrintJobRequest } from "./sections";

@@ -1,0 +1,110 @@
+import { describe, expect, it } from "vitest";
+import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
+
+function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailItem {
+  return {
+    id,
+    parent_item_id: null,
+    quantity: 1,
+    name_at_order: `Línea ${id}`,
+    price_at_order: 1000,
+    total_price: 1000,
+    note: null,
+    item: null,
+    modifiers: null,
+    metadata: null,
+    ...changes,
+  };
+}
+
+const order = {
+  id: 31,
+  local_id: 205,
+  created_at: "2026-03-14T18:05:09Z",
+  source: "WEB",
+  total_amount: 1500000,
+  subtotal_amount: 1500000,
+  discount_total: 0,
+  surcharge_total: 0,
+  customer_note: "",
+  customer: { full_name: null, phone: null },
+  business: { id: 42, name: "Kiosco Sol" },
+  operator: { name: "Ana" },
+  payments: [
+    { method: { name: "CASH" }, amount: 10000, currency: { name: "ARS" }, exchange_rate: 1 },
+    { method: null, amount: 1000, currency: { name: "USD" }, exchange_rate: 1500 },
+  ],
+  items: [
+    line(5, {
+      quantity: 250,
+      total_price: 0,
+      price_at_order: 1000000,
+      item: { base_unit: "GRAM" },
+      modifiers: [{ group_name: "Corte", option_name: "Fino", price_delta: 0 }],
+    }),
+    line(6, { parent_item_id: 7, quantity: 2, name_at_order: "Empanada" }),
+    line(7, { name_at_order: "Combo" }),
+  ],
+} as unknown as OrderDetail;
+
+describe("tickets rebuilt from a stored order", () => {
+  it("prices a line without a total from its unit price and unit, and nests combo parts", () => {
+    expect(orderTicketItems(order)).toEqual([
+      {
+        id: 5,
+        quantity: 250,
+        name: "Línea 5",
+        total_amount: 250000,
+        modifiers: ["Corte: Fino"],
+        components: [],
+        note: null,
+      },
+      {
+        id: 7,
+        quantity: 1,
+        name: "Combo",
+        total_amount: 1000,
+        modifiers: [],
+        components: [{ quantity: 2, name: "Empanada" }],
+        note: null,
+      },
+    ]);
+  });
+
+  it.each<[number[], number[]]>([
+    [[7], [7]],
+    [[], [5, 7]],
+  ])("naming lines %j prints lines %j", (itemIds, printed) => {
+    const items = orderTicketItems(order, itemIds);
+    expect(items.map((item) => item.id)).toEqual(printed);
+  });
+
+  it("adds up what was tendered in pesos and gives the change", () => {
+    const receipt = orderReceipt(order, []);
+    expect(receipt).toMatchObject({
+      id: 205,
+      customer: { full_name: "Cliente final" },
+      amount_tendered: 1510000,
+      change: 10000,
+      customer_note: undefined,
+      operator: "Ana",
+    });
+    expect(receipt.payments?.[1]).toEqual({
+      method: null,
+      amount: 1000,
+      currency: "USD",
+      exchange_rate: 1500,
+    });
+  });
+
+  it("sends an order from elsewhere as a delivery", () => {
+    expect(orderKitchenTicket(order, [], true)).toMatchObject({
+      id: 205,
+      orderType: "DELIVERY",
+      customerName: "Cliente final",
+      generalNote: "",
+      isReprint: true,
+    });
+  });
+});

@@ -1,0 +1,229 @@
+// "Cierre de Caja — Arqueo Ciego": the operator types the cash found in the drawer per currency
+// without seeing what the system expects, and the backend closes the shift and works out the
+// differences. What follows a successful close is the caller's: the window-close guard and the
+// sidebar end the program, the sales screen goes on to open the next shift.
+import { Eye, EyeOff, LoaderCircle } from "lucide-react";
+import { useRef, useState, type FormEvent } from "react";
+import { toast } from "sonner";
+import { supabase } from "@/data/client";
+import type { SupportedCurrency } from "@/data/domain";
+import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";
+import type { CountedBalance } from "@/data/shifts/types";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import { Button } from "@/ui/button";
+import {
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "@/ui/dialog";
+import { Label } from "@/ui/label";
+import { MoneyInput } from "@/ui/money-input";
+import { readTypedMoney, typedMoneyError } from "./typed-money";
+
+export interface CloseShiftDialogProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  onSuccess?(): void;
+}
+
+// Only digits and separators can be typed. A second decimal comma is kept and refused under
+// the field rather than dropped: the amounts may be masked, and a silently misread amount
+// would record a wrong count.
+export function countedText(typed: string): string {
+  return typed.replace(/[^\d.,]/g, "");
+}
+
+type CountResult = { ok: true; balances: CountedBalance[] } | { ok: false; currency: string };
+
+// Untouched fields count as 0; the first unreadable amount stops the whole count.
+export function countedBalances(
+  currencies: readonly SupportedCurrency[],
+  typed: Readonly<Record<string, string>>,
+): CountResult {
+  const balances: CountedBalance[] = [];
+  for (const currency of currencies) {
+    const amount = readTypedMoney(typed[String(currency.id)] || "0");
+    if (!amount.ok) return { ok: false, currency: currency.name };
+    balances.push({ currency_id: currency.id, counted_amount: amount.cents });
+  }
+  return { ok: true, balances };
+}
+
+export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDialogProps) {
+  const terminalId = useTerminalStore((state) => state.terminalData?.id);
+  const storeShiftId = useOperatorStore((state) => state.shiftId);
+  const operator = useOperatorStore((state) => state.currentOperator);
+  const { data: activeShift } = useActiveShift(supabase, terminalId);
+  const shiftId = storeShiftId ?? activeShift?.id ?? null;
+  const currencies = useShiftActiveCurrencies(supabase, shiftId);
+  const closeShift = useCloseShift(supabase);
+  const [typed, setTyped] = useState<Record<string, string>>({});
+  const [amountsHidden, setAmountsHidden] = useState(false);
+  // Set before the request leaves, so a second Enter in the same tick cannot send it twice.
+  const closing = useRef(false);
+
+  const list = currencies.data ?? [];
+  const running = closeShift.isPending;
+
+  function reset() {
+    setTyped({});
+    setAmountsHidden(false);
+  }
+
+  function changeOpen(next: boolean) {
+    if (next) return onOpenChange(true);
+    if (running) return;
+    reset();
+    onOpenChange(false);
+  }
+
+  async function submit(event?: FormEvent) {
+    event?.preventDefault();
+    if (closing.current) return;
+    if (shiftId === null) {
+      toast.error("No hay turno activo para cerrar.");
+      return;
+    }
+    const count = countedBalances(list, typed);
+    if (!count.ok) {
+      toast.error(`Ingresá el efectivo contado para ${count.currency} (puede ser 0).`);
+      return;
+    }
+    closing.current = true;
+    try {
+      await closeShift.mutateAsync({
+        shiftId,
+        countedBalances: count.balances,
+        operatorId: operator?.id ?? null,
+      });
+    } catch (failure) {
+      console.error("Error al cerrar la caja:", failure);
+      toast.error("Error al cerrar la caja. Intentá de nuevo.");
+      return;
+    } finally {
+      closing.current = false;
+    }
+    useOperatorStore.getState().setShiftId(null);
+    toast.success("Caja cerrada. ¡Buen trabajo!");
+    reset();
+    onOpenChange(false);
+    onSuccess?.();
+  }
+
+  return (
+    <Dialog open={open} onOpenChange={changeOpen}>
+      <DialogContent className="sm:max-w-md">
+        <form onSubmit={(event) => void submit(event)} className="grid gap-4">
+          <DialogHeader>
+            <DialogTitle>Cierre de Caja — Arqueo Ciego</DialogTitle>
+            <DialogDescription>
+              El operador <strong>{operator?.name}</strong> aún tiene su turno activo.
+            </DialogDescription>
+            <p className="text-sm text-muted-foreground">
+              Ingresa el total de efectivo contado en caja SIN ver el total del sistema (Arqueo
+              Ciego).
+            </p>
+          </DialogHeader>
+          <div className="grid max-h-[50vh] gap-4 overflow-y-auto py-1">
+            {currencies.isError ? (
+              <CurrenciesFailed onRetry={() => void currencies.refetch()} />
+            ) : currencies.isSuccess && list.length === 0 ? (
+              <p className="text-sm text-muted-foreground">
+                No hay divisas registradas en este turno.
+              </p>
+            ) : (
+              list.map((currency) => (
+                <CountField
+                  key={currency.id}
+                  currency={currency}
+                  text={typed[String(currency.id)] ?? ""}
+                  onChange={(text) =>
+                    setTyped((current) => ({ ...current, [String(currency.id)]: text }))
+                  }
+                  hidden={amountsHidden}
+                  onToggleHidden={() => setAmountsHidden((hidden) => !hidden)}
+                />
+              ))
+            )}
+          </div>
+          <DialogFooter>
+            <Button
+              type="button"
+              variant="outline"
+              disabled={running}
+              onClick={() => changeOpen(false)}
+            >
+              Cancelar
+            </Button>
+            <Button type="submit" disabled={running || list.length === 0}>
+              {running ? (
+                <>
+                  <LoaderCircle className="animate-spin" />
+                  Cerrando...
+                </>
+              ) : (
+                "Cerrar y Salir"
+              )}
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function CurrenciesFailed({ onRetry }: { onRetry(): void }) {
+  return (
+    <div role="alert" className="grid gap-2 text-sm text-destructive">
+      <p>
+        No se pudieron cargar las divisas del turno. Revisá la conexión y reintentá para poder
+        cerrar la caja.
+      </p>
+      <Button type="button" variant="outline" size="sm" className="w-fit" onClick={onRetry}>
+        Reintentar
+      </Button>
+    </div>
+  );
+}
+
+interface CountFieldProps {
+  currency: SupportedCurrency;
+  text: string;
+  onChange(text: string): void;
+  hidden: boolean;
+  onToggleHidden(): void;
+}
+
+function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountFieldProps) {
+  const id = `counted-${currency.id}`;
+  return (
+    <div className="grid gap-1.5">
+      <Label htmlFor={id}>Efectivo contado ({currency.name})</Label>
+      <MoneyInput
+        id={id}
+        withPesoSign
+        placeholder="0,00"
+        value={text}
+        onValueChange={(typed) => onChange(countedText(typed))}
+        error={typedMoneyError(text)}
+        masked={hidden}
+        end={
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon"
+            className="size-7"
+            aria-label={hidden ? "Mostrar monto" : "Ocultar monto"}
+            onClick={onToggleHidden}
+          >
+            {hidden ? <Eye /> : <EyeOff />}
+          </Button>
+        }
+      />
+    </div>
+  );
+}

@@ -1,0 +1,305 @@
+// Manual cash movements of a branch (money put into or taken out of a drawer) and the dialog
+// that records a new one.
+import { format } from "date-fns";
+import { es } from "date-fns/locale";
+import { ArrowDown, ArrowUp, LoaderCircle, Plus } from "lucide-react";
+import { useState, type FormEvent } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { CashMovementType, ShiftStatus } from "@/data/domain";
+import { useCashMovements, useCreateCashMovement, useShifts } from "@/data/shifts/hooks";
+import type { CashMovementFilters } from "@/data/shifts/types";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { MoneyInput } from "@/ui/money-input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import { formatListAmount } from "./shift-list";
+import { BranchSelect, type BranchChoice, ReloadButton, SearchField } from "./shifts-tab";
+import { readTypedMoney, typedMoneyError } from "./typed-money";
+
+export interface MovementsTabProps extends BranchChoice {
+  supabase: BackendClient;
+  businessId: number;
+  userId: string | null;
+  operatorId: number | null;
+}
+
+export function MovementsTab({
+  supabase,
+  userId,
+  operatorId,
+  selectedBranchId,
+  onBranchChange,
+  branches,
+}: MovementsTabProps) {
+  const [search, setSearch] = useState("");
+  const [type, setType] = useState<CashMovementFilters["type"]>("ALL");
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const movements = useCashMovements(supabase, { branchId: selectedBranchId, type, search });
+  const rows = movements.data ?? [];
+
+  function changeDialog(open: boolean) {
+    setDialogOpen(open);
+    // Whatever the dialog did, the list shows it once it is closed.
+    if (!open) void movements.refetch();
+  }
+
+  return (
+    <div className="grid gap-4">
+      <div className="flex flex-wrap items-center gap-2">
+        <SearchField value={search} onChange={setSearch} placeholder="Buscar por concepto..." />
+        <BranchSelect
+          selectedBranchId={selectedBranchId}
+          onBranchChange={onBranchChange}
+          branches={branches}
+        />
+        <Select value={type} onValueChange={(value) => setType(value as typeof type)}>
+          <SelectTrigger className="w-44" aria-label="Tipo">
+            <SelectValue placeholder="Tipo" />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="ALL">Todos los tipos</SelectItem>
+            <SelectItem value={CashMovementType.PAY_IN}>Ingreso</SelectItem>
+            <SelectItem value={CashMovementType.PAY_OUT}>Retiro</SelectItem>
+          </SelectContent>
+        </Select>
+        <ReloadButton onClick={() => void movements.refetch()} spinning={movements.isFetching} />
+        <Button className="ml-auto" onClick={() => setDialogOpen(true)}>
+          <Plus />
+          Nuevo Movimiento
+        </Button>
+      </div>
+      <Table>
+        <TableHeader>
+          <TableRow>
+            <TableHead>Fecha y Hora</TableHead>
+            <TableHead>Tipo</TableHead>
+            <TableHead>Monto</TableHead>
+            <TableHead>Concepto</TableHead>
+            <TableHead>Responsable</TableHead>
+            <TableHead>Turno ID</TableHead>
+          </TableRow>
+        </TableHeader>
+        <TableBody>
+          {movements.isLoading ? (
+            <MessageRow>Cargando movimientos...</MessageRow>
+          ) : rows.length === 0 ? (
+            <MessageRow>No se encontraron movimientos.</MessageRow>
+          ) : (
+            rows.map((movement) => {
+              const payIn = movement.type === CashMovementType.PAY_IN;
+              return (
+                <TableRow key={movement.id}>
+                  <TableCell>
+                    {format(new Date(movement.created_at), "dd/MM HH:mm", { locale: es })}
+                  </TableCell>
+                  <TableCell>
+                    <Badge className={payIn ? "bg-green-600 text-white" : "bg-red-600 text-white"}>
+                      {payIn ? <ArrowUp className="size-3" /> : <ArrowDown className="size-3" />}
+                      {payIn ? "Ingreso" : "Retiro"}
+                    </Badge>
+                  </TableCell>
+                  <TableCell className={payIn ? "text-green-700" : "text-red-700"}>
+                    {payIn ? "+" : "-"}
+                    {formatListAmount(movement.amount)}
+                  </TableCell>
+                  <TableCell>{movement.concept}</TableCell>
+                  <TableCell>{movement.operator?.name ?? "N/A"}</TableCell>
+                  <TableCell>
+                    <Badge variant="outline">#{movement.shift_id}</Badge>
+                  </TableCell>
+                </TableRow>
+              );
+            })
+          )}
+        </TableBody>
+      </Table>
+      <NewCashMovementDialog
+        open={dialogOpen}
+        onOpenChange={changeDialog}
+        supabase={supabase}
+        userId={userId}
+        operatorId={operatorId}
+        selectedBranchId={selectedBranchId}
+      />
+    </div>
+  );
+}
+
+function MessageRow({ children }: { children: string }) {
+  return (
+    <TableRow>
+      <TableCell colSpan={6} className="py-8 text-center text-muted-foreground">
+        {children}
+      </TableCell>
+    </TableRow>
+  );
+}
+
+export interface NewCashMovementDialogProps {
+  open: boolean;
+  onOpenChange(open: boolean): void;
+  supabase: BackendClient;
+  userId: string | null;
+  operatorId: number | null;
+  selectedBranchId: number | null;
+}
+
+export function NewCashMovementDialog({
+  open,
+  onOpenChange,
+  supabase,
+  userId,
+  operatorId,
+  selectedBranchId,
+}: NewCashMovementDialogProps) {
+  const openShifts = useShifts(supabase, {
+    branchId: selectedBranchId,
+    status: ShiftStatus.OPEN,
+    search: "",
+  });
+  const shifts = openShifts.data ?? [];
+  const createMovement = useCreateCashMovement(supabase);
+  // Until the operator chooses, the first open shift is the one chosen.
+  const [chosenShiftId, setShiftId] = useState<string>("");
+  const [type, setType] = useState<CashMovementType>(CashMovementType.PAY_IN);
+  const [amount, setAmount] = useState("");
+  const [concept, setConcept] = useState("");
+  const shiftId = chosenShiftId || (shifts[0] ? String(shifts[0].id) : "");
+  const payIn = type === CashMovementType.PAY_IN;
+
+  function reset() {
+    setType(CashMovementType.PAY_IN);
+    setAmount("");
+    setConcept("");
+    setShiftId("");
+  }
+
+  // Escape, the overlay and the corner button start afresh; "Cancelar" keeps what was typed.
+  function dismiss(next: boolean) {
+    if (!next) reset();
+    onOpenChange(next);
+  }
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    if (shiftId === "") {
+      toast.error("Selecciona un turno abierto.");
+      return;
+    }
+    const money = readTypedMoney(amount);
+    if (!money.ok || money.cents <= 0) {
+      toast.error("Ingresá un monto mayor a cero.");
+      return;
+    }
+    if (concept.trim() === "") {
+      toast.error("Ingresá un concepto para el movimiento.");
+      return;
+    }
+    try {
+      await createMovement.mutateAsync({
+        shiftId: Number(shiftId),
+        userId,
+        operatorId,
+        type,
+        amount: money.cents,
+        concept: concept.trim(),
+      });
+    } catch (failure) {
+      toast.error(
+        failure instanceof Error && failure.message
+          ? failure.message
+          : "Error al registrar el movimiento.",
+      );
+      return;
+    }
+    toast.success(`${payIn ? "Ingreso" : "Retiro"} registrado correctamente.`);
+    reset();
+    onOpenChange(false);
+  }
+
+  const sending = createMovement.isPending;
+  return (
+    <Dialog open={open} onOpenChange={dismiss}>
+      <DialogContent className="overflow-hidden p-0">
+        <div className={mergeClassNames("h-2", payIn ? "bg-green-600" : "bg-red-600")} />
+        <form onSubmit={(event) => void submit(event)} className="grid gap-4 px-6 pb-6">
+          <DialogHeader>
+            <DialogTitle>Nuevo Movimiento</DialogTitle>
+          </DialogHeader>
+          <div className="grid gap-1.5">
+            <Label htmlFor="movement-shift">Turno / Caja Destino</Label>
+            <Select value={shiftId} onValueChange={setShiftId}>
+              <SelectTrigger id="movement-shift">
+                <SelectValue placeholder="Seleccionar turno abierto" />
+              </SelectTrigger>
+              <SelectContent>
+                {shifts.length === 0 ? (
+                  <SelectItem value="none" disabled>
+                    No hay turnos abiertos
+                  </SelectItem>
+                ) : (
+                  shifts.map((shift) => (
+                    <SelectItem key={shift.id} value={String(shift.id)}>
+                      Caja: {shift.terminal?.name} - #{shift.id}
+                    </SelectItem>
+                  ))
+                )}
+              </SelectContent>
+            </Select>
+          </div>
+          <div className="grid gap-1.5">
+            <Label htmlFor="movement-type">Tipo de movimiento</Label>
+            <Select value={type} onValueChange={(value) => setType(value as CashMovementType)}>
+              <SelectTrigger id="movement-type">
+                <SelectValue />
+              </SelectTrigger>
+              <SelectContent>
+                <SelectItem value={CashMovementType.PAY_IN}>Ingreso (Entrada)</SelectItem>
+                <SelectItem value={CashMovementType.PAY_OUT}>Retiro (Salida)</SelectItem>
+              </SelectContent>
+            </Select>
+          </div>
+          <div className="grid gap-1.5">
+            <Label htmlFor="movement-amount">Monto</Label>
+            <MoneyInput
+              id="movement-amount"
+              withPesoSign
+              placeholder="0,00"
+              value={amount}
+              onValueChange={setAmount}
+              error={typedMoneyError(amount)}
+            />
+          </div>
+          <div className="grid gap-1.5">
+            <Label htmlFor="movement-concept">Concepto</Label>
+            <Input
+              id="movement-concept"
+              placeholder="Ej: Pago extra, Retiro por seguridad..."
+              value={concept}
+              onChange={(event) => setConcept(event.target.value)}
+            />
+          </div>
+          <DialogFooter>
+            <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
+              Cancelar
+            </Button>
+            <Button
+              type="submit"
+              disabled={sending || shifts.length === 0}
+              className={payIn ? "bg-green-600 hover:bg-green-700" : "bg-red-600 hover:bg-red-700"}
+            >
+              {sending && <LoaderCircle className="animate-spin" />}
+              Registrar Movimiento
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}

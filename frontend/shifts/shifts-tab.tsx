@@ -1,0 +1,353 @@
+// The shift list of a branch: filters, the table with its selection for the combined count,
+// the forced close of a shift left open, and the two count panels.
+import { format } from "date-fns";
+import { es } from "date-fns/locale";
+import { MoreHorizontal, RefreshCw, Search } from "lucide-react";
+import { useState } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { ShiftStatus } from "@/data/domain";
+import type { Branch } from "@/data/branch/types";
+import { useCloseShift, useShiftDetail, useShifts } from "@/data/shifts/hooks";
+import type { ShiftListFilters, ShiftListRow } from "@/data/shifts/types";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import { Checkbox } from "@/ui/checkbox";
+import {
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuTrigger,
+} from "@/ui/dropdown-menu";
+import { EmptyState } from "@/ui/empty-state";
+import { Input } from "@/ui/input";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import { CombinedCountPanel, ShiftCountPanel } from "./count-panels";
+import {
+  differenceOf,
+  differenceTexts,
+  formatListAmount,
+  isSelectionFull,
+  MAX_COMBINED_SHIFTS,
+  openingCashOf,
+  toggleAllShifts,
+  toggleShift,
+} from "./shift-list";
+
+export interface BranchChoice {
+  selectedBranchId: number | null;
+  onBranchChange(branchId: number): void;
+  branches: readonly Pick<Branch, "id" | "name">[];
+}
+
+export function BranchSelect({ selectedBranchId, onBranchChange, branches }: BranchChoice) {
+  return (
+    <Select
+      value={selectedBranchId === null ? "" : String(selectedBranchId)}
+      onValueChange={(value) => onBranchChange(Number(value))}
+    >
+      <SelectTrigger className="w-48" aria-label="Sucursal">
+        <SelectValue placeholder="Sucursal" />
+      </SelectTrigger>
+      <SelectContent>
+        {branches.map((branch) => (
+          <SelectItem key={branch.id} value={String(branch.id)}>
+            {branch.name}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
+
+export function SearchField({
+  value,
+  onChange,
+  placeholder,
+}: {
+  value: string;
+  onChange(text: string): void;
+  placeholder: string;
+}) {
+  return (
+    <div className="relative w-64">
+      <Search className="absolute top-1/2 left-2 size-4 -translate-y-1/2 text-muted-foreground" />
+      <Input
+        className="pl-8"
+        placeholder={placeholder}
+        aria-label={placeholder}
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+      />
+    </div>
+  );
+}
+
+export function ReloadButton({ onClick, spinning }: { onClick(): void; spinning: boolean }) {
+  return (
+    <Button variant="outline" size="icon" aria-label="Recargar" onClick={onClick}>
+      <RefreshCw className={mergeClassNames(spinning && "animate-spin")} />
+    </Button>
+  );
+}
+
+export interface ShiftsTabProps extends BranchChoice {
+  supabase: BackendClient;
+  businessId: number;
+  onViewOrder?: (orderId: number) => void;
+  initialShiftId: number | null;
+  onShiftSelectChange(shiftId: number | null): void;
+  onNavigateToTerminals(): void;
+}
+
+export function ShiftsTab({
+  supabase,
+  selectedBranchId,
+  onBranchChange,
+  branches,
+  onViewOrder,
+  initialShiftId,
+  onShiftSelectChange,
+  onNavigateToTerminals,
+}: ShiftsTabProps) {
+  const [search, setSearch] = useState("");
+  const [status, setStatus] = useState<ShiftListFilters["status"]>("ALL");
+  const [selectedShiftIds, setSelectedShiftIds] = useState<number[]>([]);
+  const [detailShiftId, setDetailShiftId] = useState<number | null>(initialShiftId);
+  // The address names the shift whose count is open: a link or a reload opens it again, and
+  // a change of the address opens or closes the panel.
+  const [addressShiftId, setAddressShiftId] = useState(initialShiftId);
+  if (addressShiftId !== initialShiftId) {
+    setAddressShiftId(initialShiftId);
+    setDetailShiftId(initialShiftId);
+  }
+  const [combinedOpen, setCombinedOpen] = useState(false);
+  const shifts = useShifts(supabase, { branchId: selectedBranchId, status, search });
+  const detail = useShiftDetail(supabase, detailShiftId);
+  const closeShift = useCloseShift(supabase);
+
+  function viewDetail(shiftId: number) {
+    setDetailShiftId(shiftId);
+    onShiftSelectChange(shiftId);
+  }
+
+  function closeDetail(open: boolean) {
+    if (open) return;
+    setDetailShiftId(null);
+    onShiftSelectChange(null);
+  }
+
+  async function forceClose(shiftId: number) {
+    if (
+      !window.confirm(
+        `¿Estás seguro de que deseas forzar el cierre del turno #${shiftId}? El arqueo quedará en 0.`,
+      )
+    )
+      return;
+    try {
+      await closeShift.mutateAsync({ shiftId, countedBalances: [], operatorId: null });
+      toast.success("Turno cerrado forzosamente");
+      void shifts.refetch();
+    } catch (failure) {
+      toast.error(
+        failure instanceof Error && failure.message ? failure.message : "Error al cerrar el turno",
+      );
+    }
+  }
+
+  return (
+    <div className="grid gap-4">
+      <div className="flex flex-wrap items-center gap-2">
+        <SearchField value={search} onChange={setSearch} placeholder="Buscar por cajero..." />
+        <BranchSelect
+          selectedBranchId={selectedBranchId}
+          onBranchChange={onBranchChange}
+          branches={branches}
+        />
+        <Select value={status} onValueChange={(value) => setStatus(value as typeof status)}>
+          <SelectTrigger className="w-44" aria-label="Estado">
+            <SelectValue placeholder="Estado" />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="ALL">Todos los estados</SelectItem>
+            <SelectItem value={ShiftStatus.OPEN}>Abiertos</SelectItem>
+            <SelectItem value={ShiftStatus.CLOSED}>Cerrados</SelectItem>
+          </SelectContent>
+        </Select>
+        <ReloadButton onClick={() => void shifts.refetch()} spinning={shifts.isFetching} />
+      </div>
+      {selectedShiftIds.length >= 2 && (
+        <div className="flex items-center gap-3 rounded-md border bg-muted p-2 text-sm">
+          <span>
+            Seleccionados {selectedShiftIds.length} / {MAX_COMBINED_SHIFTS}
+            {isSelectionFull(selectedShiftIds) && " (máximo alcanzado)"}
+          </span>
+          <Button variant="outline" size="sm" onClick={() => setSelectedShiftIds([])}>
+            Limpiar
+          </Button>
+          <Button size="sm" onClick={() => setCombinedOpen(true)}>
+            Arqueo Combinado
+          </Button>
+        </div>
+      )}
+      <ShiftTable
+        shifts={shifts.data ?? []}
+        isLoading={shifts.isLoading}
+        onViewDetail={viewDetail}
+        onForceClose={(shiftId) => void forceClose(shiftId)}
+        onNavigateToTerminals={onNavigateToTerminals}
+        selectedShiftIds={selectedShiftIds}
+        onSelectionChange={setSelectedShiftIds}
+      />
+      <ShiftCountPanel
+        shift={detailShiftId !== null && detail.data?.id === detailShiftId ? detail.data : null}
+        open={detailShiftId !== null}
+        onOpenChange={closeDetail}
+        onViewOrder={onViewOrder}
+      />
+      {combinedOpen && (
+        <CombinedCountPanel
+          supabase={supabase}
+          shiftIds={selectedShiftIds}
+          open
+          onOpenChange={setCombinedOpen}
+          onViewOrder={onViewOrder}
+        />
+      )}
+    </div>
+  );
+}
+
+export interface ShiftTableProps {
+  shifts: readonly ShiftListRow[];
+  isLoading: boolean;
+  onViewDetail(shiftId: number): void;
+  onForceClose(shiftId: number): void;
+  onNavigateToTerminals(): void;
+  selectedShiftIds: readonly number[];
+  onSelectionChange(shiftIds: number[]): void;
+}
+
+const listTime = (time: string) => format(new Date(time), "dd/MM HH:mm", { locale: es });
+
+export function ShiftTable({
+  shifts,
+  isLoading,
+  onViewDetail,
+  onForceClose,
+  onNavigateToTerminals,
+  selectedShiftIds,
+  onSelectionChange,
+}: ShiftTableProps) {
+  if (isLoading)
+    return <p className="py-8 text-center text-muted-foreground">Cargando turnos...</p>;
+  if (shifts.length === 0)
+    return (
+      <EmptyState
+        title="No se encontraron turnos"
+        description="Para registrar aperturas y cierres de caja, debes activar esta función editando la configuración de la caja registradora correspondiente."
+        action={<Button onClick={onNavigateToTerminals}>Ir a Cajas Registradoras</Button>}
+      />
+    );
+  const listedIds = shifts.map((shift) => shift.id);
+  const full = isSelectionFull(selectedShiftIds);
+  return (
+    <Table>
+      <TableHeader>
+        <TableRow>
+          <TableHead className="w-8">
+            <Checkbox
+              aria-label="Seleccionar turnos"
+              checked={selectedShiftIds.length > 0}
+              onCheckedChange={() =>
+                onSelectionChange(toggleAllShifts(selectedShiftIds, listedIds))
+              }
+            />
+          </TableHead>
+          <TableHead>ID / Terminal</TableHead>
+          <TableHead>Apertura</TableHead>
+          <TableHead>Estado</TableHead>
+          <TableHead>Fondo Inicial</TableHead>
+          <TableHead>Diferencia</TableHead>
+          <TableHead className="w-10" />
+        </TableRow>
+      </TableHeader>
+      <TableBody>
+        {shifts.map((shift) => {
+          const selected = selectedShiftIds.includes(shift.id);
+          const open = shift.status === ShiftStatus.OPEN;
+          return (
+            <TableRow key={shift.id} data-state={selected ? "selected" : undefined}>
+              <TableCell>
+                <Checkbox
+                  aria-label={`Seleccionar turno #${shift.id}`}
+                  checked={selected}
+                  disabled={!selected && full}
+                  onCheckedChange={() => onSelectionChange(toggleShift(selectedShiftIds, shift.id))}
+                />
+              </TableCell>
+              <TableCell>
+                <div className="font-medium">#{shift.id}</div>
+                <div className="text-muted-foreground">{shift.terminal?.name}</div>
+              </TableCell>
+              <TableCell>
+                <div>{listTime(shift.opened_at)}</div>
+                <div className="text-muted-foreground">{shift.opened_by?.name ?? "Sistema"}</div>
+              </TableCell>
+              <TableCell>
+                {open ? (
+                  <Badge className="bg-green-600 text-white">Abierto</Badge>
+                ) : (
+                  <Badge variant="secondary">Cerrado</Badge>
+                )}
+              </TableCell>
+              <TableCell>{formatListAmount(openingCashOf(shift))}</TableCell>
+              <TableCell>
+                <DifferenceCell shift={shift} />
+              </TableCell>
+              <TableCell>
+                <DropdownMenu>
+                  <DropdownMenuTrigger asChild>
+                    <Button
+                      variant="ghost"
+                      size="icon"
+                      aria-label={`Acciones del turno #${shift.id}`}
+                    >
+                      <MoreHorizontal />
+                    </Button>
+                  </DropdownMenuTrigger>
+                  <DropdownMenuContent align="end">
+                    <DropdownMenuItem onSelect={() => onViewDetail(shift.id)}>
+                      Ver detalle de arqueo
+                    </DropdownMenuItem>
+                    {open && (
+                      <DropdownMenuItem
+                        variant="destructive"
+                        onSelect={() => onForceClose(shift.id)}
+                      >
+                        Forzar Cierre
+                      </DropdownMenuItem>
+                    )}
+                  </DropdownMenuContent>
+                </DropdownMenu>
+              </TableCell>
+            </TableRow>
+          );
+        })}
+      </TableBody>
+    </Table>
+  );
+}
+
+function DifferenceCell({ shift }: { shift: ShiftListRow }) {
+  const difference = differenceOf(shift);
+  if (difference.kind !== "one")
+    return <span className="text-muted-foreground">{differenceTexts[difference.kind]}</span>;
+  return (
+    <span className={difference.negative ? "text-red-600" : "text-amber-600"}>
+      {difference.text}
+    </span>
+  );
+}
