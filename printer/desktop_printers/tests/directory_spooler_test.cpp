@@ -182,9 +182,8 @@ TEST_F(DirectorySpoolTest, AStuckTargetFailsInsteadOfBlocking) {
 // this process only, with no mount needed.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t limit) {
+  explicit FileSizeLimit(rlim_t limit) : previous_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     const rlimit lowered{.rlim_cur = limit, .rlim_max = saved_.rlim_max};
     setrlimit(RLIMIT_FSIZE, &lowered);
   }
@@ -206,9 +205,9 @@ TEST_F(DirectorySpoolTest, AJobThatDoesNotFitLeavesTheTargetAsItWas) {
   const std::string earlier = "earlier job|";
   write_file(folder_ / "device", earlier);
   write_printers(R"([{"name": "Caja", "target": "device"}, {"name": "Spool"}])");
-  const std::string big(64 * 1024, 'x');
+  const std::string big(std::size_t{64} * 1024, 'x');
   {
-    const FileSizeLimit full_after_8_kib(earlier.size() + 8 * 1024);
+    const FileSizeLimit full_after_8_kib(earlier.size() + std::size_t{8} * 1024);
     EXPECT_EQ(print("Caja", big).error(), "File too large (os error 27)");
     EXPECT_EQ(print("Spool", big).error(), "File too large (os error 27)");
   }
