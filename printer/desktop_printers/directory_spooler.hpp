@@ -37,9 +37,6 @@
 
 namespace qv::printer {
 
-// $XDG_DATA_HOME (or ~/.local/share) + "/com.quelvora.pos".
-std::filesystem::path application_data_folder();
-
 inline constexpr std::string_view kPrintersFileName = "printers.json";
 inline constexpr std::chrono::milliseconds kDefaultWriteTimeout{30'000};
 

@@ -10,9 +10,9 @@
 
 #include "shell/core/acl.hpp"
 #include "shell/core/bridge_wire.hpp"
-#include "shell/core/minisign.hpp"
-#include "shell/core/release.hpp"
-#include "shell/core/semver.hpp"
+#include "shell/plugins/updater/minisign.hpp"
+#include "shell/plugins/updater/release.hpp"
+#include "shell/plugins/updater/semver.hpp"
 
 namespace {
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the shell's fuzzer with clang and runs it for a bounded time on a seed corpus made here.
-# Usage: run.sh [WORK_DIR]   (QV_FUZZ_SECONDS sets the time, 30 by default)
-# Any crash, sanitizer report or leak fails the run; the input is kept in WORK_DIR/artifacts.
+# Runs the shell's fuzzer of the fuzz preset's build for a bounded time on a seed corpus made here.
+# Usage: run.sh [BUILD_DIR]   (the fuzz preset's folder, build-fuzz by default; QV_FUZZ_SECONDS
+# sets the time, 30 by default). Build first: cmake --preset fuzz && cmake --build --preset fuzz.
+# Any crash, sanitizer report or leak fails the run; the input is kept in
+# BUILD_DIR/shell-fuzz-run/artifacts.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mkdir -p "${1:-$here/../../build-fuzz-shell}" && cd "${1:-$here/../../build-fuzz-shell}" && pwd)
+build=$(cd "${1:-$here/../../build-fuzz}" && pwd)
+work=$build/shell-fuzz-run
+mkdir -p "$work"
 seconds=${QV_FUZZ_SECONDS:-30}
-
-cmake -S "$here" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$work/build" -j "$(nproc)" >/dev/null
 
 # Seeds: one valid input per reader (the first byte picks it), so the fuzzer starts past the
 # first checks.
@@ -32,7 +33,7 @@ printf '\x05https://*.example.com/*\nhttps://a.example.com/b' >"$seeds/glob"
 corpus=$work/corpus
 mkdir -p "$corpus"
 echo "fuzzing the shell's parsers for ${seconds}s"
-"$work/build/fuzz_shell_parsers" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 \
+"$build/shell/fuzz/fuzz_shell_parsers" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 \
   -max_len=300000 -print_final_stats=1 -artifact_prefix="$work/artifacts/shell-" \
   "$corpus" "$seeds" 2>"$work/shell.log" || {
   tail -n 60 "$work/shell.log" >&2
