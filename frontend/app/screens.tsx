@@ -12,7 +12,7 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
-import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
+import { BusinessSettingsPage, DashboardHomePage, FeedbackPage, PluginsPage } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
@@ -32,6 +32,7 @@ export const screens = [
     path: "/",
     title: "Panel Principal",
     subsystem: "backoffice",
+    component: DashboardHomePage,
     access: "admin",
     menu: { group: "Operaciones", icon: LayoutDashboard, exact: true },
   }),
