@@ -16,7 +16,7 @@ const heading = (name: string) => screen.findByRole("heading", { level: 1, name 
 
 describe("routes and guards", () => {
   it.each<[string, string, CurrentOperator, TerminalBackend, string, string]>([
-    ["an admin signing in", "/", admin, {}, "/dashboard", "Panel Principal"],
+    ["an admin signing in", "/", admin, {}, "/dashboard", "Resumen del Negocio"],
     ["any other operator signing in", "/", cashier, {}, "/dashboard/pos", "Punto de Venta"],
     [
       "an admin on a back-office screen",
