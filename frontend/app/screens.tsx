@@ -12,7 +12,13 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
-import { BusinessSettingsPage, DashboardHomePage, FeedbackPage, PluginsPage } from "@/backoffice";
+import {
+  BusinessSettingsPage,
+  DashboardHomePage,
+  FeedbackPage,
+  PluginsPage,
+  TablesPage,
+} from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
@@ -61,7 +67,7 @@ export const screens = [
     menu: { group: "Operaciones", icon: ListTodo },
   }),
   // In the menu only while the tables module is switched on (the plugin catalog says so).
-  screen({ path: "/tables", title: "Mesas", subsystem: "backoffice" }),
+  screen({ path: "/tables", title: "Mesas", subsystem: "backoffice", component: TablesPage }),
   // The catalog screen reads its own search parameters (search, category, kind, page, size).
   screen({
     path: "/catalog",

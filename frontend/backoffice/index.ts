@@ -11,3 +11,4 @@ export const PluginsPage = lazyScreen(() =>
 export const BusinessSettingsPage = lazyScreen(() =>
   import("./business-settings-page").then((module) => ({ default: module.BusinessSettingsPage })),
 );
+export const TablesPage = lazyScreen(() => import("./tables/tables-page"));
