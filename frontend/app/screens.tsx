@@ -17,6 +17,7 @@ import {
   DashboardHomePage,
   FeedbackPage,
   PluginsPage,
+  ProfitPage,
   TablesPage,
 } from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
@@ -97,6 +98,7 @@ export const screens = [
     path: "/profit",
     title: "Analíticas",
     subsystem: "backoffice",
+    component: ProfitPage,
     access: "admin",
     menu: { group: "Estrategia", icon: ChartColumn },
   }),

@@ -12,3 +12,4 @@ export const BusinessSettingsPage = lazyScreen(() =>
   import("./business-settings-page").then((module) => ({ default: module.BusinessSettingsPage })),
 );
 export const TablesPage = lazyScreen(() => import("./tables/tables-page"));
+export const ProfitPage = lazyScreen(() => import("./profit/profit-page"));

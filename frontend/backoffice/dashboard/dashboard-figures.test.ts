@@ -2,7 +2,6 @@ import { describe, expect, it } from "vitest";
 import type { BranchWithShops } from "@/data/branch/types";
 import {
   dayWording,
-  formatPercent,
   kpiChange,
   localDay,
   paymentSlices,
@@ -10,6 +9,7 @@ import {
   startTimeOptions,
   type SetupFacts,
 } from "./dashboard-figures";
+import { formatPercent } from "../format-percent";
 
 const located: BranchWithShops = {
   id: 1,

@@ -2,6 +2,7 @@
 // sent, the comparison wording, the change lines, the setup card and the payment slices.
 import type { BranchWithShops } from "@/data/branch/types";
 import type { DashboardSummary } from "@/data/reports/types";
+import { formatPercent } from "../format-percent";
 
 export const ALL_DAY = "all";
 
@@ -46,11 +47,6 @@ export function dayWording(chosen: Date, now: Date): DayWording {
     }),
     comparison: "el día anterior",
   };
-}
-
-// Every percentage on the back office reads with one decimal at most ("12,5", "3").
-export function formatPercent(value: number): string {
-  return new Intl.NumberFormat("es-AR", { maximumFractionDigits: 1 }).format(value);
 }
 
 export type ChangeTone = "rocket" | "waiting" | "up" | "down" | "flat";
