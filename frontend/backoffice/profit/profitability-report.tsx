@@ -1,12 +1,22 @@
 // "Reporte de Rentabilidad": revenue, cost of goods, profit and margin of a period and
 // branch, their evolution and the payment mix.
-import { CalendarIcon, CalendarRange, ChevronLeft, ChevronRight } from "lucide-react";
+import { useQuery } from "@tanstack/react-query";
+import {
+  CalendarIcon,
+  CalendarRange,
+  ChevronLeft,
+  ChevronRight,
+  Globe,
+  Monitor,
+  Store,
+} from "lucide-react";
 import { useState } from "react";
 import type { DateRange } from "react-day-picker";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { useProfitReport } from "@/data/reports/hooks";
+import { terminalsQuery } from "@/data/terminal/hooks";
 import { Button } from "@/ui/button";
 import { Calendar } from "@/ui/calendar";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
@@ -15,6 +25,7 @@ import { Popover, PopoverContent, PopoverTrigger } from "@/ui/popover";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { formatPercent } from "../format-percent";
+import { CatalogAnalyticsTab } from "./catalog-analytics-tab";
 import { PaymentMixChart, ProfitTrendChart } from "./profit-charts";
 import {
   ALL,
@@ -128,14 +139,22 @@ function PeriodNavigator(props: {
 export function ProfitabilityReport(props: { client: BackendClient; businessId: string }) {
   const [period, setPeriod] = useState(() => presetPeriod("this_month", new Date()));
   const [branch, setBranch] = useState(ALL);
-  const branches = useBranchesWithShops(props.client, props.businessId || null).data ?? [];
-  const filters = reportFilters(props.businessId, period, branch);
-  const report = useProfitReport(props.client, filters);
+  const [channel, setChannel] = useState(ALL);
+  const [tab, setTab] = useState("profit");
+  const branches = (useBranchesWithShops(props.client, props.businessId || null).data ?? []).filter(
+    (candidate) => candidate.is_active,
+  );
+  const terminals =
+    useQuery(terminalsQuery(props.client, Number(props.businessId) || null)).data ?? [];
+  const report = useProfitReport(props.client, reportFilters(props.businessId, period, branch));
+  const catalogFilters = reportFilters(props.businessId, period, branch, channel);
 
   const header = (
     <div className="flex flex-wrap items-start justify-between gap-2">
       <div>
-        <h1 className="text-2xl font-bold">Reporte de Rentabilidad</h1>
+        <h1 className="text-2xl font-bold">
+          {tab === "profit" ? "Reporte de Rentabilidad" : "Análisis de Catálogo y Productos"}
+        </h1>
         <p className="flex items-center gap-1 text-sm text-muted-foreground">
           <CalendarIcon className="size-4" />
           {formatPeriodLabel(period)}
@@ -148,15 +167,44 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
           </SelectTrigger>
           <SelectContent>
             <SelectItem value={ALL}>Todas las sucursales</SelectItem>
-            {branches
-              .filter((candidate) => candidate.is_active)
-              .map((candidate) => (
-                <SelectItem key={candidate.id} value={String(candidate.id)}>
-                  {candidate.name}
-                </SelectItem>
-              ))}
+            {branches.map((candidate) => (
+              <SelectItem key={candidate.id} value={String(candidate.id)}>
+                {candidate.name}
+              </SelectItem>
+            ))}
           </SelectContent>
         </Select>
+        {tab === "catalog" && (
+          <Select value={channel} onValueChange={setChannel}>
+            <SelectTrigger className="w-48" aria-label="Origen/Canal">
+              <SelectValue placeholder="Origen/Canal" />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value={ALL}>
+                <Store />
+                Todos los canales
+              </SelectItem>
+              {branches.flatMap((candidate) => [
+                ...candidate.shops
+                  .filter((shop) => shop.channel_type === "WEB_STORE")
+                  .map((shop) => (
+                    <SelectItem key={`shop:${shop.id}`} value={`shop:${shop.id}`}>
+                      <Globe />
+                      {shop.inner_name}
+                    </SelectItem>
+                  )),
+                ...terminals
+                  .filter((terminal) => terminal.branch_id === candidate.id)
+                  .map((terminal) => (
+                    <SelectItem key={`terminal:${terminal.id}`} value={`terminal:${terminal.id}`}>
+                      <Monitor />
+                      {terminal.name}
+                    </SelectItem>
+                  )),
+              ])}
+            </SelectContent>
+          </Select>
+        )}
         <PeriodNavigator period={period} onChange={setPeriod} />
       </div>
     </div>
@@ -170,10 +218,14 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
   else {
     const { kpis, profit_trend, payment_distribution } = report.data;
     body = (
-      <Tabs defaultValue="profit">
+      <Tabs value={tab} onValueChange={setTab}>
         <TabsList>
           <TabsTrigger value="profit">Rentabilidad Financiera</TabsTrigger>
+          <TabsTrigger value="catalog">Análisis de Productos</TabsTrigger>
         </TabsList>
+        <TabsContent value="catalog">
+          <CatalogAnalyticsTab client={props.client} filters={catalogFilters} />
+        </TabsContent>
         <TabsContent value="profit" className="space-y-4">
           <div className="grid gap-4 md:grid-cols-3">
             <Figure title="Ingreso Bruto" value={formatCurrency(kpis.gross_revenue)} />
