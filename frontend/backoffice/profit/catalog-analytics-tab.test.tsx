@@ -1,4 +1,4 @@
-import { screen } from "@testing-library/react";
+import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
 import type { FetchFake } from "@/test/fetch-fake";
@@ -51,5 +51,67 @@ describe("the catalog analytics tab", () => {
     expect(await screen.findByText("No hay datos para mostrar")).toBeInTheDocument();
     const kpiCall = backend.requests.find((request) => request.url.includes("get_catalog_kpis"));
     expect(kpiCall?.body).toMatchObject({ p_business_id: 42, p_terminal_id: 5, p_shop_id: null });
+  });
+
+  it("ranks the products, shows an open price as variable and searches from page 1", async () => {
+    backend.route("POST", `${REST}/rpc/get_catalog_kpis`, { body: {} });
+    backend.route("POST", `${REST}/rpc/get_catalog_categories_distribution`, { body: [] });
+    backend.route("POST", `${REST}/rpc/get_catalog_top_products`, {
+      body: {
+        totalCount: 12,
+        data: [
+          {
+            global_rank: 1,
+            name: "Queso",
+            category: "Fiambres",
+            quantitySold: 2500,
+            baseUnit: "GRAM",
+            allow_open_price: false,
+            margin: 41.26,
+            grossRevenue: 500_000,
+            netProfit: 200_000,
+          },
+          {
+            global_rank: 2,
+            name: "Pan casero",
+            category: null,
+            quantitySold: 3,
+            baseUnit: "UNIT",
+            allow_open_price: true,
+            margin: 10,
+            grossRevenue: 3_000,
+            netProfit: 300,
+          },
+        ],
+      },
+    });
+    renderWithQueries(<CatalogAnalyticsTab client={supabase} filters={{ businessId: "42" }} />);
+
+    expect(await screen.findByText("2,5 Kg")).toBeInTheDocument();
+    expect(screen.getByText("41,3%")).toBeInTheDocument();
+    expect(screen.getByText("Variable")).toBeInTheDocument();
+    expect(screen.getByText("Productos con mayor ingreso bruto")).toBeInTheDocument();
+    expect(screen.getByText("Mostrando 2 de 12 productos")).toBeInTheDocument();
+    expect(screen.getByText("Página 1 de 2")).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole("button", { name: "Siguiente" }));
+    expect(await screen.findByText("Página 2 de 2")).toBeInTheDocument();
+    fireEvent.change(screen.getByPlaceholderText("Buscar producto por nombre..."), {
+      target: { value: "que" },
+    });
+    await waitFor(() => expect(screen.getByText("Página 1 de 2")).toBeInTheDocument());
+    const calls = backend.requests
+      .filter((request) => request.url.includes("get_catalog_top_products"))
+      .map((request) => request.body as Record<string, unknown>);
+    expect(calls.map(({ p_page, p_search }) => [p_page, p_search])).toEqual([
+      [1, null],
+      [2, null],
+      [1, "que"],
+    ]);
+    expect(calls[0]).toMatchObject({
+      p_sort_column: "grossRevenue",
+      p_sort_direction: "desc",
+      p_page_size: 10,
+    });
   });
 });

@@ -7,6 +7,7 @@ import { useCatalogCategoriesDistribution, useCatalogKpis } from "@/data/reports
 import type { CatalogReportFilters, CategoryRevenue } from "@/data/reports/types";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { formatPercent } from "../format-percent";
+import { TopProductsTable } from "./top-products-table";
 
 export const categoryPalette = [
   "#10b981",
@@ -144,9 +145,12 @@ export function CatalogAnalyticsTab(props: {
   filters: CatalogReportFilters;
 }) {
   return (
-    <div className="grid gap-4 lg:grid-cols-3">
-      <CategoryDistributionCard {...props} />
-      <CatalogKpiCards {...props} />
+    <div className="space-y-4">
+      <div className="grid gap-4 lg:grid-cols-3">
+        <CategoryDistributionCard {...props} />
+        <CatalogKpiCards {...props} />
+      </div>
+      <TopProductsTable {...props} />
     </div>
   );
 }
