@@ -1,4 +1,4 @@
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
 import type { FetchFake } from "@/test/fetch-fake";
@@ -72,6 +72,7 @@ describe("the catalog analytics tab", () => {
             netProfit: 200_000,
           },
           {
+            id: 8,
             global_rank: 2,
             name: "Pan casero",
             category: null,
@@ -113,5 +114,22 @@ describe("the catalog analytics tab", () => {
       p_sort_direction: "desc",
       p_page_size: 10,
     });
+
+    backend.route("POST", `${REST}/rpc/get_catalog_product_details`, {
+      body: {
+        totalOrders: 4,
+        margin: 55,
+        frequentAssociations: [{ name: "Café", percentage: 66.666 }],
+      },
+    });
+    fireEvent.click(screen.getByText("Pan casero"));
+    const dialog = within(await screen.findByRole("dialog"));
+    expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
+    expect(dialog.getByText("Variable")).toBeInTheDocument();
+    expect(dialog.queryByText("55%")).not.toBeInTheDocument();
+    const detailsCall = backend.requests.find((request) =>
+      request.url.includes("get_catalog_product_details"),
+    );
+    expect(detailsCall?.body).toMatchObject({ p_business_id: 42, p_item_id: 8 });
   });
 });

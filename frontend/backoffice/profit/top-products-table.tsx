@@ -5,7 +5,7 @@ import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { formatStock } from "@/data/domain/units";
 import { useCatalogTopProducts } from "@/data/reports/hooks";
-import type { CatalogReportFilters, SortDirection } from "@/data/reports/types";
+import type { CatalogReportFilters, SortDirection, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
@@ -19,6 +19,7 @@ import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { formatPercent } from "../format-percent";
+import { ProductDetailsDialog } from "./product-details-dialog";
 
 const PAGE_SIZE = 10;
 
@@ -60,6 +61,7 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
   });
   const [search, setSearch] = useState("");
   const [page, setPage] = useState(1);
+  const [chosen, setChosen] = useState<TopProductRow | null>(null);
   const query = useCatalogTopProducts(
     props.client,
     props.filters,
@@ -148,7 +150,11 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
               </TableRow>
             ) : (
               rows.map((row) => (
-                <TableRow key={row.global_rank}>
+                <TableRow
+                  key={row.global_rank}
+                  className="cursor-pointer"
+                  onClick={() => setChosen(row)}
+                >
                   <TableCell>
                     <span
                       className={mergeClassNames(
@@ -213,6 +219,14 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
           </div>
         </div>
       </CardContent>
+      {chosen && (
+        <ProductDetailsDialog
+          client={props.client}
+          filters={props.filters}
+          product={chosen}
+          onClose={() => setChosen(null)}
+        />
+      )}
     </Card>
   );
 }
