@@ -14,7 +14,10 @@ afterEach(() => vi.unstubAllGlobals());
 
 const UNEXPECTED = "Ocurrió un error inesperado";
 
-const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
+// Back-office screens arrive as their own chunk on first visit: the first import (the charts
+// library with it) may take a while on a busy machine.
+const heading = (name: string) =>
+  screen.findByRole("heading", { level: 1, name }, { timeout: 15_000 });
 
 describe("routes and guards", () => {
   it.each<[string, string, CurrentOperator, TerminalBackend, string, string]>([
