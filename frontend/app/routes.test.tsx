@@ -14,11 +14,14 @@ afterEach(() => vi.unstubAllGlobals());
 
 const UNEXPECTED = "Ocurrió un error inesperado";
 
-const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
+// Back-office screens arrive as their own chunk on first visit: the first import (the charts
+// library with it) may take a while on a busy machine.
+const heading = (name: string) =>
+  screen.findByRole("heading", { level: 1, name }, { timeout: 15_000 });
 
 describe("routes and guards", () => {
   it.each<[string, string, CurrentOperator, TerminalBackend, string, string]>([
-    ["an admin signing in", "/", admin, {}, "/dashboard", "Panel Principal"],
+    ["an admin signing in", "/", admin, {}, "/dashboard", "Resumen del Negocio"],
     ["any other operator signing in", "/", cashier, {}, "/dashboard/pos", "Punto de Venta"],
     [
       "an admin on a back-office screen",

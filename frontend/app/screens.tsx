@@ -12,7 +12,14 @@ import {
   ShoppingCart,
 } from "lucide-react";
 import { z } from "zod";
-import { BusinessSettingsPage, FeedbackPage, PluginsPage } from "@/backoffice";
+import {
+  BusinessSettingsPage,
+  DashboardHomePage,
+  FeedbackPage,
+  PluginsPage,
+  ProfitPage,
+  TablesPage,
+} from "@/backoffice";
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
@@ -32,6 +39,7 @@ export const screens = [
     path: "/",
     title: "Panel Principal",
     subsystem: "backoffice",
+    component: DashboardHomePage,
     access: "admin",
     menu: { group: "Operaciones", icon: LayoutDashboard, exact: true },
   }),
@@ -60,7 +68,7 @@ export const screens = [
     menu: { group: "Operaciones", icon: ListTodo },
   }),
   // In the menu only while the tables module is switched on (the plugin catalog says so).
-  screen({ path: "/tables", title: "Mesas", subsystem: "backoffice" }),
+  screen({ path: "/tables", title: "Mesas", subsystem: "backoffice", component: TablesPage }),
   // The catalog screen reads its own search parameters (search, category, kind, page, size).
   screen({
     path: "/catalog",
@@ -90,6 +98,7 @@ export const screens = [
     path: "/profit",
     title: "Analíticas",
     subsystem: "backoffice",
+    component: ProfitPage,
     access: "admin",
     menu: { group: "Estrategia", icon: ChartColumn },
   }),

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useCartStore, type CartLine } from "@/pos";
 import { BusinessPluginsView, CLEAR_CART_EVENT } from "./plugins-page";
 
 let backend: FetchFake;
@@ -17,7 +18,10 @@ beforeEach(() => {
     body: [{ business_id: 42, plugin_code: "TABLE_MANAGEMENT", is_active: active, settings: {} }],
   }));
 });
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  useCartStore.setState({ cart: {} });
+});
 
 const upserts = () =>
   backend.requests.filter(
@@ -69,6 +73,30 @@ describe("the plugins page", () => {
     await waitFor(() => expect(upserts()).toHaveLength(1));
     expect(screen.getByText("Módulo Desactivado")).toBeInTheDocument();
     expect(cleared).not.toHaveBeenCalled();
+    window.removeEventListener(CLEAR_CART_EVENT, cleared);
+  });
+
+  it("asks before a switch empties a cart that holds lines", async () => {
+    backend.route("POST", `${REST}/BusinessModule`, () => {
+      active = true;
+      return { status: 201, body: { business_id: 42, plugin_code: "TABLE_MANAGEMENT" } };
+    });
+    const cleared = vi.fn();
+    window.addEventListener(CLEAR_CART_EVENT, cleared);
+    // Only whether the cart holds a line matters here, not what the line is.
+    useCartStore.setState({ cart: { "item-1": {} as CartLine } });
+    renderWithQueries(<BusinessPluginsView businessId={42} />);
+
+    fireEvent.click(await screen.findByRole("button", { name: "Leer más" }));
+    fireEvent.click(within(await screen.findByRole("dialog")).getByRole("switch"));
+    fireEvent.click(await screen.findByRole("button", { name: "Cancelar" }));
+    expect(upserts()).toHaveLength(0);
+
+    fireEvent.click(screen.getByRole("switch"));
+    fireEvent.click(await screen.findByRole("button", { name: "Vaciar y continuar" }));
+    expect(await screen.findByText("Módulo Activado")).toBeInTheDocument();
+    expect(upserts()).toHaveLength(1);
+    expect(cleared).toHaveBeenCalledTimes(1);
     window.removeEventListener(CLEAR_CART_EVENT, cleared);
   });
 });

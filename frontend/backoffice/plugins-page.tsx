@@ -6,6 +6,7 @@ import { supabase } from "@/data/client";
 import { type PluginCatalogEntry, pluginCatalog } from "@/data/plugins/catalog";
 import { useBusinessModules, useUpsertBusinessModule } from "@/data/plugins/hooks";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useCartStore } from "@/pos";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
@@ -32,6 +33,7 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
   const modules = useBusinessModules(supabase, businessId);
   const upsert = useUpsertBusinessModule(supabase);
   const [detailCode, setDetailCode] = useState<string | null>(null);
+  const [awaitingCartConsent, setAwaitingCartConsent] = useState<PluginCatalogEntry | null>(null);
 
   if (modules.isLoading)
     return <p className="p-8 text-muted-foreground">Cargando complementos...</p>;
@@ -40,6 +42,12 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
   );
   const installedEntries = pluginCatalog.filter((entry) => installed.has(entry.plugin_code));
   const detail = pluginCatalog.find((entry) => entry.plugin_code === detailCode) ?? null;
+
+  // Switching empties the point of sale's cart: lines already rung up are not lost unasked.
+  function requestToggle(entry: PluginCatalogEntry) {
+    if (Object.keys(useCartStore.getState().cart).length > 0) setAwaitingCartConsent(entry);
+    else void toggle(entry);
+  }
 
   async function toggle(entry: PluginCatalogEntry) {
     try {
@@ -106,10 +114,36 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
         <ModuleDetailsDialog
           entry={detail}
           installed={installed.has(detail.plugin_code)}
-          onToggle={() => void toggle(detail)}
+          onToggle={() => requestToggle(detail)}
           onClose={() => setDetailCode(null)}
         />
       )}
+      <Dialog
+        open={awaitingCartConsent !== null}
+        onOpenChange={(open) => !open && setAwaitingCartConsent(null)}
+      >
+        <DialogContent className="sm:max-w-[420px]">
+          <DialogHeader>
+            <DialogTitle>¿Vaciar el carrito?</DialogTitle>
+            <DialogDescription>
+              El carrito del punto de venta tiene productos. Al cambiar este módulo se vaciará.
+            </DialogDescription>
+          </DialogHeader>
+          <DialogFooter>
+            <Button variant="outline" onClick={() => setAwaitingCartConsent(null)}>
+              Cancelar
+            </Button>
+            <Button
+              onClick={() => {
+                if (awaitingCartConsent) void toggle(awaitingCartConsent);
+                setAwaitingCartConsent(null);
+              }}
+            >
+              Vaciar y continuar
+            </Button>
+          </DialogFooter>
+        </DialogContent>
+      </Dialog>
     </div>
   );
 }

@@ -12,6 +12,10 @@ export interface Branch {
   business_id: number;
   name: string;
   is_active: boolean;
+  // Where the branch is; the dashboard asks for them while any is missing.
+  street_name?: string | null;
+  street_number?: string | null;
+  location?: unknown;
 }
 
 export interface BranchWithShops extends Branch {

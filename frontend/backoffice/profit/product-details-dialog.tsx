@@ -1,0 +1,123 @@
+// One product's figures for the report's filters: orders, margin, quantities, what sells with
+// it and its sales by day of the week.
+import { Bar, BarChart, ResponsiveContainer, Tooltip, XAxis } from "recharts";
+import type { BackendClient } from "@/data/client";
+import { formatCurrency } from "@/data/domain/money";
+import { getUnitLabel } from "@/data/domain/units";
+import { useCatalogProductDetails } from "@/data/reports/hooks";
+import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
+import { Badge } from "@/ui/badge";
+import { Button } from "@/ui/button";
+import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/ui/dialog";
+import { Skeleton } from "@/ui/skeleton";
+import { formatPercent } from "../format-percent";
+
+const oneDecimal = new Intl.NumberFormat("es-AR", {
+  minimumFractionDigits: 1,
+  maximumFractionDigits: 1,
+});
+
+interface Association {
+  name: string;
+  percentage: number;
+}
+
+export function ProductDetailsDialog(props: {
+  client: BackendClient;
+  filters: CatalogReportFilters;
+  product: TopProductRow;
+  onClose: () => void;
+}) {
+  const { product } = props;
+  const query = useCatalogProductDetails(props.client, props.filters, Number(product.id));
+  const details = query.data;
+  const associations = (details?.frequentAssociations ??
+    details?.associations ??
+    []) as Association[];
+  const metric = (label: string, value: string, hint?: string) => (
+    <div className="rounded-md border p-3" title={hint}>
+      <p className="text-xs text-muted-foreground">{label}</p>
+      <p className="text-lg font-semibold">{value}</p>
+    </div>
+  );
+  return (
+    <Dialog open onOpenChange={(open) => !open && props.onClose()}>
+      <DialogContent className="max-h-[90vh] overflow-y-auto sm:max-w-[640px]">
+        <DialogHeader>
+          <DialogTitle className="flex items-center gap-2">
+            {product.name}
+            {product.category && <Badge variant="outline">{product.category}</Badge>}
+          </DialogTitle>
+        </DialogHeader>
+        {query.isPending ? (
+          <Skeleton className="h-64 w-full" />
+        ) : (
+          <div className="space-y-4">
+            <p className="font-medium">Métricas de Rendimiento</p>
+            <div className="grid grid-cols-2 gap-2">
+              {metric("Total Órdenes", String(details?.totalOrders ?? 0))}
+              {metric(
+                "Margen Producto",
+                product.allow_open_price ? "Variable" : `${formatPercent(details?.margin ?? 0)}%`,
+              )}
+              {metric(
+                "Cant. Promedio x Orden",
+                String(details?.avgQtyPerOrder ?? 0),
+                "Cant. Promedio Vendida por Orden",
+              )}
+              {metric(
+                "Ganancia Prom. x Orden",
+                details ? formatCurrency(details.avgProfitPerOrder ?? 0) : "$0",
+                "Ganancia Promedio por Orden",
+              )}
+            </div>
+            <p
+              className="font-medium"
+              title="Indica qué porcentaje de las órdenes de este producto también incluyeron el artículo asociado."
+            >
+              Comprados Juntos Frecuentemente (Top 3)
+            </p>
+            {associations.length === 0 ? (
+              <p className="text-sm text-muted-foreground">
+                Sin asociaciones frecuentes en este trimestre
+              </p>
+            ) : (
+              associations.map((association) => (
+                <div key={association.name} className="rounded-md border p-2 text-sm">
+                  <div className="flex justify-between">
+                    <span>{association.name}</span>
+                    <span title="Porcentaje de órdenes compartidas">
+                      {formatPercent(association.percentage)}% de órdenes
+                    </span>
+                  </div>
+                  <div className="mt-1 h-1.5 rounded bg-muted">
+                    <div
+                      className="h-full rounded bg-primary"
+                      style={{ width: `${Math.min(100, association.percentage)}%` }}
+                    />
+                  </div>
+                </div>
+              ))
+            )}
+            <p className="font-medium">Tendencia de Ventas (Promedio por día)</p>
+            <ResponsiveContainer width="100%" height={220}>
+              <BarChart data={details?.salesTrend ?? []}>
+                <XAxis dataKey="dayOfWeek" fontSize={12} tickLine={false} axisLine={false} />
+                <Tooltip
+                  formatter={(value) => [
+                    `${oneDecimal.format(Number(value))} ${getUnitLabel(product.baseUnit)}`,
+                    "Promedio",
+                  ]}
+                />
+                <Bar dataKey="avgQuantitySold" fill="var(--primary)" radius={[4, 4, 0, 0]} />
+              </BarChart>
+            </ResponsiveContainer>
+          </div>
+        )}
+        <Button variant="outline" onClick={props.onClose}>
+          Cerrar Detalle
+        </Button>
+      </DialogContent>
+    </Dialog>
+  );
+}
