@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test tidy deps frontend native
+.PHONY: run test tidy deps frontend configure native program
 
 deps:
 	scripts/setup.sh
@@ -12,11 +12,19 @@ deps:
 frontend: deps
 	scripts/build-frontend.sh
 
-native: frontend
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DQV_TEST_BUILD=ON
+# A configured build folder re-runs CMake by itself when a CMakeLists.txt changes.
+configure: frontend
+	@test -f $(BUILD_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DQV_TEST_BUILD=ON
+
+native: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: native
+# Only what the window needs: a no-change `make run` checks the program's inputs and starts it.
+program: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target quelvora-ventas
+
+run: program
 	scripts/run.sh $(BUILD_DIR)
 
 test: native

@@ -15,6 +15,10 @@ export const requestCloseTool = path.join(buildDir, "e2e/tools/x11-request-close
 
 export interface ShellSession {
   driver: WebDriver;
+  /** The program's process id. */
+  pid: number;
+  /** Opens another WebDriver session on the same window (the first one ends with its web process). */
+  reconnect(): Promise<WebDriver>;
   dataHome: string;
   /** Resolves with the program's exit code once it has ended. */
   exited: Promise<number | null>;
@@ -56,6 +60,8 @@ export async function startShell(options: ShellOptions = {}): Promise<ShellSessi
     const driverToStop = driverProcess;
     return {
       driver,
+      pid: app.pid ?? 0,
+      reconnect: () => WebDriver.newSession(`http://127.0.0.1:${driverPort}`),
       dataHome,
       exited,
       async stop() {

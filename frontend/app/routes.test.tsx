@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
@@ -11,6 +11,8 @@ import {
 } from "@/test/terminal-app";
 
 afterEach(() => vi.unstubAllGlobals());
+
+const UNEXPECTED = "Ocurrió un error inesperado";
 
 const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
 
@@ -120,11 +122,11 @@ describe("routes and guards", () => {
   });
 
   it.each<[string, string, TerminalBackend]>([
-    ["/dashboard/orders?orderId=%22abc%22", "Something went wrong!", {}],
-    ["/dashboard/cash-management?shiftId=%22x%22", "Something went wrong!", {}],
-    ["/dashboard/pos", "Something went wrong!", { shiftLookup: { status: 500, body: {} } }],
+    ["/dashboard/orders?orderId=%22abc%22", UNEXPECTED, {}],
+    ["/dashboard/cash-management?shiftId=%22x%22", UNEXPECTED, {}],
+    ["/dashboard/pos", UNEXPECTED, { shiftLookup: { status: 500, body: {} } }],
     ["/dashboard/nowhere", "Not Found", {}],
-  ])("%s shows the router's standard content inside the frame", async (path, text, state) => {
+  ])("%s says what failed inside the frame", async (path, text, state) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     vi.spyOn(console, "warn").mockImplementation(() => {});
     serveTerminal(state);
@@ -133,5 +135,28 @@ describe("routes and guards", () => {
     expect(await screen.findByText(text)).toBeInTheDocument();
     expect(screen.getByText("Operador Activo")).toBeInTheDocument();
     expect(screen.queryByRole("heading", { level: 1 })).toBeNull();
+  });
+
+  it("a screen that cannot reach the server says so, keeps the raw error, and retries", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    let reachable = false;
+    serveTerminal({
+      shiftLookup: () => {
+        if (!reachable) throw new TypeError("Load failed");
+        return { body: [] };
+      },
+    });
+    await start("/dashboard/pos", admin);
+
+    expect(await screen.findByText("No hay conexión con el servidor")).toBeInTheDocument();
+    expect(screen.queryByText(UNEXPECTED)).toBeNull();
+    expect(screen.getByText("Detalle técnico para soporte")).toBeInTheDocument();
+    expect(screen.getByText(/Load failed/, { selector: "pre" })).toBeInTheDocument();
+
+    reachable = true;
+    fireEvent.click(screen.getByRole("button", { name: "Reintentar" }));
+    expect(await heading("Punto de Venta")).toBeInTheDocument();
+    expect(screen.queryByText("No hay conexión con el servidor")).toBeNull();
   });
 });

@@ -3,12 +3,13 @@
 // the data it loads before it paints, and its access rule around its component (a
 // placeholder with its title until the subsystem's screen is wired in).
 import type { QueryClient } from "@tanstack/react-query";
-import { createRoute, ErrorComponent } from "@tanstack/react-router";
+import { createRoute } from "@tanstack/react-router";
 import type { LucideIcon } from "lucide-react";
 import type { ReactNode } from "react";
 import type { z } from "zod";
 import type { DashboardContext } from "@/session";
 import { DashboardRoute } from "./frame-routes";
+import { RouteError } from "./route-error";
 import { adminOnly, placeholder } from "./screen-access";
 
 type ScreenComponent = () => ReactNode;
@@ -89,9 +90,9 @@ export function screen<
   const { path, title, component, access = "everyone", search, beforeLoad, queries } = options;
   const route = createRoute({
     getParentRoute: () => DashboardRoute,
-    // A failing screen (bad search parameters, a guard's backend error) shows the router's
-    // standard error content in its own place, inside the frame.
-    errorComponent: ErrorComponent,
+    // A failing screen (bad search parameters, a guard's backend error) says so in its own
+    // place, inside the frame.
+    errorComponent: RouteError,
     path,
     validateSearch: (raw: Record<string, unknown>): TSearch =>
       search ? search.parse(raw) : (unvalidated(raw) as TSearch),

@@ -1,3 +1,5 @@
+import { isConnectionFailure, NO_CONNECTION_MESSAGE } from "@/data/connection";
+
 // What an Edge Function answered, as the backend client hands it over: the data, or an error
 // that may carry the HTTP response as its context.
 export interface EdgeFunctionAnswer<T> {
@@ -15,8 +17,10 @@ function nonEmptyText(value: unknown): string | undefined {
 }
 
 // The text a failed call shows: the function's own `error` or `message` from its JSON body
-// when it sent one, else the client's message (an unreadable body is ignored).
+// when it sent one, else the client's message (an unreadable body is ignored); a request that
+// never reached the backend says so in the terminal's language.
 async function failureText(error: unknown): Promise<string> {
+  if (isConnectionFailure(error)) return NO_CONNECTION_MESSAGE;
   const clientMessage = messageOf(error) ?? "";
   const context =
     typeof error === "object" && error !== null ? Reflect.get(error, "context") : null;

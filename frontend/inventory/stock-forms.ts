@@ -1,13 +1,13 @@
 // The forms of the adjustment and transfer dialogs. Quantities are kept as the typed text
 // and read with the shared parser, so an empty box is never taken for 0.
 import { z } from "zod";
-import { parseQuantityInput, StockMovementType } from "@/data/domain";
+import { parseTypedNumber, StockMovementType } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
 import { ADJUSTMENT_TYPES, type AdjustmentType } from "./stock-quantities";
 
 const SAME_BRANCH = "La sucursal de origen y destino no pueden ser la misma";
 
-export const typedOrZero = (text: string) => parseQuantityInput(text) ?? 0;
+export const typedOrZero = (text: string) => parseTypedNumber(text) ?? 0;
 
 export const quickAdjustmentSchema = z.object({
   item_id: z.number().min(1, "Debe seleccionar un producto"),

@@ -4,7 +4,7 @@
 import {
   BaseUnit,
   quantityToInput,
-  parseQuantityInput,
+  parseTypedNumber,
   parseScaledQuantityInput,
   StockMovementType,
 } from "@/data/domain";
@@ -36,7 +36,7 @@ export function typedBaseQuantity(
   weightUnit: WeightUnit,
 ): number | null {
   if (isWeighed(baseUnit) && weightUnit === "kg") return parseScaledQuantityInput(text, 3);
-  return parseQuantityInput(text);
+  return parseTypedNumber(text);
 }
 
 // The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text

@@ -6,7 +6,7 @@ import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
   getUnitLabel,
-  parseQuantityInput,
+  parseTypedNumber,
   StockTaskType,
 } from "@/data/domain";
 import { useStartStockAudit, useSubmitStockCount } from "@/data/inventory/hooks";
@@ -48,7 +48,7 @@ function countsOf(task: PendingStockTask): Record<number, string> {
 
 // A count is complete when every line holds a number; 0 is a count, an empty box is not.
 export function isCountComplete(task: PendingStockTask, counts: Record<number, string>): boolean {
-  return task.items.every((line) => parseQuantityInput(counts[line.item_id] ?? "") !== null);
+  return task.items.every((line) => parseTypedNumber(counts[line.item_id] ?? "") !== null);
 }
 
 export function StockTaskDialog({
@@ -89,7 +89,7 @@ export function StockTaskDialog({
         auditId: task.id,
         items: task.items.map((line) => ({
           item_id: line.item_id,
-          counted_qty: parseQuantityInput(counts[line.item_id] ?? "") ?? 0,
+          counted_qty: parseTypedNumber(counts[line.item_id] ?? "") ?? 0,
         })),
         operatorNotes: notes,
       },

@@ -63,15 +63,31 @@ describe("PIN pad", () => {
     }
   });
 
-  it("clears the digits and shows the function's text for a wrong PIN", async () => {
+  it.each([
+    [
+      "the function's text for a wrong PIN",
+      { status: 401, body: { error: "PIN incorrecto" } },
+      "PIN incorrecto",
+    ],
+    [
+      "no connection for a request that never reached the backend",
+      () => {
+        throw new TypeError("Failed to fetch");
+      },
+      "Sin conexión con el servidor.",
+    ],
+  ])("clears the digits and shows %s in the place kept for it", async (_, answer, text) => {
     const backend = installBackend();
-    backend.respond({ status: 401, body: { error: "PIN incorrecto" } });
+    backend.respond(answer);
     await pairTerminal();
     renderWithQueries(<OperatorLoginScreen />);
+    const messagePlace = screen.getByTestId("pin-message");
 
     press("9", "8", "7", "6");
 
-    expect(await screen.findByRole("alert")).toHaveTextContent("PIN incorrecto");
+    const message = await screen.findByRole("alert");
+    expect(message).toHaveTextContent(text);
+    expect(messagePlace).toContainElement(message);
     expect(filledDots()).toBe(0);
     expect(screen.getByRole("button", { name: "9" })).toBeEnabled();
     expect(useOperatorStore.getState().currentOperator).toBeNull();

@@ -63,14 +63,18 @@ export function OperatorLoginScreen() {
               />
             ))}
           </div>
-          {login.error && !login.isPending && (
-            <div
-              role="alert"
-              className="rounded-md border border-red-200 bg-red-50 p-3 text-center text-sm text-red-600"
-            >
-              {login.error.message}
-            </div>
-          )}
+          {/* The message's place is kept while there is none, so the keys never move under a
+              finger that is about to tap the next digit. */}
+          <div data-testid="pin-message" className="flex h-16 items-center justify-center">
+            {login.error && !login.isPending && (
+              <div
+                role="alert"
+                className="line-clamp-2 w-full rounded-md border border-red-200 bg-red-50 px-3 py-2 text-center text-sm text-red-600"
+              >
+                {login.error.message}
+              </div>
+            )}
+          </div>
           <div className="grid grid-cols-3 gap-3">
             {DIGIT_KEYS.map((digit) => (
               <Button

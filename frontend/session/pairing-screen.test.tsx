@@ -94,11 +94,11 @@ describe("pairing screen", () => {
       "Código ya usado",
     ],
     [
-      "the client's message when the backend is unreachable",
+      "no connection when the request never reached the backend",
       () => {
-        throw new TypeError("Failed to fetch");
+        throw new TypeError("Load failed");
       },
-      "Failed to send a request to the Edge Function",
+      "Sin conexión con el servidor.",
     ],
   ])("a failed pairing shows %s", async (_, answer, text) => {
     const backend = installBackend();

@@ -70,7 +70,9 @@ describe("update prompt", () => {
     expect(screen.queryByRole("button", { name: /cerrar/i })).toBeNull();
 
     await showRelease("");
-    expect(screen.getByText("Incluye mejoras de rendimiento y seguridad.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("Incluye mejoras de rendimiento y seguridad."),
+    ).toBeInTheDocument();
   });
 
   it("downloads with progress, then restarts one second after the install", async () => {
@@ -121,5 +123,37 @@ describe("update prompt", () => {
 
     fireEvent.click(screen.getByRole("button", { name: "Cerrar y continuar" }));
     expect(screen.queryByRole("alertdialog")).toBeNull();
+  });
+
+  it("leaves the page under it inert and deaf to shortcuts until it closes", async () => {
+    const shortcut = vi.fn();
+    window.addEventListener("keydown", shortcut);
+    const bridge = installBridgeFake();
+    bridge.handle("plugin:updater|check", () => release);
+    render(
+      <>
+        <input aria-label="Código PIN" />
+        <UpdateDialog />
+      </>,
+    );
+    const pageField = screen.getByLabelText("Código PIN");
+    const pressCtrlB = () => fireEvent.keyDown(document.body, { key: "b", ctrlKey: true });
+    await screen.findByText("¡Nueva versión disponible!");
+
+    expect(pageField.closest("[inert]")).not.toBeNull();
+    expect(screen.getByRole("alertdialog")).toHaveFocus();
+    pressCtrlB();
+    expect(shortcut).not.toHaveBeenCalled();
+
+    const install = pendingInstall(bridge);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    fireEvent.click(screen.getByRole("button", { name: "Actualizar Ahora" }));
+    await install.reject("sin espacio");
+    fireEvent.click(screen.getByRole("button", { name: "Cerrar y continuar" }));
+
+    expect(pageField.closest("[inert]")).toBeNull();
+    pressCtrlB();
+    expect(shortcut).toHaveBeenCalledTimes(1);
+    window.removeEventListener("keydown", shortcut);
   });
 });

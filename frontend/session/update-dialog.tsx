@@ -1,7 +1,8 @@
 // The update prompt: asks the shell once per start whether a newer version is published and,
 // when there is one, covers the window with a prompt whose only action installs it.
 import { CircleAlert, CircleCheckBig, CloudDownload, LoaderCircle } from "lucide-react";
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+import { createPortal } from "react-dom";
 import { Channel, invoke, updateProgressSchema, type Update, type UpdateProgress } from "@/bridge";
 import { Button } from "@/ui/button";
 
@@ -165,18 +166,50 @@ function UpdateContent({ updater }: { updater: ReturnType<typeof useUpdater> }) 
   }
 }
 
+// While the prompt is up the page under it takes no focus, no click and no shortcut: every
+// other element of the document is made inert, and keys pressed outside the prompt stop at
+// the window before the page's own listeners (the sidebar's Ctrl+B) hear them.
+function useBlockedPage(prompt: RefObject<HTMLDivElement | null>, open: boolean) {
+  useEffect(() => {
+    const dialog = prompt.current;
+    if (!open || !dialog) return;
+    const page = [...document.body.children].filter(
+      (element) => !element.contains(dialog) && !element.hasAttribute("inert"),
+    );
+    for (const element of page) element.setAttribute("inert", "");
+    const stopOutside = (event: KeyboardEvent) => {
+      if (!(event.target instanceof Node) || !dialog.contains(event.target)) {
+        event.stopImmediatePropagation();
+        if (event.key === "Tab") event.preventDefault();
+      }
+    };
+    window.addEventListener("keydown", stopOutside, { capture: true });
+    dialog.focus();
+    return () => {
+      window.removeEventListener("keydown", stopOutside, { capture: true });
+      for (const element of page) element.removeAttribute("inert");
+    };
+  }, [prompt, open]);
+}
+
 export function UpdateDialog() {
   const updater = useUpdater();
-  if (updater.state.step === "idle") return null;
-  return (
+  const prompt = useRef<HTMLDivElement>(null);
+  const open = updater.state.step !== "idle";
+  useBlockedPage(prompt, open);
+  if (!open) return null;
+  return createPortal(
     <div className="fixed inset-0 z-[9999] flex items-center justify-center bg-black/50 backdrop-blur-sm">
       <div
+        ref={prompt}
         role="alertdialog"
         aria-modal="true"
-        className="w-full max-w-md rounded-xl border bg-background p-6 shadow-2xl"
+        tabIndex={-1}
+        className="w-full max-w-md rounded-xl border bg-background p-6 shadow-2xl outline-none"
       >
         <UpdateContent updater={updater} />
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }

@@ -2,7 +2,7 @@ import { renderHook } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
 import { admin, installBackend, pairTerminal, REST } from "@/test/terminal-app";
 import { checkTerminal, useTerminalWatchdog } from "./watchdog";
@@ -131,6 +131,24 @@ describe("watchdog timer", () => {
     await useTerminalStore.getState().clearPairedInfo();
     await vi.advanceTimersByTimeAsync(180_000);
     expect(backend.requests).toHaveLength(2);
+  });
+
+  it.each([
+    ["its id", { id: undefined }],
+    ["its business", { businessId: 0 }],
+    ["its branch", { branchId: undefined }],
+  ])("makes no check, and says nothing, while the record lacks %s", async (_, lacking) => {
+    const errorToast = vi.spyOn(toast, "error").mockImplementation(() => "");
+    vi.useFakeTimers();
+    const backend = installBackend();
+    await pairTerminal();
+    const record = { ...useTerminalStore.getState().terminalData, ...lacking } as TerminalData;
+    await useTerminalStore.getState().setPairedInfo("device-token", record);
+
+    renderHook(() => useTerminalWatchdog());
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(backend.requests).toEqual([]);
+    expect(errorToast).not.toHaveBeenCalled();
   });
 
   it("makes no check while unpaired", async () => {

@@ -7,6 +7,7 @@ import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { getTerminalStanding } from "@/data/terminal/service";
+import { isUsableTerminal } from "./guards";
 
 export const WATCHDOG_INTERVAL_MS = 60_000;
 
@@ -20,7 +21,9 @@ async function unpairLocally(message: string): Promise<void> {
 
 export async function checkTerminal(): Promise<void> {
   const terminal = useTerminalStore.getState().terminalData;
-  if (!terminal) return;
+  // A record without its ids has nothing to ask about: the gate shows the pairing screen,
+  // whose new pairing replaces it.
+  if (!isUsableTerminal(terminal)) return;
   try {
     const standing = await getTerminalStanding(supabase, terminal.id);
     if (standing.kind === "gone") {

@@ -24,7 +24,8 @@ export interface FakeResponse {
   headers?: Record<string, string>;
 }
 
-type Answer = FakeResponse | ((request: RecordedRequest) => FakeResponse);
+// A fixed answer, or one made for each request (which may throw, as a failed fetch does).
+export type Answer = FakeResponse | ((request: RecordedRequest) => FakeResponse);
 type UrlMatcher = string | RegExp | ((url: string) => boolean);
 
 interface Route {

@@ -8,7 +8,7 @@ import { afterEach, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
-import { createFetchFake, TEST_BACKEND_URL, type FakeResponse } from "./fetch-fake";
+import { createFetchFake, TEST_BACKEND_URL, type Answer, type FakeResponse } from "./fetch-fake";
 import { queryClient } from "@/app/query-client";
 import { createAppRouter } from "@/app/router";
 
@@ -61,7 +61,7 @@ export function renderWithQueries(ui: ReactNode) {
 export interface TerminalBackend {
   openShift?: number;
   // Replaces the open-shift lookup's answer.
-  shiftLookup?: FakeResponse;
+  shiftLookup?: Answer;
   requireCashSession?: FakeResponse;
   modules?: { plugin_code: string; is_active: boolean }[];
   pendingTasks?: number;

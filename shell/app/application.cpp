@@ -54,6 +54,10 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
   options.developer_tools = true;
 #endif
   options.data_directory = (app_data_dir(app->context_.config.identifier) / "webview").string();
+  const WindowIcon& icon = app->context_.icon;
+  options.icon_width = icon.width;
+  options.icon_height = icon.height;
+  options.icon_rgba.assign(icon.rgba.begin(), icon.rgba.end());
 
   auto window = parts.create_window(window_config, app->window_callbacks(), options);
   if (!window) return window.failure();

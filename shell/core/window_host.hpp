@@ -3,11 +3,13 @@
 // platform layer (shell/platform/) implements it; everything else in the shell is written
 // against this interface and tested without a display.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/core/asset_protocol.hpp"
 #include "shell/core/config.hpp"
@@ -53,6 +55,10 @@ struct WindowHostOptions {
   Automation automation = Automation::Off;
   bool developer_tools = false;
   std::string data_directory;  // persistent web storage (local storage of the page)
+  // The window's icon as 8-bit RGBA rows, none when empty.
+  int icon_width = 0;
+  int icon_height = 0;
+  std::vector<std::uint8_t> icon_rgba;
 };
 
 class WindowHost {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/core/asset_protocol.hpp"
+#include "shell/core/script_dialog.hpp"
 #include "shell/core/window_host.hpp"
 #include "shell/platform/gobject_ptr.hpp"
 
@@ -105,10 +106,21 @@ class GtkWindowHost final : public WindowHost {
     connect_owned(content_manager_.get(), "script-message-with-reply-received::qvBridge",
                   G_CALLBACK(&GtkWindowHost::on_script_message));
 
+    // One document that stays open all day: no cache of other pages' resources, no page kept
+    // for going back, none of a browser's media or 3D features.
+    webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     GObjectPtr<WebKitSettings> settings(webkit_settings_new());
     webkit_settings_set_enable_developer_extras(settings.get(),
                                                 options_.developer_tools ? TRUE : FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    webkit_settings_set_enable_page_cache(settings.get(), FALSE);
+    webkit_settings_set_enable_webgl(settings.get(), FALSE);
+    webkit_settings_set_enable_webaudio(settings.get(), FALSE);
+    webkit_settings_set_enable_media(settings.get(), FALSE);
+    // Flat forms and lists draw as fast in software; setting up the GPU path delays the first
+    // paint and keeps its buffers and threads in the web process.
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     const bool automated = options_.automation == Automation::On;
     if (automated) {
@@ -124,12 +136,17 @@ class GtkWindowHost final : public WindowHost {
     connect_widget(web_view_, "decide-policy", G_CALLBACK(&GtkWindowHost::on_decide_policy));
     connect_widget(web_view_, "close", G_CALLBACK(&GtkWindowHost::on_view_close));
     connect_widget(web_view_, "load-changed", G_CALLBACK(&GtkWindowHost::on_load_changed));
+    connect_widget(web_view_, "web-process-terminated",
+                   G_CALLBACK(&GtkWindowHost::on_web_process_terminated));
+    connect_widget(web_view_, "script-dialog", G_CALLBACK(&GtkWindowHost::on_script_dialog));
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+    title_ = config.title;
     gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<gint>(config.width),
                                 static_cast<gint>(config.height));
     gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable ? TRUE : FALSE);
+    set_icon();
     gtk_container_add(GTK_CONTAINER(window_), web_view_);
     connect_widget(window_, "delete-event", G_CALLBACK(&GtkWindowHost::on_delete_event));
     connect_widget(window_, "destroy", G_CALLBACK(&GtkWindowHost::on_window_destroyed));
@@ -149,8 +166,8 @@ class GtkWindowHost final : public WindowHost {
   }
 
   void load(std::string_view url) override {
-    const std::string address(url);
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_), address.c_str());
+    start_url_ = url;
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_), start_url_.c_str());
   }
 
   void evaluate(std::string script) override {
@@ -213,6 +230,85 @@ class GtkWindowHost final : public WindowHost {
   // For widgets, whose handlers go with them when the window is destroyed.
   void connect_widget(GtkWidget* widget, const char* signal, GCallback callback) {
     g_signal_connect(widget, signal, callback, this);
+  }
+
+  void set_icon() {
+    const auto size = static_cast<std::size_t>(options_.icon_width) *
+                      static_cast<std::size_t>(options_.icon_height) * 4U;
+    if (size == 0 || options_.icon_rgba.size() != size) return;
+    GBytes* pixels = g_bytes_new(options_.icon_rgba.data(), options_.icon_rgba.size());
+    GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                         options_.icon_width, options_.icon_height,
+                                                         options_.icon_width * 4));
+    g_bytes_unref(pixels);
+    gtk_window_set_icon(GTK_WINDOW(window_), icon.get());
+  }
+
+  // A dead web process leaves a frozen picture that ignores every click: the app starts again
+  // from its first address, and the start-up gate sends the terminal where it belongs.
+  static void on_web_process_terminated(WebKitWebView* view,
+                                        WebKitWebProcessTerminationReason reason,
+                                        gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    const char* cause = reason == WEBKIT_WEB_PROCESS_CRASHED ? "it crashed"
+                        : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                            ? "it ran out of memory"
+                            : "it was ended";
+    g_warning("The web view's process ended (%s); reloading %s", cause, self->start_url_.c_str());
+    webkit_web_view_load_uri(view, self->start_url_.c_str());
+  }
+
+  static ScriptDialogKind dialog_kind(WebKitScriptDialogType type) {
+    switch (type) {
+      case WEBKIT_SCRIPT_DIALOG_ALERT:
+        return ScriptDialogKind::Alert;
+      case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        return ScriptDialogKind::Prompt;
+      case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        return ScriptDialogKind::BeforeUnload;
+      case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      default:
+        return ScriptDialogKind::Confirm;
+    }
+  }
+
+  // The page's alert, confirm and prompt boxes as the program's own dialogs, modal to the
+  // window, in place of WebKit's English ones titled with the page's address.
+  static gboolean on_script_dialog(WebKitWebView* /*view*/, WebKitScriptDialog* dialog,
+                                   gpointer self_pointer) {
+    auto* self = static_cast<GtkWindowHost*>(self_pointer);
+    const ScriptDialogKind kind = dialog_kind(webkit_script_dialog_get_dialog_type(dialog));
+    const ScriptDialogLayout layout = script_dialog_layout(kind, self->title_);
+    GtkWidget* box = gtk_message_dialog_new(
+        self->window_ != nullptr ? GTK_WINDOW(self->window_) : nullptr,
+        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        kind == ScriptDialogKind::Alert ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+        "%s", webkit_script_dialog_get_message(dialog));
+    gtk_window_set_title(GTK_WINDOW(box), layout.title.c_str());
+    for (const auto& button : layout.buttons) {
+      gtk_dialog_add_button(GTK_DIALOG(box), button.label.c_str(),
+                            button.accepts ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    GtkWidget* entry = nullptr;
+    if (layout.has_text_field) {
+      entry = gtk_entry_new();
+      gtk_entry_set_text(GTK_ENTRY(entry), webkit_script_dialog_prompt_get_default_text(dialog));
+      gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+      gtk_box_pack_end(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), entry,
+                       FALSE, FALSE, 0);
+      gtk_widget_show(entry);
+    }
+    const bool accepted = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_OK;
+    if (entry != nullptr) {
+      // A cancelled prompt answers null, as a browser's does.
+      if (accepted)
+        webkit_script_dialog_prompt_set_text(dialog, gtk_entry_get_text(GTK_ENTRY(entry)));
+    } else if (kind != ScriptDialogKind::Alert) {
+      webkit_script_dialog_confirm_set_confirmed(dialog, accepted ? TRUE : FALSE);
+    }
+    gtk_widget_destroy(box);
+    return TRUE;
   }
 
   static void on_asset_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
@@ -320,16 +416,33 @@ class GtkWindowHost final : public WindowHost {
   WindowHostOptions options_;
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
+  std::string title_;
+  std::string start_url_;
   GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list until destroyed
   GtkWidget* web_view_ = nullptr;  // owned by the window
   std::vector<std::pair<gpointer, gulong>> owned_signal_handlers_;
 };
+
+// Without a session bus address in the environment (a kiosk session, a virtual display),
+// every part that wants the bus runs `dbus-launch --autolaunch` to find it: GTK, then WebKit
+// once per process it starts, each a new program before the page can load. Finding it once
+// and handing the address down leaves a single lookup. Such a session has no screen reader
+// either (one would have registered on the session's bus), so GTK's accessibility bridge,
+// which would start an accessibility bus and wait for it, is left off.
+void share_session_bus_address() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  g_setenv("NO_AT_BRIDGE", "1", FALSE);
+  g_setenv("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent-a11y-bus", FALSE);
+  const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
+}
 
 }  // namespace
 
 Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config,
                                                        WindowCallbacks callbacks,
                                                        const WindowHostOptions& options) {
+  share_session_bus_address();
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     return fail("cannot open a display: the window system is not available");
   }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,8 +156,21 @@ int main(int argc, char** argv) {
     if (files.empty()) throw std::runtime_error("no files in " + root.string());
     const Index index = build_index(files);
 
-    std::ofstream out(argv[2], std::ios::binary);
-    write_source(files, index, argv[3], out);
+    std::ostringstream source;
+    write_source(files, index, argv[3], source);
+    // The same pack leaves the file as it was, so its large object is not compiled and the
+    // programs are not linked again for a rebuilt but unchanged front end.
+    const fs::path output = argv[2];
+    const std::string text = std::move(source).str();
+    if (fs::exists(output)) {
+      const auto current = read_file(output);
+      if (std::equal(
+              current.begin(), current.end(), text.begin(), text.end(),
+              [](std::uint8_t byte, char c) { return byte == static_cast<std::uint8_t>(c); }))
+        return 0;
+    }
+    std::ofstream out(output, std::ios::binary);
+    out << text;
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
   } catch (const std::exception& error) {
     std::cerr << "asset-pack: " << error.what() << "\n";

@@ -16,6 +16,7 @@ import {
 import { Button } from "@/ui/button";
 import { Separator } from "@/ui/separator";
 import { useSidebar } from "@/ui/sidebar";
+import { BrandLogo } from "./brand-logo";
 
 export function AppHeader() {
   const { businessId, branchId } = useRouteContext({ from: "/dashboard" });
@@ -41,7 +42,7 @@ export function AppHeader() {
       <Breadcrumb className="hidden sm:block">
         <BreadcrumbList>
           <BreadcrumbItem>
-            <img src="/brand/logo-horizontal-2-blue.svg" alt="Quelvora" className="h-7" />
+            <BrandLogo />
           </BreadcrumbItem>
           {places.map((place) => (
             <Fragment key={place}>

@@ -22,10 +22,9 @@ describe("dashboard frame", () => {
     await frameShown();
 
     const header = within(await screen.findByRole("banner"));
-    expect(header.getByAltText("Quelvora")).toHaveAttribute(
-      "src",
-      "/brand/logo-horizontal-2-blue.svg",
-    );
+    // The brand is drawn and set as text, never a picture whose words need a font.
+    expect(header.getByRole("img", { name: "Quelvora POS" })).toHaveTextContent("QuelvoraPOS");
+    expect(header.queryByText("R")).toBeNull();
     expect(header.getAllByRole("link", { hidden: true }).map((item) => item.textContent)).toEqual([
       "Kiosco Sol",
       "Centro",

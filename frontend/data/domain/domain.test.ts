@@ -12,7 +12,6 @@ import {
   getUnitAbbreviation,
   getUnitLabel,
   parseTstzRange,
-  parseTypedAmount,
   paymentMethodLabels,
 } from ".";
 
@@ -43,22 +42,6 @@ describe("money", () => {
     [-150050, 2, `-$${NBSP}1.500,50`],
   ])("formatCurrency(%s, %s)", (cents, digits, expected) => {
     expect(formatCurrency(cents, digits)).toBe(expected);
-  });
-
-  it.each([
-    ["12,5", 1250],
-    ["1500", 150000],
-    [" 0,99 ", 99],
-    ["1.2345", 123],
-    ["1,005", 101],
-    ["1,15", 115],
-    ["0", 0],
-    ["1,2,3", null],
-    ["", null],
-    ["abc", null],
-    ["12abc", null],
-  ])("parseTypedAmount(%j)", (text, expected) => {
-    expect(parseTypedAmount(text)).toBe(expected);
   });
 
   it.each([

@@ -12,21 +12,6 @@ export function pesosToCents(pesos: number): number {
   return roundToCents(pesos * 100);
 }
 
-// A number typed in a text field: the first "," is the decimal point ("12,5" is 12.5). Null
-// when the text is empty or not a number.
-export function parseTypedNumber(text: string): number | null {
-  const normalized = text.replace(",", ".").trim();
-  if (normalized === "") return null;
-  const value = Number(normalized);
-  return Number.isFinite(value) ? value : null;
-}
-
-// A typed amount of pesos as whole cents, or null when the text is not a number.
-export function parseTypedAmount(text: string): number | null {
-  const value = parseTypedNumber(text);
-  return value === null ? null : pesosToCents(value);
-}
-
 const currencyFormats = new Map<number, Intl.NumberFormat>();
 
 // Cents as ARS in the es-AR form ("$ 1.501", with a no-break space after the sign), with

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { MoneyInputError } from "./money-input";
 import {
-  parseQuantityInput,
+  parseTypedNumber,
   parseScaledQuantityInput,
   quantityInputError,
   quantityToInput,
@@ -24,8 +24,8 @@ describe("typed quantities", () => {
     ["1,2,3", null],
     ["1e3", null],
     ["12abc", null],
-  ])("parseQuantityInput(%j) is %s", (text, expected) => {
-    expect(parseQuantityInput(text)).toBe(expected);
+  ])("parseTypedNumber(%j) is %s", (text, expected) => {
+    expect(parseTypedNumber(text)).toBe(expected);
   });
 
   it.each([
@@ -50,7 +50,7 @@ describe("typed quantities", () => {
     [-0.25, "-0,25"],
   ])("quantityToInput(%s) is %j and reads back", (value, text) => {
     expect(quantityToInput(value)).toBe(text);
-    expect(parseQuantityInput(text)).toBe(value);
+    expect(parseTypedNumber(text)).toBe(value);
   });
 
   it.each([

@@ -18,7 +18,7 @@ export function quantityInputError(text: string): string | null {
 
 const signed = (negative: boolean, value: number) => (negative && value !== 0 ? -value : value);
 
-export function parseQuantityInput(text: string): number | null {
+export function parseTypedNumber(text: string): number | null {
   const quantity = readQuantity(text);
   if (!quantity) return null;
   return signed(quantity.negative, Number(`${quantity.whole || "0"}.${quantity.fraction || "0"}`));
