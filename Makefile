@@ -1,10 +1,18 @@
-# The two commands of the README: `make run` and `make test`. Both install what a fresh
-# Debian 12 machine lacks first (scripts/setup.sh), then build once.
+# The two commands of the README, `make run` and `make test`, and the fast loop beside them.
+# Each installs what a fresh Debian 12 machine lacks first (scripts/setup.sh), then builds the
+# default preset of CMakePresets.json once. `make help` lists the targets.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test tidy deps frontend configure native program
+.PHONY: help run test unit e2e tidy deps frontend configure native program
+
+help:
+	@echo "make run     build and start the program (with the demo backend unless one is configured)"
+	@echo "make test    every test layer, as CI runs it"
+	@echo "make unit    formatting, front-end checks and unit tests, native unit tests"
+	@echo "make e2e     the end-to-end journeys under a virtual display"
+	@echo "make tidy    clang-tidy over the C++ sources (minutes; not part of make test)"
+	@echo "make native  build the front end and the program only"
 
 deps:
 	scripts/setup.sh
@@ -14,8 +22,7 @@ frontend: deps
 
 # A configured build folder re-runs CMake by itself when a CMakeLists.txt changes.
 configure: frontend
-	@test -f $(BUILD_DIR)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DQV_TEST_BUILD=ON
+	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake --preset default -B $(BUILD_DIR)
 
 native: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -28,7 +35,13 @@ run: program
 	scripts/run.sh $(BUILD_DIR)
 
 test: native
-	scripts/test.sh $(BUILD_DIR)
+	JOBS=$(JOBS) scripts/test.sh all $(BUILD_DIR)
+
+unit: native
+	JOBS=$(JOBS) scripts/test.sh unit $(BUILD_DIR)
+
+e2e: native
+	scripts/test.sh e2e $(BUILD_DIR)
 
 tidy: native
 	scripts/tidy.sh $(BUILD_DIR)

@@ -3,6 +3,7 @@ import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vite";
+import { STAND_IN_ORIGIN } from "./e2e/backend/port";
 
 const frontendRoot = fileURLToPath(new URL("./frontend", import.meta.url));
 
@@ -26,7 +27,7 @@ export default defineConfig({
     // Build-time settings for tests: the backend is the loopback address the fetch fake
     // answers for; nothing real is ever reached.
     env: {
-      VITE_SUPABASE_URL: "http://127.0.0.1:54321",
+      VITE_SUPABASE_URL: STAND_IN_ORIGIN,
       VITE_SUPABASE_ANON_KEY: "test-anon-key",
     },
     // The front end runs in a DOM; the test backend is a Node server and gets no DOM set-up.

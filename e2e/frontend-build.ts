@@ -9,8 +9,7 @@ const repositoryRoot = path.resolve(import.meta.dirname, "..");
 export const distDir = path.join(repositoryRoot, "dist");
 
 /** The backend address the front end is built with when none is configured. */
-export const STAND_IN_PORT = 54321;
-export const STAND_IN_ORIGIN = `http://127.0.0.1:${STAND_IN_PORT}`;
+export { STAND_IN_ORIGIN, STAND_IN_PORT } from "./backend/port";
 
 /** Whether the build talks to a configured backend instead of the stand-in (as backend-settings.sh decides). */
 export function buildUsesConfiguredBackend(): boolean {

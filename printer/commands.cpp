@@ -54,39 +54,32 @@ shell::Plugin thermal_printer_init(std::function<SpoolerAccess()> spooler) {
   plugin.name = "thermal-printer";
 
   plugin.setup = [slot, spooler = std::move(spooler)]() -> Status {
-    Result<ThermalPrinter> printer = create_thermal_printer(spooler());
-    if (!printer) return printer.failure();
-    slot->printer.emplace(std::move(*printer));
+    QV_TRY_ASSIGN(auto printer, create_thermal_printer(spooler()));
+    slot->printer.emplace(std::move(printer));
     return {};
   };
 
-  plugin.commands.push_back({"print_thermal_printer", shell::Execution::Worker,
-                             [slot](const CommandCall& call) -> Result<Json> {
-                               Result<PrintJobRequest> request =
-                                   read_argument(call, "printJobRequest", read_print_job);
-                               if (!request) return request.failure();
-                               Result<const ThermalPrinter*> printer = service(*slot);
-                               if (!printer) return printer.failure();
-                               return null_reply((*printer)->print_job(*request));
-                             }});
+  plugin.commands.push_back(
+      {"print_thermal_printer", shell::Execution::Worker,
+       [slot](const CommandCall& call) -> Result<Json> {
+         QV_TRY_ASSIGN(auto request, read_argument(call, "printJobRequest", read_print_job));
+         QV_TRY_ASSIGN(auto printer, service(*slot));
+         return null_reply(printer->print_job(request));
+       }});
 
   plugin.commands.push_back({"list_thermal_printers", shell::Execution::Worker,
                              [slot](const CommandCall&) -> Result<Json> {
-                               Result<const ThermalPrinter*> printer = service(*slot);
-                               if (!printer) return printer.failure();
-                               auto printers = (*printer)->list_printers();
-                               if (!printers) return printers.failure();
-                               return printers_to_json(*printers);
+                               QV_TRY_ASSIGN(auto printer, service(*slot));
+                               QV_TRY_ASSIGN(auto printers, printer->list_printers());
+                               return printers_to_json(printers);
                              }});
 
   plugin.commands.push_back({"test_thermal_printer", shell::Execution::Worker,
                              [slot](const CommandCall& call) -> Result<Json> {
-                               Result<TestPrintRequest> request =
-                                   read_argument(call, "printTestRequest", read_test_print_request);
-                               if (!request) return request.failure();
-                               Result<const ThermalPrinter*> printer = service(*slot);
-                               if (!printer) return printer.failure();
-                               return null_reply((*printer)->print_test_page(*request));
+                               QV_TRY_ASSIGN(auto request, read_argument(call, "printTestRequest",
+                                                                         read_test_print_request));
+                               QV_TRY_ASSIGN(auto printer, service(*slot));
+                               return null_reply(printer->print_test_page(request));
                              }});
 
   return plugin;

@@ -2,19 +2,21 @@
 
 #include <string>
 
+#include "common/log.hpp"
 #include "printer/commands_esc_pos/document.hpp"
 #include "printer/desktop_printers/printers.hpp"
 #include "printer/test_page/test_page.hpp"
-#include "shell/core/log.hpp"
 
 namespace qv::printer {
 namespace {
 
+// This service is the one layer that logs the printer's failures: the renderer and the spooler
+// below it return theirs unlogged.
 constexpr std::string_view kLogTarget = "printer::desktop";
 
 Status send(const SpoolerAccess& spooler, std::string_view printer, const Bytes& bytes) {
   Status printed = spooler.print_raw_data(printer, bytes);
-  if (!printed) log::error(kLogTarget, "Error printing raw data: " + printed.error());
+  if (!printed) log::error(kLogTarget, "Error printing raw data: ", printed.error());
   return printed;
 }
 
@@ -30,7 +32,7 @@ SpoolerAccess platform_spooler() {
 Status ThermalPrinter::print_job(const PrintJobRequest& request) const {
   Result<Bytes> document = generate_document(request);
   if (!document) {
-    log::error(kLogTarget, "Error generating document: " + document.error());
+    log::error(kLogTarget, "Error generating document: ", document.error());
     return document.failure();
   }
   return send(spooler_, request.printer, *document);
@@ -49,7 +51,7 @@ Result<std::vector<PrinterInfo>> ThermalPrinter::list_printers() const {
 Status ThermalPrinter::print_test_page(const TestPrintRequest& request) const {
   Result<Bytes> page = generate_test_document(request);
   if (!page) {
-    log::error(kLogTarget, "Error generating test document: " + page.error());
+    log::error(kLogTarget, "Error generating test document: ", page.error());
     return page.failure();
   }
   return send(spooler_, request.printer_info.printer, *page);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

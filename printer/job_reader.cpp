@@ -230,7 +230,7 @@ Status read(const Value& json, std::vector<T>& out) {
   out.reserve(json.size());
   for (std::size_t i = 0; i < json.size(); ++i) {
     T value{};
-    if (Status status = read(json.at(i), value); !status) return status;
+    QV_TRY(read(json.at(i), value));
     out.push_back(std::move(value));
   }
   return {};
@@ -372,7 +372,7 @@ Status read_field(const Value& record, std::size_t index, const Field<T>& field)
       return {};
     }
     typename T::value_type inner{};
-    if (Status status = read(*value, inner); !status) return status;
+    QV_TRY(read(*value, inner));
     *field.out = std::move(inner);
     return {};
   } else {
@@ -520,7 +520,7 @@ Status read_section_kind(const Value& record, std::size_t index, PrintSection& o
   if constexpr (Index < std::variant_size_v<PrintSection>) {
     if (index != Index) return read_section_kind<Index + 1>(record, index, out);
     std::variant_alternative_t<Index, PrintSection> value{};
-    if (Status status = read(record, value); !status) return status;
+    QV_TRY(read(record, value));
     out = std::move(value);
     return {};
   } else {
@@ -573,7 +573,7 @@ Status read(const Value& json, TestPrintRequest& out) {
 template <typename T, typename Value>
 Result<T> read_top(const Value& json) {
   T value{};
-  if (Status status = read(json, value); !status) return status.failure();
+  QV_TRY(read(json, value));
   return value;
 }
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/result.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

@@ -9,8 +9,10 @@ if grep -q -s '^VITE_SUPABASE_URL=' .env .env.production; then
   echo "QV_DEMO_BACKEND=0"
   exit 0
 fi
-port=${QV_BACKEND_PORT:-54321}
-anon_key=$(npx tsx -e 'import { ANON_KEY } from "./e2e/backend/auth.ts"; console.log(ANON_KEY);')
+# The anonymous key and the default port come from the stand-in's own sources, in one tsx call.
+read -r anon_key default_port < <(npx tsx -e 'import { ANON_KEY } from "./e2e/backend/auth.ts";
+import { STAND_IN_PORT } from "./e2e/backend/port.ts"; console.log(ANON_KEY, STAND_IN_PORT);')
+port=${QV_BACKEND_PORT:-$default_port}
 echo "QV_DEMO_BACKEND=1"
 echo "QV_BACKEND_PORT=$port"
 echo "VITE_SUPABASE_URL=http://127.0.0.1:$port"

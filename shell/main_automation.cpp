@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/app_data.hpp"
 #include "shell/app/run.hpp"
-#include "shell/core/paths.hpp"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string percent_encoded(std::string_view text) {
 
 qv::shell::AppContext automation_context() {
   qv::shell::AppContext context = qv::shell::build_context();
-  const std::string data_folder = qv::shell::app_data_dir(context.config.identifier).string();
+  const std::string data_folder = qv::app_data_folder().string();
   context.config.updater.endpoints = {
       "https://127.0.0.1:" + std::to_string(QV_AUTOMATION_UPDATER_PORT) +
       "/updater.json?data=" + percent_encoded(data_folder)};

@@ -1,3 +1,4 @@
+import { STAND_IN_PORT } from "./port";
 import { startBackend } from "./server";
 
 /**
@@ -5,7 +6,7 @@ import { startBackend } from "./server";
  * environment variable QV_BACKEND_PORT); prints what a terminal needs to connect and sign in.
  */
 async function main(): Promise<void> {
-  const port = Number(process.argv[2] ?? process.env.QV_BACKEND_PORT ?? 54321);
+  const port = Number(process.argv[2] ?? process.env.QV_BACKEND_PORT ?? STAND_IN_PORT);
   if (!Number.isInteger(port) || port < 0 || port > 65535) {
     console.error(`Puerto inválido: ${process.argv[2] ?? process.env.QV_BACKEND_PORT}`);
     process.exitCode = 2;

@@ -7,6 +7,7 @@ import { ApiError } from "./dialect/errors";
 import { handleTable, parsePrefer, type RestResponse, rpcResponse } from "./dialect/rest";
 import type { Row } from "./dialect/schema";
 import { edgeFunctions, Uploads } from "./functions";
+import { STAND_IN_PORT } from "./port";
 import { Realtime } from "./realtime";
 import { functions } from "./rpc";
 import { callRpc, type RpcContext } from "./rpc/registry";
@@ -43,7 +44,7 @@ export interface Backend {
 }
 
 export interface BackendOptions {
-  /** The loopback port to listen on; 0 picks a free one. Default 54321. */
+  /** The loopback port to listen on; 0 picks a free one. Default STAND_IN_PORT. */
   port?: number;
 }
 
@@ -259,7 +260,7 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
   server.on("upgrade", (request, socket, head) => realtime.upgrade(request, socket, head));
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
-    server.listen(options.port ?? 54321, "127.0.0.1", resolve);
+    server.listen(options.port ?? STAND_IN_PORT, "127.0.0.1", resolve);
   });
   const port = (server.address() as AddressInfo).port;
   baseUrl = `http://127.0.0.1:${port}`;

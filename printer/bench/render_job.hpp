@@ -9,9 +9,8 @@
 namespace qv::printer::bench {
 
 inline Result<Bytes> render_job_text(std::string_view text) {
-  Result<PrintJobRequest> job = read_print_job_text(text);
-  if (!job) return job.failure();
-  return generate_document(*job);
+  QV_TRY_ASSIGN(auto job, read_print_job_text(text));
+  return generate_document(job);
 }
 
 }  // namespace qv::printer::bench

@@ -191,7 +191,7 @@ Result<Bytes> generate_document(const PrintJobRequest& request) {
   escpos::code_table(out, request.options.code_page.code_page);
   Renderer renderer(request, out);
   for (const PrintSection& section : request.sections) {
-    if (Status status = std::visit(renderer, section); !status) return status.failure();
+    QV_TRY(std::visit(renderer, section));
     if (out.size() > kMaxDocumentBytes) return document_too_large(kMaxDocumentBytes);
   }
 

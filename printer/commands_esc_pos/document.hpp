@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/bytes.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

@@ -245,9 +245,7 @@ Status render_table(const Table& table, int chars_per_line, const EncodingSettin
 Result<Bytes> render_table(const Table& table, int chars_per_line,
                            const EncodingSettings& settings) {
   Bytes out;
-  if (Status status = render_table(table, chars_per_line, settings, out); !status) {
-    return status.failure();
-  }
+  QV_TRY(render_table(table, chars_per_line, settings, out));
   return out;
 }
 

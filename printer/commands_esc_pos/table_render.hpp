@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/bytes.hpp"
 #include "printer/commands_esc_pos/encoding/encoding.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

@@ -1,46 +1,24 @@
 #include "printer/desktop_printers/directory_spooler.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "common/app_data.hpp"
+#include "common/file.hpp"
 #include "printer/desktop_printers/printer_table.hpp"
 #include "printer/desktop_printers/utf16.hpp"
 
 namespace qv::printer {
 namespace {
-
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&&) = delete;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  // Closes now and reports the result: a late write error may only show up here.
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_ = -1;
-};
 
 // The Windows spooler's wording of the codes this spool reports of its own.
 std::string_view message_of(std::uint32_t code) {
@@ -56,18 +34,6 @@ std::string_view message_of(std::uint32_t code) {
   }
 }
 
-std::filesystem::path home_folder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  std::array<char, 4096> scratch{};
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
-      found != nullptr) {
-    return found->pw_dir;
-  }
-  return "/";
-}
-
 std::uint32_t next_job_id() {
   static std::atomic<std::uint32_t> counter{0};
   std::uint32_t id = ++counter;
@@ -76,18 +42,6 @@ std::uint32_t next_job_id() {
 }
 
 }  // namespace
-
-std::filesystem::path application_data_folder() {
-  // The XDG rules ignore a relative XDG_DATA_HOME.
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  std::filesystem::path base;
-  if (data_home != nullptr && std::filesystem::path(data_home).is_absolute()) {
-    base = data_home;
-  } else {
-    base = home_folder() / ".local" / "share";
-  }
-  return base / "com.quelvora.pos";
-}
 
 struct DirectorySpooler::Printer {
   std::u16string name;
@@ -149,14 +103,8 @@ bool DirectorySpooler::load_printers(std::vector<Printer>& printers) {
     return fail_with_errno(errno);
   }
   std::string text;
-  std::array<char, 4096> chunk{};
-  for (;;) {
-    const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return fail_with_errno(errno);
-    if (count == 0) break;
-    text.append(chunk.data(), static_cast<std::size_t>(count));
-  }
+  if (const std::error_code error = read_all(file.get(), text))
+    return fail_with_errno(error.value());
 
   const auto invalid = [&](std::string_view why) {
     return fail_with(kErrorInvalidData,
@@ -277,16 +225,11 @@ bool DirectorySpooler::write_printer(SpoolerHandle handle, std::span<const std::
   Session* session = find_session(handle, /*needs_document=*/true);
   if (session == nullptr) return false;
   Document& document = *session->document;
-  while (written < bytes.size()) {
-    const std::span<const std::uint8_t> rest = bytes.subspan(written);
-    const ssize_t count = ::write(document.file.get(), rest.data(), rest.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      document.failed = true;
-      return fail_with_errno(errno);
-    }
-    written += static_cast<std::uint32_t>(count);
+  if (const std::error_code error = write_all(document.file.get(), bytes)) {
+    document.failed = true;
+    return fail_with_errno(error.value());
   }
+  written = static_cast<std::uint32_t>(bytes.size());
   return true;
 }
 
@@ -320,7 +263,7 @@ bool DirectorySpooler::close_printer(SpoolerHandle handle) {
 }
 
 std::unique_ptr<Spooler> make_platform_spooler() {
-  return std::make_unique<DirectorySpooler>(application_data_folder());
+  return std::make_unique<DirectorySpooler>(app_data_folder());
 }
 
 }  // namespace qv::printer

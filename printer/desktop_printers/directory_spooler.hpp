@@ -30,9 +30,6 @@
 
 namespace qv::printer {
 
-// $XDG_DATA_HOME (or ~/.local/share) + "/com.quelvora.pos".
-std::filesystem::path application_data_folder();
-
 inline constexpr std::string_view kPrintersFileName = "printers.json";
 
 class DirectorySpooler final : public Spooler {

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "common/log.hpp"
 #include "printer/desktop_printers/printer_record.hpp"
 #include "printer/desktop_printers/spooler.hpp"
 #include "printer/desktop_printers/spooler_handles.hpp"
 #include "printer/desktop_printers/utf16.hpp"
-#include "shell/core/log.hpp"
 
 namespace qv::printer {
 namespace {
@@ -62,58 +62,32 @@ Result<std::vector<PrinterInfo>> get_printers_info(Spooler& spooler) {
   for (std::size_t index = 0; index < listed.count; ++index) {
     printers.push_back(to_printer_info(spooler.printer_record(buffer, index)));
   }
-  log::debug(kLogTarget, "Found " + std::to_string(printers.size()) + " printers");
-  log::debug(kLogTarget, "Printers: " + describe_list(printers));
+  log::debug(kLogTarget, "Found ", printers.size(), " printers");
+  if (log::listening()) log::debug(kLogTarget, "Printers: ", describe_list(printers));
   return printers;
 }
 
 Status print_raw_data(Spooler& spooler, std::string_view printer_name,
                       std::span<const std::uint8_t> bytes) {
   const std::string name = quoted(printer_name);
-  log::debug(kLogTarget, "Sending raw data to printer " + name + " (" +
-                             std::to_string(bytes.size()) + " bytes)");
-
-  auto printer = OpenedPrinter::open(spooler, to_utf16(printer_name));
-  if (!printer) {
-    log::error(kLogTarget, "Error opening printer " + name + ": " + printer.error());
-    return printer.failure();
-  }
-  log::debug(kLogTarget, "Printer " + name + " opened");
-
-  auto document =
-      OpenedDocument::start(std::move(*printer), DocumentInfo{u"Raw Print Job", u"RAW"});
-  if (!document) {
-    log::error(kLogTarget, "Error starting document on printer " + name + ": " + document.error());
-    return document.failure();
-  }
-  log::debug(kLogTarget, "Started print job " + std::to_string(document->job_id()));
-
-  auto page = OpenedPage::start(std::move(*document));
-  if (!page) {
-    log::error(kLogTarget, "Error starting page on printer " + name + ": " + page.error());
-    return page.failure();
-  }
-
-  const auto written = page->write(bytes);
-  if (!written) {
-    log::error(kLogTarget, "Error writing to printer " + name + ": " + written.error());
-    return written.failure();
-  }
-  log::debug(kLogTarget, "Wrote " + std::to_string(*written) + " bytes to printer " + name);
+  // Failures are returned, not logged: the service that hands them out logs them once.
+  log::debug(kLogTarget, "Sending raw data to printer ", name, " (", bytes.size(), " bytes)");
+  QV_TRY_ASSIGN(OpenedPrinter printer, OpenedPrinter::open(spooler, to_utf16(printer_name)));
+  log::debug(kLogTarget, "Printer ", name, " opened");
+  QV_TRY_ASSIGN(OpenedDocument document,
+                OpenedDocument::start(std::move(printer), DocumentInfo{u"Raw Print Job", u"RAW"}));
+  log::debug(kLogTarget, "Started print job ", document.job_id());
+  QV_TRY_ASSIGN(OpenedPage page, OpenedPage::start(std::move(document)));
+  QV_TRY_ASSIGN(const std::uint32_t written, page.write(bytes));
+  log::debug(kLogTarget, "Wrote ", written, " bytes to printer ", name);
   // A spooler that takes fewer bytes than it was given has lost part of the receipt; that
   // must reach the caller as a failure, not as a printed receipt.
-  if (*written != bytes.size()) {
-    std::string text = "Incomplete write to printer " + name + ": " + std::to_string(*written) +
-                       " of " + std::to_string(bytes.size()) + " bytes accepted";
-    log::error(kLogTarget, text);
-    return fail(std::move(text));
+  if (written != bytes.size()) {
+    return fail("Incomplete write to printer " + name + ": " + std::to_string(written) + " of " +
+                std::to_string(bytes.size()) + " bytes accepted");
   }
-
-  if (Status ended = std::move(*page).end(); !ended) {
-    log::error(kLogTarget, "Error ending document on printer " + name + ": " + ended.error());
-    return ended;
-  }
-  log::debug(kLogTarget, "Successfully completed print job on " + name);
+  QV_TRY(std::move(page).end());
+  log::debug(kLogTarget, "Successfully completed print job on ", name);
   return {};
 }
 

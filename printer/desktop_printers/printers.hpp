@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "printer/printer_info.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

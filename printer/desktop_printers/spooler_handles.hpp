@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "common/result.hpp"
 #include "printer/desktop_printers/spooler.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

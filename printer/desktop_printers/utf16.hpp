@@ -8,7 +8,7 @@
 
 namespace qv::printer {
 
-std::u16string to_utf16(std::string_view utf8);
+std::u16string to_utf16(std::string_view text);
 std::string to_utf8(std::u16string_view utf16);
 
 }  // namespace qv::printer

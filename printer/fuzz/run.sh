@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs each for a bounded time on a seed corpus made here.
-# Usage: run.sh [WORK_DIR]   (QV_FUZZ_SECONDS sets the time per target, 30 by default)
-# Any crash, sanitizer report or leak fails the run; the input is kept in WORK_DIR/artifacts.
+# Runs each fuzzer of the fuzz preset's build for a bounded time on a seed corpus made here.
+# Usage: run.sh [BUILD_DIR]   (the fuzz preset's folder, build-fuzz by default; QV_FUZZ_SECONDS
+# sets the time per target, 30 by default). Build first: cmake --preset fuzz && cmake --build
+# --preset fuzz. Any crash, sanitizer report or leak fails the run; the input is kept in
+# BUILD_DIR/fuzz-run/artifacts.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mkdir -p "${1:-$here/../../build-fuzz}" && cd "${1:-$here/../../build-fuzz}" && pwd)
+build=$(cd "${1:-$here/../../build-fuzz}" && pwd)
+work=$build/fuzz-run
+mkdir -p "$work"
 seconds=${QV_FUZZ_SECONDS:-30}
 convert=$(command -v convert-im6.q16 || command -v convert)
-
-cmake -S "$here" -B "$work/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$work/build" -j "$(nproc)" >/dev/null
 
 # Seeds: a few valid documents and pictures, so the fuzzers start past the first checks.
 seeds=$work/seeds
@@ -45,7 +46,7 @@ for target in job_reader process_image; do
   echo "fuzzing $target for ${seconds}s"
   # A large picture may take seconds to decode and scale under the sanitizers; that is slow,
   # not a fault, so the per-input timeout is generous.
-  "$work/build/fuzz_$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 \
+  "$build/printer/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
     "$corpus" "$seeds/$target" 2>"$work/$target.log" || {
     tail -n 60 "$work/$target.log" >&2

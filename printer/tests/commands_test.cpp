@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/log.hpp"
 #include "printer/commands.hpp"
-#include "shell/core/log.hpp"
 
 namespace qv::printer {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/app_data.hpp"
 #include "shell/core/acl.hpp"
 #include "shell/core/bridge_wire.hpp"
-#include "shell/core/paths.hpp"
 #include "shell/plugins/plugins.hpp"
 #include "shell/scripts/embedded_scripts.hpp"
 
@@ -35,15 +35,14 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
         return fail("plugin " + plugin.name + ": " + ready.error());
     }
   }
-  auto key = generate_bridge_key();
-  if (!key) return key.failure();
+  QV_TRY_ASSIGN(auto key, generate_bridge_key());
 
   auto app = std::make_unique<Application>(std::move(context), parts.create_launcher(),
                                            parts.updater_ca_file);
   const WindowConfig& window_config = app->context_.config.windows.front();
   app->bridge_ = std::make_unique<Bridge>(std::move(plugins), builder.app_handler(),
                                           AccessRules::application_rules(), app->environment_,
-                                          Bridge::Settings{window_config.label, *key});
+                                          Bridge::Settings{window_config.label, key});
   app->bridge_->add_plugin(app_plugin());
   app->bridge_->add_plugin(event_plugin(app->bridge_->events()));
   app->bridge_->add_plugin(resources_plugin());
@@ -53,21 +52,20 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
 #ifndef NDEBUG
   options.developer_tools = true;
 #endif
-  options.data_directory = (app_data_dir(app->context_.config.identifier) / "webview").string();
+  options.data_directory = (app_data_folder() / "webview").string();
   const WindowIcon& icon = app->context_.icon;
   options.icon_width = icon.width;
   options.icon_height = icon.height;
   options.icon_rgba.assign(icon.rgba.begin(), icon.rgba.end());
 
-  auto window = parts.create_window(window_config, app->window_callbacks(), options);
-  if (!window) return window.failure();
-  app->window_ = std::move(window).value();
+  QV_TRY_ASSIGN(auto window, parts.create_window(window_config, app->window_callbacks(), options));
+  app->window_ = std::move(window);
   app->bridge_->attach(*app->window_);
   app->bridge_->add_plugin(window_plugin(*app->bridge_, *app->window_, window_config.title));
 
   // The bridge object exists in the top frame only; frames get the link interception, whose
   // calls find no bridge there and leave the click alone.
-  app->window_->add_user_script(bridge_script(scripts::kBridge, *key, window_config.label),
+  app->window_->add_user_script(bridge_script(scripts::kBridge, key, window_config.label),
                                 ScriptFrames::TopFrameOnly);
   app->window_->add_user_script(std::string(scripts::kLinkInterception), ScriptFrames::AllFrames);
   // The start page "index.html" is what the origin's root serves; loading the root keeps the

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "shell/app/context.hpp"
 #include "shell/app/run.hpp"
 #include "shell/core/bridge.hpp"
 #include "shell/core/builder.hpp"
-#include "shell/core/context.hpp"
 #include "shell/core/resources.hpp"
 #include "shell/core/url_launcher.hpp"
 #include "shell/core/window_host.hpp"

@@ -42,11 +42,3 @@ int run(const ShellParts& parts) {
 }
 
 }  // namespace qv::shell
-
-namespace qv::shell {
-
-AppContext build_context() {
-  return AppContext{app_config(), &embedded_assets(), default_window_icon()};
-}
-
-}  // namespace qv::shell

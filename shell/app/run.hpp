@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/app/context.hpp"
 #include "shell/core/builder.hpp"
-#include "shell/core/context.hpp"
 #include "shell/core/url_launcher.hpp"
 #include "shell/core/window_host.hpp"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "shell/core/log.hpp"
+#include "common/log.hpp"
 
 namespace qv::shell {
 namespace {
@@ -230,14 +230,13 @@ Result<Asset> get_asset(const AssetTable& table, std::string_view path) {
     } else {
       candidate.assign("/index.html");
     }
-    log::debug(kLogTarget, "asset " + missing + " not found; fallback to " += candidate);
+    log::debug(kLogTarget, "asset ", missing, " not found; fallback to ", candidate);
     entry = table.find(candidate);
   }
   if (entry == nullptr) return fail("asset not found: " + std::string(path));
-  auto bytes = decompress(*entry);
-  if (!bytes) return bytes.failure();
-  std::string type = content_type_for(entry->path, *bytes);
-  return Asset{std::move(bytes).value(), std::move(type)};
+  QV_TRY_ASSIGN(auto bytes, decompress(*entry));
+  std::string type = content_type_for(entry->path, bytes);
+  return Asset{std::move(bytes), std::move(type)};
 }
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view url, std::string_view origin) {

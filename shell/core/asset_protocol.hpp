@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "shell/core/asset_table.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::shell {
 

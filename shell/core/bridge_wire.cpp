@@ -2,46 +2,18 @@
 
 #include <charconv>
 
+#include "common/utf8.hpp"
+
 namespace qv::shell {
 namespace {
 
 constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
 
 void append_unicode_escape(std::string& out, char32_t code_point) {
   constexpr std::string_view kHex = "0123456789abcdef";
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code_point >> shift) & 0xFU];
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `text` and its code point, or
-// nullopt: overlong forms, surrogates and values past U+10FFFF are not well formed.
-std::optional<std::pair<std::size_t, char32_t>> decode_utf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) return std::pair<std::size_t, char32_t>{1, lead};
-  if ((lead & 0xE0U) == 0xC0) {
-    length = 2, code_point = lead & 0x1FU, minimum = 0x80;
-  } else if ((lead & 0xF0U) == 0xE0) {
-    length = 3, code_point = lead & 0x0FU, minimum = 0x800;
-  } else if ((lead & 0xF8U) == 0xF0) {
-    length = 4, code_point = lead & 0x07U, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0U) != 0x80) return std::nullopt;
-    code_point = (code_point << 6U) | (next & 0x3FU);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return std::pair<std::size_t, char32_t>{length, code_point};
 }
 
 }  // namespace
@@ -75,15 +47,10 @@ std::string script_string_literal(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  while (!text.empty()) {
-    const auto decoded = decode_utf8(text);
-    if (!decoded) {
-      // One byte at a time, so the sequence after a bad byte is read again on its own.
-      append_unicode_escape(out, kReplacement);
-      text.remove_prefix(1);
-      continue;
-    }
-    const auto [length, code_point] = *decoded;
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    const char32_t code_point = utf8::next_code_point(text, position);
+    const std::string_view sequence = text.substr(start, position - start);
     switch (code_point) {
       case '"':
         out += "\\\"";
@@ -99,14 +66,21 @@ std::string script_string_literal(std::string_view text) {
       case 0x2029:
         append_unicode_escape(out, code_point);
         break;
+      case utf8::kReplacementCharacter:
+        // A replaced part is written as the escape; a real U+FFFD stays as it came.
+        if (sequence == kEncodedReplacement) {
+          out.append(sequence);
+        } else {
+          append_unicode_escape(out, code_point);
+        }
+        break;
       default:
         if (code_point < 0x20) {
           append_unicode_escape(out, code_point);
         } else {
-          out.append(text.substr(0, length));
+          out.append(sequence);
         }
     }
-    text.remove_prefix(length);
   }
   out += '"';
   return out;

@@ -7,9 +7,8 @@
 namespace qv::shell {
 
 Result<Channel> Channel::from_arg(const CommandCall& call, std::string_view name) {
-  auto argument = required_arg(call, name);
-  if (!argument) return argument.failure();
-  const auto id = channel_callback_id(*argument);
+  QV_TRY_ASSIGN(auto argument, required_arg(call, name));
+  const auto id = channel_callback_id(argument);
   if (!id) return fail(invalid_args_message(name, call.command, "expected a channel"));
   return Channel(call.channels, *id);
 }

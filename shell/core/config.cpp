@@ -1,25 +1,22 @@
 #include "shell/core/config.hpp"
 
+#include "common/app_identity.hpp"
 #include "shell/core/build_settings.hpp"
 
 namespace qv::shell {
 
 AppConfig app_config() {
-  const std::string product = "Quelvora Ventas";
-  const std::string version = "0.3.1";
+  const std::string product(app_identity::kProductName);
   return AppConfig{
       .product_name = product,
-      .version = version,
-      .identifier = "com.quelvora.pos",
-      .package_name = product,
-      .package_version = version,
+      .version = std::string(app_identity::kVersion),
+      .identifier = std::string(app_identity::kIdentifier),
       .windows = {WindowConfig{
           .label = "main", .url = "index.html", .title = product, .width = 800.0, .height = 600.0}},
       .updater =
           UpdaterConfig{
               .endpoints = {std::string(build_settings::kUpdaterEndpoint)},
               .pubkey = std::string(build_settings::kUpdaterPubkey),
-              .windows_install_mode = "passive",
           },
   };
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The shell's configuration, compiled in: nothing is read from disk or the environment.
+// The shell's configuration, compiled in: nothing is read from disk or the environment. The
+// name, version and identifier come from the CMake project (common/app_identity.hpp).
 
 #include <string>
 #include <vector>
@@ -13,21 +14,17 @@ struct WindowConfig {
   double width = 0;
   double height = 0;
   bool resizable = true;
-  bool file_drop_enabled = true;
 };
 
 struct UpdaterConfig {
   std::vector<std::string> endpoints;
   std::string pubkey;  // base64 of a minisign public-key file (comment line and key line)
-  std::string windows_install_mode;
 };
 
 struct AppConfig {
   std::string product_name;
   std::string version;
   std::string identifier;  // also the application-data folder's name
-  std::string package_name;
-  std::string package_version;
   std::vector<WindowConfig> windows;
   UpdaterConfig updater;
 };

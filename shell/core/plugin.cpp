@@ -24,30 +24,28 @@ Result<Json> required_arg(const CommandCall& call, std::string_view name) {
 }
 
 Result<std::string> string_arg(const CommandCall& call, std::string_view name) {
-  auto value = required_arg(call, name);
-  if (!value) return value.failure();
-  if (!value->is_string()) {
+  QV_TRY_ASSIGN(auto value, required_arg(call, name));
+  if (!value.is_string()) {
     return fail(invalid_args_message(
         name, call.command,
-        "invalid type: " + std::string(value->type_name()) + ", expected a string"));
+        "invalid type: " + std::string(value.type_name()) + ", expected a string"));
   }
-  return value->get<std::string>();
+  return value.get<std::string>();
 }
 
 Result<std::uint32_t> id_arg(const CommandCall& call, std::string_view name) {
-  auto value = required_arg(call, name);
-  if (!value) return value.failure();
-  const bool in_range = value->is_number_unsigned()
-                            ? value->get<std::uint64_t>() <= UINT32_MAX
-                            : value->is_number_integer() && value->get<std::int64_t>() >= 0 &&
-                                  value->get<std::int64_t>() <= INT64_C(0xFFFFFFFF);
+  QV_TRY_ASSIGN(auto value, required_arg(call, name));
+  const bool in_range = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= UINT32_MAX
+                            : value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                                  value.get<std::int64_t>() <= INT64_C(0xFFFFFFFF);
   if (!in_range) {
     return fail(invalid_args_message(
         name, call.command,
-        "invalid value: " + value->dump(-1, ' ', false, Json::error_handler_t::replace) +
+        "invalid value: " + value.dump(-1, ' ', false, Json::error_handler_t::replace) +
             ", expected u32"));
   }
-  return value->get<std::uint32_t>();
+  return value.get<std::uint32_t>();
 }
 
 }  // namespace qv::shell

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/result.hpp"
 #include "shell/core/config.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::shell {
 

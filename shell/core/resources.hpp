@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "shell/core/result.hpp"
+#include "common/result.hpp"
 
 namespace qv::shell {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.hpp"
 #include "shell/core/asset_protocol.hpp"
 #include "shell/core/config.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::shell {
 

@@ -447,7 +447,7 @@ Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& confi
     return fail("cannot open a display: the window system is not available");
   }
   auto host = std::make_unique<GtkWindowHost>(std::move(callbacks), options);
-  if (auto created = host->create(config); !created) return created.failure();
+  QV_TRY(host->create(config));
   return std::unique_ptr<WindowHost>(std::move(host));
 }
 

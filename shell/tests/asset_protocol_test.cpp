@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/log.hpp"
+#include "common/log.hpp"
 
 namespace qv::shell {
 const AssetTable& test_assets() noexcept;

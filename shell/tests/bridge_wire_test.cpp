@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"emoji \xF0\x9F\x98\x80", "\"emoji \xF0\x9F\x98\x80\""},
         // Ill-formed UTF-8: a lone continuation byte, a truncated sequence, an
         // overlong "/", an encoded surrogate and a byte that never occurs.
-        LiteralCase{"x\x80y", R"("x\ufffdy")"}, LiteralCase{"\xE2\x82", R"("\ufffd\ufffd")"},
+        LiteralCase{"x\x80y", R"("x\ufffdy")"}, LiteralCase{"\xE2\x82", R"("\ufffd")"},
         LiteralCase{"\xC0\xAF", R"("\ufffd\ufffd")"},
         LiteralCase{"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},
         LiteralCase{"\xFF\"", R"("\ufffd\"")"}));

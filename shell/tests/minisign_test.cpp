@@ -1,4 +1,4 @@
-#include "shell/core/minisign.hpp"
+#include "shell/plugins/updater/minisign.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "shell/core/release.hpp"
+#include "shell/plugins/updater/release.hpp"
 #include "shell/tests/bridge_fakes.hpp"
 
 namespace qv::shell {

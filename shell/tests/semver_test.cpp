@@ -1,8 +1,8 @@
-#include "shell/core/semver.hpp"
+#include "shell/plugins/updater/semver.hpp"
 
 #include <gtest/gtest.h>
 
-#include "shell/core/release.hpp"
+#include "shell/plugins/updater/release.hpp"
 
 namespace qv::shell {
 namespace {

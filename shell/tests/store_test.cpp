@@ -1,4 +1,4 @@
-#include "shell/core/store.hpp"
+#include "shell/plugins/store/store_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

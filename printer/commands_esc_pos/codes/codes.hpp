@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/bytes.hpp"
 #include "printer/job.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer {
 

@@ -1,18 +1,16 @@
 #pragma once
-// UTF-8 in and out, one code point at a time.
+// UTF-8 in and out, one code point at a time, for the encoders: the shared decoder, and the
+// encoder writing into one character's bytes.
 
-#include <cstddef>
-#include <string_view>
+#include <cstdint>
 
+#include "common/utf8.hpp"
 #include "printer/commands_esc_pos/encoding/char_bytes.hpp"
 
 namespace qv::printer::encoding {
 
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// Reads the code point at `position` and moves past it. Text that is not well-formed UTF-8
-// gives U+FFFD for each maximal ill-formed part, so decoding never fails or loops.
-char32_t next_code_point(std::string_view text, std::size_t& position);
+using utf8::kReplacementCharacter;
+using utf8::next_code_point;
 
 // Unicode White_Space (shared by the table layout and the test page's trimming).
 constexpr bool is_white_space(char32_t c) {
@@ -22,6 +20,8 @@ constexpr bool is_white_space(char32_t c) {
 }
 
 // Appends the UTF-8 form of a Unicode scalar value.
-void append_utf8(CharBytes& out, char32_t code_point);
+inline void append_utf8(CharBytes& out, char32_t code_point) {
+  utf8::encode(code_point, [&out](std::uint8_t byte) { out.push_back(byte); });
+}
 
 }  // namespace qv::printer::encoding

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/core/result.hpp"
+#include "common/result.hpp"
 
 namespace qv::printer {
 

@@ -158,11 +158,8 @@ Result<std::vector<std::uint8_t>> decode_rle(std::span<const std::uint8_t> data,
 Result<PixelImage> decode_bmp(std::span<const std::uint8_t> bytes) {
   const auto pixel_offset = read_u32(bytes, 10, Endian::Little);
   if (!pixel_offset) return fail("the BMP header is truncated");
-  auto parsed = read_header(bytes);
-  if (!parsed) return parsed.failure();
-  Header& header = *parsed;
-  if (Status limits = check_dimensions(header.width, header.height); !limits)
-    return limits.failure();
+  QV_TRY_ASSIGN(Header header, read_header(bytes));
+  QV_TRY(check_dimensions(header.width, header.height));
 
   const bool palette = header.bits == 1 || header.bits == 4 || header.bits == 8;
   const bool masked = header.bits == 16 || header.bits == 32;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "common/result.hpp"
 #include "printer/commands_esc_pos/image_escpos/pixel_image.hpp"
-#include "shell/core/result.hpp"
 
 namespace qv::printer::image_formats {
 

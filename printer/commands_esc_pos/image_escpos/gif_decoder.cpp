@@ -78,8 +78,7 @@ Result<PixelImage> decode_gif(std::span<const std::uint8_t> bytes) {
   if (gif == nullptr) return file.open_failure();
   const auto screen_width = static_cast<std::uint32_t>(std::max(gif->SWidth, 0));
   const auto screen_height = static_cast<std::uint32_t>(std::max(gif->SHeight, 0));
-  if (Status limits = check_dimensions(screen_width, screen_height); !limits)
-    return limits.failure();
+  QV_TRY(check_dimensions(screen_width, screen_height));
 
   int transparent_index = kNoTransparency;
   for (;;) {

@@ -232,10 +232,9 @@ Result<Bytes> render_image(const Image& section, std::uint32_t dots_per_line) {
       section.max_width > 0 && static_cast<std::uint32_t>(section.max_width) < dots_per_line
           ? static_cast<std::uint32_t>(section.max_width)
           : dots_per_line;
-  auto mono =
-      process_image(section.data, target, section.dithering ? Dithering::On : Dithering::Off);
-  if (!mono) return mono.failure();
-  return raster_bytes(*mono, raster_align(section.align), size_mode(section.size));
+  QV_TRY_ASSIGN(auto mono, process_image(section.data, target,
+                                         section.dithering ? Dithering::On : Dithering::Off));
+  return raster_bytes(mono, raster_align(section.align), size_mode(section.size));
 }
 
 }  // namespace qv::printer

@@ -79,7 +79,7 @@ Result<PixelImage> decode_png(std::span<const std::uint8_t> bytes) {
   if (read_u32(bytes, 12, Endian::Big) != kHeaderChunk || !width || !height) {
     return fail("the PNG file does not start with its header chunk");
   }
-  if (Status limits = check_dimensions(*width, *height); !limits) return limits.failure();
+  QV_TRY(check_dimensions(*width, *height));
   if (std::optional<PixelImage> quick = decode_png_quickly(bytes)) return std::move(*quick);
   return decode_png_with_libpng(bytes);
 }

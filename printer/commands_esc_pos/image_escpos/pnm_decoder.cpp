@@ -73,7 +73,7 @@ Result<PixelImage> decode_pnm(std::span<const std::uint8_t> bytes) {
   const auto width = reader.number();
   const auto height = reader.number();
   if (!width || !height) return fail("the PNM header is not valid");
-  if (Status limits = check_dimensions(*width, *height); !limits) return limits.failure();
+  QV_TRY(check_dimensions(*width, *height));
   const bool bitmap = kind == '1' || kind == '4';
   std::uint32_t max_value = 1;
   if (!bitmap) {

@@ -37,7 +37,7 @@ Result<PixelImage> decode_webp(std::span<const std::uint8_t> bytes) {
   if (features.has_animation != 0) return fail("animated WebP files are not supported");
   const auto width = static_cast<std::uint32_t>(std::max(features.width, 0));
   const auto height = static_cast<std::uint32_t>(std::max(features.height, 0));
-  if (Status limits = check_dimensions(width, height); !limits) return limits.failure();
+  QV_TRY(check_dimensions(width, height));
 
   PixelImage image;
   image.width = width;

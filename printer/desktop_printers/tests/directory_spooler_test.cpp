@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,33 +162,5 @@ TEST_F(DirectorySpoolTest, OnlyAListedNameOpensAPrinter) {
   }
   EXPECT_TRUE(jobs().empty());
 }
-
-TEST(ApplicationDataFolder, FollowsXdgDataHome) {
-  const char* home = std::getenv("HOME");
-  const std::optional<std::string> saved_home =
-      home != nullptr ? std::optional<std::string>(home) : std::nullopt;
-  ASSERT_EQ(setenv("HOME", "/home/cajero", 1), 0);
-  struct Case {
-    const char* data_home;
-    const char* folder;
-  };
-  const auto cases = std::to_array<Case>({
-      {"/srv/data", "/srv/data/com.quelvora.pos"},
-      {"relative/data", "/home/cajero/.local/share/com.quelvora.pos"},  // not absolute: ignored
-      {"", "/home/cajero/.local/share/com.quelvora.pos"},
-      {nullptr, "/home/cajero/.local/share/com.quelvora.pos"},
-  });
-  for (const auto& [data_home, folder] : cases) {
-    if (data_home != nullptr) {
-      setenv("XDG_DATA_HOME", data_home, 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(application_data_folder(), fs::path(folder))
-        << (data_home != nullptr ? data_home : "(unset)");
-  }
-  if (saved_home) setenv("HOME", saved_home->c_str(), 1);
-}
-
 }  // namespace
 }  // namespace qv::printer

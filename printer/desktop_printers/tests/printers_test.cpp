@@ -108,7 +108,7 @@ TEST(Utf16, ConvertsAndReplacesWhatCannotBeDecoded) {
       {"a\xFF"
        "b",
        u"a\uFFFDb"},
-      {"\xE2\x82", u"\uFFFD\uFFFD"},                      // cut short
+      {"\xE2\x82", u"\uFFFD"},                            // cut short: one part
       {"\xC0\x80", u"\uFFFD\uFFFD"},                      // overlong
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate written as UTF-8
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
