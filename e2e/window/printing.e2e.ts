@@ -1,15 +1,17 @@
 // Printing in the real program: the printer settings page lists the printers of the directory
 // spool (its printers.json), and tickets queued by another terminal are claimed by this one's
-// spooler, rendered by the printer service and written to the spool as ESC/POS bytes.
+// spooler, rendered by the printer service and written to the spool as ESC/POS bytes. An order
+// left open yesterday is found in the list, printed again and reopened at the point of sale.
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
+import { createShift } from "@/data/shifts/service";
 import { saleLine } from "../backend/seed";
 import { type Backend, startBackend } from "../backend/server";
-import { connect } from "../backend/testing";
+import { connect, type Session } from "../backend/testing";
 import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
 import { type ShellSession, startShell } from "./shell-session";
 import type { ElementReference, WebDriver } from "./webdriver";
@@ -95,6 +97,30 @@ const JOB_START = bytes(0x1b, 0x40, 0x1b, 0x74, 0x06);
 const CUT = bytes(0x1d, 0x56, 0x41, 0x00);
 const DRAWER_PULSE = bytes(0x1b, 0x70, 0x00, 0x32, 0x32);
 
+// Two coffees and a croissant sold by the cashier of a terminal, paid in cash unless told.
+function coffeeSale(terminalId: number, extra: Partial<DispatchOrderParams> = {}) {
+  const sale: DispatchOrderParams = {
+    businessId: 1,
+    shopId: 1,
+    terminalId,
+    operatorId: 2,
+    shiftId: null,
+    paymentMethod: "CASH",
+    totalAmount: 460000,
+    customerNote: "",
+    // The seed's sale lines are the point of sale's, typed loosely as backend rows.
+    items: {
+      a: saleLine(7, "Café", 200000, 2),
+      b: saleLine(10, "Medialuna", 60000, 1),
+    } as unknown as DispatchOrderParams["items"],
+    metadata: {},
+    priceListId: null,
+    discountTotal: 0,
+    surchargeTotal: 0,
+  };
+  return { ...sale, ...extra };
+}
+
 describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () => {
   let backend: Backend;
   let session: ShellSession | undefined;
@@ -114,7 +140,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
   async function prepareTerminal(
     pairing = { code: "654321", id: 2, name: "Caja 2" },
     settings?: object,
-  ): Promise<string> {
+  ): Promise<{ dataHome: string; cashier: Session }> {
     const dataHome = mkdtempSync(path.join(tmpdir(), "qv-printing-"));
     const folder = path.join(dataHome, APP_FOLDER);
     mkdirSync(folder, { recursive: true });
@@ -125,7 +151,9 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
         { name: "Cocina", port: "USB002" },
       ]),
     );
-    const { deviceToken } = await connect(backend, pairing.code);
+    // The code pairs once: the cashier's client shares the device token written below.
+    const cashier = await connect(backend, pairing.code, "5678");
+    const { deviceToken } = cashier;
     writeFileSync(
       path.join(folder, ".settings.dat"),
       JSON.stringify(
@@ -144,11 +172,11 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
         2,
       ),
     );
-    return dataHome;
+    return { dataHome, cashier };
   }
 
   it("chooses the spool's printers and prints the tickets another terminal queued", async () => {
-    const dataHome = await prepareTerminal();
+    const { dataHome } = await prepareTerminal();
     session = await startShell({ dataHome });
     const { driver } = session;
     await signInAdmin(driver, "Caja 2");
@@ -170,26 +198,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
 
     // Caja 1 sends its tickets to the queue: a sale, then its receipt and its comanda.
     const other = await connect(backend, "123456", "5678");
-    const sale: DispatchOrderParams = {
-      businessId: 1,
-      shopId: 1,
-      terminalId: 1,
-      operatorId: 2,
-      shiftId: null,
-      paymentMethod: "CASH",
-      totalAmount: 460000,
-      customerNote: "",
-      // The seed's sale lines are the point of sale's, typed loosely as backend rows.
-      items: {
-        a: saleLine(7, "Café", 200000, 2),
-        b: saleLine(10, "Medialuna", 60000, 1),
-      } as unknown as DispatchOrderParams["items"],
-      metadata: {},
-      priceListId: null,
-      discountTotal: 0,
-      surchargeTotal: 0,
-    };
-    const { orderId, localId, items } = await createPosOrder(other.client, sale);
+    const { orderId, localId, items } = await createPosOrder(other.client, coffeeSale(1));
     const queued = { order_id: orderId, business_id: 1, branch_id: 1, shop_id: 1 };
     const itemIds = items.filter((item) => !item.parent_item_id).map((item) => item.id);
     const receiptJob = await createPrintJob(other.client, {
@@ -230,21 +239,27 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     }
   });
 
-  it("finds yesterday's order in the list and reprints its receipt on this terminal's printer", async () => {
-    const dataHome = await prepareTerminal(
+  it("finds yesterday's open order, reprints its receipt and reopens it at the point of sale to add a line", async () => {
+    const { dataHome, cashier } = await prepareTerminal(
       { code: "123456", id: 1, name: "Caja 1" },
       { receiptPrinterName: "Caja Termica" },
     );
+    // Left unpaid yesterday, so it is still open.
     const yesterday = new Date();
     yesterday.setDate(yesterday.getDate() - 1);
-    const sold = backend
-      .rows("Order")
-      .find(
-        (row) =>
-          row.terminal_id === 1 &&
-          new Date(String(row.created_at)).toDateString() === yesterday.toDateString(),
-      );
-    if (!sold) throw new Error("the demo data has no sale of yesterday on Caja 1");
+    backend.setNow(() => yesterday.toISOString());
+    const { orderId, localId } = await createPosOrder(
+      cashier.client,
+      coffeeSale(1, { paymentMethod: undefined, payments: [] }),
+    ).finally(() => backend.setNow(null));
+    const sold = { id: orderId, local_id: localId };
+    // Today's shift is open, so the point of sale takes the order in.
+    await createShift(cashier.client, {
+      terminalId: 1,
+      operatorId: 2,
+      openingCash: 0,
+      openingBalances: [],
+    });
     session = await startShell({ dataHome });
     const { driver } = session;
     await signInAdmin(driver, "Caja 1");
@@ -289,5 +304,20 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     expect(recorded()).toBe(true);
+
+    await clickButton(driver, "Agregar más artículos");
+    await driver.waitFor(`return location.pathname === "/dashboard/pos" && location.search === ""`);
+    await waitForText(driver, `Actualización Orden #${sold.local_id}`);
+    const product = `return [...document.querySelectorAll("button")].find(
+       (button) => button.textContent.includes("Alfajor de Chocolate")) ?? null;`;
+    await driver.waitFor(product);
+    await driver.click(await driver.execute<ElementReference>(product));
+    // The new line is the cart's only one; the order's own lines are kept apart.
+    await driver.waitFor(
+      `const lines = [...document.querySelectorAll('[data-testid="cart-line"]')];
+       return lines.length === 1 && lines[0].textContent.includes("Alfajor de Chocolate");`,
+    );
+    await clickButton(driver, "Artículos previos >");
+    await waitForText(driver, "Medialuna");
   });
 });

@@ -87,7 +87,7 @@ function serve(detail: Partial<OrderDetail>) {
   backend.route("POST", `${REST}/rpc/complete_pos_order`, { body: null });
 }
 
-function renderPanel() {
+function renderPanel(onEditOrder?: (order: OrderDetail) => void) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={queryClient}>
@@ -97,6 +97,7 @@ function renderPanel() {
         onClose={() => {}}
         operatorId={2}
         shiftId={null}
+        onEditOrder={onEditOrder}
       />
     </QueryClientProvider>,
   );
@@ -188,9 +189,18 @@ describe("order detail", () => {
     ["CANCELLED", []],
   ])("a %s order has no actions and prints only %j", async (status, prints) => {
     serve({ status: { name: status } });
-    renderPanel();
+    renderPanel(() => {});
     await screen.findByText("Detalle de la orden #205");
     const shown = buttons().filter((text) => text?.startsWith("Imprimir") || text === "Cancelar");
     expect(shown).toEqual(prints);
+    expect(buttons()).not.toContain("Agregar más artículos");
+  });
+
+  it("hands an open order to the point of sale to add lines", async () => {
+    serve({});
+    const onEditOrder = vi.fn();
+    renderPanel(onEditOrder);
+    await userEvent.click(await screen.findByRole("button", { name: /Agregar más artículos/ }));
+    expect(onEditOrder).toHaveBeenCalledWith(expect.objectContaining({ id: 31, local_id: 205 }));
   });
 });

@@ -4,6 +4,7 @@ import { useNavigate, useSearch } from "@tanstack/react-router";
 import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useEditOrderInPos } from "@/pos";
 import { usePrintOrderDirect } from "./order-reprint";
 import { OrdersView } from "./orders-view";
 
@@ -14,6 +15,7 @@ export function OrdersPage() {
   const operatorId = useOperatorStore((state) => state.currentOperator?.id ?? null);
   const shiftId = useOperatorStore((state) => state.shiftId);
   const printOrderDirect = usePrintOrderDirect(supabase);
+  const editOrderInPos = useEditOrderInPos(supabase);
   return (
     <OrdersView
       client={supabase}
@@ -33,6 +35,7 @@ export function OrdersPage() {
       operatorId={operatorId}
       shiftId={shiftId}
       onPrintDirect={printOrderDirect}
+      onEditOrder={(order) => void editOrderInPos(order)}
     />
   );
 }

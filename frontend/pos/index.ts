@@ -7,5 +7,6 @@ export {
 } from "./manual-payments/manual-payments-dialog";
 export { useCartStore } from "./cart/cart-store";
 export { enterOrderEditing, loadOrderTableLink } from "./cart/order-edit";
+export { useEditOrderInPos } from "./cart/edit-order-in-pos";
 export { calculateUnitPrice, buildCartKey } from "./cart/pricing";
 export type { CartLine, CartItem, EditedOrder, SelectedModifier } from "./cart/types";
