@@ -1,21 +1,9 @@
 // The dashboard's two charts: the sales bars and the payment ring with its legend.
-import {
-  Bar,
-  BarChart,
-  CartesianGrid,
-  Cell,
-  Pie,
-  PieChart,
-  ResponsiveContainer,
-  Tooltip,
-  XAxis,
-  YAxis,
-} from "recharts";
+import { Bar, BarChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { formatCurrency } from "@/data/domain/money";
 import type { DashboardSummary } from "@/data/reports/types";
+import { CHART_AXIS as AXIS, PaymentRingChart } from "../payment-ring";
 import type { PaymentSlice } from "./dashboard-figures";
-
-const AXIS = { stroke: "#888888", fontSize: 12, tickLine: false, axisLine: false } as const;
 
 export function SalesChart({ data }: { data: DashboardSummary["chart_data"] }) {
   return (
@@ -54,37 +42,17 @@ function PaymentTooltip({ slice }: { slice: PaymentSlice | undefined }) {
 
 export function PaymentRing({ slices }: { slices: PaymentSlice[] }) {
   return (
-    <div>
-      <ResponsiveContainer width="100%" height={200}>
-        <PieChart>
-          <Pie
-            data={slices}
-            dataKey="value"
-            nameKey="name"
-            innerRadius={60}
-            outerRadius={80}
-            paddingAngle={5}
-          >
-            {slices.map((slice) => (
-              <Cell key={slice.name} fill={slice.colour} />
-            ))}
-          </Pie>
-          <Tooltip
-            content={({ payload }) => (
-              <PaymentTooltip slice={payload?.[0]?.payload as PaymentSlice | undefined} />
-            )}
-          />
-        </PieChart>
-      </ResponsiveContainer>
-      <ul className="mt-2 space-y-1 text-sm">
-        {slices.map((slice) => (
-          <li key={slice.name} className="flex items-center gap-2">
-            <span className="size-2.5 rounded-full" style={{ backgroundColor: slice.colour }} />
-            <span>{slice.name}:</span>
-            <span className="font-medium">{formatCurrency(slice.value)}</span>
-          </li>
-        ))}
-      </ul>
-    </div>
+    <PaymentRingChart
+      slices={slices}
+      height={200}
+      legendClassName="mt-2 space-y-1 text-sm"
+      tooltip={
+        <Tooltip
+          content={({ payload }) => (
+            <PaymentTooltip slice={payload?.[0]?.payload as PaymentSlice | undefined} />
+          )}
+        />
+      }
+    />
   );
 }

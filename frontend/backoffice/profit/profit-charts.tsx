@@ -3,9 +3,6 @@ import {
   Area,
   AreaChart,
   CartesianGrid,
-  Cell,
-  Pie,
-  PieChart,
   ResponsiveContainer,
   Tooltip,
   XAxis,
@@ -14,8 +11,7 @@ import {
 import { formatCurrency } from "@/data/domain/money";
 import { paymentMethodLabels } from "@/data/domain/payments";
 import type { ProfitReport } from "@/data/reports/types";
-
-const AXIS = { stroke: "#888888", fontSize: 12, tickLine: false, axisLine: false } as const;
+import { CHART_AXIS as AXIS, PaymentRingChart } from "../payment-ring";
 
 const METHOD_COLOURS: [readonly string[], string][] = [
   [["CASH", "EFECTIVO"], "#10b981"],
@@ -76,33 +72,11 @@ export function PaymentMixChart({ data }: { data: ProfitReport["payment_distribu
     colour: paymentMethodColor(entry.method),
   }));
   return (
-    <div>
-      <ResponsiveContainer width="100%" height={350}>
-        <PieChart>
-          <Pie
-            data={slices}
-            dataKey="value"
-            nameKey="name"
-            innerRadius={60}
-            outerRadius={80}
-            paddingAngle={5}
-          >
-            {slices.map((slice) => (
-              <Cell key={slice.name} fill={slice.colour} />
-            ))}
-          </Pie>
-          <Tooltip formatter={money} />
-        </PieChart>
-      </ResponsiveContainer>
-      <ul className="space-y-1 text-sm">
-        {slices.map((slice) => (
-          <li key={slice.name} className="flex items-center gap-2">
-            <span className="size-2.5 rounded-full" style={{ backgroundColor: slice.colour }} />
-            <span>{slice.name}:</span>
-            <span className="font-medium">{formatCurrency(slice.value)}</span>
-          </li>
-        ))}
-      </ul>
-    </div>
+    <PaymentRingChart
+      slices={slices}
+      height={350}
+      legendClassName="space-y-1 text-sm"
+      tooltip={<Tooltip formatter={money} />}
+    />
   );
 }
