@@ -3,14 +3,13 @@
 // options, combo parts and note, in double size so it reads from across the kitchen. No
 // prices.
 import { printTicketJob, requirePrinterName, type PrintOutcome } from "./print-failure";
-import { isNarrowPaper, paperSizeOf } from "./printer-target";
+import { isNarrowPaper, ticketJobRequest } from "./printer-target";
 import type { ReceiptItem } from "./receipt";
 import {
   asciiTextSection,
   beepSection,
   feedSection,
   lineSection,
-  PrinterEncoding,
   TextAlign,
   TextSize,
   wrapWords,
@@ -143,18 +142,8 @@ export function buildKitchenTicketJob(
   }
   sections.push(feedSection(3));
 
-  return {
-    printer,
-    paper_size: paperSizeOf(paper),
-    options: {
-      cut_paper: true,
-      // The leading beep sounds only when the job allows it.
-      beep: true,
-      open_cash_drawer: false,
-      code_page: { code_page: 6, encode: PrinterEncoding.WINDOWS_1252 },
-    },
-    sections,
-  };
+  // The leading beep sounds only when the job allows it.
+  return ticketJobRequest(printer, paper, sections, { beep: true, open_cash_drawer: false });
 }
 
 // Prints the kitchen ticket on the named printer of this terminal; rejects with the message

@@ -2,7 +2,12 @@
 // system printer, "queue" (the backend print queue) or nothing; an absent, blank or "none"
 // name is nothing wherever it is read, so a stray "none" is never taken for a printer.
 import type { PrinterSize, TerminalSettings } from "@/data/stores/terminal-store";
-import type { PaperSize } from "./sections";
+import {
+  PrinterEncoding,
+  type PaperSize,
+  type PrintJobRequest,
+  type PrintSection,
+} from "./sections";
 
 export const QUEUE_PRINTER = "queue";
 export const NO_PRINTER = "none";
@@ -51,4 +56,24 @@ export function isNarrowPaper(paper: string | null | undefined): boolean {
 
 export function paperSizeOf(paper: string | null | undefined): PaperSize {
   return isNarrowPaper(paper) ? "Mm58" : "Mm80";
+}
+
+// A ticket job as both layouts send it: cut at the end, in the one code page they fold their
+// texts to. `switches` is spread in its caller's key order so each layout's JSON keeps its shape.
+export function ticketJobRequest(
+  printer: string,
+  paper: string | null | undefined,
+  sections: PrintSection[],
+  switches: { beep: boolean; open_cash_drawer: boolean },
+): PrintJobRequest {
+  return {
+    printer,
+    paper_size: paperSizeOf(paper),
+    options: {
+      cut_paper: true,
+      ...switches,
+      code_page: { code_page: 6, encode: PrinterEncoding.WINDOWS_1252 },
+    },
+    sections,
+  };
 }

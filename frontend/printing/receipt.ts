@@ -4,14 +4,13 @@
 import { publicSiteBaseUrl } from "@/data/env";
 import { formatCurrency, PaymentMethodName, roundToCents } from "@/data/domain";
 import { printTicketJob, requirePrinterName, type PrintOutcome } from "./print-failure";
-import { isNarrowPaper, paperSizeOf } from "./printer-target";
+import { isNarrowPaper, ticketJobRequest } from "./printer-target";
 import {
   asciiTableSection,
   asciiTextSection,
   asciiTitleSection,
   feedSection,
   lineSection,
-  PrinterEncoding,
   TextAlign,
   TextSize,
   wrapWords,
@@ -266,18 +265,8 @@ export function buildReceiptJob(
     feedSection(1),
   );
 
-  return {
-    printer,
-    paper_size: paperSizeOf(paper),
-    options: {
-      cut_paper: true,
-      // Every receipt, reprints included, ends with a drawer pulse.
-      open_cash_drawer: true,
-      beep: false,
-      code_page: { code_page: 6, encode: PrinterEncoding.WINDOWS_1252 },
-    },
-    sections,
-  };
+  // Every receipt, reprints included, ends with a drawer pulse.
+  return ticketJobRequest(printer, paper, sections, { open_cash_drawer: true, beep: false });
 }
 
 // Prints the receipt on the named printer of this terminal; rejects with the message the
