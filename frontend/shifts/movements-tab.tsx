@@ -18,9 +18,15 @@ import { mergeClassNames } from "@/ui/merge-class-names";
 import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import { type BranchChoice, ListToolbar } from "./list-toolbar";
 import { formatListAmount } from "./shift-list";
-import { BranchSelect, type BranchChoice, ReloadButton, SearchField } from "./shifts-tab";
 import { readTypedMoney, typedMoneyError } from "./typed-money";
+
+const TYPE_OPTIONS: readonly (readonly [CashMovementFilters["type"], string])[] = [
+  ["ALL", "Todos los tipos"],
+  [CashMovementType.PAY_IN, "Ingreso"],
+  [CashMovementType.PAY_OUT, "Retiro"],
+];
 
 export interface MovementsTabProps extends BranchChoice {
   supabase: BackendClient;
@@ -51,29 +57,24 @@ export function MovementsTab({
 
   return (
     <div className="grid gap-4">
-      <div className="flex flex-wrap items-center gap-2">
-        <SearchField value={search} onChange={setSearch} placeholder="Buscar por concepto..." />
-        <BranchSelect
-          selectedBranchId={selectedBranchId}
-          onBranchChange={onBranchChange}
-          branches={branches}
-        />
-        <Select value={type} onValueChange={(value) => setType(value as typeof type)}>
-          <SelectTrigger className="w-44" aria-label="Tipo">
-            <SelectValue placeholder="Tipo" />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="ALL">Todos los tipos</SelectItem>
-            <SelectItem value={CashMovementType.PAY_IN}>Ingreso</SelectItem>
-            <SelectItem value={CashMovementType.PAY_OUT}>Retiro</SelectItem>
-          </SelectContent>
-        </Select>
-        <ReloadButton onClick={() => void movements.refetch()} spinning={movements.isFetching} />
+      <ListToolbar
+        search={search}
+        onSearchChange={setSearch}
+        searchPlaceholder="Buscar por concepto..."
+        selectedBranchId={selectedBranchId}
+        onBranchChange={onBranchChange}
+        branches={branches}
+        filterLabel="Tipo"
+        filter={type}
+        onFilterChange={setType}
+        filterOptions={TYPE_OPTIONS}
+        list={movements}
+      >
         <Button className="ml-auto" onClick={() => setDialogOpen(true)}>
           <Plus />
           Nuevo Movimiento
         </Button>
-      </div>
+      </ListToolbar>
       <Table>
         <TableHeader>
           <TableRow>

@@ -2,12 +2,11 @@
 // the forced close of a shift left open, and the two count panels.
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
-import { MoreHorizontal, RefreshCw, Search } from "lucide-react";
+import { MoreHorizontal } from "lucide-react";
 import { useState } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { ShiftStatus } from "@/data/domain";
-import type { Branch } from "@/data/branch/types";
 import { useCloseShift, useShiftDetail, useShifts } from "@/data/shifts/hooks";
 import type { ShiftListFilters, ShiftListRow } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
@@ -20,11 +19,9 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
-import { Input } from "@/ui/input";
-import { mergeClassNames } from "@/ui/merge-class-names";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { CombinedCountPanel, ShiftCountPanel } from "./count-panels";
+import { type BranchChoice, ListToolbar } from "./list-toolbar";
 import {
   differenceOf,
   differenceTexts,
@@ -36,62 +33,11 @@ import {
   toggleShift,
 } from "./shift-list";
 
-export interface BranchChoice {
-  selectedBranchId: number | null;
-  onBranchChange(branchId: number): void;
-  branches: readonly Pick<Branch, "id" | "name">[];
-}
-
-export function BranchSelect({ selectedBranchId, onBranchChange, branches }: BranchChoice) {
-  return (
-    <Select
-      value={selectedBranchId === null ? "" : String(selectedBranchId)}
-      onValueChange={(value) => onBranchChange(Number(value))}
-    >
-      <SelectTrigger className="w-48" aria-label="Sucursal">
-        <SelectValue placeholder="Sucursal" />
-      </SelectTrigger>
-      <SelectContent>
-        {branches.map((branch) => (
-          <SelectItem key={branch.id} value={String(branch.id)}>
-            {branch.name}
-          </SelectItem>
-        ))}
-      </SelectContent>
-    </Select>
-  );
-}
-
-export function SearchField({
-  value,
-  onChange,
-  placeholder,
-}: {
-  value: string;
-  onChange(text: string): void;
-  placeholder: string;
-}) {
-  return (
-    <div className="relative w-64">
-      <Search className="absolute top-1/2 left-2 size-4 -translate-y-1/2 text-muted-foreground" />
-      <Input
-        className="pl-8"
-        placeholder={placeholder}
-        aria-label={placeholder}
-        value={value}
-        onChange={(event) => onChange(event.target.value)}
-      />
-    </div>
-  );
-}
-
-export function ReloadButton({ onClick, spinning }: { onClick(): void; spinning: boolean }) {
-  return (
-    <Button variant="outline" size="icon" aria-label="Recargar" onClick={onClick}>
-      <RefreshCw className={mergeClassNames(spinning && "animate-spin")} />
-    </Button>
-  );
-}
+const STATUS_OPTIONS: readonly (readonly [ShiftListFilters["status"], string])[] = [
+  ["ALL", "Todos los estados"],
+  [ShiftStatus.OPEN, "Abiertos"],
+  [ShiftStatus.CLOSED, "Cerrados"],
+];
 
 export interface ShiftsTabProps extends BranchChoice {
   supabase: BackendClient;
@@ -159,25 +105,19 @@ export function ShiftsTab({
 
   return (
     <div className="grid gap-4">
-      <div className="flex flex-wrap items-center gap-2">
-        <SearchField value={search} onChange={setSearch} placeholder="Buscar por cajero..." />
-        <BranchSelect
-          selectedBranchId={selectedBranchId}
-          onBranchChange={onBranchChange}
-          branches={branches}
-        />
-        <Select value={status} onValueChange={(value) => setStatus(value as typeof status)}>
-          <SelectTrigger className="w-44" aria-label="Estado">
-            <SelectValue placeholder="Estado" />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="ALL">Todos los estados</SelectItem>
-            <SelectItem value={ShiftStatus.OPEN}>Abiertos</SelectItem>
-            <SelectItem value={ShiftStatus.CLOSED}>Cerrados</SelectItem>
-          </SelectContent>
-        </Select>
-        <ReloadButton onClick={() => void shifts.refetch()} spinning={shifts.isFetching} />
-      </div>
+      <ListToolbar
+        search={search}
+        onSearchChange={setSearch}
+        searchPlaceholder="Buscar por cajero..."
+        selectedBranchId={selectedBranchId}
+        onBranchChange={onBranchChange}
+        branches={branches}
+        filterLabel="Estado"
+        filter={status}
+        onFilterChange={setStatus}
+        filterOptions={STATUS_OPTIONS}
+        list={shifts}
+      />
       {selectedShiftIds.length >= 2 && (
         <div className="flex items-center gap-3 rounded-md border bg-muted p-2 text-sm">
           <span>
