@@ -2,7 +2,7 @@
 // the customer, a reprint banner when it is one, and every line in upper case with its
 // options, combo parts and note, in double size so it reads from across the kitchen. No
 // prices.
-import { printTicketJob, requirePrinterName, type PrintOutcome } from "./print-failure";
+import { requirePrinterName, ticketPrintFunction } from "./print-failure";
 import { isNarrowPaper, ticketJobRequest } from "./printer-target";
 import type { ReceiptItem } from "./receipt";
 import {
@@ -148,12 +148,7 @@ export function buildKitchenTicketJob(
 
 // Prints the kitchen ticket on the named printer of this terminal; rejects with the message
 // the operator sees (see print-failure.ts).
-export function printKitchenTicket(
-  data: KitchenTicketData,
-  printerName: string | null | undefined,
-  paper: string | null | undefined = "80mm",
-): Promise<PrintOutcome> {
-  return printTicketJob("Error físico al imprimir comanda:", () =>
-    buildKitchenTicketJob(data, printerName, paper),
-  );
-}
+export const printKitchenTicket = ticketPrintFunction(
+  "Error físico al imprimir comanda:",
+  buildKitchenTicketJob,
+);

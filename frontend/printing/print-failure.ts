@@ -41,7 +41,7 @@ export interface PrintOutcome {
 
 // Builds the job (which may refuse, for a missing printer) and sends it. Any failure is
 // logged under `logText` and rejects as a TicketPrintError; nothing is retried.
-export async function printTicketJob(
+async function printTicketJob(
   logText: string,
   buildJob: () => PrintJobRequest,
 ): Promise<PrintOutcome> {
@@ -52,6 +52,23 @@ export async function printTicketJob(
     console.error(logText, failure);
     throw asTicketPrintError(failure);
   }
+}
+
+// A layout's print function: builds the job for the named printer and paper ("80mm" unless
+// told otherwise) and sends it as printTicketJob does.
+export function ticketPrintFunction<Data>(
+  logText: string,
+  buildJob: (
+    data: Data,
+    printerName: string | null | undefined,
+    paper: string | null | undefined,
+  ) => PrintJobRequest,
+) {
+  return (
+    data: Data,
+    printerName: string | null | undefined,
+    paper: string | null | undefined = "80mm",
+  ): Promise<PrintOutcome> => printTicketJob(logText, () => buildJob(data, printerName, paper));
 }
 
 // The printer name a layout prints on, or the layout's own missing-printer failure: blank

@@ -3,7 +3,7 @@
 // customer's note and a footer. Two widths, for 80 mm and 58 mm paper.
 import { publicSiteBaseUrl } from "@/data/env";
 import { formatCurrency, PaymentMethodName, roundToCents } from "@/data/domain";
-import { printTicketJob, requirePrinterName, type PrintOutcome } from "./print-failure";
+import { requirePrinterName, ticketPrintFunction } from "./print-failure";
 import { isNarrowPaper, ticketJobRequest } from "./printer-target";
 import {
   asciiTableSection,
@@ -271,12 +271,7 @@ export function buildReceiptJob(
 
 // Prints the receipt on the named printer of this terminal; rejects with the message the
 // operator sees (see print-failure.ts).
-export function printReceipt(
-  data: ReceiptData,
-  printerName: string | null | undefined,
-  paper: string | null | undefined = "80mm",
-): Promise<PrintOutcome> {
-  return printTicketJob("Error físico al imprimir recibo:", () =>
-    buildReceiptJob(data, printerName, paper),
-  );
-}
+export const printReceipt = ticketPrintFunction(
+  "Error físico al imprimir recibo:",
+  buildReceiptJob,
+);
