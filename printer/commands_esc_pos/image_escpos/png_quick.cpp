@@ -1,10 +1,10 @@
 // The PNG files receipts carry (8 or 16 bits, gray, colour, alpha or an 8-bit palette, not
 // interlaced) decoded without libpng: the pixel data is inflated by libdeflate in one call,
 // several times quicker than zlib, and unfiltered here row by row. Anything else, and any
-// file that is not exactly well formed (a bad checksum, a chunk out of place, a short or
-// long data stream, a palette index past the palette), is left to libpng, which then gives
-// the picture or the error as it always has. For every file this path takes, the samples
-// are the ones libpng gives with the transforms decode_png asks of it.
+// file that is not exactly well formed (a wrong signature, a bad checksum, a chunk out of
+// place, a short or long data stream, a palette index past the palette), is left to libpng,
+// which then gives the picture or the error as it always has. For every file this path
+// takes, the samples are the ones libpng gives with the transforms decode_png asks of it.
 
 #include <libdeflate.h>
 
@@ -22,7 +22,8 @@
 namespace qv::printer::image_formats {
 namespace {
 
-constexpr std::size_t kSignatureSize = 8;
+constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kSignatureSize = kSignature.size();
 constexpr std::uint32_t kIhdr = 0x49484452;
 constexpr std::uint32_t kPlte = 0x504C5445;
 constexpr std::uint32_t kTrns = 0x74524E53;
@@ -122,6 +123,11 @@ std::size_t channels_of(std::uint8_t colour) {
 }  // namespace
 
 std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes) {
+  // libpng refuses a file whose signature is off by a single byte, so this path must too.
+  if (bytes.size() < kSignatureSize ||
+      !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
+    return std::nullopt;
+  }
   const auto header_chunk = chunk_at(bytes, kSignatureSize);
   if (!header_chunk || header_chunk->type != kIhdr || header_chunk->data.size() != 13) {
     return std::nullopt;

@@ -339,18 +339,44 @@ TEST(QuickPng, GivesLibpngsSamplesForEveryFileItTakes) {
   EXPECT_FALSE(image_formats::decode_png_quickly(read_fixture("halves_interlaced.png")));
 }
 
-// A file the quick path refuses part-way (here a damaged checksum of an ancillary chunk,
-// which libpng only warns about) still decodes through libpng.
-TEST(QuickPng, LeavesAnythingUnusualToLibpng) {
-  std::vector<std::uint8_t> bytes = read_fixture("halves.png");
-  // A tEXt chunk with a wrong CRC right after the header chunk.
-  const std::vector<std::uint8_t> text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
-  bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+// A damaged halves16.png, which the quick path takes whole: it must refuse it damaged, and
+// decode_png then gives exactly libpng's answer, the picture or the error.
+struct DamagedPngCase {
+  std::string name;
+  void (*damage)(std::vector<std::uint8_t>& bytes);
+  bool libpng_reads_it;
+};
+
+class QuickPngLeavesToLibpngTest : public ::testing::TestWithParam<DamagedPngCase> {};
+
+TEST_P(QuickPngLeavesToLibpngTest, RefusesAndDecodePngGivesLibpngsAnswer) {
+  std::vector<std::uint8_t> bytes = read_fixture("halves16.png");
+  ASSERT_TRUE(image_formats::decode_png_quickly(bytes));
+  GetParam().damage(bytes);
   EXPECT_FALSE(image_formats::decode_png_quickly(bytes));
   const auto decoded = image_formats::decode_png(bytes);
-  ASSERT_TRUE(decoded) << decoded.error();
-  EXPECT_EQ(decoded->width, 16U);
+  ASSERT_EQ(static_cast<bool>(decoded), GetParam().libpng_reads_it)
+      << (decoded ? "decoded" : decoded.error());
+  if (decoded) {
+    EXPECT_EQ(decoded->width, 16U);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickPngLeavesToLibpngTest,
+    ::testing::Values(
+        // A tEXt chunk with a wrong CRC right after the header chunk: libpng only warns.
+        DamagedPngCase{"AncillaryChunkWithBadChecksum",
+                       [](std::vector<std::uint8_t>& bytes) {
+                         const std::vector<std::uint8_t> text = {0,   0, 0,   3, 't', 'E', 'X', 't',
+                                                                 'a', 0, 'b', 0, 0,   0,   0};
+                         bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+                       },
+                       true},
+        // Every chunk intact but one signature byte changed: libpng refuses the file.
+        DamagedPngCase{"WrongSignatureByte",
+                       [](std::vector<std::uint8_t>& bytes) { bytes[3] = 'J'; }, false}),
+    [](const auto& test) { return test.param.name; });
 
 // A 16 × 8 RLE4 BMP with a black (0) and a white (1) palette entry and the given stream.
 std::string rle4_bmp(const std::vector<std::uint8_t>& stream) {
