@@ -1,5 +1,6 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
-// open-price line and a scanned code go into the cart, which is still there after a restart.
+// open-price line and a scanned code go into the cart, which is still there after a restart,
+// and is then charged in cash with a discount and change.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type Backend, startBackend } from "../backend/server";
@@ -39,7 +40,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
   });
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, and keeps it over a restart", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
     context = await newJourneyContext(browser, { backend });
     const page = await context.newPage();
     await page.goto(frontend.url);
@@ -101,5 +102,58 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       "Coca-Cola 500 ml",
     ]);
     expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+
+    // 10 % off 15.034,5 is 1.503,45; the customer pays with a 20.000 suggestion.
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Descuento / Recargo" }).click();
+    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("10");
+    await page.getByRole("button", { name: "Aplicar Descuento" }).click();
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$13.531,05");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    expect(await page.getByTestId("tender-total").textContent()).toBe("$13.531,05");
+    await page.getByRole("button", { name: "$20.000" }).click();
+    expect(await page.getByTestId("change").textContent()).toBe("$6.468,95");
+    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    const summary = await page.getByTestId("success-summary").textContent();
+    expect(summary).toContain("Vuelto:$6.468,95");
+    expect(summary).toContain("Abonó con:$20.000");
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
+
+    // A 1.500 soda paid with 500 pesos and one dollar at 1.000.
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.type("7790895000997", { delay: 8 });
+    await page.keyboard.press("Enter");
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$1.500");
+    await page.getByRole("button", { name: "Otro" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    const payments = page.getByRole("dialog", { name: "Pagos Manuales" });
+    await payments.getByRole("textbox", { name: "Monto" }).fill("500");
+    await payments.getByRole("button", { name: "Agregar Pago" }).click();
+    const dollars = payments.getByTestId("payment-line").nth(1);
+    await dollars.getByRole("combobox", { name: "Moneda" }).click();
+    await page.getByRole("option", { name: "USD" }).click();
+    await dollars.getByRole("textbox", { name: "Cotización" }).fill("1000");
+    await dollars.getByRole("textbox", { name: "Monto" }).fill("1");
+    await expect.poll(() => payments.getByTestId("entered").textContent()).toMatch(/1\.500$/);
+    await payments.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    expect(await page.getByTestId("success-summary").textContent()).toContain(
+      "Mixto (Múltiples métodos)",
+    );
+
+    // The next customer's order waits while another is served, then comes back whole.
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await page.locator("body").click({ position: { x: 5, y: 5 } });
+    await page.keyboard.type("7790895000997", { delay: 8 });
+    await page.keyboard.press("Enter");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Pausar orden" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
+    await page.getByRole("button", { name: "Órdenes en espera" }).click();
+    await page.getByRole("button", { name: "Retomar" }).click();
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
   });
 });

@@ -3,6 +3,7 @@
 import { useSearch } from "@tanstack/react-router";
 import { useEffect, useMemo, useState } from "react";
 import { supabase } from "@/data/client";
+import { usePriceLists } from "@/data/catalog/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { type TerminalData, useTerminalStore } from "@/data/stores/terminal-store";
 import { Card } from "@/ui/card";
@@ -15,6 +16,9 @@ import { useScanToCart } from "./browse/use-scan-to-cart";
 import { useCartStore } from "./cart/cart-store";
 import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
+import { CashTenderPanel } from "./checkout/cash-tender-panel";
+import { CheckoutSuccess } from "./checkout/checkout-success";
+import { GhostItemsDialog, MissingPriceListDialog } from "./checkout/confirmation-dialogs";
 import type { LineActions } from "./cart-ui/line-controls";
 import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
 import { ModifierConfigurator } from "./dialogs/modifier-configurator";
@@ -46,6 +50,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   });
   const { state, actions } = checkout;
   const viewMode = useViewMode();
+  const priceLists = usePriceLists(supabase, terminal.businessId);
   const [searchOpen, setSearchOpen] = useState(false);
   const [previousOpen, setPreviousOpen] = useState(false);
   useHeldTable(tableId);
@@ -96,6 +101,8 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   );
 
   const { store } = state;
+  const listName =
+    priceLists.data?.find((list) => list.id === store.selectedPriceListId)?.name ?? "";
   const isEditing = store.editingOrderId !== null;
   const browsing = state.checkoutStep === "cart";
   const weightModal = state.weightModal;
@@ -138,6 +145,24 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     );
   }
 
+  let rightContent;
+  if (state.checkoutStep === "tender") {
+    rightContent = <CashTenderPanel checkout={checkout} />;
+  } else if (state.checkoutStep === "success" && state.completedOrder) {
+    rightContent = (
+      <CheckoutSuccess checkout={checkout} order={state.completedOrder} terminal={terminal} />
+    );
+  } else {
+    rightContent = (
+      <CartPanel
+        checkout={checkout}
+        businessId={terminal.businessId}
+        lineActions={lineActions}
+        showLines={viewMode !== "cart"}
+      />
+    );
+  }
+
   return (
     <div className="flex h-[calc(100vh-6rem)] min-h-0 gap-4">
       <h1 className="sr-only">Punto de Venta</h1>
@@ -157,14 +182,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         />
         {leftContent}
       </Card>
-      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">
-        <CartPanel
-          checkout={checkout}
-          businessId={terminal.businessId}
-          lineActions={lineActions}
-          showLines={viewMode !== "cart"}
-        />
-      </Card>
+      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">{rightContent}</Card>
       <ProductSearchDialog
         open={searchOpen}
         onClose={() => setSearchOpen(false)}
@@ -207,6 +225,20 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}
         order={store.editingOrderPreviousData}
+      />
+      <GhostItemsDialog
+        lines={state.ghostItemsConfirmation}
+        onClose={() => actions.setGhostItemsConfirmation(null)}
+        isSubmitting={state.isCreatingOrder}
+        onConfirm={actions.handleConfirmGhostItems}
+        setCart={store.setCart}
+      />
+      <MissingPriceListDialog
+        lines={state.missingPriceListConfirmation}
+        listName={listName}
+        onClose={() => actions.setMissingPriceListConfirmation(null)}
+        isSubmitting={state.isCreatingOrder}
+        onConfirm={actions.handleConfirmMissingPriceList}
       />
     </div>
   );

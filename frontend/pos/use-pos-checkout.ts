@@ -5,7 +5,7 @@ import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { useCategories, useShopProductsInfinite } from "@/data/catalog/hooks";
 import type { ShopCategoryFilter, ShopProduct } from "@/data/catalog/types";
-import { calculateLineTotal, type BaseUnit } from "@/data/domain";
+import { centsToMoneyInput, type BaseUnit } from "@/data/domain";
 import { useCartStore } from "./cart/cart-store";
 import {
   addQuantity,
@@ -16,7 +16,10 @@ import {
   setOpenPriceLine,
 } from "./cart/lines";
 import { isWeighed } from "./cart/pricing";
-import type { CartItem, PendingOrder, SelectedModifier } from "./cart/types";
+import { cartSubtotal, computeTotals } from "./checkout/totals";
+import { useCheckoutDispatch } from "./checkout/use-checkout-dispatch";
+import type { CartItem, CartLine, PendingOrder, SelectedModifier } from "./cart/types";
+import { ghostLines, linesWithoutListPrice } from "./checkout/confirmations";
 
 export type CheckoutStep = "cart" | "tender" | "custom_tender" | "success";
 
@@ -51,7 +54,8 @@ export interface PosCheckoutArgs {
   operatorId: number | null;
 }
 
-export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) {
+export function usePosCheckout(args: PosCheckoutArgs) {
+  const { client, businessId, shopId } = args;
   const store = useCartStore();
   const [search, setSearch] = useState("");
   const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
@@ -62,6 +66,16 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
   const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
   const [openPriceModal, setOpenPriceModal] = useState<OpenPriceModal | null>(null);
   const [quickAddModal, setQuickAddModal] = useState<QuickAddModal | null>(null);
+  const [ghostItemsConfirmation, setGhostItemsConfirmation] = useState<CartLine[] | null>(null);
+  const [missingPriceListConfirmation, setMissingPriceListConfirmation] = useState<
+    CartLine[] | null
+  >(null);
+  const dispatch = useCheckoutDispatch({
+    ...args,
+    amountTendered,
+    onStep: setCheckoutStep,
+  });
+  const { setCompletedOrder, processFinalCheckout } = dispatch;
 
   const productsQuery = useShopProductsInfinite(client, shopId, selectedCategory, search);
   const categoriesQuery = useCategories(client, businessId);
@@ -71,14 +85,8 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
   );
 
   const cartItems = useMemo(() => Object.values(store.cart), [store.cart]);
-  const subtotalAmount = useMemo(
-    () =>
-      cartItems.reduce(
-        (sum, line) => sum + calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
-        0,
-      ),
-    [cartItems],
-  );
+  const subtotalAmount = useMemo(() => cartSubtotal(store.cart), [store.cart]);
+  const totalAmount = computeTotals(subtotalAmount, store.adjustment).totalAmount;
 
   const setCart = useCartStore((state) => state.setCart);
   const priceListId = () => useCartStore.getState().selectedPriceListId;
@@ -149,9 +157,57 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
     useCartStore.getState().clearCart();
     setAmountTendered("");
     setCheckoutStep("cart");
+    setCompletedOrder(null);
     setVariantModal(null);
     setWeightModal(null);
-  }, []);
+  }, [setCompletedOrder]);
+
+  const proceedToPayment = useCallback(() => {
+    const { cart, adjustment, paymentMethod } = useCartStore.getState();
+    if (paymentMethod === "CASH") {
+      setAmountTendered(
+        centsToMoneyInput(computeTotals(cartSubtotal(cart), adjustment).totalAmount),
+      );
+      setCheckoutStep("tender");
+    } else if (paymentMethod === "CUSTOM") {
+      setCheckoutStep("custom_tender");
+    } else {
+      void processFinalCheckout();
+    }
+  }, [processFinalCheckout]);
+
+  // Lines without a price in the chosen list are charged at their base price, once the
+  // operator has seen them.
+  const proceedAfterListCheck = useCallback(() => {
+    const { cart, selectedPriceListId } = useCartStore.getState();
+    const missing = linesWithoutListPrice(Object.values(cart), selectedPriceListId);
+    if (missing.length > 0) {
+      setMissingPriceListConfirmation(missing);
+      return;
+    }
+    proceedToPayment();
+  }, [proceedToPayment]);
+
+  const handleInitiateCheckout = useCallback(() => {
+    const lines = Object.values(useCartStore.getState().cart);
+    if (lines.length === 0) return;
+    const ghosts = ghostLines(lines);
+    if (ghosts.length > 0) {
+      setGhostItemsConfirmation(ghosts);
+      return;
+    }
+    proceedAfterListCheck();
+  }, [proceedAfterListCheck]);
+
+  const handleConfirmGhostItems = useCallback(() => {
+    setGhostItemsConfirmation(null);
+    proceedAfterListCheck();
+  }, [proceedAfterListCheck]);
+
+  const handleConfirmMissingPriceList = useCallback(() => {
+    setMissingPriceListConfirmation(null);
+    proceedToPayment();
+  }, [proceedToPayment]);
 
   const handlePauseOrder = useCallback(() => {
     const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
@@ -194,14 +250,19 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
       selectedCategory,
       cartItems,
       subtotalAmount,
+      totalAmount,
       viewPending,
       checkoutStep,
       amountTendered,
+      completedOrder: dispatch.completedOrder,
+      isCreatingOrder: dispatch.isCreatingOrder,
       store,
       variantModal,
       weightModal,
       openPriceModal,
       quickAddModal,
+      ghostItemsConfirmation,
+      missingPriceListConfirmation,
     },
     actions: {
       fetchNextPage: productsQuery.fetchNextPage,
@@ -222,10 +283,16 @@ export function usePosCheckout({ client, businessId, shopId }: PosCheckoutArgs) 
       handlePauseOrder,
       handleResumeOrder,
       handleDeletePendingOrder,
+      handleInitiateCheckout,
+      processFinalCheckout,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,
       setQuickAddModal,
+      setGhostItemsConfirmation,
+      handleConfirmGhostItems,
+      setMissingPriceListConfirmation,
+      handleConfirmMissingPriceList,
     },
   };
 }

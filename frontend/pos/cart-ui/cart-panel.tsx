@@ -25,7 +25,9 @@ import {
 } from "@/ui/select";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
+import { AdjustmentDialog } from "../checkout/adjustment-dialog";
 import { computeTotals } from "../checkout/totals";
+import { ManualPaymentsDialog } from "../manual-payments/manual-payments-dialog";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { CartLineRow } from "./cart-line-row";
@@ -129,9 +131,12 @@ export function CartPanel({
   const { state, actions } = checkout;
   const { store, cartItems } = state;
   const [previousOpen, setPreviousOpen] = useState(false);
+  const [adjustmentOpen, setAdjustmentOpen] = useState(false);
   const isEditing = store.editingOrderId !== null;
   const totals = computeTotals(state.subtotalAmount, store.adjustment);
   const adjustment = store.adjustment;
+  let checkoutButtonText = isEditing ? "Actualizar Orden" : "Cobrar Orden";
+  if (state.isCreatingOrder) checkoutButtonText = "Procesando...";
   const difference = Math.abs(totals.totalAmount - totals.subtotalAmount);
 
   return (
@@ -156,6 +161,9 @@ export function CartPanel({
             </Button>
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end">
+            <DropdownMenuItem onSelect={() => setAdjustmentOpen(true)}>
+              Descuento / Recargo
+            </DropdownMenuItem>
             <DropdownMenuItem onSelect={actions.handlePauseOrder}>Pausar orden</DropdownMenuItem>
           </DropdownMenuContent>
         </DropdownMenu>
@@ -245,10 +253,29 @@ export function CartPanel({
           <span>Total</span>
           <span data-testid="total">{pesoText(totals.totalAmount)}</span>
         </div>
-        <Button className="w-full" size="lg" disabled={cartItems.length === 0}>
-          {isEditing ? "Actualizar Orden" : "Cobrar Orden"}
+        <Button
+          className="w-full"
+          size="lg"
+          disabled={cartItems.length === 0 || state.isCreatingOrder}
+          onClick={actions.handleInitiateCheckout}
+        >
+          {checkoutButtonText}
         </Button>
       </div>
+      <AdjustmentDialog open={adjustmentOpen} onOpenChange={setAdjustmentOpen} />
+      <ManualPaymentsDialog
+        open={state.checkoutStep === "custom_tender"}
+        onOpenChange={(open) => !open && actions.setCheckoutStep("cart")}
+        supabase={supabase}
+        totalAmount={totals.totalAmount}
+        isSubmitting={state.isCreatingOrder}
+        defaultToZero
+        allowPartial
+        onSubmit={async (payments) => {
+          store.setCustomPayments(payments);
+          await actions.processFinalCheckout();
+        }}
+      />
       <PreviousItemsDialog
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}

@@ -1,6 +1,6 @@
 // The sale's totals from its subtotal and the order-level discount or surcharge.
-import { roundToCents } from "@/data/domain";
-import type { PriceAdjustment } from "../cart/types";
+import { calculateLineTotal, roundToCents } from "@/data/domain";
+import type { Cart, PriceAdjustment } from "../cart/types";
 
 export interface Totals {
   subtotalAmount: number;
@@ -27,4 +27,11 @@ export function computeTotals(subtotal: number, adjustment: PriceAdjustment | nu
     surchargeTotal,
     totalAmount: Math.max(0, subtotal - discountTotal + surchargeTotal),
   };
+}
+
+export function cartSubtotal(cart: Cart): number {
+  return Object.values(cart).reduce(
+    (sum, line) => sum + calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
+    0,
+  );
 }

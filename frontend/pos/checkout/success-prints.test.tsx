@@ -1,0 +1,123 @@
+import { act, renderHook } from "@testing-library/react";
+import { toast } from "sonner";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { TerminalSettings } from "@/data/stores/terminal-store";
+import { printKitchenTicket, printReceipt } from "@/printing";
+import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
+import { terminal } from "@/test/terminal-app";
+import { addQuantity } from "../cart/lines";
+import { completedOrderOf } from "./completed-order";
+import { saleReceipt, useSalePrints } from "./success-prints";
+
+vi.mock("@/printing", async (importOriginal) => {
+  const original = await importOriginal<typeof import("@/printing")>();
+  return {
+    ...original,
+    printReceipt: vi.fn(original.printReceipt),
+    printKitchenTicket: vi.fn(() => Promise.resolve({ success: true })),
+  };
+});
+
+const cheese = { id: 4, name: "Queso Cremoso", price: 1_000_000, base_unit: "GRAM" as const };
+const order = completedOrderOf({
+  result: {
+    orderId: 11,
+    localId: 42,
+    items: [{ id: 100 }, { id: 101, parent_item_id: 100 }, { id: 102 }],
+  },
+  clientName: "  ",
+  customerNote: "",
+  totals: { subtotalAmount: 250_000, discountTotal: 0, surchargeTotal: 0, totalAmount: 250_000 },
+  tender: { method: "CASH", customPayments: [], tendered: 300_000 },
+  lines: Object.values(addQuantity({}, cheese, 250, [], null)),
+  currencies: [],
+});
+
+let toasts: { success: ReturnType<typeof vi.spyOn>; error: ReturnType<typeof vi.spyOn> };
+beforeEach(() => {
+  toasts = {
+    success: vi.spyOn(toast, "success").mockImplementation(() => ""),
+    error: vi.spyOn(toast, "error").mockImplementation(() => ""),
+  };
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+});
+
+function setup(settings: TerminalSettings, answerRecord: (fake: FetchFake) => void) {
+  const fake = createFetchFake();
+  answerRecord(fake);
+  const { result } = renderHook(() => useSalePrints(createTestClient(fake), order), {
+    wrapper: createQueryWrapper().wrapper,
+  });
+  const press = (kind: "receipt" | "kitchen") =>
+    act(() =>
+      result.current.print(kind, {
+        terminal: { ...terminal, settings },
+        businessName: undefined,
+        operatorName: "luis",
+      }),
+    );
+  const rows = () =>
+    fake.requests.filter((request) => request.url.includes("OrderPrintJob")).map((r) => r.body);
+  return { press, rows };
+}
+
+const saved = (fake: FetchFake) => fake.route("POST", /OrderPrintJob/, { status: 201, body: {} });
+const refused = (fake: FetchFake) =>
+  fake.route("POST", /OrderPrintJob/, { status: 500, body: { message: "db down" } });
+
+describe("the success screen's tickets", () => {
+  it("builds the receipt from the sale: weighed line total, final customer, default business", () => {
+    const receipt = saleReceipt(order, undefined, "luis");
+    expect(receipt.items[0]?.total_amount).toBe(250_000);
+    expect(receipt.customer?.full_name).toBe("Consumidor Final");
+    expect(receipt.business.name).toBe("Quelvora");
+    expect([receipt.amount_tendered, receipt.change]).toEqual([300_000, 50_000]);
+  });
+
+  it("queues a kitchen ticket with the order's top-level lines only", async () => {
+    const { press, rows } = setup({ kitchenPrinterName: "queue" }, saved);
+    await press("kitchen");
+    expect(rows()).toEqual([
+      expect.objectContaining({
+        job_type: "COMANDA",
+        status: "PENDING",
+        shop_id: 9,
+        job_metadata: { item_ids: [100, 102] },
+      }),
+    ]);
+    expect(toasts.success).toHaveBeenCalledWith("Comanda enviada a la cola de impresión");
+    expect(printKitchenTicket).not.toHaveBeenCalled();
+  });
+
+  it("records a receipt without printer as failed, with the builder's message", async () => {
+    const { press, rows } = setup({}, saved);
+    await press("receipt");
+    expect(toasts.error).toHaveBeenCalledWith(
+      "Error de impresora: No hay una impresora de recibos configurada.",
+    );
+    expect(rows()).toEqual([
+      expect.objectContaining({
+        job_type: "CUSTOMER_RECEIPT",
+        status: "FAILED",
+        retry_count: 1,
+        error_log: "No hay una impresora de recibos configurada.",
+      }),
+    ]);
+  });
+
+  it("says a printed ticket whose record failed was printed, not that the printer failed", async () => {
+    vi.mocked(printReceipt).mockResolvedValueOnce({ success: true });
+    const { press, rows } = setup({ receiptPrinterName: "EPSON" }, refused);
+    await press("receipt");
+    expect(rows()).toEqual([expect.objectContaining({ status: "PRINTED" })]);
+    expect(toasts.error).toHaveBeenCalledTimes(1);
+    expect(toasts.error).toHaveBeenCalledWith(
+      expect.stringMatching(/^El ticket se imprimió, pero no se pudo registrar la impresión: /),
+    );
+    expect(toasts.error).not.toHaveBeenCalledWith(expect.stringContaining("Error de impresora"));
+  });
+});

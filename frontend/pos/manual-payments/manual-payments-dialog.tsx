@@ -1,0 +1,206 @@
+// "Pagos Manuales": an amount split into payments of several methods and currencies, used by
+// the mixed payment of the sales screen and by the completion of an order.
+import { Plus, Trash2 } from "lucide-react";
+import { type FormEvent, useState } from "react";
+import { toast } from "sonner";
+import type { BackendClient } from "@/data/client";
+import { useSupportedCurrencies } from "@/data/currencies/hooks";
+import { centsToMoneyInput, formatCurrency, getErrorMessage } from "@/data/domain";
+import { Button } from "@/ui/button";
+import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
+import { Field, FieldLabel } from "@/ui/field";
+import { Input } from "@/ui/input";
+import { MoneyInput } from "@/ui/money-input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import type { CustomPayment } from "../cart/types";
+import {
+  DEFAULT_FOREIGN_RATE,
+  enteredCents,
+  type ManualPaymentLine,
+  manualPaymentMethods,
+  newLine,
+  PESOS_ID,
+  readPayments,
+} from "./payment-lines";
+
+export interface ManualPaymentsDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  supabase: BackendClient;
+  totalAmount: number;
+  isSubmitting?: boolean;
+  onSubmit: (payments: CustomPayment[]) => Promise<void>;
+  defaultToZero?: boolean;
+  allowPartial?: boolean;
+}
+
+function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
+  const { supabase, totalAmount, isSubmitting = false, onSubmit, allowPartial = false } = props;
+  const currencies = useSupportedCurrencies(supabase);
+  const [lines, setLines] = useState<ManualPaymentLine[]>(() => [
+    newLine(props.defaultToZero ? "0" : centsToMoneyInput(totalAmount)),
+  ]);
+  const entered = enteredCents(lines);
+  const remainder = totalAmount - entered;
+  const blocked = isSubmitting || entered > totalAmount || (!allowPartial && entered < totalAmount);
+
+  const update = (index: number, change: Partial<ManualPaymentLine>) =>
+    setLines((current) =>
+      current.map((line, at) => (at === index ? { ...line, ...change } : line)),
+    );
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    event.stopPropagation();
+    const read = readPayments(lines, totalAmount, allowPartial);
+    if (!read.ok) {
+      toast.error(read.error);
+      return;
+    }
+    try {
+      await onSubmit(read.payments);
+    } catch (error) {
+      toast.error(getErrorMessage(error));
+    }
+  };
+
+  return (
+    <form className="grid gap-4" onSubmit={(event) => void submit(event)}>
+      <div className="flex items-center justify-between rounded-md bg-muted p-3">
+        <span>Total a Cobrar:</span>
+        <span className="text-2xl font-bold">{formatCurrency(totalAmount)}</span>
+      </div>
+      {lines.map((line, index) => (
+        <div key={index} className="flex items-end gap-2" data-testid="payment-line">
+          <Field>
+            <FieldLabel>Método</FieldLabel>
+            <Select
+              value={line.method}
+              onValueChange={(method) =>
+                update(index, { method: method as ManualPaymentLine["method"] })
+              }
+            >
+              <SelectTrigger aria-label="Método">
+                <SelectValue placeholder="Método" />
+              </SelectTrigger>
+              <SelectContent>
+                {manualPaymentMethods.map((method) => (
+                  <SelectItem key={method.code} value={method.code}>
+                    {method.label}
+                  </SelectItem>
+                ))}
+              </SelectContent>
+            </Select>
+          </Field>
+          <Field>
+            <FieldLabel>Moneda</FieldLabel>
+            <Select
+              value={String(line.currency_id)}
+              onValueChange={(value) => {
+                const currencyId = Number(value);
+                update(index, {
+                  currency_id: currencyId,
+                  rawRate: currencyId === PESOS_ID ? "1" : String(DEFAULT_FOREIGN_RATE),
+                });
+              }}
+            >
+              <SelectTrigger aria-label="Moneda">
+                <SelectValue placeholder="Moneda" />
+              </SelectTrigger>
+              <SelectContent>
+                {[...(currencies.data ?? [])]
+                  .sort((a, b) => a.id - b.id)
+                  .map((currency) => (
+                    <SelectItem key={currency.id} value={String(currency.id)}>
+                      {currency.name}
+                    </SelectItem>
+                  ))}
+              </SelectContent>
+            </Select>
+          </Field>
+          {line.currency_id !== PESOS_ID && (
+            <Field className="w-[100px]">
+              <FieldLabel>Cotización</FieldLabel>
+              <Input
+                aria-label="Cotización"
+                inputMode="decimal"
+                placeholder="1500"
+                value={line.rawRate}
+                onChange={(event) => update(index, { rawRate: event.target.value })}
+              />
+            </Field>
+          )}
+          <Field>
+            <FieldLabel>Monto</FieldLabel>
+            <MoneyInput
+              aria-label="Monto"
+              placeholder="0,00"
+              value={line.rawAmount}
+              onValueChange={(rawAmount) => update(index, { rawAmount })}
+            />
+          </Field>
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon"
+            aria-label="Quitar pago"
+            disabled={lines.length === 1}
+            onClick={() => setLines((current) => current.filter((_, at) => at !== index))}
+          >
+            <Trash2 className="text-red-600" />
+          </Button>
+        </div>
+      ))}
+      <Button
+        type="button"
+        variant="outline"
+        className="w-full"
+        onClick={() => setLines((current) => [...current, newLine()])}
+      >
+        <Plus /> Agregar Pago
+      </Button>
+      <div className="flex justify-between rounded-md border p-3">
+        <span>
+          Ingresado <strong data-testid="entered">{formatCurrency(entered)}</strong>
+        </span>
+        {remainder > 0 ? (
+          <span className="text-red-600">
+            Faltante <strong data-testid="remainder">{formatCurrency(remainder)}</strong>
+          </span>
+        ) : (
+          <span className="text-green-700">
+            Vuelto <strong data-testid="remainder">{formatCurrency(-remainder)}</strong>
+          </span>
+        )}
+      </div>
+      <DialogFooter>
+        <Button type="button" variant="outline" onClick={() => props.onOpenChange(false)}>
+          Cancelar
+        </Button>
+        <Button type="submit" disabled={blocked}>
+          {isSubmitting ? "Procesando..." : "Confirmar y Cobrar"}
+        </Button>
+      </DialogFooter>
+    </form>
+  );
+}
+
+// The lines live only while the dialog is open and start over when the total changes.
+export function ManualPaymentsDialog(props: ManualPaymentsDialogProps) {
+  return (
+    <Dialog open={props.open} onOpenChange={props.onOpenChange}>
+      <DialogContent className="sm:max-w-[800px]">
+        <DialogTitle>Pagos Manuales</DialogTitle>
+        <DialogDescription className="sr-only">
+          Dividir el cobro en varios pagos, métodos y monedas
+        </DialogDescription>
+        {props.open && (
+          <PaymentLines
+            key={`${String(props.totalAmount)}-${String(props.defaultToZero ?? false)}`}
+            {...props}
+          />
+        )}
+      </DialogContent>
+    </Dialog>
+  );
+}
