@@ -40,11 +40,22 @@ struct Chunk {
   std::span<const std::uint8_t> data;
 };
 
-// The chunk at `at`, its CRC checked; nothing when it is cut short or its CRC is wrong.
+// libpng stops at a chunk whose name is anything but four ASCII letters, even an ancillary one.
+bool is_chunk_name(std::uint32_t type) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const auto letter = static_cast<std::uint8_t>((type >> shift) | 0x20U);
+    if (letter < 'a' || letter > 'z') return false;
+  }
+  return true;
+}
+
+// The chunk at `at`, its name and CRC checked; nothing when it is cut short, misnamed or its
+// CRC is wrong.
 std::optional<Chunk> chunk_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   const auto length = read_u32(bytes, at, Endian::Big);
   const auto type = read_u32(bytes, at + 4, Endian::Big);
-  if (!length || !type || *length > 0x7FFFFFFFU || !in_bounds(bytes, at + 8, *length + 4)) {
+  if (!length || !type || !is_chunk_name(*type) || *length > 0x7FFFFFFFU ||
+      !in_bounds(bytes, at + 8, *length + 4)) {
     return std::nullopt;
   }
   const std::uint32_t crc = libdeflate_crc32(0, bytes.data() + at + 4, std::size_t{*length} + 4);
@@ -176,9 +187,10 @@ std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes
         palette[i] = {chunk->data[3 * i], chunk->data[3 * i + 1], chunk->data[3 * i + 2], 255};
       }
     } else if (chunk->type == kTrns) {
-      // Only a palette's: libpng turns a gray or colour key into an alpha channel.
+      // Only a palette's: libpng turns a gray or colour key into an alpha channel, and it
+      // ignores an empty one, which would leave the picture without alpha.
       if (header.colour != kPalette || palette_size == 0 || data_seen || transparency ||
-          chunk->data.size() > palette_size) {
+          chunk->data.empty() || chunk->data.size() > palette_size) {
         return std::nullopt;
       }
       transparency = true;
