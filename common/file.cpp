@@ -85,6 +85,22 @@ std::error_code rename_without_replacing(const std::filesystem::path& from,
   return last_error();
 }
 
+void remove_abandoned_replacements(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::string prefix = ".";
+  prefix.append(target.filename().native()).append(".");
+  constexpr std::size_t kUniqueLength = 6;  // the XXXXXX that mkostemp fills in
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() == prefix.size() + kUniqueLength && name.starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(entry->path(), ignored);
+    }
+  }
+}
+
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,
                                mode_t mode) {
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();

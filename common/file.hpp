@@ -66,4 +66,8 @@ std::error_code rename_without_replacing(const std::filesystem::path& from,
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view contents,
                                mode_t mode);
 
+// Removes the temporary files that a replacement of `target` killed midway left beside it.
+// Call it before the first replacement of a run, when no other one can be under way.
+void remove_abandoned_replacements(const std::filesystem::path& target);
+
 }  // namespace qv

@@ -41,6 +41,16 @@ Result<Json> null_reply(const Status& status) {
   return Json(nullptr);
 }
 
+// The printer a call goes to, so that a printer that takes no data holds up only its own jobs.
+// An unreadable argument names no printer: such a call fails before it reaches one.
+shell::DeviceOf printer_named_at(std::string_view request, const char* printer_pointer) {
+  return [request = std::string(request), printer_pointer](const Json& args) -> std::string {
+    const Json::json_pointer pointer(std::string("/") + request + printer_pointer);
+    if (!args.contains(pointer) || !args.at(pointer).is_string()) return "";
+    return args.at(pointer).get<std::string>();
+  };
+}
+
 Result<const ThermalPrinter*> service(const ServiceSlot& slot) {
   if (!slot.printer) return fail("The printer service is not set up");
   return &*slot.printer;
@@ -65,14 +75,17 @@ shell::Plugin thermal_printer_init(std::function<SpoolerAccess()> spooler) {
          QV_TRY_ASSIGN(auto request, read_argument(call, "printJobRequest", read_print_job));
          QV_TRY_ASSIGN(auto printer, service(*slot));
          return null_reply(printer->print_job(request));
-       }});
+       },
+       printer_named_at("printJobRequest", "/printer")});
 
   plugin.commands.push_back({"list_thermal_printers", shell::Execution::Worker,
                              [slot](const CommandCall&) -> Result<Json> {
                                QV_TRY_ASSIGN(auto printer, service(*slot));
                                QV_TRY_ASSIGN(auto printers, printer->list_printers());
                                return printers_to_json(printers);
-                             }});
+                             },
+                             // The spooler's list may wait on the system, never on a printer.
+                             [](const Json&) { return std::string(); }});
 
   plugin.commands.push_back({"test_thermal_printer", shell::Execution::Worker,
                              [slot](const CommandCall& call) -> Result<Json> {
@@ -80,7 +93,8 @@ shell::Plugin thermal_printer_init(std::function<SpoolerAccess()> spooler) {
                                                                          read_test_print_request));
                                QV_TRY_ASSIGN(auto printer, service(*slot));
                                return null_reply(printer->print_test_page(request));
-                             }});
+                             },
+                             printer_named_at("printTestRequest", "/printer_info/printer")});
 
   return plugin;
 }

@@ -5,6 +5,7 @@
 #include "common/log.hpp"
 #include "printer/commands_esc_pos/document.hpp"
 #include "printer/desktop_printers/printers.hpp"
+#include "printer/desktop_printers/spooler.hpp"
 #include "printer/test_page/test_page.hpp"
 
 namespace qv::printer {
@@ -23,6 +24,8 @@ Status send(const SpoolerAccess& spooler, std::string_view printer, const Bytes&
 }  // namespace
 
 SpoolerAccess platform_spooler() {
+  // The service is made once per start, the moment to clear a killed predecessor's leftovers.
+  clean_up_platform_spooler();
   return {[] { return get_printers_info(); },
           [](std::string_view name, std::span<const std::uint8_t> bytes) {
             return print_raw_data(name, bytes);

@@ -21,7 +21,7 @@ struct SpoolerAccess {
       print_raw_data;
 };
 
-// Through the platform's spooler.
+// Through the platform's spooler, after clearing what a killed process left in it.
 SpoolerAccess platform_spooler();
 
 class ThermalPrinter {

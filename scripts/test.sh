@@ -29,6 +29,7 @@ frontend_checks() {
 native_worlds() {
   build_preset fuzz
   printer/fuzz/run.sh build-fuzz
+  shell/fuzz/run.sh build-fuzz
   build_preset windows-spooler
   printer/desktop_printers/wine/run.sh build-windows-spooler
 }

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-git ls-files '*.cpp' ':!:printer/fuzz/*' ':!:printer/desktop_printers/wine/*' \
+git ls-files '*.cpp' ':!:printer/fuzz/*' ':!:shell/fuzz/*' ':!:printer/desktop_printers/wine/*' \
   ':!:printer/desktop_printers/windows_spooler.cpp' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$build_dir" --quiet

@@ -73,42 +73,96 @@ describe("the bridge in the real window", () => {
     const { driver } = session;
     await waitForBridge(driver);
 
-    await driver.executeAsync(
-      `const done = arguments[0];
+    // A frame of the page, even of its own origin, posts a call the way the page's bridge
+    // object does: it is not the main frame, so nothing answers and nothing opens.
+    const marker = `https://example.com/from-a-frame?run=${Date.now()}`;
+    const framed = await driver.executeAsync<unknown>(
+      `const [marker, done] = arguments;
+       const replies = [];
+       window.addEventListener("message", (event) => {
+         if (event.data && event.data.qvBridgeReply === 424242) replies.push(event.data);
+       });
+       const call = { qvBridgeCall: 424242, cmd: "plugin:opener|open_url", args: JSON.stringify({ url: marker }) };
        const frame = document.createElement("iframe");
-       frame.id = "probe-frame";
-       frame.srcdoc = "<p>frame</p>";
-       frame.onload = () => done();
-       document.body.appendChild(frame);`,
-    );
-    const bare = await driver.executeAsync<unknown>(
-      `const done = arguments[0];
-       const frame = document.getElementById("probe-frame");
-       const message = JSON.stringify({ key: "guess", cmd: "plugin:app|name", args: {} });
-       try { window.__SHELL_INTERNALS__ = {}; } catch {}
-       Promise.all([
-         window.webkit.messageHandlers.qvBridge.postMessage(message),
-         frame.contentWindow.webkit.messageHandlers.qvBridge.postMessage(message),
-       ]).then((replies) => done({
-         replies: replies.map((reply) => JSON.parse(reply)),
+       frame.srcdoc = "<p>frame</p><script>parent.frameRan = true; parent.postMessage(" + JSON.stringify(call) + ", '*')<" + "/script>";
+       frame.onload = () => setTimeout(() => done({
+         replies,
+         frameRan: window.frameRan === true,
          frameHasBridge: "__SHELL_INTERNALS__" in frame.contentWindow,
-         replaced: typeof window.__SHELL_INTERNALS__.invoke,
-         visible: Object.keys(window.__SHELL_INTERNALS__).sort(),
-       }), (failure) => done({ failure: String(failure) }));`,
+         pageHandler: typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge),
+         frameHandler: typeof (frame.contentWindow.webkit && frame.contentWindow.webkit.messageHandlers && frame.contentWindow.webkit.messageHandlers.qvBridge),
+       }), 1500);
+       document.body.appendChild(frame);`,
+      marker,
     );
-    const denied = { ok: false, error: "Command plugin:app|name not allowed by ACL" };
-    expect(bare).toEqual({
-      replies: [denied, denied],
+    expect(framed).toEqual({
+      replies: [],
+      frameRan: true,
       frameHasBridge: false,
-      replaced: "function",
+      pageHandler: "undefined",
+      frameHandler: "undefined",
+    });
+    expect(openedUrls()).not.toContain(marker);
+
+    const replaced = await driver.execute<unknown>(
+      `try { window.__SHELL_INTERNALS__ = {}; } catch {}
+       return { invoke: typeof window.__SHELL_INTERNALS__.invoke, visible: Object.keys(window.__SHELL_INTERNALS__).sort() };`,
+    );
+    expect(replaced).toEqual({
+      invoke: "function",
       visible: ["deliver", "invoke", "metadata", "transformCallback", "unregisterCallback"],
     });
 
-    await driver.navigate(`${remoteOrigin}/`);
+    // A hook on Object.prototype sees every object serialised in the page: never the key.
+    const hooked = await driver.executeAsync<unknown>(
+      `const done = arguments[0];
+       const seen = [];
+       Object.defineProperty(Object.prototype, "toJSON", {
+         configurable: true,
+         get() { seen.push(Object.keys(this).join(",")); return undefined; },
+       });
+       window.__SHELL_INTERNALS__.invoke("plugin:app|version", { probe: 1 }).then((version) => {
+         delete Object.prototype.toJSON;
+         done({
+           version,
+           sawArgs: seen.includes("probe"),
+           sawKey: seen.some((keys) => keys.split(",").includes("key")),
+         });
+       });`,
+    );
+    expect(hooked).toEqual({ version: "0.3.1", sawArgs: true, sawKey: false });
+
+    // Other pages in the window get no bridge at all.
+    for (const page of [`${remoteOrigin}/`, "data:text/html,<p>data</p>", "about:blank"]) {
+      await driver.navigate(page);
+      await driver.waitFor("return document.readyState === 'complete'");
+      expect(await driver.execute("return typeof window.__SHELL_INTERNALS__"), page).toBe(
+        "undefined",
+      );
+    }
+  });
+
+  it("refuses a value nested without bound and keeps running", async () => {
+    session = await startShell();
+    const { driver } = session;
     await waitForBridge(driver);
-    expect(await invokeInPage(driver, "plugin:app|name")).toMatchObject({
-      rejected: "Command plugin:app|name not allowed by ACL",
+    const loaded = await invokeInPage(driver, "plugin:store|load", { path: ".settings.dat" });
+    const rid = (loaded as { resolved: number }).resolved;
+    const tooDeep = "Bridge message nested too deeply: at most 128 levels of arrays and objects";
+    // As deep as the page's own JSON.stringify goes; the shell's unit tests go far deeper.
+    const deep = await driver.executeAsync<unknown>(
+      `const [rid, done] = arguments;
+       let value = [];
+       for (let i = 0; i < 5000; i += 1) value = [value];
+       window.__SHELL_INTERNALS__.invoke("plugin:store|set", { rid, key: "deep", value })
+         .then((v) => done({ resolved: v }), (failure) => done({ rejected: failure }));`,
+      rid,
+    );
+    expect(deep).toEqual({ rejected: tooDeep });
+    expect(await invokeInPage(driver, "plugin:store|get", { rid, key: "deep" })).toEqual({
+      resolved: [null, false],
     });
+    expect(await invokeInPage(driver, "plugin:store|save", { rid })).toEqual({ resolved: null });
   });
 
   it("carries hostile values through unchanged", async () => {

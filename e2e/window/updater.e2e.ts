@@ -22,6 +22,9 @@ const releases = new Map<string, object>();
 let server: Server;
 let signature = "";
 let tamperedPackage = Buffer.alloc(0);
+// A genuine old package, signed as 0.2.0, that a hostile release description announces as new.
+const oldPackage = Buffer.from("#!/bin/sh\necho an old version\n");
+let oldSignature = "";
 
 function description(version: string) {
   return {
@@ -29,7 +32,10 @@ function description(version: string) {
     notes: "",
     pub_date: "2026-12-01T10:00:00Z",
     platforms: {
-      "linux-x86_64": { url: `${origin}/quelvora-ventas-${version}`, signature },
+      "linux-x86_64": {
+        url: `${origin}/quelvora-ventas-${version}`,
+        signature: version === "9.9.9" ? oldSignature : signature,
+      },
     },
   };
 }
@@ -90,6 +96,14 @@ beforeAll(async () => {
     stdio: "ignore",
   });
   signature = readFileSync(`${packageFile}.minisig`).toString("base64");
+  const oldFile = path.join(work, "old-package");
+  writeFileSync(oldFile, oldPackage);
+  execFileSync(
+    "minisign",
+    ["-S", "-s", path.join(work, "key.sec"), "-m", oldFile, "-t", "version:0.2.0"],
+    { stdio: "ignore" },
+  );
+  oldSignature = readFileSync(`${oldFile}.minisig`).toString("base64");
   tamperedPackage = Buffer.from(contents);
   tamperedPackage.writeUInt8(tamperedPackage.readUInt8(100) ^ 0x01, 100);
 
@@ -111,7 +125,11 @@ beforeAll(async () => {
           .end(JSON.stringify(release));
         return;
       }
-      // Every package this server hands out has been tampered with after signing.
+      if (url.pathname === "/quelvora-ventas-9.9.9") {
+        response.writeHead(200, { "Content-Type": "application/octet-stream" }).end(oldPackage);
+        return;
+      }
+      // Every other package this server hands out has been tampered with after signing.
       response
         .writeHead(200, {
           "Content-Type": "application/octet-stream",
@@ -184,6 +202,28 @@ describe("the updater in the real window", () => {
     expect(await driver.execute("return document.body.innerText")).toContain(
       "Error desconocido al actualizar.",
     );
+    expect(sha256(automationBinary)).toBe(before);
+  });
+
+  it("refuses an old package with a good signature announced as a newer version", async () => {
+    const before = sha256(automationBinary);
+    session = await startWithRelease("9.9.9");
+    const { driver } = session;
+    await waitForBridge(driver);
+    const check = await invokeInPage(driver, "plugin:updater|check");
+    expect(check).toMatchObject({ resolved: { version: "9.9.9" } });
+    const rid = (check as { resolved: { rid: number } }).resolved.rid;
+    const install = await driver.executeAsync<{ rejected?: unknown }>(
+      `const [rid, done] = arguments;
+       const internals = window.__SHELL_INTERNALS__;
+       const channel = internals.transformCallback(() => {}, false);
+       internals.invoke("plugin:updater|download_and_install", { onEvent: "__CHANNEL__:" + channel, rid })
+         .then((value) => done({ resolved: value }), (failure) => done({ rejected: failure }));`,
+      rid,
+    );
+    expect(install).toEqual({
+      rejected: "the package is signed as version 0.2.0, not the announced 9.9.9",
+    });
     expect(sha256(automationBinary)).toBe(before);
   });
 

@@ -1,11 +1,14 @@
 #include "printer/desktop_printers/directory_spooler.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -34,6 +37,23 @@ std::string_view message_of(std::uint32_t code) {
   }
 }
 
+// A spool file's hidden name carries the process that writes it, so that a later start can
+// tell the leftovers of a killed process from a job another running instance is writing.
+constexpr std::string_view kSpoolFilePrefix = ".job-";
+
+bool is_abandoned_spool_file(const std::string& name) {
+  if (!name.starts_with(kSpoolFilePrefix)) return false;
+  const std::string_view rest = std::string_view(name).substr(kSpoolFilePrefix.size());
+  const auto dash = rest.find('-');
+  pid_t pid = 0;
+  if (dash == std::string_view::npos || dash == 0 || dash > 9) return true;  // not ours: stale
+  for (const char digit : rest.substr(0, dash)) {
+    if (digit < '0' || digit > '9') return true;
+    pid = pid * 10 + (digit - '0');
+  }
+  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 std::uint32_t next_job_id() {
   static std::atomic<std::uint32_t> counter{0};
   std::uint32_t id = ++counter;
@@ -56,7 +76,11 @@ struct DirectorySpooler::Document {
   // Set while the job sits in its temporary file; the file is removed unless it was
   // renamed into place, so an abandoned or failed job never shows up as a finished one.
   std::filesystem::path temporary;
+  // The length a plain-file target had before this job: a job that does not end whole is cut
+  // off again, so the next job never follows half a command stream.
+  std::optional<off_t> target_length;
   bool failed = false;
+  bool ended = false;
 
   Document(UniqueFd opened, std::uint32_t job, std::filesystem::path temporary_path)
       : file(std::move(opened)), job_id(job), temporary(std::move(temporary_path)) {}
@@ -66,6 +90,10 @@ struct DirectorySpooler::Document {
   Document& operator=(Document&&) = delete;
   ~Document() {
     if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (!ended && target_length && file.valid()) {
+      // Nothing better is left to do if this fails; the job's failure is already reported.
+      static_cast<void>(::ftruncate(file.get(), *target_length));
+    }
   }
 };
 
@@ -74,7 +102,9 @@ struct DirectorySpooler::Session {
   std::unique_ptr<Document> document;
 };
 
-DirectorySpooler::DirectorySpooler(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DirectorySpooler::DirectorySpooler(std::filesystem::path folder,
+                                   std::chrono::milliseconds write_timeout)
+    : folder_(std::move(folder)), write_timeout_(write_timeout) {}
 
 DirectorySpooler::~DirectorySpooler() = default;
 
@@ -187,11 +217,16 @@ DirectorySpooler::Session* DirectorySpooler::find_session(SpoolerHandle handle,
 
 bool DirectorySpooler::open_target(Session& session) {
   // Appending keeps earlier jobs in a file target; a device ignores it. No O_CREAT: see the header.
-  UniqueFd file(
-      ::open(session.printer.target->c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+  // Non-blocking, so that neither the open nor a write can hang on a device or pipe that takes
+  // nothing (a pipe without a reader fails at once); writes wait for it with a time limit.
+  UniqueFd file(::open(session.printer.target->c_str(),
+                       O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!file.valid()) return fail_with_errno(errno);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return fail_with_errno(errno);
   session.document =
       std::make_unique<Document>(std::move(file), next_job_id(), std::filesystem::path());
+  if (S_ISREG(status.st_mode)) session.document->target_length = status.st_size;
   return true;
 }
 
@@ -200,7 +235,8 @@ bool DirectorySpooler::open_spool_file(Session& session) {
   std::error_code error;
   std::filesystem::create_directories(jobs, error);
   if (error) return fail_with(static_cast<std::uint32_t>(error.value()), error.message());
-  std::string pattern = (jobs / ".job-XXXXXX").string();
+  std::string pattern =
+      (jobs / (std::string(kSpoolFilePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
   UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!file.valid()) return fail_with_errno(errno);
   session.document = std::make_unique<Document>(std::move(file), next_job_id(), pattern);
@@ -225,11 +261,21 @@ bool DirectorySpooler::write_printer(SpoolerHandle handle, std::span<const std::
   Session* session = find_session(handle, /*needs_document=*/true);
   if (session == nullptr) return false;
   Document& document = *session->document;
-  if (const std::error_code error = write_all(document.file.get(), bytes)) {
-    document.failed = true;
-    return fail_with_errno(error.value());
+  while (written < bytes.size()) {
+    const std::span<const std::uint8_t> rest = bytes.subspan(written);
+    const ssize_t count = ::write(document.file.get(), rest.data(), rest.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EAGAIN) {
+      if (wait_until_writable(document.file.get())) continue;
+      document.failed = true;
+      return false;
+    }
+    if (count < 0) {
+      document.failed = true;
+      return fail_with_errno(errno);
+    }
+    written += static_cast<std::uint32_t>(count);
   }
-  written = static_cast<std::uint32_t>(bytes.size());
   return true;
 }
 
@@ -241,10 +287,23 @@ bool DirectorySpooler::end_doc_printer(SpoolerHandle handle) {
   Session* session = find_session(handle, /*needs_document=*/true);
   if (session == nullptr) return false;
   const std::unique_ptr<Document> document = std::move(session->document);
-  // A job whose write failed is dropped (its temporary file goes with the document).
+  // A job whose write failed is dropped (its temporary file goes with the document, a file
+  // target is cut back to where it was).
   if (document->failed) return true;
-  if (!document->file.close()) return fail_with_errno(errno);
-  if (document->temporary.empty()) return true;
+  // The job's bytes reach the disk before its name appears in jobs/: after a power cut a
+  // finished name never holds an empty or half-written job.
+  if (!document->temporary.empty() && ::fsync(document->file.get()) != 0)
+    return fail_with_errno(errno);
+  if (!document->file.close()) {
+    const int error = errno;
+    // Closed already: the cut-back needs the file once more.
+    if (document->target_length) truncate_target(*session, *document->target_length);
+    return fail_with_errno(error);
+  }
+  if (document->temporary.empty()) {
+    document->ended = true;
+    return true;
+  }
 
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const std::string name =
@@ -253,7 +312,31 @@ bool DirectorySpooler::end_doc_printer(SpoolerHandle handle) {
   const std::filesystem::path final_path = document->temporary.parent_path() / name;
   if (::rename(document->temporary.c_str(), final_path.c_str()) != 0) return fail_with_errno(errno);
   document->temporary.clear();
+  document->ended = true;
   return true;
+}
+
+bool DirectorySpooler::wait_until_writable(int fd) {
+  pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
+  const auto deadline = std::chrono::steady_clock::now() + write_timeout_;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const int count = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return fail_with_errno(errno);
+    if (count > 0) return true;  // writable, or an error condition the next write reports
+    return fail_with(kErrorTimeout, "The printer accepted no data for " +
+                                        std::to_string(write_timeout_.count()) +
+                                        " ms; it may be off, jammed or out of paper");
+  }
+}
+
+void DirectorySpooler::truncate_target(const Session& session, off_t length) {
+  // Another open for the cut-back: the failed close gave the descriptor up already.
+  const UniqueFd file(
+      ::open(session.printer.target->c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (file.valid()) static_cast<void>(::ftruncate(file.get(), length));
 }
 
 bool DirectorySpooler::close_printer(SpoolerHandle handle) {
@@ -262,8 +345,21 @@ bool DirectorySpooler::close_printer(SpoolerHandle handle) {
   return true;
 }
 
+void remove_abandoned_spool_files(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder / "jobs", error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (is_abandoned_spool_file(entry->path().filename().string())) {
+      std::filesystem::remove(entry->path(), error);
+      error.clear();
+    }
+  }
+}
+
 std::unique_ptr<Spooler> make_platform_spooler() {
   return std::make_unique<DirectorySpooler>(app_data_folder());
 }
+
+void clean_up_platform_spooler() { remove_abandoned_spool_files(app_data_folder()); }
 
 }  // namespace qv::printer

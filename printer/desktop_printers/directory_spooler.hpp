@@ -17,8 +17,15 @@
 // printer, 13 for an unreadable printers file, 6 for a call on a handle it did not hand
 // out) and the system's errno with its text for file-system failures.
 //
+// A file or device target that takes no data for the write time limit (a printer that is off
+// or jammed, a pipe nobody reads) fails the job with code 1460 instead of blocking its thread.
+// A job that fails or is abandoned leaves a plain-file target as long as it was before.
+//
 // One instance serves one thread: its last error and open handles are its own.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -31,10 +38,16 @@
 namespace qv::printer {
 
 inline constexpr std::string_view kPrintersFileName = "printers.json";
+inline constexpr std::chrono::milliseconds kDefaultWriteTimeout{30'000};
+
+// Removes the temporary job files in "jobs/" that a killed process left behind; the files of
+// a job another running process is writing stay.
+void remove_abandoned_spool_files(const std::filesystem::path& folder);
 
 class DirectorySpooler final : public Spooler {
  public:
-  explicit DirectorySpooler(std::filesystem::path folder);
+  explicit DirectorySpooler(std::filesystem::path folder,
+                            std::chrono::milliseconds write_timeout = kDefaultWriteTimeout);
   DirectorySpooler(const DirectorySpooler&) = delete;
   DirectorySpooler& operator=(const DirectorySpooler&) = delete;
   DirectorySpooler(DirectorySpooler&&) = delete;
@@ -67,8 +80,11 @@ class DirectorySpooler final : public Spooler {
   bool fail_with_errno(int error_number);
   bool open_target(Session& session);
   bool open_spool_file(Session& session);
+  bool wait_until_writable(int fd);
+  static void truncate_target(const Session& session, off_t length);
 
   std::filesystem::path folder_;
+  std::chrono::milliseconds write_timeout_;
   std::map<SpoolerHandle, std::unique_ptr<Session>> sessions_;
   SpoolerError last_error_;
 };

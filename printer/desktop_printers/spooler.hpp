@@ -47,6 +47,7 @@ struct SpoolerError {
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 inline constexpr std::uint32_t kErrorInvalidData = 13;
 inline constexpr std::uint32_t kErrorInsufficientBuffer = 122;
+inline constexpr std::uint32_t kErrorTimeout = 1460;
 inline constexpr std::uint32_t kErrorInvalidPrinterName = 1801;
 
 class Spooler {
@@ -83,6 +84,8 @@ class Spooler {
 
 // The spooler of the platform the program runs on.
 std::unique_ptr<Spooler> make_platform_spooler();
+// Once at start-up: clears what a killed process left in the platform's spool.
+void clean_up_platform_spooler();
 
 // "<message> (os error <code>)", the text every spooler failure reaches the caller with.
 std::string describe(const SpoolerError& error);

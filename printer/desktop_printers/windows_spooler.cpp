@@ -114,4 +114,7 @@ class WindowsSpooler final : public Spooler {
 
 std::unique_ptr<Spooler> make_platform_spooler() { return std::make_unique<WindowsSpooler>(); }
 
+// The Windows spooler tidies its own queue.
+void clean_up_platform_spooler() {}
+
 }  // namespace qv::printer

@@ -63,10 +63,16 @@ Result<std::unique_ptr<Application>> Application::create(ShellBuilder& builder, 
   app->bridge_->attach(*app->window_);
   app->bridge_->add_plugin(window_plugin(*app->bridge_, *app->window_, window_config.title));
 
-  // The bridge object exists in the top frame only; frames get the link interception, whose
-  // calls find no bridge there and leave the click alone.
-  app->window_->add_user_script(bridge_script(scripts::kBridge, key, window_config.label),
-                                ScriptFrames::TopFrameOnly);
+  // The bridge exists in the app's own top-frame pages only: the page's object there, and the
+  // key and the way to the shell in a script world of their own. Frames and other pages get
+  // the link interception, whose calls find no bridge there and leave the click alone.
+  const Json page_config = {{"label", window_config.label}, {"origin", kAssetOrigin}};
+  Json world_config = page_config;
+  world_config["key"] = key;
+  app->window_->add_user_script(script_with_config(scripts::kBridgeWorld, world_config),
+                                ScriptFrames::AppTopFrameBridgeWorld);
+  app->window_->add_user_script(script_with_config(scripts::kBridge, page_config),
+                                ScriptFrames::AppTopFrame);
   app->window_->add_user_script(std::string(scripts::kLinkInterception), ScriptFrames::AllFrames);
   // The start page "index.html" is what the origin's root serves; loading the root keeps the
   // front end's router on its home route instead of an address it has no route for.

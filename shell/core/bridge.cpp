@@ -60,7 +60,8 @@ Bridge::Bridge(std::vector<Plugin> plugins, AppInvokeHandler app_handler, Access
       rules_(std::move(rules)),
       environment_(environment),
       settings_(std::move(settings)),
-      workers_(std::make_unique<WorkerPool>(settings_.worker_threads)) {}
+      workers_(std::make_unique<WorkerPool>(settings_.worker_threads)),
+      device_queues_(std::make_unique<SerialQueues>()) {}
 
 Bridge::~Bridge() { stop_workers(); }
 
@@ -69,15 +70,18 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
   auto message = parse_bridge_message(text);
   if (!message) return answer(*reply, message.failure());
   const std::string& name = message->command;
+  const PageTrust trust = same_key(message->key, settings_.key) && is_local_page(page_url)
+                              ? PageTrust::Local
+                              : PageTrust::Remote;
 
+  // The application's own commands answer the app's page alone, as plugin commands do.
   if (!name.starts_with(kPluginPrefix)) {
+    if (trust != PageTrust::Local)
+      return answer(*reply, fail("Command " + name + " not allowed by ACL"));
     auto handled = app_handler_ ? app_handler_(name, message->args) : std::nullopt;
     return answer(*reply, handled ? std::move(*handled) : not_found(name));
   }
 
-  const PageTrust trust = same_key(message->key, settings_.key) && is_local_page(page_url)
-                              ? PageTrust::Local
-                              : PageTrust::Remote;
   if (auto allowed = rules_.check(name, settings_.window_label, trust); !allowed) {
     return answer(*reply, allowed.failure());
   }
@@ -107,11 +111,18 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
   if (command->execution == Execution::MainThread) return answer(*reply, run());
 
   std::shared_ptr<BridgeReply> pending(std::move(reply));
-  workers_->submit([this, run = std::move(run), pending]() mutable {
+  auto task = [this, run = std::move(run), pending]() mutable {
     Result<Json> result = run();
     window_->post_to_main(
         [pending = std::move(pending), result = std::move(result)] { answer(*pending, result); });
-  });
+  };
+  if (command->device) {
+    // One queue per device of a plugin, whichever of its commands the call is.
+    device_queues_->submit(name.substr(0, name.find('|') + 1) + command->device(job->args),
+                           std::move(task));
+  } else {
+    workers_->submit(std::move(task));
+  }
 }
 
 void Bridge::page_changed() {

@@ -52,7 +52,10 @@ class Bridge {
   }
 
   // Waits for running worker commands and drops queued ones; the window must still exist.
-  void stop_workers() { workers_.reset(); }
+  void stop_workers() {
+    device_queues_.reset();
+    workers_.reset();
+  }
 
  private:
   class CallChannels;
@@ -69,6 +72,7 @@ class Bridge {
   EventRegistry events_;
   std::uint64_t page_generation_ = 0;  // main thread only
   std::unique_ptr<WorkerPool> workers_;
+  std::unique_ptr<SerialQueues> device_queues_;
 };
 
 // 32 random bytes from the system's generator, as hex.

@@ -1,5 +1,6 @@
 #include "shell/core/bridge_wire.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/utf8.hpp"
@@ -16,9 +17,46 @@ void append_unicode_escape(std::string& out, char32_t code_point) {
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code_point >> shift) & 0xFU];
 }
 
+// How deep arrays and objects nest in a JSON text, counted without parsing it. Brackets in
+// strings do not count; a malformed text is the parser's to refuse.
+std::size_t nesting_depth(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 Result<BridgeMessage> parse_bridge_message(std::string_view text) {
+  // Checked before parsing: a value nested without bound would exhaust the stack in whatever
+  // walks it later (saving, answering), and one without size bound the memory.
+  if (text.size() > kMaxBridgeMessageBytes) {
+    return fail("Bridge message too large: " + std::to_string(text.size()) + " bytes, at most " +
+                std::to_string(kMaxBridgeMessageBytes));
+  }
+  if (nesting_depth(text) > kMaxBridgeNesting) {
+    return fail("Bridge message nested too deeply: at most " + std::to_string(kMaxBridgeNesting) +
+                " levels of arrays and objects");
+  }
   Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return fail("Malformed bridge message");
   const auto key = parsed.find("key");
@@ -91,9 +129,7 @@ std::string delivery_script(std::uint32_t callback_id, const Json& message) {
   return "window.__SHELL_INTERNALS__.deliver(" + script_string_literal(payload) + ");";
 }
 
-std::string bridge_script(std::string_view source, std::string_view key,
-                          std::string_view window_label) {
-  const std::string config = json_text(Json{{"key", key}, {"label", window_label}});
+std::string script_with_config(std::string_view source, const Json& config) {
   // The source is one function expression; a formatter may end it with ";", which would turn
   // the call below into a separate statement, so the expression is parenthesised without it.
   std::string_view expression = source;
@@ -102,7 +138,10 @@ std::string bridge_script(std::string_view source, std::string_view key,
     expression.remove_suffix(1);
   }
   std::string script = "(";
-  script.append(expression).append("\n)(").append(script_string_literal(config)).append(");\n");
+  script.append(expression)
+      .append("\n)(")
+      .append(script_string_literal(json_text(config)))
+      .append(");\n");
   return script;
 }
 

@@ -19,6 +19,12 @@ struct BridgeMessage {
   Json args;
 };
 
+// Bounds on what a message may hold, far beyond any real call (a print job with a photograph
+// is a few megabytes, stored settings nest a handful of levels); a message past them is
+// refused before it is parsed.
+inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{64} << 20U;
+inline constexpr std::size_t kMaxBridgeNesting = 128;  // the message object is level 1
+
 Result<BridgeMessage> parse_bridge_message(std::string_view text);
 
 // JSON text of a value; invalid UTF-8 in its strings becomes U+FFFD instead of failing.
@@ -37,9 +43,9 @@ std::string script_string_literal(std::string_view text);
 // object's delivery function; the message travels as one string literal.
 std::string delivery_script(std::uint32_t callback_id, const Json& message);
 
-// The injected bridge script with its per-process configuration passed in as data.
-std::string bridge_script(std::string_view source, std::string_view key,
-                          std::string_view window_label);
+// An injected script (one function expression) called with its configuration passed in as
+// data: one JSON string literal.
+std::string script_with_config(std::string_view source, const Json& config);
 
 // A channel argument's callback id: channels cross as the text "__CHANNEL__:" + id.
 std::optional<std::uint32_t> channel_callback_id(const Json& argument);

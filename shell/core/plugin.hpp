@@ -56,10 +56,16 @@ struct CommandCall {
 
 using CommandHandler = std::function<Result<Json>(const CommandCall&)>;
 
+// For a worker command that talks to one outside device: names the device a call goes to.
+// Calls to one device run in order on a thread of their own, so a device that stalls delays
+// neither the other devices nor the shared workers (the store, the updater).
+using DeviceOf = std::function<std::string(const Json& args)>;
+
 struct Command {
   std::string name;
   Execution execution;
   CommandHandler handler;
+  DeviceOf device{};
 };
 
 struct Plugin {

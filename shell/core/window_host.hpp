@@ -17,7 +17,11 @@
 
 namespace qv::shell {
 
-enum class ScriptFrames { TopFrameOnly, AllFrames };
+// Which documents a user script runs in. AppTopFrame: the top frame, and only while it shows a
+// page of the app's own origin (kAssetOrigin); the bridge object goes there alone.
+// AppTopFrameBridgeWorld: the same documents, but in the bridge's own script world, apart from
+// the page's scripts; the only world that can post bridge messages to the shell.
+enum class ScriptFrames { TopFrameOnly, AllFrames, AppTopFrame, AppTopFrameBridgeWorld };
 
 // Completes one page → shell message: either a JSON text the page's promise resolves with, or
 // a plain string it rejects with.

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,35 @@ class WorkerPool {
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+};
+
+// Named queues, each run in order by a thread of its own, for work that may stall for a long
+// time on one outside device (a printer that takes no data): a stalled queue delays only the
+// tasks queued behind it, never another queue or the shared pool. A queue's thread lives
+// while the queue has tasks.
+class SerialQueues {
+ public:
+  SerialQueues() = default;
+  // Lets running tasks finish, drops the queued ones and joins every thread.
+  ~SerialQueues();
+  SerialQueues(const SerialQueues&) = delete;
+  SerialQueues& operator=(const SerialQueues&) = delete;
+  SerialQueues(SerialQueues&&) = delete;
+  SerialQueues& operator=(SerialQueues&&) = delete;
+
+  void submit(const std::string& queue, std::function<void()> task);
+
+ private:
+  struct Queue {
+    std::deque<std::function<void()>> tasks;
+    std::thread thread;
+    bool running = false;
+  };
+  void work(Queue& queue);
+
+  std::mutex mutex_;
+  std::map<std::string, Queue> queues_;  // nodes stay put: a thread keeps its own by reference
+  bool stopping_ = false;
 };
 
 }  // namespace qv::shell

@@ -5,6 +5,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ namespace {
 using platform::GObjectPtr;
 
 constexpr const char* kBridgeHandlerName = "qvBridge";
+// The script world of the bridge's own half: page scripts of no frame can reach its handler.
+constexpr const char* kBridgeWorldName = "qv-bridge";
 
 struct GFreeDeleter {
   void operator()(gchar* text) const noexcept { g_free(text); }
@@ -102,7 +105,7 @@ class GtkWindowHost final : public WindowHost {
 
     content_manager_ = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
     webkit_user_content_manager_register_script_message_handler_with_reply(
-        content_manager_.get(), kBridgeHandlerName, nullptr);
+        content_manager_.get(), kBridgeHandlerName, kBridgeWorldName);
     connect_owned(content_manager_.get(), "script-message-with-reply-received::qvBridge",
                   G_CALLBACK(&GtkWindowHost::on_script_message));
 
@@ -156,11 +159,22 @@ class GtkWindowHost final : public WindowHost {
   }
 
   void add_user_script(std::string source, ScriptFrames frames) override {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(),
-        frames == ScriptFrames::TopFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
-                                             : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    const std::string app_pages = std::string(kAssetOrigin) + "/*";
+    const std::array<const gchar*, 2> app_only{app_pages.c_str(), nullptr};
+    const bool app_pages_only =
+        frames == ScriptFrames::AppTopFrame || frames == ScriptFrames::AppTopFrameBridgeWorld;
+    const WebKitUserContentInjectedFrames injected = frames == ScriptFrames::AllFrames
+                                                         ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES
+                                                         : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+    const gchar* const* allow_list = app_pages_only ? app_only.data() : nullptr;
+    WebKitUserScript* script =
+        frames == ScriptFrames::AppTopFrameBridgeWorld
+            ? webkit_user_script_new_for_world(source.c_str(), injected,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                               kBridgeWorldName, allow_list, nullptr)
+            : webkit_user_script_new(source.c_str(), injected,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
+                                     nullptr);
     webkit_user_content_manager_add_script(content_manager_.get(), script);
     webkit_user_script_unref(script);
   }

@@ -1,21 +1,21 @@
-// The bridge object of the window's top frame, injected before any page script runs. The
-// shell appends the call that passes this function its configuration ({ key, label }) as one
-// JSON string literal. The key never leaves this closure except inside command messages: the
-// shell answers plugin commands only when it comes back, so a frame that did not get this
-// script cannot use them.
+// The bridge object of the app's top frame, injected into the page's world before any page
+// script runs. It holds no key and no way to the shell of its own: calls go as window messages
+// to the bridge's own script world (bridge_world.js), which adds the key and sends them on. The
+// shell appends the call that passes this function its configuration ({ label, origin }) as one
+// JSON string literal.
 (function (configText) {
   "use strict";
   var config = JSON.parse(configText);
-  var key = config.key;
-  var handler =
-    window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qvBridge;
-  if (!handler || window.__SHELL_INTERNALS__) return;
-  // Held now, so page scripts that replace it later never see a message.
-  var post = handler.postMessage.bind(handler);
+  if (location.protocol + "//" + location.host !== config.origin) return;
+  if (window.__SHELL_INTERNALS__) return;
+  // Held now, so page scripts that replace them later change nothing here.
   var stringify = JSON.stringify;
   var parse = JSON.parse;
+  var postMessage = window.postMessage.bind(window);
   var callbacks = new Map();
+  var pending = new Map();
   var nextCallbackId = 1;
+  var nextCallId = 1;
 
   function errorText(failure) {
     if (failure && typeof failure === "object" && typeof failure.message === "string")
@@ -23,36 +23,40 @@
     return String(failure);
   }
 
+  // Replies come back from the bridge's world as messages of this same window.
+  window.addEventListener("message", function (event) {
+    var reply = event.data;
+    if (event.source !== window || !reply || typeof reply.qvBridgeReply !== "number") return;
+    var call = pending.get(reply.qvBridgeReply);
+    if (!call) return;
+    pending.delete(reply.qvBridgeReply);
+    if (typeof reply.error === "string") {
+      call.reject(reply.error);
+      return;
+    }
+    var envelope;
+    try {
+      envelope = parse(reply.replyText);
+    } catch (failure) {
+      call.reject("Malformed bridge reply");
+      return;
+    }
+    if (envelope.ok) call.resolve(envelope.value);
+    else call.reject(String(envelope.error));
+  });
+
   function invoke(command, args, options) {
     return new Promise(function (resolve, reject) {
-      var message;
+      var call = { qvBridgeCall: nextCallId++, cmd: String(command) };
       try {
-        message = stringify({
-          key: key,
-          cmd: command,
-          args: args === undefined ? {} : args,
-          options: options,
-        });
+        call.args = stringify(args === undefined ? {} : args);
+        if (options !== undefined) call.options = stringify(options);
       } catch (failure) {
         reject(errorText(failure));
         return;
       }
-      post(message).then(
-        function (replyText) {
-          var envelope;
-          try {
-            envelope = parse(replyText);
-          } catch (failure) {
-            reject("Malformed bridge reply");
-            return;
-          }
-          if (envelope.ok) resolve(envelope.value);
-          else reject(String(envelope.error));
-        },
-        function (failure) {
-          reject(errorText(failure));
-        },
-      );
+      pending.set(call.qvBridgeCall, { resolve: resolve, reject: reject });
+      postMessage(call, "*");
     });
   }
 

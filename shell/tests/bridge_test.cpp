@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -106,7 +107,7 @@ TEST_F(BridgeTest, AnswersEveryCallWithOneEnvelope) {
   EXPECT_EQ(send("greet", {{"name", "Ana"}}), (Json{{"ok", true}, {"value", "Hello, Ana!"}}));
 }
 
-TEST_F(BridgeTest, RefusesPluginCommandsWithoutTheKeyOrFromAnotherPage) {
+TEST_F(BridgeTest, RefusesCommandsWithoutTheKeyOrFromAnotherPage) {
   const std::vector<std::pair<std::string_view, std::string_view>> untrusted = {
       {"wrong-key-0000000", kPage},
       {"", kPage},
@@ -118,8 +119,9 @@ TEST_F(BridgeTest, RefusesPluginCommandsWithoutTheKeyOrFromAnotherPage) {
     EXPECT_EQ(send("plugin:store|load", Json::object(), key, page),
               rejected("Command plugin:store|load not allowed by ACL"))
         << key << " " << page;
-    // Application commands need no grant.
-    EXPECT_EQ(send("greet", {{"name", "x"}}, key, page)["ok"], true);
+    // Application commands follow the same rule.
+    EXPECT_EQ(send("greet", {{"name", "x"}}, key, page),
+              rejected("Command greet not allowed by ACL"));
   }
 }
 
@@ -182,6 +184,41 @@ TEST_F(BridgeTest, SendsEventsToListenersUntilUnlistenOrANewPage) {
       rejected(
           "invalid args `event` for command `listen`: event name must include only alphanumeric "
           "characters, `-`, `/`, `:` and `_`"));
+}
+
+TEST_F(BridgeTest, AStalledDeviceHoldsUpOnlyItsOwnCalls) {
+  // A printer that takes no data until the test lets it go.
+  auto released = std::make_shared<std::atomic<bool>>(false);
+  const auto print = [released](const CommandCall& call) -> Result<Json> {
+    while (call.args.at("printer") == "stuck" && !released->load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Json(call.args.at("printer"));
+  };
+  bridge_.add_plugin(
+      Plugin{"thermal-printer",
+             {{"print_thermal_printer", Execution::Worker, print,
+               [](const Json& args) { return args.at("printer").get<std::string>(); }}},
+             {}});
+  std::vector<std::shared_ptr<std::string>> stuck(4);
+  for (auto& envelope : stuck) {
+    envelope = std::make_shared<std::string>();
+    bridge_.on_message(json_text(Json{{"key", kKey},
+                                      {"cmd", "plugin:thermal-printer|print_thermal_printer"},
+                                      {"args", {{"printer", "stuck"}}}}),
+                       std::string(kPage), std::make_unique<testing::RecordingReply>(envelope));
+  }
+
+  EXPECT_EQ(send("plugin:store|get", {{"key", "k"}})["ok"], true);
+  EXPECT_EQ(send("plugin:thermal-printer|print_thermal_printer", {{"printer", "healthy"}}),
+            (Json{{"ok", true}, {"value", "healthy"}}));
+  window_.run_posted();
+  for (const auto& envelope : stuck) EXPECT_TRUE(envelope->empty());
+
+  released->store(true);
+  const Json done = send("plugin:thermal-printer|print_thermal_printer", {{"printer", "stuck"}});
+  EXPECT_EQ(done["value"], "stuck");  // queued behind the four, in order
+  for (const auto& envelope : stuck) EXPECT_EQ(Json::parse(*envelope)["value"], "stuck");
 }
 
 }  // namespace

@@ -71,14 +71,16 @@ TEST(DeliveryScript, PassesTheMessageAsOneLiteralToTheDeliveryFunction) {
             (Json{{"id", 7}, {"message", {{"payload", "</script>\u2028\"); evil(); (\""}}}}));
 }
 
-TEST(BridgeScript, CallsTheFunctionWithItsConfigurationAsData) {
+TEST(InjectedScript, CallsTheFunctionWithItsConfigurationAsData) {
   const std::string expected =
       R"X(((function (c) {})
 )("{\"key\":\"k\\\"\u003c/script\u003e\",\"label\":\"main\"}");
 )X";
   // Whether or not the source ends its expression with a semicolon, the call stays one call.
   for (const std::string_view source : {"(function (c) {})", "(function (c) {});\n"}) {
-    EXPECT_EQ(bridge_script(source, "k\"</script>", "main"), expected) << source;
+    EXPECT_EQ(script_with_config(source, Json{{"key", "k\"</script>"}, {"label", "main"}}),
+              expected)
+        << source;
   }
 }
 
@@ -97,6 +99,27 @@ TEST(BridgeMessage, ReadsKeyCommandAndArguments) {
     ASSERT_FALSE(rejected.ok()) << bad;
     EXPECT_EQ(rejected.error(), "Malformed bridge message");
   }
+}
+
+TEST(BridgeMessage, RefusesValuesNestedTooDeeplyOrTooLarge) {
+  const auto with_args = [](std::size_t depth, std::string_view inside = "") {
+    return R"({"key":"k","cmd":"plugin:store|set","args":)" + std::string(depth, '[') +
+           std::string(inside) + std::string(depth, ']') + "}";
+  };
+  // The message object is the first level; brackets inside a string are text.
+  const auto deepest = parse_bridge_message(with_args(kMaxBridgeNesting - 1, R"("[[[{{{\"[")"));
+  ASSERT_TRUE(deepest.ok()) << deepest.error();
+  const std::string too_deep =
+      "Bridge message nested too deeply: at most 128 levels of arrays and objects";
+  EXPECT_EQ(parse_bridge_message(with_args(kMaxBridgeNesting)).error(), too_deep);
+  EXPECT_EQ(parse_bridge_message(with_args(100'000)).error(), too_deep);
+
+  std::string huge = R"({"key":"k","cmd":"greet","args":{"name":")";
+  huge.append(kMaxBridgeMessageBytes - huge.size() - 3, 'x').append(R"("}})");
+  EXPECT_TRUE(parse_bridge_message(huge).ok());
+  huge.insert(huge.size() - 3, "x");
+  EXPECT_EQ(parse_bridge_message(huge).error(),
+            "Bridge message too large: 67108865 bytes, at most 67108864");
 }
 
 TEST(ChannelArgument, IsTheChannelPrefixAndADecimalId) {

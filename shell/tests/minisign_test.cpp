@@ -32,9 +32,11 @@ class Minisign : public ::testing::Test {
     run("-G -W -p " + file("key.pub").string() + " -s " + file("key.sec").string());
     run("-G -W -p " + file("other.pub").string() + " -s " + file("other.sec").string());
     run("-S -l -s " + file("key.sec").string() + " -m " + file("package").string() + " -x " +
-        file("legacy.minisig").string() + " -t 'release 0.3.2'");
+        file("legacy.minisig").string() + " -t 'timestamp:1765000000 version:0.3.2'");
     run("-S -s " + file("key.sec").string() + " -m " + file("package").string() + " -x " +
-        file("prehashed.minisig").string() + " -t 'release 0.3.2'");
+        file("prehashed.minisig").string() + " -t 'timestamp:1765000000 version:0.3.2'");
+    run("-S -s " + file("key.sec").string() + " -m " + file("package").string() + " -x " +
+        file("old.minisig").string() + " -t 'timestamp:1765000000 version:0.2.0'");
     ASSERT_EQ(std::system(
                   ("base64 -w0 " + file("key.pub").string() + " > " + file("key.pub.b64").string())
                       .c_str()),
@@ -77,7 +79,7 @@ TEST_F(Minisign, VerifiesBothSignatureFormsAsTextOrBase64) {
         read_file(file("prehashed.minisig.b64"))}) {
     const auto verified = verify_minisign(key("key.pub"), signature, package);
     ASSERT_TRUE(verified.ok()) << verified.error();
-    EXPECT_EQ(*verified, "release 0.3.2");
+    EXPECT_EQ(*verified, "timestamp:1765000000 version:0.3.2");
   }
 }
 
@@ -86,7 +88,7 @@ TEST_F(Minisign, RefusesTamperedDataOtherKeysAndForgedComments) {
   flipped[3] = static_cast<char>(flipped[3] ^ 0x01);
   const std::string prehashed = read_file(file("prehashed.minisig"));
   std::string forged_comment = read_file(file("legacy.minisig"));
-  forged_comment.replace(forged_comment.find("release 0.3.2"), 13, "release 9.9.9");
+  forged_comment.replace(forged_comment.find("version:0.3.2"), 13, "version:9.9.9");
 
   const std::vector<std::tuple<std::string, std::string, std::string, std::string_view>> cases = {
       {"key.pub", read_file(file("legacy.minisig")), flipped,
@@ -114,14 +116,25 @@ TEST_F(Minisign, InstallsOnlyAVerifiedPackageKeepingTheExecutablesMode) {
   ASSERT_EQ(::chmod(target.c_str(), 0751), 0);
   const std::string package = read_file(file("package"));
 
+  const auto release = [](std::string_view version, const std::string& signature) {
+    return Release{std::string(version), "", signature, nullptr, nullptr, nullptr};
+  };
   const Status refused = install_package(target, package + "tampered",
-                                         read_file(file("prehashed.minisig")), key("key.pub"));
+                                         release("0.3.2", read_file(file("prehashed.minisig"))),
+                                         key("key.pub"), "0.3.1");
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(read_file(target), "the old program\n");
+  // An old package with a good signature, announced as a new version.
+  EXPECT_EQ(install_package(target, package, release("9.9.9", read_file(file("old.minisig"))),
+                            key("key.pub"), "0.3.1")
+                .error(),
+            "the package is signed as version 0.2.0, not the announced 9.9.9");
+  EXPECT_EQ(read_file(target), "the old program\n");
 
-  ASSERT_TRUE(
-      install_package(target, package, read_file(file("prehashed.minisig.b64")), key("key.pub"))
-          .ok());
+  ASSERT_TRUE(install_package(target, package,
+                              release("0.3.2", read_file(file("prehashed.minisig.b64"))),
+                              key("key.pub"), "0.3.1")
+                  .ok());
   EXPECT_EQ(read_file(target), "the new program\n");
   struct stat status {};
   ASSERT_EQ(::stat(target.c_str(), &status), 0);
@@ -133,6 +146,25 @@ TEST_F(Minisign, InstallsOnlyAVerifiedPackageKeepingTheExecutablesMode) {
 
   EXPECT_EQ(update_public_key("").error(),
             "the update cannot be verified: no update public key is configured");
+}
+
+TEST(SignedVersion, MustBeTheAnnouncedOneAndNewer) {
+  const std::vector<std::tuple<std::string_view, std::string_view, std::string_view>> cases = {
+      {"timestamp:1\tfile:p\tversion:0.3.2", "0.3.2", ""},
+      {"version:0.3.2+build.7", "0.3.2", ""},
+      {"timestamp:1\tfile:p", "0.3.2", "the package's signature names no version"},
+      {"release 0.3.2", "0.3.2", "the package's signature names no version"},
+      {"version:", "0.3.2", "the package's signature names no valid version"},
+      {"version:0.2.0", "9.9.9", "the package is signed as version 0.2.0, not the announced 9.9.9"},
+      {"xversion:9.9.9 version:0.3.3", "0.3.2",
+       "the package is signed as version 0.3.3, not the announced 0.3.2"},
+      {"version:0.3.1", "0.3.1", "the package is signed as version 0.3.1, not newer than 0.3.1"},
+      {"version:0.3.0", "0.3.0", "the package is signed as version 0.3.0, not newer than 0.3.1"},
+  };
+  for (const auto& [comment, announced, error] : cases) {
+    const Status checked = check_signed_version(comment, announced, "0.3.1");
+    EXPECT_EQ(checked.ok() ? "" : checked.error(), error) << comment;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,22 @@ TEST_F(Store, MovesACorruptFileAsideAndStartsEmpty) {
   EXPECT_EQ(read_file(folder() / ".settings.dat.corrupt.1"), "[1, 2]");
 }
 
+TEST_F(Store, RemovesTheTemporaryFilesOfASaveKilledMidwayWhenLoaded) {
+  std::filesystem::create_directories(folder());
+  std::ofstream(folder() / ".settings.dat") << R"({"deviceToken": "tok-1"})";
+  const std::vector<std::string> leftovers = {"..settings.dat.Ab12Cd", "..settings.dat.zzzzzz"};
+  // Another store's file, its own temporary files and names merely alike stay.
+  const std::vector<std::string> others = {"..settings.dat.corrupt", ".other.dat.Ab12Cd",
+                                           ".settings.dat.corrupt", "..settings.dat.Ab12C"};
+  for (const auto& name : leftovers) std::ofstream(folder() / name) << R"({"deviceTo)";
+  for (const auto& name : others) std::ofstream(folder() / name) << "x";
+
+  StoreRegistry registry;
+  EXPECT_EQ(load(registry)->get("deviceToken").first, "tok-1");
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder() / name)) << name;
+  for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder() / name)) << name;
+}
+
 TEST_F(Store, AcceptsOnlyAPlainFileName) {
   StoreRegistry registry;
   using namespace std::string_view_literals;

@@ -160,12 +160,13 @@ function chosenOptions(ctx: RpcContext, item: Row, entry: Row): { option: Row; g
   });
 }
 
-function nextLocalId(db: Database, businessId: number): number {
-  const used = db
-    .read("Order")
-    .filter((row) => row.business_id === businessId)
-    .map((row) => Number(row.local_id));
-  return used.length === 0 ? 1001 : Math.max(...used) + 1;
+export function nextLocalId(db: Database, businessId: number): number {
+  // A loop, not Math.max(...ids): spreading a long list overflows the call stack.
+  let highest = 1000;
+  for (const row of db.read("Order")) {
+    if (row.business_id === businessId) highest = Math.max(highest, Number(row.local_id));
+  }
+  return highest + 1;
 }
 
 /** Keeps the order's kitchen print state in step with its lines' print marks. */

@@ -2,7 +2,15 @@
 
 #include "printer/desktop_printers/directory_spooler.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <algorithm>
 #include <array>
@@ -51,8 +59,9 @@ class DirectorySpoolTest : public ::testing::Test {
     return found;
   }
 
-  Status print(std::string_view printer, const std::string& bytes) {
-    DirectorySpooler spooler(folder_);
+  Status print(std::string_view printer, const std::string& bytes,
+               std::chrono::milliseconds write_timeout = kDefaultWriteTimeout) {
+    DirectorySpooler spooler(folder_, write_timeout);
     return print_raw_data(
         spooler, printer,
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -149,6 +158,81 @@ TEST_F(DirectorySpoolTest, ATargetThatCannotTakeTheJobFailsWithTheSystemsText) {
   EXPECT_FALSE(fs::exists(folder_ / "unplugged"));
   EXPECT_EQ(print("Full", kReceipt).error(), "No space left on device (os error 28)");
   EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(DirectorySpoolTest, AStuckTargetFailsInsteadOfBlocking) {
+  ASSERT_EQ(mkfifo((folder_ / "stuck").c_str(), 0600), 0);
+  write_printers(R"([{"name": "Caja", "target": "stuck"}])");
+  // Nobody reads the pipe: opening it alone would block forever.
+  EXPECT_EQ(print("Caja", kReceipt).error(), "No such device or address (os error 6)");
+
+  // Someone holds it open but never reads: the job fills the pipe and then waits in vain.
+  const int reader = ::open((folder_ / "stuck").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string job(1 << 20, 'x');
+  EXPECT_EQ(print("Caja", job, std::chrono::milliseconds(200)).error(),
+            "The printer accepted no data for 200 ms; it may be off, jammed or out of paper "
+            "(os error 1460)");
+  ::close(reader);
+}
+
+// The process may write no file longer than `limit` bytes while it lives: a full disk for
+// this process only, with no mount needed.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) : previous_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit lowered{.rlim_cur = limit, .rlim_max = saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  FileSizeLimit(FileSizeLimit&&) = delete;
+  FileSizeLimit& operator=(FileSizeLimit&&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(DirectorySpoolTest, AJobThatDoesNotFitLeavesTheTargetAsItWas) {
+  const std::string earlier = "earlier job|";
+  write_file(folder_ / "device", earlier);
+  write_printers(R"([{"name": "Caja", "target": "device"}, {"name": "Spool"}])");
+  const std::string big(std::size_t{64} * 1024, 'x');
+  {
+    const FileSizeLimit full_after_8_kib(earlier.size() + std::size_t{8} * 1024);
+    EXPECT_EQ(print("Caja", big).error(), "File too large (os error 27)");
+    EXPECT_EQ(print("Spool", big).error(), "File too large (os error 27)");
+  }
+  EXPECT_EQ(read_file(folder_ / "device"), earlier);
+  EXPECT_TRUE(jobs().empty());
+
+  ASSERT_TRUE(print("Caja", kReceipt).ok());
+  EXPECT_EQ(read_file(folder_ / "device"), earlier + kReceipt);
+}
+
+TEST_F(DirectorySpoolTest, AKilledProcesssSpoolFilesAreRemovedAtTheNextStart) {
+  write_printers(R"([{"name": "Caja"}])");
+  ASSERT_TRUE(print("Caja", kReceipt).ok());
+  const fs::path jobs_folder = folder_ / "jobs";
+  // A process id that no running process has: beyond the kernel's largest.
+  const std::vector<std::string> leftovers = {".job-4194305-aB3dE5", ".job-Qx81Lm"};
+  const std::string live = ".job-" + std::to_string(::getppid()) + "-Zz9yX8";
+  for (const std::string& name : leftovers) write_file(jobs_folder / name, "half a rec");
+  write_file(jobs_folder / live, "being written");
+
+  remove_abandoned_spool_files(folder_);
+
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(jobs_folder / name)) << name;
+  EXPECT_TRUE(fs::exists(jobs_folder / live));
+  fs::remove(jobs_folder / live);
+  ASSERT_EQ(jobs().size(), 1U);
+  EXPECT_EQ(read_file(jobs().front()), kReceipt);
 }
 
 TEST_F(DirectorySpoolTest, OnlyAListedNameOpensAPrinter) {

@@ -34,6 +34,8 @@ Status move_aside(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::shared_ptr<StoreFile>> StoreFile::open(std::filesystem::path path) {
+  // Opened before any save of this run: a temporary file beside it is a killed save's.
+  remove_abandoned_replacements(path);
   QV_TRY_ASSIGN(auto contents, read_file_if_present(path));
   if (!contents.has_value()) return std::make_shared<StoreFile>(std::move(path), Json::object());
   Json values = Json::parse(*contents, nullptr, false);

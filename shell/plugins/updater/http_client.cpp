@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -44,7 +45,13 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     return 0;  // aborts the transfer
   }
   transfer->start();
-  transfer->response.body.append(data, length);
+  std::string& body = transfer->response.body;
+  const std::size_t cap = transfer->request->max_body_bytes;
+  if (cap != 0 && body.capacity() < body.size() + length) {
+    // The string's own doubling could reserve up to twice the cap; grow within it instead.
+    body.reserve(std::min(std::max(body.size() + length, body.capacity() * 2), cap));
+  }
+  body.append(data, length);
   if (transfer->request->on_chunk) transfer->request->on_chunk(length);
   return length;
 }
@@ -77,10 +84,15 @@ Result<HttpResponse> http_get(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_data);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   if (request.fail_on_error_status) curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  // A declared length past the cap is refused before any of the body arrives.
+  if (request.max_body_bytes != 0) {
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(request.max_body_bytes));
+  }
   if (!request.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
 
   const CURLcode code = curl_easy_perform(curl);
-  if (transfer.too_large)
+  if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED)
     return fail("the download from " + request.url + " is larger than allowed");
   if (code != CURLE_OK) {
     const std::string reason = error[0] != '\0' ? error.data() : curl_easy_strerror(code);

@@ -26,7 +26,43 @@ Json optional_member(const Json& object, std::string_view name) {
   return found == object.end() ? Json(nullptr) : *found;
 }
 
+// The version named by a trusted comment's "version:" field; the fields are separated by tabs
+// or spaces, as in minisign's own "timestamp:…\tfile:…".
+std::optional<std::string_view> version_field(std::string_view comment) {
+  constexpr std::string_view kField = "version:";
+  while (!comment.empty()) {
+    const auto end = comment.find_first_of("\t ");
+    const std::string_view field = comment.substr(0, end);
+    if (field.starts_with(kField)) return field.substr(kField.size());
+    if (end == std::string_view::npos) break;
+    comment.remove_prefix(end + 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+Status check_signed_version(std::string_view trusted_comment, std::string_view announced_version,
+                            std::string_view current_version) {
+  const auto field = version_field(trusted_comment);
+  if (!field) return fail("the package's signature names no version");
+  auto signed_version = parse_version(*field);
+  if (!signed_version) return fail("the package's signature names no valid version");
+  auto announced = parse_version(announced_version);
+  if (!announced) return fail("the release description's " + announced.error());
+  auto current = parse_version(current_version);
+  if (!current) return current.failure();
+  const std::string version(*field);
+  if (!std::is_eq(compare_versions(*signed_version, *announced))) {
+    return fail("the package is signed as version " + version + ", not the announced " +
+                std::string(announced_version));
+  }
+  if (std::is_lteq(compare_versions(*signed_version, *current))) {
+    return fail("the package is signed as version " + version + ", not newer than " +
+                std::string(current_version));
+  }
+  return {};
+}
 
 Result<std::optional<Release>> read_release_description(long status, std::string_view body,
                                                         std::string_view current_version) {
@@ -75,8 +111,10 @@ Result<MinisignPublicKey> update_public_key(std::string_view configured) {
 }
 
 Status install_package(const std::filesystem::path& target, std::string_view package,
-                       std::string_view signature, const MinisignPublicKey& key) {
-  QV_TRY(verify_minisign(key, signature, package));
+                       const Release& release, const MinisignPublicKey& key,
+                       std::string_view current_version) {
+  QV_TRY_ASSIGN(auto trusted_comment, verify_minisign(key, release.signature, package));
+  QV_TRY(check_signed_version(trusted_comment, release.version, current_version));
   struct stat current {};
   const mode_t mode =
       ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : kExecutableMode;

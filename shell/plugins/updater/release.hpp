@@ -43,9 +43,17 @@ Json update_description(const Release& release, std::uint32_t rid,
 // The configured update-signature key; without a usable one nothing can be installed.
 Result<MinisignPublicKey> update_public_key(std::string_view configured);
 
-// Verifies `package` against `signature` and only then replaces `target` with it atomically,
-// keeping the target's permission bits.
+// The release description is not signed, so the version a package really is comes from its
+// signature: the trusted comment names it in a "version:" field (sign with
+// `minisign -S -t "version:0.3.2"`). It must be the announced version and newer than the
+// running one, so an old package signed with the right key cannot be passed off as new.
+Status check_signed_version(std::string_view trusted_comment, std::string_view announced_version,
+                            std::string_view current_version);
+
+// Verifies `package` against the release's signature and its signed version, and only then
+// replaces `target` with it atomically, keeping the target's permission bits.
 Status install_package(const std::filesystem::path& target, std::string_view package,
-                       std::string_view signature, const MinisignPublicKey& key);
+                       const Release& release, const MinisignPublicKey& key,
+                       std::string_view current_version);
 
 }  // namespace qv::shell

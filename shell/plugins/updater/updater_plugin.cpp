@@ -67,7 +67,7 @@ Result<Json> download_and_install(const CommandCall& call) {
   channel.send(Json{{"event", "Finished"}});
   channel.end();
 
-  QV_TRY(install_package(target, package.body, release.signature, key));
+  QV_TRY(install_package(target, package.body, release, key, call.environment->config.version));
   return Json(nullptr);
 }
 
