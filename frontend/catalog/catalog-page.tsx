@@ -8,6 +8,7 @@ import { BatchInsertDialog } from "./batch-insert/batch-insert-dialog";
 import { CatalogItemsTable } from "./catalog-items-table";
 import { CatalogToolbar } from "./catalog-toolbar";
 import { ItemFormDialog } from "./item-editor/item-form-dialog";
+import type { EditableItem } from "./item-editor/item-form";
 import { CategoriesTab } from "./lists/categories-tab";
 import { PriceListsTab } from "./lists/price-lists-tab";
 import { VariantGroupsTab } from "./lists/variant-groups-tab";
@@ -34,6 +35,10 @@ export function CatalogView({
 }) {
   const state = catalogProps;
   const [batchOpen, setBatchOpen] = useState(false);
+  const openEditor = (item: EditableItem | null) => {
+    state.setEditingProduct(item);
+    state.setIsDialogOpen(true);
+  };
 
   useCatalogScan({
     enabled: !state.isDialogOpen && !batchOpen,
@@ -41,10 +46,7 @@ export function CatalogView({
     businessId,
     categories: state.categories,
     onLocalItem: state.handleEdit,
-    onNewItem: (item) => {
-      state.setEditingProduct(item);
-      state.setIsDialogOpen(true);
-    },
+    onNewItem: openEditor,
   });
 
   return (
@@ -65,10 +67,7 @@ export function CatalogView({
             handleFilterChange={state.handleFilterChange}
             categories={state.categories}
             kinds={state.kinds}
-            onNewProduct={() => {
-              state.setEditingProduct(null);
-              state.setIsDialogOpen(true);
-            }}
+            onNewProduct={() => openEditor(null)}
             onBatchInsert={() => setBatchOpen(true)}
           />
           <CatalogItemsTable

@@ -21,6 +21,39 @@ export interface CatalogToolbarProps {
   onBatchInsert: () => void;
 }
 
+// A filter menu over a list of named entries; its first choice, "all", clears the filter.
+function FilterSelect({
+  label,
+  allText,
+  className,
+  value,
+  options,
+  onChange,
+}: {
+  label: string;
+  allText: string;
+  className: string;
+  value: string;
+  options: readonly { id: number; name: string }[];
+  onChange: (value: string) => void;
+}) {
+  return (
+    <Select value={value || ALL} onValueChange={(next) => onChange(next === ALL ? "" : next)}>
+      <SelectTrigger className={className} aria-label={label}>
+        <SelectValue placeholder={allText} />
+      </SelectTrigger>
+      <SelectContent>
+        <SelectItem value={ALL}>{allText}</SelectItem>
+        {options.map((option) => (
+          <SelectItem key={option.id} value={String(option.id)}>
+            {option.name}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
+
 export function CatalogToolbar({
   search,
   categoryFilter,
@@ -58,38 +91,22 @@ export function CatalogToolbar({
           onChange={(event) => setText(event.target.value)}
         />
       </div>
-      <Select
-        value={kindFilter || ALL}
-        onValueChange={(value) => handleFilterChange("kind", value === ALL ? "" : value)}
-      >
-        <SelectTrigger className="w-44" aria-label="Tipo">
-          <SelectValue placeholder="Todos los tipos" />
-        </SelectTrigger>
-        <SelectContent>
-          <SelectItem value={ALL}>Todos los tipos</SelectItem>
-          {kinds.map((kind) => (
-            <SelectItem key={kind.id} value={String(kind.id)}>
-              {kind.name}
-            </SelectItem>
-          ))}
-        </SelectContent>
-      </Select>
-      <Select
-        value={categoryFilter || ALL}
-        onValueChange={(value) => handleFilterChange("category", value === ALL ? "" : value)}
-      >
-        <SelectTrigger className="w-48" aria-label="Categoría">
-          <SelectValue placeholder="Todas las categorías" />
-        </SelectTrigger>
-        <SelectContent>
-          <SelectItem value={ALL}>Todas las categorías</SelectItem>
-          {categories.map((category) => (
-            <SelectItem key={category.id} value={String(category.id)}>
-              {category.name}
-            </SelectItem>
-          ))}
-        </SelectContent>
-      </Select>
+      <FilterSelect
+        label="Tipo"
+        allText="Todos los tipos"
+        className="w-44"
+        value={kindFilter}
+        options={kinds}
+        onChange={(value) => handleFilterChange("kind", value)}
+      />
+      <FilterSelect
+        label="Categoría"
+        allText="Todas las categorías"
+        className="w-48"
+        value={categoryFilter}
+        options={categories}
+        onChange={(value) => handleFilterChange("category", value)}
+      />
       <Button variant="outline" onClick={onBatchInsert}>
         Inserción Múltiple
       </Button>

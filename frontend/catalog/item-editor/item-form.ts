@@ -19,6 +19,7 @@ import {
   parseMoneyInput,
   type SelectionType,
 } from "@/data/domain";
+import { variantOptionsSchema } from "../lists/variant-group-form";
 
 export interface ExclusiveOptionValue {
   id?: number;
@@ -62,15 +63,7 @@ const exclusiveGroupSchema = z.object({
   max_selections: z.number(),
   is_required: z.boolean(),
   affects_price: z.boolean(),
-  options: z
-    .array(
-      z.object({
-        id: z.number().optional(),
-        name: z.string().min(1, "Requerido"),
-        price_delta: z.number(),
-      }),
-    )
-    .min(1, "Debe tener al menos una opción"),
+  options: variantOptionsSchema("Requerido", "Debe tener al menos una opción"),
 });
 
 export const itemFormSchema = z.object({

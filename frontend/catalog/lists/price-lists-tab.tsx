@@ -1,13 +1,10 @@
 // Named price lists for alternative prices; they are created and renamed, never deleted.
-import { Pencil } from "lucide-react";
-import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { useCreatePriceList, usePriceLists, useUpdatePriceList } from "@/data/catalog/hooks";
 import type { PriceList } from "@/data/catalog/types";
 import { Badge } from "@/ui/badge";
-import { Button } from "@/ui/button";
 import { Card } from "@/ui/card";
-import { FOUR_COLUMNS, ListTabFrame } from "./list-tab-frame";
+import { EntryActions, FOUR_COLUMNS, ListTab } from "./list-tab-frame";
 import { NameDialog } from "./name-dialog";
 
 export function PriceListDialog({
@@ -56,51 +53,30 @@ export function PriceListsTab({
   businessId: number;
 }) {
   const priceLists = usePriceLists(client, businessId);
-  const [dialog, setDialog] = useState<{ entry: PriceList | null } | null>(null);
-  const rows = priceLists.data ?? [];
   return (
-    <>
-      <ListTabFrame
-        texts={{
-          heading: "Listas de Precios",
-          line: "Administra las diferentes listas de precios para tus productos (ej. Mayorista, Minorista, Rappi).",
-          addButton: "Nueva Lista de Precios",
-          loadFailure: "Error al cargar las listas de precios.",
-          empty: "No hay listas de precios configuradas.",
-          emptyButton: "Crear tu primera lista de precios",
-        }}
-        isLoading={priceLists.isLoading}
-        failed={priceLists.isError}
-        isEmpty={rows.length === 0}
-        onAdd={() => setDialog({ entry: null })}
-        gridClassName={FOUR_COLUMNS}
-      >
-        {rows.map((list) => (
-          <Card key={list.id} className="flex-row items-center justify-between gap-2 p-4">
-            <div className="flex min-w-0 items-center gap-2">
-              <span className="truncate font-medium">{list.name}</span>
-              {list.is_default && <Badge variant="secondary">Defecto</Badge>}
-            </div>
-            <Button
-              variant="ghost"
-              size="icon"
-              aria-label={`Editar ${list.name}`}
-              onClick={() => setDialog({ entry: list })}
-            >
-              <Pencil />
-            </Button>
-          </Card>
-        ))}
-      </ListTabFrame>
-      <PriceListDialog
-        client={client}
-        businessId={businessId}
-        open={dialog !== null}
-        onOpenChange={(open) => {
-          if (!open) setDialog(null);
-        }}
-        initialData={dialog?.entry ?? null}
-      />
-    </>
+    <ListTab
+      texts={{
+        heading: "Listas de Precios",
+        line: "Administra las diferentes listas de precios para tus productos (ej. Mayorista, Minorista, Rappi).",
+        addButton: "Nueva Lista de Precios",
+        loadFailure: "Error al cargar las listas de precios.",
+        empty: "No hay listas de precios configuradas.",
+        emptyButton: "Crear tu primera lista de precios",
+      }}
+      query={priceLists}
+      gridClassName={FOUR_COLUMNS}
+      renderCard={(list, edit) => (
+        <Card key={list.id} className="flex-row items-center justify-between gap-2 p-4">
+          <div className="flex min-w-0 items-center gap-2">
+            <span className="truncate font-medium">{list.name}</span>
+            {list.is_default && <Badge variant="secondary">Defecto</Badge>}
+          </div>
+          <EntryActions name={list.name} onEdit={edit} />
+        </Card>
+      )}
+      renderDialog={(dialog) => (
+        <PriceListDialog client={client} businessId={businessId} {...dialog} />
+      )}
+    />
   );
 }

@@ -32,15 +32,26 @@ import {
   wholeOr,
 } from "./variant-group-form";
 
-function errorLine(errors: readonly unknown[]): string {
-  return errors
-    .map((error) =>
-      typeof error === "object" && error !== null && "message" in error
-        ? String(error.message)
-        : String(error),
-    )
-    .join(", ");
+function FieldErrorLine({ errors }: { errors: readonly unknown[] }) {
+  if (errors.length === 0) return null;
+  return (
+    <p role="alert" className="text-sm text-destructive">
+      {errors
+        .map((error) =>
+          typeof error === "object" && error !== null && "message" in error
+            ? String(error.message)
+            : String(error),
+        )
+        .join(", ")}
+    </p>
+  );
 }
+
+// The two bounds on how many options a customer picks: whole numbers, each with its floor.
+const selectionCountFields = [
+  { name: "min_selections", id: "variant-group-min", label: "Selecciones Mínimas", floor: 0 },
+  { name: "max_selections", id: "variant-group-max", label: "Selecciones Máximas", floor: 1 },
+] as const;
 
 export function VariantGroupDialog({
   client,
@@ -116,11 +127,7 @@ export function VariantGroupDialog({
                   value={field.state.value}
                   onChange={(event) => field.handleChange(event.target.value)}
                 />
-                {field.state.meta.errors.length > 0 && (
-                  <p role="alert" className="text-sm text-destructive">
-                    {errorLine(field.state.meta.errors)}
-                  </p>
-                )}
+                <FieldErrorLine errors={field.state.meta.errors} />
               </div>
             )}
           </form.Field>
@@ -155,32 +162,21 @@ export function VariantGroupDialog({
               </div>
             )}
           </form.Field>
-          <form.Field name="min_selections">
-            {(field) => (
-              <div className="grid gap-2">
-                <Label htmlFor="variant-group-min">Selecciones Mínimas</Label>
-                <TypedNumberInput
-                  id="variant-group-min"
-                  value={field.state.value}
-                  normalize={wholeOr(0)}
-                  onValueChange={field.handleChange}
-                />
-              </div>
-            )}
-          </form.Field>
-          <form.Field name="max_selections">
-            {(field) => (
-              <div className="grid gap-2">
-                <Label htmlFor="variant-group-max">Selecciones Máximas</Label>
-                <TypedNumberInput
-                  id="variant-group-max"
-                  value={field.state.value}
-                  normalize={wholeOr(1)}
-                  onValueChange={field.handleChange}
-                />
-              </div>
-            )}
-          </form.Field>
+          {selectionCountFields.map(({ name, id, label, floor }) => (
+            <form.Field key={name} name={name}>
+              {(field) => (
+                <div className="grid gap-2">
+                  <Label htmlFor={id}>{label}</Label>
+                  <TypedNumberInput
+                    id={id}
+                    value={field.state.value}
+                    normalize={wholeOr(floor)}
+                    onValueChange={field.handleChange}
+                  />
+                </div>
+              )}
+            </form.Field>
+          ))}
           <Separator className="col-span-2" />
           <div className="col-span-2 flex items-center justify-between">
             <Label>Opciones</Label>
@@ -232,11 +228,7 @@ export function VariantGroupDialog({
                     </Button>
                   </div>
                 ))}
-                {field.state.meta.errors.length > 0 && (
-                  <p role="alert" className="text-sm text-destructive">
-                    {errorLine(field.state.meta.errors)}
-                  </p>
-                )}
+                <FieldErrorLine errors={field.state.meta.errors} />
               </div>
             )}
           </form.Field>

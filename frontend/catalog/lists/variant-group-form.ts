@@ -4,6 +4,20 @@ import { z } from "zod";
 import type { VariantGroupInput, VariantGroupWithOptions } from "@/data/catalog/types";
 import { pesosToCents, SelectionType } from "@/data/domain";
 
+// A group's options as typed (price deltas in pesos): at least one, each with a name. The shared
+// group and the item's own exclusive groups word the two problems differently.
+export function variantOptionsSchema(nameRequired: string, noOptions: string) {
+  return z
+    .array(
+      z.object({
+        id: z.number().optional(),
+        name: z.string().min(1, nameRequired),
+        price_delta: z.number(),
+      }),
+    )
+    .min(1, noOptions);
+}
+
 export const variantGroupSchema = z.object({
   name: z.string().min(1, "El nombre del grupo es requerido"),
   selection_type: z.enum(SelectionType),
@@ -11,15 +25,7 @@ export const variantGroupSchema = z.object({
   max_selections: z.number().min(1),
   is_required: z.boolean(),
   affects_price: z.boolean(),
-  options: z
-    .array(
-      z.object({
-        id: z.number().optional(),
-        name: z.string().min(1, "El nombre es requerido"),
-        price_delta: z.number(),
-      }),
-    )
-    .min(1, "Debe agregar al menos una opción"),
+  options: variantOptionsSchema("El nombre es requerido", "Debe agregar al menos una opción"),
 });
 
 export type VariantGroupFormValues = z.infer<typeof variantGroupSchema>;

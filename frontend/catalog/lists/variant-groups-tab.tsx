@@ -1,16 +1,11 @@
 // Variant groups shared across the business: a card per group with its rules and options.
-import { Pencil, Trash2 } from "lucide-react";
-import { useState } from "react";
-import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { useDeleteVariantGroup, useVariantGroups } from "@/data/catalog/hooks";
 import type { VariantGroupWithOptions } from "@/data/catalog/types";
 import { formatCurrency, selectionTypeLabels } from "@/data/domain";
 import { Badge } from "@/ui/badge";
-import { Button } from "@/ui/button";
 import { Card } from "@/ui/card";
-import { errorTextOr } from "../error-text";
-import { ListTabFrame, THREE_COLUMNS } from "./list-tab-frame";
+import { confirmAndDelete, EntryActions, ListTab, THREE_COLUMNS } from "./list-tab-frame";
 import { VariantGroupDialog } from "./variant-group-dialog";
 
 export function selectionTypeLabel(type: string): string {
@@ -37,19 +32,7 @@ function VariantGroupCard({
             {group.max_selections}
           </p>
         </div>
-        <div className="flex gap-1">
-          <Button variant="ghost" size="icon" aria-label={`Editar ${group.name}`} onClick={onEdit}>
-            <Pencil />
-          </Button>
-          <Button
-            variant="ghost"
-            size="icon"
-            aria-label={`Eliminar ${group.name}`}
-            onClick={onDelete}
-          >
-            <Trash2 />
-          </Button>
-        </div>
+        <EntryActions name={group.name} onEdit={onEdit} onDelete={onDelete} />
       </div>
       <div className="flex flex-wrap gap-1">
         {group.options.length === 0 && (
@@ -75,52 +58,35 @@ export function VariantGroupsTab({
 }) {
   const groups = useVariantGroups(client, businessId);
   const remove = useDeleteVariantGroup(client);
-  const [dialog, setDialog] = useState<{ entry: VariantGroupWithOptions | null } | null>(null);
-
-  function confirmDelete(group: VariantGroupWithOptions) {
-    if (!window.confirm("¿Estás seguro de que deseas eliminar este grupo de variantes?")) return;
-    remove.mutateAsync({ id: group.id }).then(
-      () => toast.success("Grupo eliminado"),
-      (error: unknown) => toast.error(errorTextOr(error, "Error al eliminar el grupo")),
-    );
-  }
-
-  const rows = groups.data ?? [];
   return (
-    <>
-      <ListTabFrame
-        texts={{
-          heading: "Variantes",
-          line: "Gestiona los tamaños, extras, sabores y otras opciones para tus productos.",
-          addButton: "Nueva Variante",
-          loadFailure: "Error al cargar los variantes.",
-          empty: "No hay grupos de variantes configurados.",
-          emptyButton: "Crear tu primer grupo",
-        }}
-        isLoading={groups.isLoading}
-        failed={groups.isError}
-        isEmpty={rows.length === 0}
-        onAdd={() => setDialog({ entry: null })}
-        gridClassName={THREE_COLUMNS}
-      >
-        {rows.map((group) => (
-          <VariantGroupCard
-            key={group.id}
-            group={group}
-            onEdit={() => setDialog({ entry: group })}
-            onDelete={() => confirmDelete(group)}
-          />
-        ))}
-      </ListTabFrame>
-      <VariantGroupDialog
-        client={client}
-        businessId={businessId}
-        open={dialog !== null}
-        onOpenChange={(open) => {
-          if (!open) setDialog(null);
-        }}
-        initialData={dialog?.entry ?? null}
-      />
-    </>
+    <ListTab
+      texts={{
+        heading: "Variantes",
+        line: "Gestiona los tamaños, extras, sabores y otras opciones para tus productos.",
+        addButton: "Nueva Variante",
+        loadFailure: "Error al cargar los variantes.",
+        empty: "No hay grupos de variantes configurados.",
+        emptyButton: "Crear tu primer grupo",
+      }}
+      query={groups}
+      gridClassName={THREE_COLUMNS}
+      renderCard={(group, edit) => (
+        <VariantGroupCard
+          key={group.id}
+          group={group}
+          onEdit={edit}
+          onDelete={() =>
+            confirmAndDelete(
+              "¿Estás seguro de que deseas eliminar este grupo de variantes?",
+              () => remove.mutateAsync({ id: group.id }),
+              { done: "Grupo eliminado", failed: "Error al eliminar el grupo" },
+            )
+          }
+        />
+      )}
+      renderDialog={(dialog) => (
+        <VariantGroupDialog client={client} businessId={businessId} {...dialog} />
+      )}
+    />
   );
 }
