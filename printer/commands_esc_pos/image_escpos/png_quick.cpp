@@ -1,10 +1,10 @@
 // The PNG files receipts carry (8 or 16 bits, gray, colour, alpha or an 8-bit palette, not
 // interlaced) decoded without libpng: the pixel data is inflated by libdeflate in one call,
 // several times quicker than zlib, and unfiltered here row by row. Anything else, and any
-// file that is not exactly well formed (a bad checksum, a chunk out of place, a short or
-// long data stream, a palette index past the palette), is left to libpng, which then gives
-// the picture or the error as it always has. For every file this path takes, the samples
-// are the ones libpng gives with the transforms decode_png asks of it.
+// file that is not exactly well formed (a wrong signature, a bad checksum, a chunk out of
+// place, a short or long data stream, a palette index past the palette), is left to libpng,
+// which then gives the picture or the error as it always has. For every file this path
+// takes, the samples are the ones libpng gives with the transforms decode_png asks of it.
 
 #include <libdeflate.h>
 
@@ -22,7 +22,8 @@
 namespace qv::printer::image_formats {
 namespace {
 
-constexpr std::size_t kSignatureSize = 8;
+constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kSignatureSize = kSignature.size();
 constexpr std::uint32_t kIhdr = 0x49484452;
 constexpr std::uint32_t kPlte = 0x504C5445;
 constexpr std::uint32_t kTrns = 0x74524E53;
@@ -39,11 +40,22 @@ struct Chunk {
   std::span<const std::uint8_t> data;
 };
 
-// The chunk at `at`, its CRC checked; nothing when it is cut short or its CRC is wrong.
+// libpng stops at a chunk whose name is anything but four ASCII letters, even an ancillary one.
+bool is_chunk_name(std::uint32_t type) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const auto letter = static_cast<std::uint8_t>((type >> shift) | 0x20U);
+    if (letter < 'a' || letter > 'z') return false;
+  }
+  return true;
+}
+
+// The chunk at `at`, its name and CRC checked; nothing when it is cut short, misnamed or its
+// CRC is wrong.
 std::optional<Chunk> chunk_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   const auto length = read_u32(bytes, at, Endian::Big);
   const auto type = read_u32(bytes, at + 4, Endian::Big);
-  if (!length || !type || *length > 0x7FFFFFFFU || !in_bounds(bytes, at + 8, *length + 4)) {
+  if (!length || !type || !is_chunk_name(*type) || *length > 0x7FFFFFFFU ||
+      !in_bounds(bytes, at + 8, *length + 4)) {
     return std::nullopt;
   }
   const std::uint32_t crc = libdeflate_crc32(0, bytes.data() + at + 4, std::size_t{*length} + 4);
@@ -122,6 +134,11 @@ std::size_t channels_of(std::uint8_t colour) {
 }  // namespace
 
 std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes) {
+  // libpng refuses a file whose signature is off by a single byte, so this path must too.
+  if (bytes.size() < kSignatureSize ||
+      !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
+    return std::nullopt;
+  }
   const auto header_chunk = chunk_at(bytes, kSignatureSize);
   if (!header_chunk || header_chunk->type != kIhdr || header_chunk->data.size() != 13) {
     return std::nullopt;
@@ -170,9 +187,10 @@ std::optional<PixelImage> decode_png_quickly(std::span<const std::uint8_t> bytes
         palette[i] = {chunk->data[3 * i], chunk->data[3 * i + 1], chunk->data[3 * i + 2], 255};
       }
     } else if (chunk->type == kTrns) {
-      // Only a palette's: libpng turns a gray or colour key into an alpha channel.
+      // Only a palette's: libpng turns a gray or colour key into an alpha channel, and it
+      // ignores an empty one, which would leave the picture without alpha.
       if (header.colour != kPalette || palette_size == 0 || data_seen || transparency ||
-          chunk->data.size() > palette_size) {
+          chunk->data.empty() || chunk->data.size() > palette_size) {
         return std::nullopt;
       }
       transparency = true;

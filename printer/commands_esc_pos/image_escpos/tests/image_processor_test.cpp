@@ -339,18 +339,71 @@ TEST(QuickPng, GivesLibpngsSamplesForEveryFileItTakes) {
   EXPECT_FALSE(image_formats::decode_png_quickly(read_fixture("halves_interlaced.png")));
 }
 
-// A file the quick path refuses part-way (here a damaged checksum of an ancillary chunk,
-// which libpng only warns about) still decodes through libpng.
-TEST(QuickPng, LeavesAnythingUnusualToLibpng) {
-  std::vector<std::uint8_t> bytes = read_fixture("halves.png");
-  // A tEXt chunk with a wrong CRC right after the header chunk.
-  const std::vector<std::uint8_t> text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
-  bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+// A damaged copy of a file the quick path takes whole: it must refuse it damaged, and
+// decode_png then gives exactly libpng's answer, the picture or the error.
+struct DamagedPngCase {
+  std::string name;
+  std::string fixture;
+  void (*damage)(std::vector<std::uint8_t>& bytes);
+  bool libpng_reads_it;
+};
+
+// Puts an empty chunk (name and CRC given) at `at`, right after the header chunk by default.
+void insert_empty_chunk(std::vector<std::uint8_t>& bytes, const std::array<std::uint8_t, 8>& chunk,
+                        std::ptrdiff_t at = 33) {
+  std::vector<std::uint8_t> whole = {0, 0, 0, 0};
+  whole.insert(whole.end(), chunk.begin(), chunk.end());
+  bytes.insert(bytes.begin() + at, whole.begin(), whole.end());
+}
+
+class QuickPngLeavesToLibpngTest : public ::testing::TestWithParam<DamagedPngCase> {};
+
+TEST_P(QuickPngLeavesToLibpngTest, RefusesAndDecodePngGivesLibpngsAnswer) {
+  std::vector<std::uint8_t> bytes = read_fixture(GetParam().fixture);
+  ASSERT_TRUE(image_formats::decode_png_quickly(bytes));
+  GetParam().damage(bytes);
   EXPECT_FALSE(image_formats::decode_png_quickly(bytes));
   const auto decoded = image_formats::decode_png(bytes);
-  ASSERT_TRUE(decoded) << decoded.error();
-  EXPECT_EQ(decoded->width, 16U);
+  ASSERT_EQ(static_cast<bool>(decoded), GetParam().libpng_reads_it)
+      << (decoded ? "decoded" : decoded.error());
+  if (decoded) {
+    EXPECT_EQ(decoded->width, 16U);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickPngLeavesToLibpngTest,
+    ::testing::Values(
+        // A tEXt chunk with a wrong CRC right after the header chunk: libpng only warns.
+        DamagedPngCase{"AncillaryChunkWithBadChecksum", "halves16.png",
+                       [](std::vector<std::uint8_t>& bytes) {
+                         const std::vector<std::uint8_t> text = {0,   0, 0,   3, 't', 'E', 'X', 't',
+                                                                 'a', 0, 'b', 0, 0,   0,   0};
+                         bytes.insert(bytes.begin() + 33, text.begin(), text.end());
+                       },
+                       true},
+        // Every chunk intact but one signature byte changed: libpng refuses the file.
+        DamagedPngCase{"WrongSignatureByte", "halves16.png",
+                       [](std::vector<std::uint8_t>& bytes) { bytes[3] = 'J'; }, false},
+        // An ancillary chunk, CRC right, named "a1cd": libpng refuses the name.
+        DamagedPngCase{"ChunkNameWithADigit", "halves16.png",
+                       [](std::vector<std::uint8_t>& bytes) {
+                         insert_empty_chunk(bytes, {'a', '1', 'c', 'd', 0x83, 0x78, 0x5D, 0xF8});
+                       },
+                       false},
+        // The palette's transparency emptied: libpng ignores it and gives RGB, not RGBA.
+        DamagedPngCase{
+            "EmptyPaletteTransparency", "halves_palette_alpha.png",
+            [](std::vector<std::uint8_t>& bytes) {
+              const auto at =
+                  std::search(bytes.begin(), bytes.end(), std::begin("tRNS"), std::end("tRNS") - 1);
+              const auto length = (std::size_t{at[-2]} << 8) | at[-1];
+              const auto start = at - 4 - bytes.begin();
+              bytes.erase(at - 4, at + 8 + static_cast<std::ptrdiff_t>(length));
+              insert_empty_chunk(bytes, {'t', 'R', 'N', 'S', 0x36, 0xB9, 0x70, 0xCC}, start);
+            },
+            true}),
+    [](const auto& test) { return test.param.name; });
 
 // A 16 × 8 RLE4 BMP with a black (0) and a white (1) palette entry and the given stream.
 std::string rle4_bmp(const std::vector<std::uint8_t>& stream) {
