@@ -7,20 +7,13 @@ import type {
   StockMovementInput,
 } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
-import {
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "@/ui/dialog";
+import { DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import {
   AdjustmentTypeSelect,
   ItemPicker,
-  keepOpenForPicker,
+  PickerDialog,
   QuantityInput,
   WeightUnitSelect,
 } from "./stock-fields";
@@ -77,17 +70,10 @@ export function BatchStockAdjustmentDialog({
   ...batchProps
 }: BatchStockAdjustmentDialogProps) {
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent
-        className="flex max-h-[90vh] flex-col sm:max-w-[700px]"
-        onPointerDownOutside={keepOpenForPicker}
-        onInteractOutside={keepOpenForPicker}
-      >
-        {/* The content mounts at each opening: it starts from the bulk rows (or nothing)
-            and closing forgets what was typed. */}
-        <BatchAdjustment onCancel={() => onOpenChange(false)} {...batchProps} />
-      </DialogContent>
-    </Dialog>
+    <PickerDialog open={open} onOpenChange={onOpenChange} widthClassName="sm:max-w-[700px]">
+      {/* It starts from the bulk rows (or nothing). */}
+      <BatchAdjustment onCancel={() => onOpenChange(false)} {...batchProps} />
+    </PickerDialog>
   );
 }
 

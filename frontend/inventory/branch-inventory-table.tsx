@@ -1,11 +1,4 @@
-import {
-  ArrowUpDownIcon,
-  BoxesIcon,
-  ChevronLeftIcon,
-  ChevronRightIcon,
-  FilterIcon,
-  MoreHorizontalIcon,
-} from "lucide-react";
+import { ArrowUpDownIcon, BoxesIcon, FilterIcon, MoreHorizontalIcon } from "lucide-react";
 import { useState } from "react";
 import { formatQuantity } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
@@ -19,9 +12,9 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
-import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 
 export type FlagFilter = "ALL" | "YES" | "NO";
@@ -137,62 +130,6 @@ function FilterMenu({
         ))}
       </DropdownMenuContent>
     </DropdownMenu>
-  );
-}
-
-function Pager({
-  page,
-  totalPages,
-  onPageChange,
-}: {
-  page: number;
-  totalPages: number;
-  onPageChange: (page: number) => void;
-}) {
-  const [text, setText] = useState(String(page));
-  const [shownPage, setShownPage] = useState(page);
-  if (shownPage !== page) {
-    setShownPage(page);
-    setText(String(page));
-  }
-  const commit = () => {
-    const next = Number(text);
-    if (Number.isInteger(next) && next >= 1 && next <= totalPages) onPageChange(next);
-    else setText(String(page));
-  };
-  return (
-    <div className="flex items-center justify-end gap-2 text-sm">
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página anterior"
-        disabled={page <= 1}
-        onClick={() => onPageChange(page - 1)}
-      >
-        <ChevronLeftIcon />
-      </Button>
-      <span>Página</span>
-      <Input
-        className="h-8 w-14 text-center"
-        aria-label="Página"
-        value={text}
-        onChange={(event) => setText(event.target.value)}
-        onBlur={commit}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") commit();
-        }}
-      />
-      <span>de {totalPages}</span>
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página siguiente"
-        disabled={page >= totalPages}
-        onClick={() => onPageChange(page + 1)}
-      >
-        <ChevronRightIcon />
-      </Button>
-    </div>
   );
 }
 
@@ -433,7 +370,11 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
         </TableBody>
       </Table>
       {props.totalPages > 1 && (
-        <Pager page={props.page} totalPages={props.totalPages} onPageChange={props.onPageChange} />
+        <TablePager
+          page={props.page}
+          totalPages={props.totalPages}
+          onPageChange={props.onPageChange}
+        />
       )}
     </div>
   );

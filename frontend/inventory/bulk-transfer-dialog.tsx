@@ -2,20 +2,17 @@ import { Trash2Icon } from "lucide-react";
 import { formatQuantity, getUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferBatchInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
-import {
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "@/ui/dialog";
+import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
-import { Input } from "@/ui/input";
-import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { bulkTransferDefaults, bulkTransferSchema, transferLines } from "./stock-forms";
-import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import { FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import {
+  DestinationBranchField,
+  NoteField,
+  SourceBranchField,
+  StockFormFooter,
+} from "./stock-form-sections";
 
 export interface BulkTransferDialogProps {
   open: boolean;
@@ -81,38 +78,30 @@ function BulkTransferForm({
         }}
       >
         <div className="grid grid-cols-2 gap-3">
-          <div className="grid gap-2">
-            <Label htmlFor="bulk-source">Sucursal Origen</Label>
-            <Input id="bulk-source" value={source?.name ?? ""} disabled readOnly />
-          </div>
+          <SourceBranchField id="bulk-source" name={source?.name} />
           <form.AppField name="destination_branch_id">
             {(field) => (
-              <div className="grid gap-2">
-                <Label htmlFor="bulk-destination">Sucursal Destino</Label>
-                <BranchSelect
-                  id="bulk-destination"
-                  branches={branches}
-                  value={field.state.value}
-                  onChange={field.handleChange}
-                  placeholder="Seleccione destino"
-                  disabledId={sourceBranchId}
-                />
-                <FieldMessages errors={field.state.meta.errors} />
-              </div>
+              <DestinationBranchField
+                id="bulk-destination"
+                branches={branches}
+                value={field.state.value}
+                onChange={field.handleChange}
+                placeholder="Seleccione destino"
+                disabledId={sourceBranchId}
+                errors={field.state.meta.errors}
+              />
             )}
           </form.AppField>
         </div>
         <form.AppField name="note">
           {(field) => (
-            <div className="grid gap-2">
-              <Label htmlFor="bulk-note">Nota general (Opcional)</Label>
-              <Input
-                id="bulk-note"
-                value={field.state.value}
-                onChange={(event) => field.handleChange(event.target.value)}
-                placeholder="Motivo de la transferencia..."
-              />
-            </div>
+            <NoteField
+              id="bulk-note"
+              label="Nota general (Opcional)"
+              placeholder="Motivo de la transferencia..."
+              value={field.state.value}
+              onChange={field.handleChange}
+            />
           )}
         </form.AppField>
         <form.AppField name="items" mode="array">
@@ -185,21 +174,21 @@ function BulkTransferForm({
             </div>
           )}
         </form.AppField>
-        <DialogFooter>
-          <Button type="button" variant="outline" onClick={onCancel}>
-            Cancelar
-          </Button>
-          <form.Subscribe selector={(state) => [state.canSubmit, state.values.items] as const}>
-            {([canSubmit, items]) => {
-              const count = transferLines(items).length;
-              return (
-                <Button type="submit" disabled={isSaving || !canSubmit || count === 0}>
-                  {isSaving ? "Procesando..." : `Transferir ${count} productos`}
-                </Button>
-              );
-            }}
-          </form.Subscribe>
-        </DialogFooter>
+        <form.Subscribe selector={(state) => [state.canSubmit, state.values.items] as const}>
+          {([canSubmit, items]) => {
+            const count = transferLines(items).length;
+            return (
+              <StockFormFooter
+                onCancel={onCancel}
+                disabled={!canSubmit || count === 0}
+                isSaving={isSaving}
+                savingText="Procesando..."
+              >
+                {`Transferir ${count} productos`}
+              </StockFormFooter>
+            );
+          }}
+        </form.Subscribe>
       </form>
     </>
   );

@@ -1,10 +1,9 @@
-import { InfoIcon, RefreshCwIcon, SlidersHorizontalIcon } from "lucide-react";
+import { InfoIcon, SlidersHorizontalIcon } from "lucide-react";
 import { useEffect, useState } from "react";
 import { Button } from "@/ui/button";
 import { Input } from "@/ui/input";
-import { mergeClassNames } from "@/ui/merge-class-names";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
-import { BranchSelect, type BranchOption } from "./stock-fields";
+import { BranchToolbar, type BranchToolbarProps } from "./branch-toolbar";
 
 export function InventoryPageHeader() {
   return (
@@ -35,26 +34,17 @@ export function InventoryPageHeader() {
 
 const SEARCH_DELAY_MS = 500;
 
-export interface InventoryToolbarProps {
+export interface InventoryToolbarProps extends BranchToolbarProps {
   search: string;
   onSearchChange: (search: string) => void;
-  selectedBranchId: number | null;
-  onBranchChange: (branchId: number) => void;
-  branches: readonly BranchOption[];
   onBatchAdjust: () => void;
-  onRefresh: () => void;
-  isRefreshing: boolean;
 }
 
 export function InventoryToolbar({
   search,
   onSearchChange,
-  selectedBranchId,
-  onBranchChange,
-  branches,
   onBatchAdjust,
-  onRefresh,
-  isRefreshing,
+  ...toolbar
 }: InventoryToolbarProps) {
   const [text, setText] = useState(search);
   const [screenSearch, setScreenSearch] = useState(search);
@@ -71,37 +61,20 @@ export function InventoryToolbar({
     return () => clearTimeout(timer);
   }, [text, search, onSearchChange]);
 
-  const noBranch = !selectedBranchId;
   return (
-    <div className="flex flex-wrap items-center gap-2">
-      <BranchSelect
-        branches={branches}
-        value={selectedBranchId}
-        onChange={onBranchChange}
-        placeholder="Seleccione una Sucursal"
-        className="w-56"
-      />
-      <Input
-        className="max-w-xs"
-        value={text}
-        onChange={(event) => setText(event.target.value)}
-        placeholder="Buscar en inventario..."
-        disabled={noBranch}
-      />
-      <Button
-        variant="outline"
-        size="icon"
-        title="Refrescar inventario"
-        aria-label="Refrescar inventario"
-        disabled={noBranch || isRefreshing}
-        onClick={onRefresh}
-      >
-        <RefreshCwIcon className={mergeClassNames(isRefreshing && "animate-spin")} />
-      </Button>
-      <Button className="ml-auto" disabled={noBranch} onClick={onBatchAdjust}>
-        <SlidersHorizontalIcon />
-        Ajuste de stock
-      </Button>
-    </div>
+    <BranchToolbar
+      {...toolbar}
+      refreshLabel="Refrescar inventario"
+      action={{ icon: <SlidersHorizontalIcon />, label: "Ajuste de stock", onClick: onBatchAdjust }}
+      filter={
+        <Input
+          className="max-w-xs"
+          value={text}
+          onChange={(event) => setText(event.target.value)}
+          placeholder="Buscar en inventario..."
+          disabled={!toolbar.selectedBranchId}
+        />
+      }
+    />
   );
 }

@@ -4,18 +4,11 @@ import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domai
 import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
 import type { PosOperator } from "@/data/operator/types";
 import { Button } from "@/ui/button";
-import {
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "@/ui/dialog";
+import { DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Label } from "@/ui/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { typedOrZero } from "./stock-forms";
-import { ItemPicker, keepOpenForPicker, QuantityInput } from "./stock-fields";
+import { ItemPicker, PickerDialog, QuantityInput } from "./stock-fields";
 
 export interface NewStockAuditDialogProps {
   open: boolean;
@@ -55,16 +48,9 @@ export function NewStockAuditDialog({
   ...auditProps
 }: NewStockAuditDialogProps) {
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent
-        className="flex max-h-[90vh] flex-col sm:max-w-[600px]"
-        onPointerDownOutside={keepOpenForPicker}
-        onInteractOutside={keepOpenForPicker}
-      >
-        {/* The content mounts at each opening, so closing forgets every choice. */}
-        <NewStockAudit onCancel={() => onOpenChange(false)} {...auditProps} />
-      </DialogContent>
-    </Dialog>
+    <PickerDialog open={open} onOpenChange={onOpenChange} widthClassName="sm:max-w-[600px]">
+      <NewStockAudit onCancel={() => onOpenChange(false)} {...auditProps} />
+    </PickerDialog>
   );
 }
 

@@ -6,15 +6,7 @@ import {
   StockMovementType,
 } from "@/data/domain";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
-import { Button } from "@/ui/button";
-import {
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "@/ui/dialog";
+import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
@@ -25,6 +17,7 @@ import {
   QuantityInput,
   WeightUnitSelect,
 } from "./stock-fields";
+import { NoteField, StockFormFooter } from "./stock-form-sections";
 import {
   convertTypedWeight,
   isWeighed,
@@ -180,29 +173,27 @@ function QuickAdjustmentForm({
                 </form.AppField>
                 <form.AppField name="note">
                   {(field) => (
-                    <div className="grid gap-2">
-                      <Label htmlFor="quick-note">Nota (Opcional)</Label>
-                      <Input
-                        id="quick-note"
-                        value={field.state.value}
-                        onChange={(event) => field.handleChange(event.target.value)}
-                        placeholder="Motivo del movimiento..."
-                      />
-                    </div>
+                    <NoteField
+                      id="quick-note"
+                      label="Nota (Opcional)"
+                      placeholder="Motivo del movimiento..."
+                      value={field.state.value}
+                      onChange={field.handleChange}
+                    />
                   )}
                 </form.AppField>
-                <DialogFooter>
-                  <Button type="button" variant="outline" onClick={onCancel}>
-                    Cancelar
-                  </Button>
-                  <form.Subscribe selector={(state) => state.canSubmit}>
-                    {(canSubmit) => (
-                      <Button type="submit" disabled={isSaving || !canSubmit || quantity === null}>
-                        {isSaving ? "Guardando..." : "Registrar Movimiento"}
-                      </Button>
-                    )}
-                  </form.Subscribe>
-                </DialogFooter>
+                <form.Subscribe selector={(state) => state.canSubmit}>
+                  {(canSubmit) => (
+                    <StockFormFooter
+                      onCancel={onCancel}
+                      disabled={!canSubmit || quantity === null}
+                      isSaving={isSaving}
+                      savingText="Guardando..."
+                    >
+                      Registrar Movimiento
+                    </StockFormFooter>
+                  )}
+                </form.Subscribe>
               </>
             );
           }}

@@ -1,6 +1,6 @@
 // Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
 // the branch select, a field's error line and the item picker.
-import type { ComponentProps } from "react";
+import type { ComponentProps, ReactNode } from "react";
 import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
 import {
   Combobox,
@@ -10,6 +10,7 @@ import {
   ComboboxItem,
   ComboboxList,
 } from "@/ui/combobox";
+import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import {
@@ -206,8 +207,34 @@ export function ItemPicker<T extends PickableItem>({
 }
 
 // A click inside the picker's popup (rendered outside the dialog) must not close the dialog.
-export function keepOpenForPicker(event: { target: EventTarget | null; preventDefault(): void }) {
+function keepOpenForPicker(event: { target: EventTarget | null; preventDefault(): void }) {
   if (event.target instanceof Element && event.target.closest("[data-inventory-picker]")) {
     event.preventDefault();
   }
+}
+
+// A tall dialog holding an item picker; its content mounts at each opening, so closing
+// forgets every choice.
+export function PickerDialog({
+  open,
+  onOpenChange,
+  widthClassName,
+  children,
+}: {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  widthClassName: string;
+  children: ReactNode;
+}) {
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent
+        className={`flex max-h-[90vh] flex-col ${widthClassName}`}
+        onPointerDownOutside={keepOpenForPicker}
+        onInteractOutside={keepOpenForPicker}
+      >
+        {children}
+      </DialogContent>
+    </Dialog>
+  );
 }

@@ -1,19 +1,16 @@
 import { formatQuantity, getUnitLabel, quantityInputError } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
-import { Button } from "@/ui/button";
-import {
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "@/ui/dialog";
+import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
-import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { stockTransferDefaults, stockTransferSchema, typedOrZero } from "./stock-forms";
-import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import { FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import {
+  DestinationBranchField,
+  NoteField,
+  SourceBranchField,
+  StockFormFooter,
+} from "./stock-form-sections";
 
 export interface StockTransferDialogProps {
   open: boolean;
@@ -82,24 +79,18 @@ function StockTransferForm({
           void form.handleSubmit();
         }}
       >
-        <div className="grid gap-2">
-          <Label htmlFor="transfer-source">Sucursal Origen</Label>
-          <Input id="transfer-source" value={source?.name ?? ""} disabled readOnly />
-        </div>
+        <SourceBranchField id="transfer-source" name={source?.name} />
         <form.AppField name="destination_branch_id">
           {(field) => (
-            <div className="grid gap-2">
-              <Label htmlFor="transfer-destination">Sucursal Destino</Label>
-              <BranchSelect
-                id="transfer-destination"
-                branches={branches}
-                value={field.state.value}
-                onChange={field.handleChange}
-                placeholder="Seleccione una sucursal"
-                disabledId={item.branch_id}
-              />
-              <FieldMessages errors={field.state.meta.errors} />
-            </div>
+            <DestinationBranchField
+              id="transfer-destination"
+              branches={branches}
+              value={field.state.value}
+              onChange={field.handleChange}
+              placeholder="Seleccione una sucursal"
+              disabledId={item.branch_id}
+              errors={field.state.meta.errors}
+            />
           )}
         </form.AppField>
         <form.AppField name="quantity">
@@ -126,29 +117,27 @@ function StockTransferForm({
         </form.AppField>
         <form.AppField name="note">
           {(field) => (
-            <div className="grid gap-2">
-              <Label htmlFor="transfer-note">Nota (Opcional)</Label>
-              <Input
-                id="transfer-note"
-                value={field.state.value}
-                onChange={(event) => field.handleChange(event.target.value)}
-                placeholder="Ej: Reposición semanal"
-              />
-            </div>
+            <NoteField
+              id="transfer-note"
+              label="Nota (Opcional)"
+              placeholder="Ej: Reposición semanal"
+              value={field.state.value}
+              onChange={field.handleChange}
+            />
           )}
         </form.AppField>
-        <DialogFooter>
-          <Button type="button" variant="outline" onClick={onCancel}>
-            Cancelar
-          </Button>
-          <form.Subscribe selector={(state) => state.canSubmit}>
-            {(canSubmit) => (
-              <Button type="submit" disabled={isSaving || !canSubmit}>
-                {isSaving ? "Transfiriendo..." : "Transferir"}
-              </Button>
-            )}
-          </form.Subscribe>
-        </DialogFooter>
+        <form.Subscribe selector={(state) => state.canSubmit}>
+          {(canSubmit) => (
+            <StockFormFooter
+              onCancel={onCancel}
+              disabled={!canSubmit}
+              isSaving={isSaving}
+              savingText="Transfiriendo..."
+            >
+              Transferir
+            </StockFormFooter>
+          )}
+        </form.Subscribe>
       </form>
     </>
   );

@@ -1,0 +1,91 @@
+// Form sections the stock dialogs have in common: the note box, the source and destination
+// branches of a transfer, and the cancel/submit footer.
+import type { ReactNode } from "react";
+import { Button } from "@/ui/button";
+import { DialogFooter } from "@/ui/dialog";
+import { Input } from "@/ui/input";
+import { Label } from "@/ui/label";
+import { BranchSelect, FieldMessages, type BranchOption } from "./stock-fields";
+
+export function NoteField({
+  id,
+  label,
+  placeholder,
+  value,
+  onChange,
+}: {
+  id: string;
+  label: string;
+  placeholder: string;
+  value: string;
+  onChange: (note: string) => void;
+}) {
+  return (
+    <div className="grid gap-2">
+      <Label htmlFor={id}>{label}</Label>
+      <Input
+        id={id}
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+        placeholder={placeholder}
+      />
+    </div>
+  );
+}
+
+// The source is fixed by where the dialog was opened from; only its name is shown.
+export function SourceBranchField({ id, name }: { id: string; name: string | undefined }) {
+  return (
+    <div className="grid gap-2">
+      <Label htmlFor={id}>Sucursal Origen</Label>
+      <Input id={id} value={name ?? ""} disabled readOnly />
+    </div>
+  );
+}
+
+export function DestinationBranchField({
+  id,
+  errors,
+  ...select
+}: {
+  id: string;
+  branches: readonly BranchOption[];
+  value: number | null;
+  onChange: (branchId: number) => void;
+  placeholder: string;
+  disabledId: number;
+  errors: readonly unknown[];
+}) {
+  return (
+    <div className="grid gap-2">
+      <Label htmlFor={id}>Sucursal Destino</Label>
+      <BranchSelect id={id} {...select} />
+      <FieldMessages errors={errors} />
+    </div>
+  );
+}
+
+export function StockFormFooter({
+  onCancel,
+  disabled,
+  isSaving,
+  savingText,
+  children,
+}: {
+  onCancel: () => void;
+  disabled: boolean;
+  isSaving: boolean;
+  savingText: string;
+  children: ReactNode;
+}) {
+  return (
+    <DialogFooter>
+      <Button type="button" variant="outline" onClick={onCancel}>
+        Cancelar
+      </Button>
+      <Button type="submit" disabled={isSaving || disabled}>
+        {isSaving ? savingText : children}
+      </Button>
+    </DialogFooter>
+  );
+}
