@@ -17,7 +17,7 @@ async function signInAsAdmin(page: Page): Promise<void> {
   await page.getByPlaceholder("--- ---").fill("654321");
   await page.getByRole("button", { name: "Activar Dispositivo" }).click();
   for (const digit of "1234") await page.getByRole("button", { name: digit, exact: true }).click();
-  await page.getByRole("heading", { name: "Panel Principal" }).waitFor();
+  await page.getByRole("heading", { name: "Resumen del Negocio" }).waitFor();
 }
 
 // A 200 x 150 PNG drawn by the page itself, as a camera picture would arrive.

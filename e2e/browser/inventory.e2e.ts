@@ -24,7 +24,7 @@ async function signInAsAdmin(page: Page): Promise<void> {
   for (const digit of ADMIN_PIN) {
     await page.getByRole("button", { name: digit, exact: true }).click();
   }
-  await page.getByRole("heading", { name: "Panel Principal" }).waitFor();
+  await page.getByRole("heading", { name: "Resumen del Negocio" }).waitFor();
 }
 
 function stockOf(branchId: number, itemId: number): number {

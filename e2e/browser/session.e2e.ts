@@ -113,7 +113,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
     await pinPad(page, CAJA_2.name).waitFor();
     await typePin(page, ADMIN_PIN);
     await page.waitForURL((url) => url.pathname === "/dashboard" || url.pathname === "/dashboard/");
-    await page.getByRole("heading", { name: "Panel Principal" }).waitFor();
+    await page.getByRole("heading", { name: "Resumen del Negocio" }).waitFor();
     await page.getByText("Ana Administradora (Admin)").waitFor();
   });
 

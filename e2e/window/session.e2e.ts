@@ -72,7 +72,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
     driver = session.driver;
     await waitForText(driver, "Iniciar sesion en Caja 2");
     await typePin(driver, "1234");
-    await waitForScreen(driver, ["/dashboard", "/dashboard/"], "Panel Principal");
+    await waitForScreen(driver, ["/dashboard", "/dashboard/"], "Resumen del Negocio");
     expect(pairings()).toBe(1);
   });
 });
