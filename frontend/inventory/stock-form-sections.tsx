@@ -1,11 +1,54 @@
-// Form sections the stock dialogs have in common: the note box, the source and destination
-// branches of a transfer, and the cancel/submit footer.
+// Form sections the stock dialogs have in common: the quantity box with its unit, the note box,
+// the source and destination branches of a transfer, and the cancel/submit footer.
 import type { ReactNode } from "react";
+import { quantityInputError } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { DialogFooter } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
-import { BranchSelect, FieldMessages, type BranchOption } from "./stock-fields";
+import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+
+// A labelled quantity box with the unit beside it and, under it, an optional hint and the
+// field's errors, an unreadable text among them.
+export function QuantityField({
+  id,
+  label,
+  value,
+  onChange,
+  onBlur,
+  placeholder,
+  errors,
+  unit,
+  hint,
+}: {
+  id: string;
+  label: string;
+  value: string;
+  onChange: (text: string) => void;
+  onBlur: () => void;
+  placeholder: string;
+  errors: readonly unknown[];
+  unit: ReactNode;
+  hint?: ReactNode;
+}) {
+  return (
+    <div className="grid gap-2">
+      <Label htmlFor={id}>{label}</Label>
+      <div className="flex items-center gap-2">
+        <QuantityInput
+          id={id}
+          value={value}
+          onChange={(event) => onChange(event.target.value)}
+          onBlur={onBlur}
+          placeholder={placeholder}
+        />
+        {unit}
+      </div>
+      {hint}
+      <FieldMessages errors={[...errors, quantityInputError(value)]} />
+    </div>
+  );
+}
 
 export function NoteField({
   id,
