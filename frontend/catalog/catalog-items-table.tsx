@@ -1,12 +1,5 @@
 // The page of items with its sortable columns, row actions and pager.
-import {
-  ChevronDown,
-  ChevronLeft,
-  ChevronRight,
-  ChevronUp,
-  MoreHorizontal,
-  Package,
-} from "lucide-react";
+import { ChevronDown, ChevronLeft, ChevronRight, ChevronUp, Package } from "lucide-react";
 import { useState } from "react";
 import type { AdminItem } from "@/data/catalog/types";
 import { formatCurrency, getErrorMessage } from "@/data/domain";
@@ -20,6 +13,7 @@ import {
 } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
 import { Input } from "@/ui/input";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CatalogSearchKey, CatalogSortColumn } from "./catalog-search";
@@ -237,32 +231,24 @@ export function CatalogItemsTable({
                 </Badge>
               </TableCell>
               <TableCell className="text-right">
-                <DropdownMenu>
-                  <DropdownMenuTrigger asChild>
-                    <Button variant="ghost" size="icon">
-                      <MoreHorizontal />
-                      <span className="sr-only">Abrir menú</span>
-                    </Button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end">
-                    <DropdownMenuItem onSelect={() => handleEdit(item)}>Editar</DropdownMenuItem>
-                    {item.is_active ? (
-                      <DropdownMenuItem
-                        className="text-destructive"
-                        onSelect={() => handleDelete(item.id)}
-                      >
-                        Desactivar
-                      </DropdownMenuItem>
-                    ) : (
-                      <DropdownMenuItem
-                        className="text-green-600"
-                        onSelect={() => handleActivate(item.id)}
-                      >
-                        Activar
-                      </DropdownMenuItem>
-                    )}
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                <RowActionsMenu>
+                  <DropdownMenuItem onSelect={() => handleEdit(item)}>Editar</DropdownMenuItem>
+                  {item.is_active ? (
+                    <DropdownMenuItem
+                      className="text-destructive"
+                      onSelect={() => handleDelete(item.id)}
+                    >
+                      Desactivar
+                    </DropdownMenuItem>
+                  ) : (
+                    <DropdownMenuItem
+                      className="text-green-600"
+                      onSelect={() => handleActivate(item.id)}
+                    >
+                      Activar
+                    </DropdownMenuItem>
+                  )}
+                </RowActionsMenu>
               </TableCell>
             </TableRow>
           ))}

@@ -1,4 +1,4 @@
-import { ArrowUpDownIcon, BoxesIcon, FilterIcon, MoreHorizontalIcon } from "lucide-react";
+import { ArrowUpDownIcon, BoxesIcon, FilterIcon } from "lucide-react";
 import { useState } from "react";
 import { formatQuantity } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
@@ -13,6 +13,7 @@ import {
 } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -337,31 +338,20 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                     </DropdownMenu>
                   </TableCell>
                   <TableCell>
-                    <DropdownMenu>
-                      <DropdownMenuTrigger asChild>
-                        <Button
-                          variant="ghost"
-                          size="icon"
-                          aria-label={`Acciones de ${row.item.name}`}
-                        >
-                          <MoreHorizontalIcon />
-                        </Button>
-                      </DropdownMenuTrigger>
-                      <DropdownMenuContent align="end">
-                        <DropdownMenuItem onSelect={() => props.onQuickAdjust(row)}>
-                          Ajuste rápido
+                    <RowActionsMenu label={`Acciones de ${row.item.name}`}>
+                      <DropdownMenuItem onSelect={() => props.onQuickAdjust(row)}>
+                        Ajuste rápido
+                      </DropdownMenuItem>
+                      {branchCount > 1 && (
+                        <DropdownMenuItem onSelect={() => props.onTransfer(row)}>
+                          Transferir stock
                         </DropdownMenuItem>
-                        {branchCount > 1 && (
-                          <DropdownMenuItem onSelect={() => props.onTransfer(row)}>
-                            Transferir stock
-                          </DropdownMenuItem>
-                        )}
-                        <DropdownMenuItem onSelect={() => props.onOversell(row)}>
-                          {row.allow_negative_stock ? "Bloquear sobreventa" : "Permitir sobreventa"}
-                        </DropdownMenuItem>
-                        <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
-                      </DropdownMenuContent>
-                    </DropdownMenu>
+                      )}
+                      <DropdownMenuItem onSelect={() => props.onOversell(row)}>
+                        {row.allow_negative_stock ? "Bloquear sobreventa" : "Permitir sobreventa"}
+                      </DropdownMenuItem>
+                      <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
+                    </RowActionsMenu>
                   </TableCell>
                 </TableRow>
               );

@@ -1,6 +1,6 @@
 // One server page of orders: selection for bulk changes, the payment and status filters in
 // the column heads, the print state, and the detail menu.
-import { AlertCircle, ChefHat, FileX, Lock, MoreHorizontal, ReceiptText } from "lucide-react";
+import { AlertCircle, ChefHat, FileX, Lock, ReceiptText } from "lucide-react";
 import {
   formatCurrency,
   getOrderStatusBadgeClass,
@@ -18,6 +18,7 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/ui/tooltip";
 import {
@@ -295,19 +296,11 @@ export function OrdersTable({
                 <PrintState state={row.printStatus} />
               </TableCell>
               <TableCell>
-                <DropdownMenu>
-                  <DropdownMenuTrigger asChild>
-                    <Button variant="ghost" size="icon">
-                      <span className="sr-only">Abrir menú</span>
-                      <MoreHorizontal />
-                    </Button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end">
-                    <DropdownMenuItem onSelect={() => onOpenDetail(row)}>
-                      Ver detalle
-                    </DropdownMenuItem>
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                <RowActionsMenu>
+                  <DropdownMenuItem onSelect={() => onOpenDetail(row)}>
+                    Ver detalle
+                  </DropdownMenuItem>
+                </RowActionsMenu>
               </TableCell>
             </TableRow>
           );
