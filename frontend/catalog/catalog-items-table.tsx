@@ -5,13 +5,9 @@ import type { AdminItem } from "@/data/catalog/types";
 import { formatCurrency, getErrorMessage } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
+import { HeaderMenu } from "@/ui/header-menu";
 import { Input } from "@/ui/input";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -43,25 +39,17 @@ function SortMenu({
   const [ascending, descending] = SORT_ENTRIES[column];
   const Chevron = current && sortDirection === "asc" ? ChevronUp : ChevronDown;
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <Button variant="ghost" size="sm" className={mergeClassNames(current && "text-foreground")}>
-          {label}
-          <Chevron className="size-3.5" />
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent>
-        {(["asc", "desc"] as const).map((direction) => (
-          <DropdownMenuItem
-            key={direction}
-            className={mergeClassNames(current && sortDirection === direction && "font-semibold")}
-            onSelect={() => onSortChange(column, direction)}
-          >
-            {direction === "asc" ? ascending : descending}
-          </DropdownMenuItem>
-        ))}
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <HeaderMenu
+      label={label}
+      icon={<Chevron className="size-3.5" />}
+      className={mergeClassNames(current && "text-foreground")}
+      options={[
+        ["asc", ascending],
+        ["desc", descending],
+      ]}
+      selected={current ? sortDirection : undefined}
+      onSelect={(direction) => onSortChange(column, direction)}
+    />
   );
 }
 

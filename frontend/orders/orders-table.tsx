@@ -9,14 +9,9 @@ import {
 } from "@/data/domain";
 import type { OrderListRow, OrderPrintStatus } from "@/data/orders/types";
 import { Badge } from "@/ui/badge";
-import { Button } from "@/ui/button";
 import { Checkbox } from "@/ui/checkbox";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
+import { HeaderMenu } from "@/ui/header-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -51,39 +46,6 @@ const FINISHED: string[] = [Status.CANCELLED, Status.COMPLETED];
 
 export function isSelectable(row: OrderListRow): boolean {
   return !FINISHED.includes(firstStatusName(row.status));
-}
-
-function FilterMenu<T extends string>({
-  label,
-  options,
-  active,
-  onChange,
-}: {
-  label: string;
-  options: [T, string][];
-  active: T;
-  onChange: (value: T) => void;
-}) {
-  return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <Button variant="ghost" size="sm">
-          {label}
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent>
-        {options.map(([value, text]) => (
-          <DropdownMenuItem
-            key={value}
-            className={mergeClassNames(value === active && "bg-accent font-semibold")}
-            onSelect={() => onChange(value)}
-          >
-            {text}
-          </DropdownMenuItem>
-        ))}
-      </DropdownMenuContent>
-    </DropdownMenu>
-  );
 }
 
 function PrintIcon({
@@ -231,19 +193,19 @@ export function OrdersTable({
           <TableHead>Cliente</TableHead>
           <TableHead>Total</TableHead>
           <TableHead>
-            <FilterMenu
+            <HeaderMenu
               label={paymentLabel}
               options={PAYMENT_FILTERS}
-              active={paymentFilter}
-              onChange={onPaymentFilterChange}
+              selected={paymentFilter}
+              onSelect={onPaymentFilterChange}
             />
           </TableHead>
           <TableHead>
-            <FilterMenu
+            <HeaderMenu
               label={statusLabel}
               options={STATUS_FILTERS}
-              active={statusFilter}
-              onChange={onStatusFilterChange}
+              selected={statusFilter}
+              onSelect={onStatusFilterChange}
             />
           </TableHead>
           <TableHead>Estado de Impresión</TableHead>
