@@ -1,6 +1,5 @@
 // The page of items with its sortable columns, row actions and pager.
-import { ChevronDown, ChevronLeft, ChevronRight, ChevronUp, Package } from "lucide-react";
-import { useState } from "react";
+import { ChevronDown, ChevronUp, Package } from "lucide-react";
 import type { AdminItem } from "@/data/catalog/types";
 import { formatCurrency, getErrorMessage } from "@/data/domain";
 import { Badge } from "@/ui/badge";
@@ -8,8 +7,8 @@ import { Button } from "@/ui/button";
 import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
 import { HeaderMenu } from "@/ui/header-menu";
-import { Input } from "@/ui/input";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
+import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CatalogSearchKey, CatalogSortColumn } from "./catalog-search";
@@ -55,65 +54,6 @@ function SortMenu({
 
 export function ItemKindBadge({ name }: { name: string | null | undefined }) {
   return <Badge variant="outline">{name ?? "Simple"}</Badge>;
-}
-
-function Pager({
-  page,
-  totalPages,
-  onPage,
-}: {
-  page: number;
-  totalPages: number;
-  onPage: (page: number) => void;
-}) {
-  const [text, setText] = useState(String(page));
-  const [shownPage, setShownPage] = useState(page);
-  if (page !== shownPage) {
-    setShownPage(page);
-    setText(String(page));
-  }
-  function commit() {
-    const typed = /^\d+$/.test(text.trim()) ? Number.parseInt(text, 10) : NaN;
-    if (typed >= 1 && typed <= totalPages) onPage(typed);
-    else setText(String(page));
-  }
-  return (
-    <div className="flex items-center justify-end gap-2 text-sm">
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página anterior"
-        disabled={page <= 1}
-        onClick={() => onPage(Math.max(page - 1, 1))}
-      >
-        <ChevronLeft />
-      </Button>
-      <span>Página</span>
-      <Input
-        aria-label="Número de página"
-        type="number"
-        min={1}
-        max={totalPages}
-        className="w-16"
-        value={text}
-        onChange={(event) => setText(event.target.value)}
-        onBlur={commit}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") commit();
-        }}
-      />
-      <span>de {totalPages}</span>
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página siguiente"
-        disabled={page >= totalPages}
-        onClick={() => onPage(Math.min(page + 1, totalPages))}
-      >
-        <ChevronRight />
-      </Button>
-    </div>
-  );
 }
 
 export interface CatalogItemsTableProps {
@@ -243,10 +183,10 @@ export function CatalogItemsTable({
         </TableBody>
       </Table>
       {totalPages > 1 && (
-        <Pager
+        <TablePager
           page={page}
           totalPages={totalPages}
-          onPage={(next) => handleFilterChange("page", next)}
+          onPageChange={(next) => handleFilterChange("page", next)}
         />
       )}
     </div>
