@@ -16,7 +16,7 @@ import {
   DialogTitle,
 } from "@/ui/dialog";
 import { PluginDetailsDialog } from "@/ui/plugin-details-dialog";
-import { PluginCard, PluginGallery } from "@/ui/plugin-gallery";
+import { PluginGallery } from "@/ui/plugin-gallery";
 
 export const CLEAR_CART_EVENT = "pos-clear-cart";
 
@@ -76,15 +76,9 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
         installedTab="Instalados"
         allTab="Todos"
         emptyText="No tienes ningún módulo instalado."
-        card={(entry) => (
-          <PluginCard
-            key={entry.plugin_code}
-            plugin={entry}
-            icon={entry.icon}
-            isActive={installed.has(entry.plugin_code)}
-            onReadMore={() => setDetailCode(entry.plugin_code)}
-          />
-        )}
+        keyOf={(entry) => entry.plugin_code}
+        iconOf={(entry) => entry.icon}
+        onReadMore={(entry) => setDetailCode(entry.plugin_code)}
       />
       <PluginDetailsDialog
         plugin={detail}

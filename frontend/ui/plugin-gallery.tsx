@@ -1,7 +1,6 @@
 // The add-ons a business can switch on (its modules, the global catalogs) shown as cards in
 // two tabs: the installed ones and all of them.
 import { Check, ExternalLink, type LucideIcon } from "lucide-react";
-import type { ReactNode } from "react";
 import { Badge } from "./badge";
 import { Button } from "./button";
 import { Card } from "./card";
@@ -15,7 +14,7 @@ export interface PluginCardEntry {
 
 // The card of one add-on: its picture (or its icon), whether it is installed, its name, a
 // short description and the button that opens its details.
-export function PluginCard({
+function PluginCard({
   plugin,
   icon: Icon,
   isActive,
@@ -51,26 +50,41 @@ export function PluginCard({
   );
 }
 
-export function PluginGallery<T>({
+export function PluginGallery<T extends PluginCardEntry>({
   entries,
+  keyOf,
+  iconOf,
   isInstalled,
   installedCount,
   installedTab,
   allTab,
   emptyText,
-  card,
+  onReadMore,
 }: {
   entries: readonly T[];
+  keyOf: (entry: T) => string | number;
+  // Shown where the entry has no picture.
+  iconOf: (entry: T) => LucideIcon;
   isInstalled: (entry: T) => boolean;
   // What the installed tab counts: the business's own records, listed or not.
   installedCount: number;
   installedTab: string;
   allTab: string;
   emptyText: string;
-  card: (entry: T) => ReactNode;
+  onReadMore: (entry: T) => void;
 }) {
   const grid = (shown: readonly T[]) => (
-    <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">{shown.map(card)}</div>
+    <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
+      {shown.map((entry) => (
+        <PluginCard
+          key={keyOf(entry)}
+          plugin={entry}
+          icon={iconOf(entry)}
+          isActive={isInstalled(entry)}
+          onReadMore={() => onReadMore(entry)}
+        />
+      ))}
+    </div>
   );
   return (
     <Tabs defaultValue="all">

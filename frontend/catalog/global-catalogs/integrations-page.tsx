@@ -10,7 +10,7 @@ import {
 } from "@/data/plugins/hooks";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { PluginDetailsDialog } from "@/ui/plugin-details-dialog";
-import { PluginCard, PluginGallery } from "@/ui/plugin-gallery";
+import { PluginGallery } from "@/ui/plugin-gallery";
 
 export function GlobalCatalogsView({
   client,
@@ -47,15 +47,9 @@ export function GlobalCatalogsView({
         installedTab="Instaladas"
         allTab="Todas"
         emptyText="No tienes ningún catálogo instalado."
-        card={(plugin) => (
-          <PluginCard
-            key={plugin.id}
-            plugin={plugin}
-            icon={Puzzle}
-            isActive={subscribed.has(plugin.id)}
-            onReadMore={() => setOpenId(plugin.id)}
-          />
-        )}
+        keyOf={(plugin) => plugin.id}
+        iconOf={() => Puzzle}
+        onReadMore={(plugin) => setOpenId(plugin.id)}
       />
       <PluginDetailsDialog
         plugin={open}
