@@ -2,7 +2,7 @@
 // slug, description, logo and banner. Pictures are cropped here and uploaded on save.
 import { revalidateLogic, useStore } from "@tanstack/react-form";
 import { ImageIcon } from "lucide-react";
-import { useEffect, useRef, useState, type ChangeEvent, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { toast } from "sonner";
 import { z } from "zod";
 import {
@@ -21,7 +21,7 @@ import { Button } from "@/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { FieldError, type FieldErrorItem } from "@/ui/field";
 import { useAppForm } from "@/ui/form/form-hook";
-import { ImageCropDialog } from "@/ui/image-crop/image-crop-dialog";
+import { usePictureChooser } from "@/ui/image-crop/picture-chooser";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
@@ -452,19 +452,11 @@ export function BusinessImagePicker({
   disabled,
   onChange,
 }: BusinessImagePickerProps) {
-  const chooser = useRef<HTMLInputElement>(null);
-  const [source, setSource] = useState<string | null>(null);
-
-  function choose(event: ChangeEvent<HTMLInputElement>) {
-    const file = event.target.files?.[0];
-    // Emptied so that the same file can be chosen again.
-    event.target.value = "";
-    if (!file) return;
-    const reader = new FileReader();
-    reader.onload = () => setSource(typeof reader.result === "string" ? reader.result : null);
-    reader.readAsDataURL(file);
-  }
-
+  const { choose, chooser } = usePictureChooser({
+    aspectRatios: aspectChoices[type],
+    fileName: `business-${type}.jpg`,
+    onCropped: (file) => onChange({ pending: file, preview: URL.createObjectURL(file) }),
+  });
   return (
     <div className="grid content-start gap-1.5">
       <Label>{label}</Label>
@@ -472,7 +464,7 @@ export function BusinessImagePicker({
         type="button"
         aria-label={label}
         disabled={disabled}
-        onClick={() => chooser.current?.click()}
+        onClick={choose}
         className={mergeClassNames(
           "group relative flex items-center justify-center overflow-hidden border bg-muted text-muted-foreground",
           type === "logo" ? "size-32 rounded-full" : "h-40 w-full min-w-64 rounded-lg",
@@ -490,7 +482,7 @@ export function BusinessImagePicker({
           </span>
         )}
       </button>
-      <input ref={chooser} type="file" accept="image/*" hidden onChange={choose} />
+      {chooser}
       {preview && (
         <button
           type="button"
@@ -501,17 +493,6 @@ export function BusinessImagePicker({
           Quitar
         </button>
       )}
-      <ImageCropDialog
-        isOpen={source !== null}
-        onOpenChange={(open) => !open && setSource(null)}
-        imageSrc={source}
-        aspectRatios={aspectChoices[type]}
-        onCropComplete={(blob) => {
-          setSource(null);
-          const file = new File([blob], `business-${type}.jpg`, { type: "image/jpeg" });
-          onChange({ pending: file, preview: URL.createObjectURL(file) });
-        }}
-      />
     </div>
   );
 }
