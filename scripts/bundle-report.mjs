@@ -76,9 +76,10 @@ console.log(`\nFront-end scripts (${scripts.size} files, kB = 1000 bytes):`);
 console.log(`  all scripts, plain         ${verdict(sum(all, "plain"), BUDGET.totalPlain)}`);
 console.log(`  all scripts, Brotli        ${verdict(sum(all, "brotli"), BUDGET.totalBrotli)}`);
 if (entry && posChunk)
-  console.log(`  point of sale paint, plain ${verdict(sum(pos, "plain"), BUDGET.posPlain)}`);
+  console.log(
+    `  point of sale paint, plain ${verdict(sum(pos, "plain"), BUDGET.posPlain)}, ${pos.length} scripts`,
+  );
 else console.log("  point of sale paint: entry or sales-screen chunk not found");
-console.log(`  point of sale paint loads: ${[...posScripts].sort().join(", ")}`);
 console.log("  largest scripts:");
 for (const [name, script] of [...scripts].sort((a, b) => b[1].plain - a[1].plain).slice(0, 8))
   console.log(`    ${kB(script.plain).padStart(10)} ${kB(script.brotli).padStart(10)} br  ${name}`);
