@@ -1,9 +1,10 @@
 // What the rest of the front end uses of the cash shifts: the blind-count close for the
-// sidebar and the sales screen, the window-close guard for the root, and the two screens
-// (each loaded on first visit).
+// sidebar and the sales screen, the drawer's cash movements for the sales screen, the
+// window-close guard for the root, and the two screens (each loaded on first visit).
 import { lazyScreen } from "@/ui/lazy-screen";
 
 export { CloseShiftDialog, type CloseShiftDialogProps } from "./close-shift-dialog";
+export { CashMovementDialog, type CashMovementDialogProps } from "./cash-movement-dialog";
 export { WindowCloseGuard } from "./window-close-guard";
 export const OpenShiftPage = lazyScreen(() => import("./open-shift-page"), "OpenShiftPage");
 export const CashManagementPage = lazyScreen(
