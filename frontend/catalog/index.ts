@@ -1,10 +1,10 @@
 // What the rest of the front end uses of the catalog: its two screens (each loaded on first
 // visit), and the plugin card that the back office's plugins screen shares with the global
 // catalogs.
-import { lazyScreen } from "@/ui/lazy-screen";
+import { lazyComponent } from "@/ui/lazy-component";
 
-export const CatalogPage = lazyScreen(() => import("./catalog-page"), "CatalogPage");
-export const IntegrationsPage = lazyScreen(
+export const CatalogPage = lazyComponent(() => import("./catalog-page"), "CatalogPage");
+export const IntegrationsPage = lazyComponent(
   () => import("./global-catalogs/integrations-page"),
   "IntegrationsPage",
 );

@@ -1,7 +1,7 @@
 // Orders: the order list (loaded on first visit) and reprints of an order's tickets.
-import { lazyScreen } from "@/ui/lazy-screen";
+import { lazyComponent } from "@/ui/lazy-component";
 
-export const OrdersPage = lazyScreen(() => import("./orders-page"), "OrdersPage");
+export const OrdersPage = lazyComponent(() => import("./orders-page"), "OrdersPage");
 export {
   comandaState,
   KitchenPrintMode,

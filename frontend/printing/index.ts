@@ -1,8 +1,8 @@
 // Printing: ticket layouts, the printer service's bridge calls, the print-queue spooler and
 // the printer settings page (loaded on first visit).
-import { lazyScreen } from "@/ui/lazy-screen";
+import { lazyComponent } from "@/ui/lazy-component";
 
-export const PrinterSettingsPage = lazyScreen(
+export const PrinterSettingsPage = lazyComponent(
   () => import("./printer-settings-page"),
   "PrinterSettingsPage",
 );

@@ -5,7 +5,7 @@ import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { lazyScreen } from "@/ui/lazy-screen";
+import { lazyComponent } from "@/ui/lazy-component";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
 import { useTerminalWatchdog } from "./watchdog";
@@ -20,7 +20,7 @@ function StartupSpinner() {
 }
 
 // A terminal is paired once; the pairing form and its checks are fetched only when it is not.
-const PairingScreen = lazyScreen(
+const PairingScreen = lazyComponent(
   () => import("./pairing-screen"),
   "PairingScreen",
   <StartupSpinner />,
