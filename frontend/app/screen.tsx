@@ -6,7 +6,7 @@ import type { QueryClient } from "@tanstack/react-query";
 import { createRoute } from "@tanstack/react-router";
 import type { LucideIcon } from "lucide-react";
 import type { ReactNode } from "react";
-import type { z } from "zod";
+import type { z } from "zod/mini";
 import type { DashboardContext } from "@/session";
 import { DashboardRoute } from "./frame-routes";
 import { RouteError } from "./route-error";
@@ -57,7 +57,7 @@ export interface ScreenOptions<TPath extends string, TSearch extends object> {
   // The subsystem's screen, from its public entry; absent until it lands.
   component?: ScreenComponent;
   access?: Access;
-  search?: z.ZodType<TSearch, unknown>;
+  search?: z.ZodMiniType<TSearch, unknown>;
   beforeLoad?: () => void | Promise<void>;
   queries?: (load: ScreenLoad<TSearch>) => readonly PreloadedQuery[];
   menu?: MenuPlacement;

@@ -11,7 +11,7 @@ import {
   Package,
   ShoppingCart,
 } from "lucide-react";
-import { z } from "zod";
+import { z } from "zod/mini";
 import {
   BusinessSettingsPage,
   DashboardHomePage,
@@ -30,9 +30,10 @@ import { CashManagementPage, OpenShiftPage } from "@/shifts";
 import { screen } from "./screen";
 
 // Every tab but "suggestion" is the bug report's; an absent or empty one is "bug".
-const feedbackSearch = z
-  .object({ tab: z.string().optional().catch(undefined) })
-  .transform(({ tab }) => ({ tab: tab || "bug" }));
+const feedbackSearch = z.pipe(
+  z.object({ tab: z.catch(z.optional(z.string()), undefined) }),
+  z.transform(({ tab }) => ({ tab: tab || "bug" })),
+);
 
 export const screens = [
   screen({
@@ -48,7 +49,7 @@ export const screens = [
     title: "Punto de Venta",
     subsystem: "pos",
     component: PosPage,
-    search: z.object({ tableId: z.number().optional().catch(undefined) }),
+    search: z.object({ tableId: z.catch(z.optional(z.number()), undefined) }),
     beforeLoad: shiftGuard,
     menu: { group: "Operaciones", icon: ShoppingCart },
   }),
@@ -57,7 +58,7 @@ export const screens = [
     title: "Historial de Órdenes",
     subsystem: "orders",
     component: OrdersPage,
-    search: z.object({ orderId: z.number().optional() }),
+    search: z.object({ orderId: z.optional(z.number()) }),
     menu: { group: "Operaciones", icon: ClipboardClock },
   }),
   screen({
@@ -136,7 +137,7 @@ export const screens = [
     title: "Control de Turnos",
     subsystem: "shifts",
     component: CashManagementPage,
-    search: z.object({ shiftId: z.number().optional() }),
+    search: z.object({ shiftId: z.optional(z.number()) }),
   }),
   screen({
     path: "/business-settings",

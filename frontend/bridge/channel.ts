@@ -1,4 +1,4 @@
-import { z } from "zod";
+import { z } from "zod/mini";
 import { requireShellInternals, shellInternals } from "./internals";
 
 // Channel wire form. A channel crosses the bridge inside a command's arguments as the text
@@ -9,8 +9,8 @@ import { requireShellInternals, shellInternals } from "./internals";
 // gap before it is filled, a repeated index is dropped, and the callback is released once
 // every message before the end marker has been delivered.
 const channelMessageSchema = z.union([
-  z.object({ index: z.number().int().nonnegative(), end: z.literal(true) }),
-  z.object({ index: z.number().int().nonnegative(), message: z.unknown() }),
+  z.object({ index: z.int().check(z.nonnegative()), end: z.literal(true) }),
+  z.object({ index: z.int().check(z.nonnegative()), message: z.unknown() }),
 ]);
 
 export class Channel<T = unknown> {

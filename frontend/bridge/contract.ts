@@ -6,14 +6,14 @@
 //
 // A reply that callers rely on has a schema, and `invoke` parses it; the others only say
 // what the shell sends.
-import { z } from "zod";
+import { z } from "zod/mini";
 import type { Channel } from "./channel";
 
 // What crosses the bridge for a command: its arguments as callers pass them and its reply
 // as callers get it (after the schema, where there is one). `wire` is the reply as the shell
 // sends it.
 export interface CommandSpec<Args extends object, Reply, Wire = Reply> {
-  readonly reply?: z.ZodType<Reply, Wire>;
+  readonly reply?: z.ZodMiniType<Reply, Wire>;
   // Types only: never set.
   readonly types?: { args: Args; reply: Reply; wire: Wire };
 }
@@ -26,15 +26,15 @@ const sends = <Args extends object = NoArgs, Reply = null>(): CommandSpec<Args, 
 // A command whose reply is parsed before the caller sees it.
 const replies =
   <Args extends object = NoArgs>() =>
-  <Reply, Wire>(reply: z.ZodType<Reply, Wire>): CommandSpec<Args, Reply, Wire> => ({ reply });
+  <Reply, Wire>(reply: z.ZodMiniType<Reply, Wire>): CommandSpec<Args, Reply, Wire> => ({ reply });
 
 // The updater's answer to "is there a newer version": null when there is none.
 export const updateSchema = z.object({
   rid: z.number(),
   version: z.string(),
-  currentVersion: z.string().nullish(),
-  date: z.string().nullish(),
-  body: z.string().nullish(),
+  currentVersion: z.nullish(z.string()),
+  date: z.nullish(z.string()),
+  body: z.nullish(z.string()),
 });
 export type Update = z.output<typeof updateSchema>;
 
@@ -43,7 +43,7 @@ export type Update = z.output<typeof updateSchema>;
 export const updateProgressSchema = z.discriminatedUnion("event", [
   z.object({
     event: z.literal("Started"),
-    data: z.object({ contentLength: z.number().nullish() }),
+    data: z.object({ contentLength: z.nullish(z.number()) }),
   }),
   z.object({ event: z.literal("Progress"), data: z.object({ chunkLength: z.number() }) }),
   z.object({ event: z.literal("Finished") }),
@@ -73,20 +73,18 @@ export const bridgeCommands = {
     event: EventName;
     target: { kind: "Window"; label: string };
     handler: number;
-  }>()(z.number().int()),
+  }>()(z.int()),
   "plugin:event|unlisten": sends<{ event: EventName; eventId: number }>(),
   "plugin:window|destroy": sends<{ label: string }>(),
   // The key-value store: a file opened by path gives a resource id for the other calls.
-  "plugin:store|load": replies<{ path: string; options?: Record<string, unknown> }>()(
-    z.number().int(),
-  ),
+  "plugin:store|load": replies<{ path: string; options?: Record<string, unknown> }>()(z.int()),
   // [value, exists]
   "plugin:store|get": replies<{ rid: number; key: string }>()(z.tuple([z.unknown(), z.boolean()])),
   "plugin:store|set": sends<{ rid: number; key: string; value: unknown }>(),
   "plugin:store|save": sends<{ rid: number }>(),
   // Whether the key was there.
   "plugin:store|delete": sends<{ rid: number; key: string }, boolean>(),
-  "plugin:updater|check": replies()(updateSchema.nullable()),
+  "plugin:updater|check": replies()(z.nullable(updateSchema)),
   "plugin:updater|download_and_install": sends<{ onEvent: Channel<unknown>; rid: number }>(),
   "plugin:process|restart": sends(),
   "plugin:opener|open_url": sends<{ url: string }>(),

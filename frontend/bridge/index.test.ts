@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "./fake";
-import { z } from "zod";
+import { z } from "zod/mini";
 import {
   Channel,
   CLOSE_REQUESTED_EVENT,
@@ -52,7 +52,7 @@ describe("invoke", () => {
     bridge.handle("plugin:store|delete", () => "odd" as never);
 
     await expect(invoke("plugin:store|get", { rid: 7, key: "k" })).rejects.toBeInstanceOf(
-      z.ZodError,
+      z.core.$ZodError,
     );
     await expect(invoke("plugin:store|delete", { rid: 7, key: "k" })).resolves.toBe("odd");
   });

@@ -1,15 +1,15 @@
 // Build-time settings, compiled in from VITE_ variables and validated before anything else
 // runs: a wrong value stops the front end at load, so no backend call is ever made with it.
-import { z } from "zod";
+import { z } from "zod/mini";
 
 const settingsSchema = z.object({
   VITE_SUPABASE_URL: z.url(),
-  VITE_SUPABASE_ANON_KEY: z.string().min(1),
+  VITE_SUPABASE_ANON_KEY: z.string().check(z.minLength(1)),
   // Addresses outside this system, with our own public sites as defaults.
-  VITE_WEB_PANEL_BASE_URL: z.url().default("https://panel.quelvora.com"),
-  VITE_PUBLIC_SITE_BASE_URL: z.url().default("https://quelvora.com"),
-  VITE_WEB_STORE_BASE_URL: z.url().default("https://tienda.quelvora.com"),
-  VITE_PRODUCT_IMAGE_BASE_URL: z.url().default("https://imagenes.quelvora.com"),
+  VITE_WEB_PANEL_BASE_URL: z._default(z.url(), "https://panel.quelvora.com"),
+  VITE_PUBLIC_SITE_BASE_URL: z._default(z.url(), "https://quelvora.com"),
+  VITE_WEB_STORE_BASE_URL: z._default(z.url(), "https://tienda.quelvora.com"),
+  VITE_PRODUCT_IMAGE_BASE_URL: z._default(z.url(), "https://imagenes.quelvora.com"),
 });
 
 export type BuildSettings = z.output<typeof settingsSchema>;

@@ -2,7 +2,7 @@
 // panel pairs it with one terminal record of a branch.
 import { createFormHook, createFormHookContexts } from "@tanstack/react-form";
 import { LoaderCircle } from "lucide-react";
-import { z } from "zod";
+import { z } from "zod/mini";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { Input } from "@/ui/input";
@@ -10,8 +10,10 @@ import { usePairTerminal } from "./session-hooks";
 
 export const pairingCodeSchema = z
   .string()
-  .length(6, "El PIN debe tener exactamente 6 dígitos")
-  .regex(/^\d+$/, "El PIN solo puede contener números");
+  .check(
+    z.length(6, "El PIN debe tener exactamente 6 dígitos"),
+    z.regex(/^\d+$/, "El PIN solo puede contener números"),
+  );
 
 const pairingFormSchema = z.object({ pin: pairingCodeSchema });
 

@@ -2,7 +2,7 @@
 // "cloudflare-image-upload" grants an upload address, and the file goes there by a plain PUT.
 // The PUT uses the platform fetch directly, outside the backend client, so it never carries
 // the terminal's or the operator's bearer to the image store.
-import { z } from "zod";
+import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import type { ImageUploadType } from "@/data/domain";
 
@@ -19,7 +19,10 @@ export interface ImageUploadGrant {
   url: string;
 }
 
-const grantSchema = z.object({ presignedUrl: z.string().min(1), url: z.string().min(1) });
+const grantSchema = z.object({
+  presignedUrl: z.string().check(z.minLength(1)),
+  url: z.string().check(z.minLength(1)),
+});
 
 // "image/png" gives "png"; a type without a subtype gives "bin".
 export function imageFileExtension(mimeType: string): string {

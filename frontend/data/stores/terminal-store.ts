@@ -1,6 +1,6 @@
 // The terminal's pairing: its device token and the paired terminal's record, persisted in
 // the settings storage under "deviceToken" and "terminalData" so a restart stays paired.
-import { z } from "zod";
+import { z } from "zod/mini";
 import { create } from "zustand";
 import { settingsStorage } from "@/data/settings-storage";
 
@@ -28,27 +28,29 @@ export interface TerminalData {
   settings?: TerminalSettings;
 }
 
-const deviceTokenSchema = z.string().min(1);
+const deviceTokenSchema = z.string().check(z.minLength(1));
 // The record is kept as the pairing returned it. The ids every query depends on must be
 // there, or the file reads as unpaired; a damaged name or printer size is read as none rather
 // than losing the pairing over it.
-const printerSizeSchema = z.enum(["80mm", "58mm"]).optional().catch(undefined);
-const printerNameSchema = z.string().optional().catch(undefined);
+const printerSizeSchema = z.catch(z.optional(z.enum(["80mm", "58mm"])), undefined);
+const printerNameSchema = z.catch(z.optional(z.string()), undefined);
 const terminalDataSchema = z.looseObject({
   id: z.number(),
-  name: z.string().catch(""),
+  name: z.catch(z.string(), ""),
   businessId: z.number(),
   branchId: z.number(),
   shopId: z.number(),
-  settings: z
-    .looseObject({
-      receiptPrinterName: printerNameSchema,
-      receiptPrinterSize: printerSizeSchema,
-      kitchenPrinterName: printerNameSchema,
-      kitchenPrinterSize: printerSizeSchema,
-    })
-    .optional()
-    .catch(undefined),
+  settings: z.catch(
+    z.optional(
+      z.looseObject({
+        receiptPrinterName: printerNameSchema,
+        receiptPrinterSize: printerSizeSchema,
+        kitchenPrinterName: printerNameSchema,
+        kitchenPrinterSize: printerSizeSchema,
+      }),
+    ),
+    undefined,
+  ),
 });
 
 export interface TerminalState {
