@@ -1,14 +1,14 @@
 // The one backend client and its transport. Every REST, RPC and Edge Function request goes
 // through `authorizedFetch`, which puts the bearer of the paired terminal or of the
 // signed-in operator on it; the Realtime websocket is authorised separately (see below).
-import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import type { GoTrueClient, GoTrueClientOptions } from "@supabase/auth-js";
+import { FunctionsClient } from "@supabase/functions-js";
+import { PostgrestClient } from "@supabase/postgrest-js";
+import { RealtimeClient, type RealtimeChannel } from "@supabase/realtime-js";
 import { env } from "@/data/env";
 import { settingsStorage } from "@/data/settings-storage";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { DEVICE_TOKEN_KEY, useTerminalStore } from "@/data/stores/terminal-store";
-
-// The backend client type every data service takes as its first argument.
-export type BackendClient = SupabaseClient;
 
 // The terminal store's token, or the settings file's while the store has not read it yet.
 async function currentDeviceToken(): Promise<string | null> {
@@ -36,16 +36,107 @@ export async function authorizedFetch(
   return fetch(input, { ...init, headers });
 }
 
-function createBackendClient(url: string, anonKey: string): BackendClient {
-  return createClient(url, anonKey, {
-    global: { fetch: authorizedFetch },
-    // The Realtime client re-sends the token this callback gives on every heartbeat. Left to
-    // the library it would send the anonymous key (there is no auth session) and silently
-    // withdraw the device token the print spooler authorised its channel with.
-    realtime: {
-      accessToken: async () => (await currentDeviceToken()) ?? anonKey,
-    },
-  });
+export interface BackendClientOptions {
+  // The transport under every request; the product's is `authorizedFetch`.
+  fetch: typeof fetch;
+  // The token the Realtime websocket presents, asked again on every heartbeat.
+  realtimeToken?: () => Promise<string>;
+  auth?: Pick<GoTrueClientOptions, "persistSession" | "autoRefreshToken" | "detectSessionInUrl">;
 }
 
-export const supabase = createBackendClient(env.supabaseUrl, env.supabaseAnonKey);
+// The backend client every data service takes as its first argument: the REST, Edge Function
+// and Realtime clients of the backend's API, and the two auth calls two back-office screens
+// make.
+export interface BackendClient {
+  from: PostgrestClient["from"];
+  rpc: PostgrestClient["rpc"];
+  readonly functions: FunctionsClient;
+  readonly realtime: RealtimeClient;
+  channel(name: string): RealtimeChannel;
+  removeChannel(channel: RealtimeChannel): Promise<"ok" | "timed out" | "error">;
+  readonly auth: Pick<GoTrueClient, "getSession" | "getUser">;
+}
+
+// The application's backend client, without the file storage client nobody here uses. The
+// auth library only serves two back-office screens, so it loads when first called. Nothing in
+// this system signs in through it, so a request's bearer, where the transport leaves it, is
+// the anonymous key.
+export class ApiClient implements BackendClient {
+  readonly rest: PostgrestClient;
+  readonly functions: FunctionsClient;
+  readonly realtime: RealtimeClient;
+  readonly #authUrl: string;
+  readonly #anonKey: string;
+  readonly #options: BackendClientOptions;
+  #authClient: Promise<GoTrueClient> | undefined;
+
+  constructor(url: string, anonKey: string, options: BackendClientOptions) {
+    const base = new URL(url.endsWith("/") ? url : `${url}/`);
+    const transport = options.fetch;
+    // The key goes on every request; a bearer the transport does not replace is the key too.
+    const keyedFetch: typeof fetch = (input, init) => {
+      const headers = new Headers(init?.headers);
+      if (!headers.has("apikey")) headers.set("apikey", anonKey);
+      if (!headers.has("Authorization")) headers.set("Authorization", `Bearer ${anonKey}`);
+      return transport(input, { ...init, headers });
+    };
+    const realtimeUrl = new URL("realtime/v1", base);
+    realtimeUrl.protocol = realtimeUrl.protocol.replace("http", "ws");
+    this.#authUrl = new URL("auth/v1", base).href;
+    this.#anonKey = anonKey;
+    this.#options = options;
+    this.rest = new PostgrestClient(new URL("rest/v1", base).href, {
+      schema: "public",
+      fetch: keyedFetch,
+    });
+    this.functions = new FunctionsClient(new URL("functions/v1", base).href, {
+      customFetch: keyedFetch,
+    });
+    this.realtime = new RealtimeClient(realtimeUrl.href, {
+      accessToken: options.realtimeToken ?? (() => Promise.resolve(anonKey)),
+      params: { apikey: anonKey },
+    });
+  }
+
+  from: PostgrestClient["from"] = ((relation: string) =>
+    this.rest.from(relation)) as PostgrestClient["from"];
+
+  rpc: PostgrestClient["rpc"] = ((...args: Parameters<PostgrestClient["rpc"]>) =>
+    this.rest.rpc(...args)) as PostgrestClient["rpc"];
+
+  channel(name: string): RealtimeChannel {
+    return this.realtime.channel(name, { config: {} });
+  }
+
+  removeChannel(channel: RealtimeChannel): Promise<"ok" | "timed out" | "error"> {
+    return this.realtime.removeChannel(channel);
+  }
+
+  readonly auth: BackendClient["auth"] = {
+    getSession: async () => (await this.#loadAuth()).getSession(),
+    getUser: async (jwt) => (await this.#loadAuth()).getUser(jwt),
+  };
+
+  #loadAuth(): Promise<GoTrueClient> {
+    this.#authClient ??= import("@supabase/auth-js").then(
+      ({ AuthClient }) =>
+        new AuthClient({
+          url: this.#authUrl,
+          headers: { Authorization: `Bearer ${this.#anonKey}`, apikey: this.#anonKey },
+          // Where the library keeps a session: named after the backend's host.
+          storageKey: `sb-${new URL(this.#authUrl).hostname.split(".")[0]}-auth-token`,
+          fetch: this.#options.fetch,
+          ...this.#options.auth,
+        }),
+    );
+    return this.#authClient;
+  }
+}
+
+// The Realtime client re-sends the token this callback gives on every heartbeat. Left to the
+// library it would send the anonymous key (there is no auth session) and silently withdraw
+// the device token the print spooler authorised its channel with.
+export const supabase: BackendClient = new ApiClient(env.supabaseUrl, env.supabaseAnonKey, {
+  fetch: authorizedFetch,
+  realtimeToken: async () => (await currentDeviceToken()) ?? env.supabaseAnonKey,
+});

@@ -2,8 +2,7 @@
 // routed or queued responses, so a test can assert the exact request that left (method,
 // URL, headers, body) without any network. It is usable on its own, as the backend
 // client's global transport (`createTestClient`), or stubbed in as `globalThis.fetch`.
-import { createClient } from "@supabase/supabase-js";
-import type { BackendClient } from "@/data/client";
+import { ApiClient, type BackendClient } from "@/data/client";
 
 export const TEST_BACKEND_URL = "http://127.0.0.1:54321";
 export const TEST_ANON_KEY = "test-anon-key";
@@ -151,8 +150,8 @@ export function createFetchFake(): FetchFake {
 // functions base TEST_BACKEND_URL + "/functions/v1"; every request carries the "apikey"
 // header TEST_ANON_KEY and, with no session, "authorization" "Bearer " + TEST_ANON_KEY.
 export function createTestClient(fake: FetchFake): BackendClient {
-  return createClient(TEST_BACKEND_URL, TEST_ANON_KEY, {
-    global: { fetch: fake.fetch },
+  return new ApiClient(TEST_BACKEND_URL, TEST_ANON_KEY, {
+    fetch: fake.fetch,
     // No session is ever stored: tests stay independent of each other and of jsdom storage.
     auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
   });

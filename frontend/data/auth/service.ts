@@ -1,4 +1,4 @@
-import type { Session } from "@supabase/supabase-js";
+import type { Session } from "@supabase/auth-js";
 import type { BackendClient } from "@/data/client";
 
 // The backend auth session, or null; terminals normally have none.

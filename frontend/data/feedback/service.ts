@@ -1,4 +1,4 @@
-import { isAuthSessionMissingError, type User } from "@supabase/supabase-js";
+import { isAuthSessionMissingError, type User } from "@supabase/auth-js";
 import type { BackendClient } from "@/data/client";
 import { unwrap } from "@/data/rows";
 import type { BugReportInput, SuggestionInput } from "./types";
