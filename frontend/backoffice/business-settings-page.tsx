@@ -4,7 +4,7 @@ import { revalidateLogic, useStore } from "@tanstack/react-form";
 import { ImageIcon } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import { toast } from "sonner";
-import { z } from "zod";
+import { z } from "zod/mini";
 import {
   useBusiness,
   useBusinessTypes,
@@ -29,19 +29,21 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@
 import { Textarea } from "@/ui/textarea";
 
 export const businessSettingsSchema = z.object({
-  name: z.string().min(1, "El nombre es requerido"),
-  description: z.string().nullable(),
+  name: z.string().check(z.minLength(1, "El nombre es requerido")),
+  description: z.nullable(z.string()),
   slug: z
     .string()
-    .min(1, "El slug es requerido")
-    .regex(
-      /^[a-z0-9_-]*$/,
-      "El slug solo puede contener letras minúsculas, números, guiones y guiones bajos",
+    .check(
+      z.minLength(1, "El slug es requerido"),
+      z.regex(
+        /^[a-z0-9_-]*$/,
+        "El slug solo puede contener letras minúsculas, números, guiones y guiones bajos",
+      ),
     ),
-  logo: z.string().nullable(),
-  banner: z.string().nullable(),
+  logo: z.nullable(z.string()),
+  banner: z.nullable(z.string()),
   is_active: z.boolean(),
-  business_type_id: z.number().min(1, "El tipo de negocio es requerido"),
+  business_type_id: z.number().check(z.gte(1, "El tipo de negocio es requerido")),
 });
 
 export type BusinessSettingsValues = z.infer<typeof businessSettingsSchema>;

@@ -1,21 +1,24 @@
 // The catalog screen's filters, page and order live in the address, so they survive reloads
 // and back/forward moves. A value that does not validate falls back to its default.
-import { z } from "zod";
+import { z } from "zod/mini";
 
 export const CATALOG_SORT_COLUMNS = ["name", "is_active", "price"] as const;
 export type CatalogSortColumn = (typeof CATALOG_SORT_COLUMNS)[number];
 
 // Search values arrive JSON-decoded, so a hand-typed "?category=3" is a number.
-const idText = z.union([z.string(), z.number()]).transform(String).default("").catch("");
+const idText = z.catch(
+  z._default(z.pipe(z.union([z.string(), z.number()]), z.transform(String)), ""),
+  "",
+);
 
 export const catalogSearchSchema = z.object({
-  search: z.string().default("").catch(""),
+  search: z.catch(z._default(z.string(), ""), ""),
   category: idText,
   kind: idText,
-  page: z.number().int().min(1).default(1).catch(1),
-  pageSize: z.number().int().min(1).default(50).catch(50),
-  sortBy: z.enum(CATALOG_SORT_COLUMNS).optional().catch(undefined),
-  sortDirection: z.enum(["asc", "desc"]).optional().catch(undefined),
+  page: z.catch(z._default(z.int().check(z.gte(1)), 1), 1),
+  pageSize: z.catch(z._default(z.int().check(z.gte(1)), 50), 50),
+  sortBy: z.catch(z.optional(z.enum(CATALOG_SORT_COLUMNS)), undefined),
+  sortDirection: z.catch(z.optional(z.enum(["asc", "desc"])), undefined),
 });
 
 export type CatalogSearch = z.infer<typeof catalogSearchSchema>;

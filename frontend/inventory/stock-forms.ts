@@ -1,6 +1,6 @@
 // The forms of the adjustment and transfer dialogs. Quantities are kept as the typed text
 // and read with the shared parser, so an empty box is never taken for 0.
-import { z } from "zod";
+import { z } from "zod/mini";
 import { parseTypedNumber, StockMovementType } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
 import { ADJUSTMENT_TYPES, type AdjustmentType } from "./stock-quantities";
@@ -10,8 +10,8 @@ const SAME_BRANCH = "La sucursal de origen y destino no pueden ser la misma";
 export const typedOrZero = (text: string) => parseTypedNumber(text) ?? 0;
 
 export const quickAdjustmentSchema = z.object({
-  item_id: z.number().min(1, "Debe seleccionar un producto"),
-  branch_id: z.number().min(1, "Debe seleccionar una sucursal"),
+  item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
+  branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal")),
   type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
   quantity: z.string(),
   note: z.string(),
@@ -32,16 +32,20 @@ export function quickAdjustmentDefaults(row: BranchStockRow | null): QuickAdjust
 
 export const stockTransferSchema = z
   .object({
-    item_id: z.number().min(1, "Debe seleccionar un producto"),
-    source_branch_id: z.number().min(1, "Debe tener una sucursal de origen"),
-    destination_branch_id: z.number().min(1, "Debe seleccionar una sucursal de destino"),
-    quantity: z.string().refine((text) => typedOrZero(text) >= 1, "La cantidad debe ser mayor a 0"),
+    item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
+    source_branch_id: z.number().check(z.gte(1, "Debe tener una sucursal de origen")),
+    destination_branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal de destino")),
+    quantity: z
+      .string()
+      .check(z.refine((text) => typedOrZero(text) >= 1, "La cantidad debe ser mayor a 0")),
     note: z.string(),
   })
-  .refine((form) => form.source_branch_id !== form.destination_branch_id, {
-    message: SAME_BRANCH,
-    path: ["destination_branch_id"],
-  });
+  .check(
+    z.refine((form) => form.source_branch_id !== form.destination_branch_id, {
+      message: SAME_BRANCH,
+      path: ["destination_branch_id"],
+    }),
+  );
 export type StockTransferValues = z.infer<typeof stockTransferSchema>;
 
 export function stockTransferDefaults(row: BranchStockRow | null): StockTransferValues {
@@ -56,26 +60,28 @@ export function stockTransferDefaults(row: BranchStockRow | null): StockTransfer
 
 export const bulkTransferSchema = z
   .object({
-    source_branch_id: z.number().min(1, "Debe tener una sucursal de origen"),
-    destination_branch_id: z.number().min(1, "Debe seleccionar una sucursal de destino"),
+    source_branch_id: z.number().check(z.gte(1, "Debe tener una sucursal de origen")),
+    destination_branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal de destino")),
     note: z.string(),
     items: z.array(
       z.object({
-        item_id: z.number().min(1, "Debe seleccionar un producto"),
+        item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
         quantity: z
           .string()
-          .refine((text) => typedOrZero(text) >= 0, "La cantidad no puede ser negativa"),
+          .check(z.refine((text) => typedOrZero(text) >= 0, "La cantidad no puede ser negativa")),
       }),
     ),
   })
-  .refine((form) => form.source_branch_id !== form.destination_branch_id, {
-    message: SAME_BRANCH,
-    path: ["destination_branch_id"],
-  })
-  .refine((form) => form.items.some((line) => typedOrZero(line.quantity) > 0), {
-    message: "Debe ingresar cantidad a transferir en al menos un producto",
-    path: ["items"],
-  });
+  .check(
+    z.refine((form) => form.source_branch_id !== form.destination_branch_id, {
+      message: SAME_BRANCH,
+      path: ["destination_branch_id"],
+    }),
+    z.refine((form) => form.items.some((line) => typedOrZero(line.quantity) > 0), {
+      message: "Debe ingresar cantidad a transferir en al menos un producto",
+      path: ["items"],
+    }),
+  );
 export type BulkTransferValues = z.infer<typeof bulkTransferSchema>;
 
 export function bulkTransferDefaults(

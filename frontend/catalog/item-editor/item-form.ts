@@ -1,7 +1,7 @@
 // The item editor's form: its values, schema and defaults, how an item fills it when the
 // editor opens, and the payload a save sends. Prices and costs are kept as the operator
 // typed them and read by the shared money parser; everything else in pesos is a number.
-import { z } from "zod";
+import { z } from "zod/mini";
 import type { BranchWithShops } from "@/data/branch/types";
 import type {
   AdminItem,
@@ -50,14 +50,16 @@ export type EditableItem = Pick<AdminItem, "name" | "price" | "kind_id"> &
   };
 
 // A sign is refused by the parser, so a negative amount never gets through.
-const wholePesos = z.string().superRefine((text, context) => {
-  const read = parseMoneyInput(text, { wholePesos: true });
-  if (!read.ok) context.addIssue({ code: "custom", message: read.error });
-});
+const wholePesos = z.string().check(
+  z.superRefine((text, context) => {
+    const read = parseMoneyInput(text, { wholePesos: true });
+    if (!read.ok) context.addIssue({ code: "custom", message: read.error });
+  }),
+);
 
 const exclusiveGroupSchema = z.object({
-  id: z.number().optional(),
-  name: z.string().min(1, "El nombre es requerido"),
+  id: z.optional(z.number()),
+  name: z.string().check(z.minLength(1, "El nombre es requerido")),
   selection_type: z.string(),
   min_selections: z.number(),
   max_selections: z.number(),
@@ -67,33 +69,33 @@ const exclusiveGroupSchema = z.object({
 });
 
 export const itemFormSchema = z.object({
-  name: z.string().min(1, "El nombre es requerido"),
+  name: z.string().check(z.minLength(1, "El nombre es requerido")),
   price: wholePesos,
   cost_price: wholePesos,
-  base_unit: z.enum(BaseUnit).nullable(),
+  base_unit: z.nullable(z.enum(BaseUnit)),
   allow_open_price: z.boolean(),
-  description: z.string().nullable(),
-  categoryId: z.number().nullable(),
-  kindId: z.number().min(1, "El tipo es requerido"),
+  description: z.nullable(z.string()),
+  categoryId: z.nullable(z.number()),
+  kindId: z.number().check(z.gte(1, "El tipo es requerido")),
   enabled: z.boolean(),
-  components: z.array(z.object({ itemId: z.number(), quantity: z.number().min(1) })),
+  components: z.array(z.object({ itemId: z.number(), quantity: z.number().check(z.gte(1)) })),
   shopIds: z.array(z.number()),
   modifierGroups: z.array(z.number()),
   image_aspect_ratio: z.number(),
-  barcode: z.string().nullable(),
-  global_item_id: z.number().nullable(),
+  barcode: z.nullable(z.string()),
+  global_item_id: z.nullable(z.number()),
   customModifiers: z.array(exclusiveGroupSchema),
   price_lists: z.array(
     z.union([
       z.object({
         price_list_id: z.number(),
-        price_list_name: z.null().optional(),
-        price_cents: z.number().min(0),
+        price_list_name: z.optional(z.null()),
+        price_cents: z.number().check(z.gte(0)),
       }),
       z.object({
-        price_list_id: z.null().optional(),
+        price_list_id: z.optional(z.null()),
         price_list_name: z.string(),
-        price_cents: z.number().min(0),
+        price_cents: z.number().check(z.gte(0)),
       }),
     ]),
   ),

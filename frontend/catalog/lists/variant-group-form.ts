@@ -1,6 +1,6 @@
 // The shared variant group's form: values in pesos as typed, turned into the group input
 // (cents) on saving.
-import { z } from "zod";
+import { z } from "zod/mini";
 import type { VariantGroupInput, VariantGroupWithOptions } from "@/data/catalog/types";
 import { pesosToCents, SelectionType } from "@/data/domain";
 
@@ -10,19 +10,19 @@ export function variantOptionsSchema(nameRequired: string, noOptions: string) {
   return z
     .array(
       z.object({
-        id: z.number().optional(),
-        name: z.string().min(1, nameRequired),
+        id: z.optional(z.number()),
+        name: z.string().check(z.minLength(1, nameRequired)),
         price_delta: z.number(),
       }),
     )
-    .min(1, noOptions);
+    .check(z.minLength(1, noOptions));
 }
 
 export const variantGroupSchema = z.object({
-  name: z.string().min(1, "El nombre del grupo es requerido"),
+  name: z.string().check(z.minLength(1, "El nombre del grupo es requerido")),
   selection_type: z.enum(SelectionType),
-  min_selections: z.number().min(0),
-  max_selections: z.number().min(1),
+  min_selections: z.number().check(z.gte(0)),
+  max_selections: z.number().check(z.gte(1)),
   is_required: z.boolean(),
   affects_price: z.boolean(),
   options: variantOptionsSchema("El nombre es requerido", "Debe agregar al menos una opción"),
