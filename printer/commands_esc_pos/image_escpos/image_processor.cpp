@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/image_escpos/base64.hpp"
@@ -66,19 +70,28 @@ std::uint8_t weighted_gray(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::uint8_t>(std::min(std::max(weighted, 0.0F), 255.0F));
 }
 
-// One pixel format's gray, the format fixed at compile time so the loop has no branches on it.
+// A pixel's samples as one number, to tell a pixel that repeats the one before it.
+template <std::size_t kChannels>
+std::uint32_t pixel_key(const std::uint8_t* in) {
+  std::uint32_t key = 0;
+  std::memcpy(&key, in, kChannels);
+  return key;
+}
+
+// One row's gray, the pixel format fixed at compile time so the loop has no branches on it.
+// Logos are mostly runs of one colour (paper, ink, transparency), so a pixel equal to the one
+// before it takes that one's gray without the arithmetic.
 template <PixelFormat kFormat>
-void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, std::uint8_t* gray) {
+void to_gray_as(const std::uint8_t* in, std::size_t width, GrayRule rule, OverWhite over_white,
+                std::uint8_t* gray) {
   constexpr std::size_t kChannels = channel_count(kFormat);
   constexpr bool kColour = kFormat == PixelFormat::Rgb || kFormat == PixelFormat::Rgba;
   const BlendTable& blends = blend_table();
-  const std::size_t pixels = std::size_t{image.width} * image.height;
-  for (std::size_t i = 0; i < pixels; ++i) {
-    const std::uint8_t* in = &image.samples[i * kChannels];
-    std::uint8_t r = in[0];
-    std::uint8_t g = kColour ? in[1] : in[0];
-    std::uint8_t b = kColour ? in[2] : in[0];
-    std::uint8_t alpha = has_alpha(kFormat) ? in[kChannels - 1] : 255;
+  const auto gray_of = [&](const std::uint8_t* pixel) -> std::uint8_t {
+    std::uint8_t r = pixel[0];
+    std::uint8_t g = kColour ? pixel[1] : pixel[0];
+    std::uint8_t b = kColour ? pixel[2] : pixel[0];
+    std::uint8_t alpha = has_alpha(kFormat) ? pixel[kChannels - 1] : 255;
     if (over_white == OverWhite::Yes && alpha < 255) {
       const auto& blend = blends[alpha];
       r = blend[r];
@@ -87,73 +100,90 @@ void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, st
       alpha = 255;
     }
     if (rule == GrayRule::Luma) {
-      gray[i] =
-          kColour ? static_cast<std::uint8_t>((2126U * r + 7152U * g + 722U * b) / 10000U) : r;
-    } else {
-      gray[i] = alpha < 128 ? kPaper : weighted_gray(r, g, b);
+      return kColour ? static_cast<std::uint8_t>((2126U * r + 7152U * g + 722U * b) / 10000U) : r;
     }
+    return alpha < 128 ? kPaper : weighted_gray(r, g, b);
+  };
+  if (width == 0) return;
+  std::uint32_t last_key = pixel_key<kChannels>(in);
+  std::uint8_t last_gray = gray_of(in);
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint8_t* pixel = in + x * kChannels;
+    const std::uint32_t key = pixel_key<kChannels>(pixel);
+    if (key != last_key) {
+      last_key = key;
+      last_gray = gray_of(pixel);
+    }
+    gray[x] = last_gray;
   }
 }
 
-PixelImage to_gray(const PixelImage& image, GrayRule rule, OverWhite over_white) {
-  const std::size_t pixels = std::size_t{image.width} * image.height;
-  PixelImage gray{image.width, image.height, PixelFormat::Gray, std::vector<std::uint8_t>(pixels)};
+// Row y of the picture in gray.
+void gray_row(const PixelImage& image, std::uint32_t y, GrayRule rule, OverWhite over_white,
+              std::span<std::uint8_t> gray) {
+  const std::uint8_t* in =
+      image.samples.data() + std::size_t{y} * image.width * channel_count(image.format);
   switch (image.format) {
     case PixelFormat::Gray:
-      to_gray_as<PixelFormat::Gray>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Gray>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::GrayAlpha:
-      to_gray_as<PixelFormat::GrayAlpha>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::GrayAlpha>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::Rgb:
-      to_gray_as<PixelFormat::Rgb>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Rgb>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::Rgba:
-      to_gray_as<PixelFormat::Rgba>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Rgba>(in, gray.size(), rule, over_white, gray.data());
       break;
   }
-  return gray;
 }
 
-std::vector<std::uint8_t> threshold(std::vector<std::uint8_t> gray) {
-  for (std::uint8_t& value : gray) value = value < kThreshold ? kInk : kPaper;
-  return gray;
-}
+// Gray rows, top to bottom, made black and white into the picture's rows: by the threshold,
+// or by Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and
+// each share is its own e × k / 16 truncated toward zero. Only two rows of values are held:
+// the row being printed and the shares the row below has gathered so far.
+class BlackAndWhite {
+ public:
+  BlackAndWhite(MonoImage& image, Dithering dithering)
+      : image_(image),
+        dithering_(dithering),
+        row_(dithering == Dithering::On ? image.width : 0),
+        below_(row_.size(), 0) {}
 
-// Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and each
-// share is its own e × k / 16 truncated toward zero. Only two rows of values are held: the
-// row being printed and the one below it, which gathers its shares.
-std::vector<std::uint8_t> dither(const std::vector<std::uint8_t>& gray, std::uint32_t width,
-                                 std::uint32_t height) {
-  std::vector<std::uint8_t> out(gray.size());
-  std::vector<std::int32_t> row(width);
-  std::vector<std::int32_t> below(width);
-  if (height > 0) std::copy(gray.begin(), gray.begin() + width, row.begin());
-  for (std::size_t y = 0; y < height; ++y) {
-    const bool has_below = y + 1 < height;
-    if (has_below) {
-      const auto next = gray.begin() + static_cast<std::ptrdiff_t>((y + 1) * width);
-      std::copy(next, next + width, below.begin());
+  void take(std::span<const std::uint8_t> gray) {
+    std::uint8_t* out = image_.pixels.data() + std::size_t{next_row_} * image_.width;
+    const bool has_below = ++next_row_ < image_.height;
+    if (dithering_ == Dithering::Off) {
+      for (std::size_t x = 0; x < gray.size(); ++x) out[x] = gray[x] < kThreshold ? kInk : kPaper;
+      return;
     }
+    for (std::size_t x = 0; x < gray.size(); ++x) row_[x] = gray[x] + std::exchange(below_[x], 0);
+    const std::size_t width = gray.size();
     for (std::size_t x = 0; x < width; ++x) {
-      const std::int32_t value = row[x];
+      const std::int32_t value = row_[x];
       // Without a branch: after diffusion the outcome is close to random, and a mispredicted
       // jump per pixel would cost more than the arithmetic.
       const std::int32_t printed = static_cast<std::int32_t>(value >= kThreshold) * kPaper;
-      out[y * width + x] = static_cast<std::uint8_t>(printed);
+      out[x] = static_cast<std::uint8_t>(printed);
       const std::int32_t error = value - printed;
       const bool has_right = x + 1 < width;
-      if (has_right) row[x + 1] += error * 7 / 16;
+      if (has_right) row_[x + 1] += error * 7 / 16;
       if (has_below) {
-        if (x > 0) below[x - 1] += error * 3 / 16;
-        below[x] += error * 5 / 16;
-        if (has_right) below[x + 1] += error * 1 / 16;
+        if (x > 0) below_[x - 1] += error * 3 / 16;
+        below_[x] += error * 5 / 16;
+        if (has_right) below_[x + 1] += error * 1 / 16;
       }
     }
-    std::swap(row, below);
   }
-  return out;
-}
+
+ private:
+  MonoImage& image_;
+  Dithering dithering_;
+  std::uint32_t next_row_ = 0;
+  std::vector<std::int32_t> row_;
+  std::vector<std::int32_t> below_;
+};
 
 std::uint8_t size_mode(std::string_view size) {
   if (size == "double_width") return 1;
@@ -180,21 +210,33 @@ Result<MonoImage> process_image(std::string_view data, std::uint32_t target_widt
 
   const GrayRule rule = has_alpha(decoded->format) ? GrayRule::TransparentIsPaper : GrayRule::Luma;
   const PixelImage image = apply_orientation(std::move(*decoded), read_exif_orientation(*bytes));
-  PixelImage gray;
+  // Decoded rows are made gray, scaled and made black and white one at a time, so nothing
+  // picture-sized is held besides the decoded picture and the result.
+  MonoImage mono{image.width, image.height, {}};
   if (image.width > target_width) {
     const double height = static_cast<double>(image.height) * target_width / image.width;
-    const auto new_height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
+    mono.width = target_width;
+    mono.height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
+  }
+  mono.pixels.resize(std::size_t{mono.width} * mono.height);
+  BlackAndWhite black_and_white(mono, dithering);
+  if (image.width > target_width) {
     // Both gray rules are weighted sums of the colour channels, and resampling is linear, so
     // taking gray first gives what resampling every channel would, up to one gray level of
     // rounding, for a third of the work.
-    gray = resample_lanczos3(to_gray(image, rule, OverWhite::Yes), target_width, new_height);
+    resample_lanczos3_rows(
+        image.width, image.height, mono.width, mono.height,
+        [&](std::uint32_t y, std::span<std::uint8_t> gray) {
+          gray_row(image, y, rule, OverWhite::Yes, gray);
+        },
+        [&](std::span<const std::uint8_t> gray) { black_and_white.take(gray); });
   } else {
-    gray = to_gray(image, rule, OverWhite::No);
+    std::vector<std::uint8_t> gray(image.width);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+      gray_row(image, y, rule, OverWhite::No, gray);
+      black_and_white.take(gray);
+    }
   }
-
-  MonoImage mono{gray.width, gray.height, {}};
-  mono.pixels = dithering == Dithering::On ? dither(gray.samples, mono.width, mono.height)
-                                           : threshold(std::move(gray.samples));
   return mono;
 }
 
