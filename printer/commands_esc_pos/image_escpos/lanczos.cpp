@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -78,27 +79,47 @@ std::size_t window_rows(const Taps& down) {
   return window;
 }
 
+// Four floats side by side, one SSE register: arithmetic on it is one instruction for all
+// four, each lane rounded exactly as the same scalar operation would be. The loops over a
+// block of plain floats were left scalar once the compiler had unrolled them.
+using Float4 = float __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = 4;
+constexpr std::size_t kBlockLanes = kBlock / kLanes;
+using Block = std::array<Float4, kBlockLanes>;
+
+Float4 load4(const float* at) {
+  Float4 lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+
+// kBlock sums of weights[k] × sources[k][j], k in order from zero as a scalar loop adds them.
+Block weighted_block(std::span<const float* const> sources, const float* weights, std::size_t at) {
+  Block block{};
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const Float4 weight = {weights[k], weights[k], weights[k], weights[k]};
+    for (std::size_t lane = 0; lane < kBlockLanes; ++lane) {
+      block[lane] += weight * load4(sources[k] + at + lane * kLanes);
+    }
+  }
+  return block;
+}
+
 // Output row `row` of the strip, down the columns: the weighted sum of a few source rows,
 // written turned on its side (column-major, kBlock rows per column) so that the pass across
-// reads each column's strip rows side by side. Columns go in blocks of a fixed size, which
-// the compiler vectorises even at -O2.
-void resample_down(std::span<const std::uint8_t* const> sources, const float* weights,
+// reads each column's strip rows side by side.
+void resample_down(std::span<const float* const> sources, const float* weights,
                    std::size_t row_length, std::size_t row, float* strip) {
   std::size_t i = 0;
   for (; i + kBlock <= row_length; i += kBlock) {
-    std::array<float, kBlock> block{};
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-      const std::uint8_t* source = sources[k] + i;
-      for (std::size_t j = 0; j < kBlock; ++j)
-        block[j] += weights[k] * static_cast<float>(source[j]);
+    const Block block = weighted_block(sources, weights, i);
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      strip[(i + j) * kBlock + row] = block[j / kLanes][j % kLanes];
     }
-    for (std::size_t j = 0; j < kBlock; ++j) strip[(i + j) * kBlock + row] = block[j];
   }
   for (; i < row_length; ++i) {
     float sum = 0.0F;
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-      sum += weights[k] * static_cast<float>(sources[k][i]);
-    }
+    for (std::size_t k = 0; k < sources.size(); ++k) sum += weights[k] * sources[k][i];
     strip[i * kBlock + row] = sum;
   }
 }
@@ -107,14 +128,14 @@ void resample_down(std::span<const std::uint8_t* const> sources, const float* we
 // columns, all kBlock rows at once. Only this step rounds to 8 bits.
 void resample_across(const float* strip, const Taps& across, std::size_t rows, std::uint8_t* out) {
   const std::size_t width = across.first.size();
+  std::vector<const float*> columns(*std::max_element(across.count.begin(), across.count.end()));
   for (std::size_t x = 0; x < width; ++x) {
-    const float* weights = &across.weights[across.offset[x]];
-    const float* columns = strip + std::size_t{across.first[x]} * kBlock;
-    std::array<float, kBlock> block{};
-    for (std::uint32_t k = 0; k < across.count[x]; ++k) {
-      for (std::size_t j = 0; j < kBlock; ++j) block[j] += weights[k] * columns[k * kBlock + j];
-    }
-    for (std::size_t j = 0; j < rows; ++j) out[j * width + x] = to_sample(block[j]);
+    const float* first = strip + std::size_t{across.first[x]} * kBlock;
+    for (std::uint32_t k = 0; k < across.count[x]; ++k) columns[k] = first + k * kBlock;
+    const Block block =
+        weighted_block({columns.data(), across.count[x]}, &across.weights[across.offset[x]], 0);
+    for (std::size_t j = 0; j < rows; ++j)
+      out[j * width + x] = to_sample(block[j / kLanes][j % kLanes]);
   }
 }
 
@@ -128,12 +149,14 @@ void resample_lanczos3_rows(std::uint32_t source_width, std::uint32_t source_hei
   const Taps across = make_taps(source_width, width);
   // Source rows live in a ring: row r in slot r % window. A strip's rows never reach back
   // further than the window, so a slot is written over only once its row is no longer used.
+  // They are held as floats, each sample converted once rather than once per output row.
   const std::size_t window = window_rows(down);
-  std::vector<std::uint8_t> ring(window * source_width);
+  std::vector<float> ring(window * source_width);
   const auto ring_row = [&](std::size_t row) {
     return ring.data() + (row % window) * source_width;
   };
-  std::vector<const std::uint8_t*> sources;
+  std::vector<std::uint8_t> source_row(source_width);
+  std::vector<const float*> sources;
   // Rows of a last, shorter strip that hold no output are zeros, never read uninitialised.
   std::vector<float> strip(std::size_t{source_width} * kBlock, 0.0F);
   std::vector<std::uint8_t> out(std::size_t{width} * kBlock);
@@ -141,7 +164,8 @@ void resample_lanczos3_rows(std::uint32_t source_width, std::uint32_t source_hei
   for (std::size_t top = 0; top < height; top += kBlock) {
     const std::size_t rows = std::min<std::size_t>(kBlock, height - top);
     for (const std::uint32_t needed = end_of(down, top + rows - 1); read < needed; ++read) {
-      read_row(read, {ring_row(read), source_width});
+      read_row(read, source_row);
+      std::copy(source_row.begin(), source_row.end(), ring_row(read));
     }
     for (std::size_t row = 0; row < rows; ++row) {
       const std::size_t y = top + row;
