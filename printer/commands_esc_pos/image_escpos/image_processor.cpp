@@ -17,7 +17,6 @@
 namespace qv::printer {
 namespace {
 
-constexpr std::uint8_t kInk = 0;
 constexpr std::uint8_t kPaper = 255;
 constexpr int kThreshold = 127;  // gray below this prints
 
@@ -139,49 +138,65 @@ void gray_row(const PixelImage& image, std::uint32_t y, GrayRule rule, OverWhite
   }
 }
 
-// Gray rows, top to bottom, made black and white into the picture's rows: by the threshold,
-// or by Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and
-// each share is its own e × k / 16 truncated toward zero. Only two rows of values are held:
-// the row being printed and the shares the row below has gathered so far.
+// Gray rows, top to bottom, made black and white straight into the raster's bits: by the
+// threshold, or by Floyd-Steinberg error diffusion in integers. Accumulated values are not
+// clamped, and each share is its own e × k / 16 truncated toward zero. Only one row of values
+// is held: the shares the row below has gathered so far.
 class BlackAndWhite {
  public:
   BlackAndWhite(MonoImage& image, Dithering dithering)
       : image_(image),
         dithering_(dithering),
-        row_(dithering == Dithering::On ? image.width : 0),
-        below_(row_.size(), 0) {}
+        below_(dithering == Dithering::On ? image.width : 0, 0) {}
 
   void take(std::span<const std::uint8_t> gray) {
-    std::uint8_t* out = image_.pixels.data() + std::size_t{next_row_} * image_.width;
+    std::uint8_t* bits = image_.raster.data() + std::size_t{next_row_} * image_.row_bytes();
     const bool has_below = ++next_row_ < image_.height;
     if (dithering_ == Dithering::Off) {
-      for (std::size_t x = 0; x < gray.size(); ++x) out[x] = gray[x] < kThreshold ? kInk : kPaper;
-      return;
-    }
-    for (std::size_t x = 0; x < gray.size(); ++x) row_[x] = gray[x] + std::exchange(below_[x], 0);
-    const std::size_t width = gray.size();
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::int32_t value = row_[x];
-      // Without a branch: after diffusion the outcome is close to random, and a mispredicted
-      // jump per pixel would cost more than the arithmetic.
-      const std::int32_t printed = static_cast<std::int32_t>(value >= kThreshold) * kPaper;
-      out[x] = static_cast<std::uint8_t>(printed);
-      const std::int32_t error = value - printed;
-      const bool has_right = x + 1 < width;
-      if (has_right) row_[x + 1] += error * 7 / 16;
-      if (has_below) {
-        if (x > 0) below_[x - 1] += error * 3 / 16;
-        below_[x] += error * 5 / 16;
-        if (has_right) below_[x + 1] += error * 1 / 16;
-      }
+      for (std::size_t x = 0; x < gray.size(); ++x) mark(bits, x, gray[x] < kThreshold);
+    } else if (has_below) {
+      diffuse<true>(gray, bits);
+    } else {
+      diffuse<false>(gray, bits);
     }
   }
 
  private:
+  static void mark(std::uint8_t* bits, std::size_t x, bool ink) {
+    bits[x / 8] |= static_cast<std::uint8_t>(static_cast<unsigned>(ink) << (7 - x % 8));
+  }
+
+  // The shares for the pixel to the right and for the two not yet final pixels of the row
+  // below are carried in registers; below_[x - 1] is final once pixel x has given its share,
+  // and is written over the value the row just read there.
+  template <bool kHasBelow>
+  void diffuse(std::span<const std::uint8_t> gray, std::uint8_t* bits) {
+    const std::size_t width = gray.size();
+    std::int32_t right = 0;
+    std::int32_t below_left = 0;
+    std::int32_t below_here = 0;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::int32_t value = gray[x] + below_[x] + right;
+      // Without a branch: after diffusion the outcome is close to random, and a mispredicted
+      // jump per pixel would cost more than the arithmetic.
+      const bool paper = value >= kThreshold;
+      mark(bits, x, !paper);
+      const std::int32_t error = value - static_cast<std::int32_t>(paper) * kPaper;
+      right = error * 7 / 16;
+      if constexpr (kHasBelow) {
+        if (x > 0) below_[x - 1] = below_left + error * 3 / 16;
+        below_left = below_here + error * 5 / 16;
+        below_here = error * 1 / 16;
+      }
+    }
+    if constexpr (kHasBelow) {
+      if (width > 0) below_[width - 1] = below_left;
+    }
+  }
+
   MonoImage& image_;
   Dithering dithering_;
   std::uint32_t next_row_ = 0;
-  std::vector<std::int32_t> row_;
   std::vector<std::int32_t> below_;
 };
 
@@ -218,7 +233,7 @@ Result<MonoImage> process_image(std::string_view data, std::uint32_t target_widt
     mono.width = target_width;
     mono.height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
   }
-  mono.pixels.resize(std::size_t{mono.width} * mono.height);
+  mono.raster.resize(mono.row_bytes() * mono.height);
   BlackAndWhite black_and_white(mono, dithering);
   if (image.width > target_width) {
     // Both gray rules are weighted sums of the colour channels, and resampling is linear, so
@@ -240,19 +255,6 @@ Result<MonoImage> process_image(std::string_view data, std::uint32_t target_widt
   return mono;
 }
 
-Bytes pack_raster(const MonoImage& image) {
-  const std::size_t row_bytes = (std::size_t{image.width} + 7) / 8;
-  Bytes raster(row_bytes * image.height, 0);
-  for (std::size_t y = 0; y < image.height; ++y) {
-    for (std::size_t x = 0; x < image.width; ++x) {
-      if (image.pixels[y * image.width + x] <= 126) {
-        raster[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
-      }
-    }
-  }
-  return raster;
-}
-
 Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8_t mode) {
   const std::uint32_t row_bytes = (image.width + 7) / 8;
   if (image.height > kMaxRasterRows) {
@@ -263,7 +265,7 @@ Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8
   escpos::justify(out, static_cast<Align>(align));
   escpos::raster_head(out, mode, static_cast<std::uint16_t>(row_bytes),
                       static_cast<std::uint16_t>(image.height));
-  append(out, pack_raster(image));
+  append(out, image.raster);
   escpos::justify(out, Align::Left);
   escpos::line_feed(out);
   return out;

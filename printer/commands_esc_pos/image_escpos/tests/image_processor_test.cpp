@@ -39,8 +39,18 @@ MonoImage process(const std::string& base64, std::uint32_t target = kMm80,
   return result.ok() ? *result : MonoImage{};
 }
 
+// 0 for a pixel that prints, 255 for paper.
 std::uint8_t pixel(const MonoImage& image, std::uint32_t x, std::uint32_t y) {
-  return image.pixels[std::size_t{y} * image.width + x];
+  return image.prints(x, y) ? 0 : 255;
+}
+
+// Every pixel, rows top to bottom, as pixel() gives it.
+std::vector<std::uint8_t> pixels(const MonoImage& image) {
+  std::vector<std::uint8_t> all;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    for (std::uint32_t x = 0; x < image.width; ++x) all.push_back(pixel(image, x, y));
+  }
+  return all;
 }
 
 TEST(RenderImageTest, CentredBlackPictureOnEightyMillimetrePaper) {
@@ -128,8 +138,7 @@ TEST(ProcessImageTest, ShrunkFlatPictureStaysFlat) {
   const MonoImage image = process(fixture_base64("gray_1000x500.png"));
   ASSERT_EQ(image.width, 576U);
   ASSERT_EQ(image.height, 288U);
-  EXPECT_TRUE(
-      std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) { return p == 0; }));
+  EXPECT_EQ(image.raster, Bytes(std::size_t{72} * 288, 0xFF));
 }
 
 // Puts an EXIF segment with the Orientation value right after the JPEG's start marker.
@@ -168,9 +177,7 @@ TEST(ProcessImageTest, TransparentPicturePrintsBlankWhetherScaledOrNot) {
   for (const auto& [name, width] : cases) {
     const MonoImage image = process(fixture_base64(name));
     EXPECT_EQ(image.width, width) << name;
-    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) {
-      return p == 255;
-    })) << name;
+    EXPECT_EQ(image.raster, Bytes(image.row_bytes() * image.height, 0x00)) << name;
   }
 }
 
@@ -184,8 +191,8 @@ class GrayRuleTest : public ::testing::TestWithParam<PixelCase> {};
 // Rec. 709 integer luma without alpha, Rec. 601 with alpha, alpha below 128 as paper.
 TEST_P(GrayRuleTest, OnePixel) {
   const MonoImage image = process(fixture_base64(GetParam().fixture));
-  ASSERT_EQ(image.pixels.size(), 1U);
-  EXPECT_EQ(image.pixels[0], GetParam().printed);
+  ASSERT_EQ(pixels(image).size(), 1U);
+  EXPECT_EQ(pixel(image, 0, 0), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrayRuleTest,
@@ -478,7 +485,7 @@ std::string gray_picture(std::uint32_t width, std::uint32_t height,
 
 TEST(ProcessImageTest, ThresholdPrintsBelow127) {
   const MonoImage image = process(gray_picture(4, 1, {0, 126, 127, 255}));
-  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
+  EXPECT_EQ(pixels(image), (std::vector<std::uint8_t>{0, 0, 255, 255}));
 }
 
 TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
@@ -486,8 +493,8 @@ TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
   // (a share of -127 × 7 / 16 is -55, truncated toward zero, not -56).
   const MonoImage image =
       process(gray_picture(4, 2, std::vector<std::uint8_t>(8, 128)), kMm80, Dithering::On);
-  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255, 0, 255}));
-  EXPECT_EQ(pack_raster(image), (Bytes{0x50, 0xA0}));
+  EXPECT_EQ(pixels(image), (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255, 0, 255}));
+  EXPECT_EQ(image.raster, (Bytes{0x50, 0xA0}));
 }
 
 TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
@@ -495,24 +502,27 @@ TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
   const MonoImage image = process(gray_picture(1000, 1, std::vector<std::uint8_t>(1000, 0)));
   EXPECT_EQ(image.width, 576U);
   EXPECT_EQ(image.height, 0U);
-  EXPECT_TRUE(image.pixels.empty());
+  EXPECT_TRUE(image.raster.empty());
 }
 
-TEST(PackRasterTest, PartialLastByteCarriesPixelsInTheTopBits) {
-  std::vector<std::uint8_t> pixels(18, 255);
-  pixels[8] = 0;    // row 0, last pixel
-  pixels[9] = 126;  // row 1, first pixel: 126 or less sets the bit
-  pixels[10] = 127;
-  EXPECT_EQ(pack_raster({9, 2, pixels}), (Bytes{0x00, 0x80, 0x80, 0x00}));
+TEST(ProcessImageTest, PartialLastByteCarriesPixelsInTheTopBits) {
+  std::vector<std::uint8_t> gray(18, 255);
+  gray[8] = 0;    // row 0, last pixel
+  gray[9] = 126;  // row 1, first pixel: 126 or less sets the bit
+  gray[10] = 127;
+  for (const Dithering dithering : {Dithering::Off, Dithering::On}) {
+    EXPECT_EQ(process(gray_picture(9, 2, gray), kMm80, dithering).raster,
+              (Bytes{0x00, 0x80, 0x80, 0x00}));
+  }
 }
 
 TEST(RasterBytesTest, RefusesMoreRowsThanTheCommandCounts) {
-  const MonoImage tallest{1, 65535, std::vector<std::uint8_t>(65535, 255)};
+  const MonoImage tallest{1, 65535, Bytes(65535, 0)};
   const auto fits = raster_bytes(tallest, RasterAlign::Left, 0);
   ASSERT_TRUE(fits.ok());
   EXPECT_EQ(Bytes(fits->begin() + 7, fits->begin() + 11), (Bytes{1, 0, 0xFF, 0xFF}));
 
-  const MonoImage too_tall{1, 65536, std::vector<std::uint8_t>(65536, 255)};
+  const MonoImage too_tall{1, 65536, Bytes(65536, 0)};
   const auto refused = raster_bytes(too_tall, RasterAlign::Left, 0);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "Image height 65536 exceeds the maximum of 65535 raster rows");
