@@ -153,7 +153,9 @@ class BlackAndWhite {
     std::uint8_t* bits = image_.raster.data() + std::size_t{next_row_} * image_.row_bytes();
     const bool has_below = ++next_row_ < image_.height;
     if (dithering_ == Dithering::Off) {
-      for (std::size_t x = 0; x < gray.size(); ++x) mark(bits, x, gray[x] < kThreshold);
+      Bits out(bits);
+      for (const std::uint8_t value : gray) out.push(value < kThreshold);
+      out.flush();
     } else if (has_below) {
       diffuse<true>(gray, bits);
     } else {
@@ -162,9 +164,28 @@ class BlackAndWhite {
   }
 
  private:
-  static void mark(std::uint8_t* bits, std::size_t x, bool ink) {
-    bits[x / 8] |= static_cast<std::uint8_t>(static_cast<unsigned>(ink) << (7 - x % 8));
-  }
+  // Packs one row's dots into its bytes, eight at a time, so each byte is written once.
+  class Bits {
+   public:
+    explicit Bits(std::uint8_t* out) : out_(out) {}
+    void push(bool ink) {
+      byte_ = static_cast<unsigned>(byte_ << 1U) | static_cast<unsigned>(ink);
+      if (++count_ == 8) {
+        *out_++ = static_cast<std::uint8_t>(byte_);
+        byte_ = 0;
+        count_ = 0;
+      }
+    }
+    // The last byte's pixels go to its top bits.
+    void flush() {
+      if (count_ > 0) *out_ = static_cast<std::uint8_t>(byte_ << (8 - count_));
+    }
+
+   private:
+    std::uint8_t* out_;
+    unsigned byte_ = 0;
+    unsigned count_ = 0;
+  };
 
   // The shares for the pixel to the right and for the two not yet final pixels of the row
   // below are carried in registers; below_[x - 1] is final once pixel x has given its share,
@@ -175,12 +196,13 @@ class BlackAndWhite {
     std::int32_t right = 0;
     std::int32_t below_left = 0;
     std::int32_t below_here = 0;
+    Bits out(bits);
     for (std::size_t x = 0; x < width; ++x) {
       const std::int32_t value = gray[x] + below_[x] + right;
       // Without a branch: after diffusion the outcome is close to random, and a mispredicted
       // jump per pixel would cost more than the arithmetic.
       const bool paper = value >= kThreshold;
-      mark(bits, x, !paper);
+      out.push(!paper);
       const std::int32_t error = value - static_cast<std::int32_t>(paper) * kPaper;
       right = error * 7 / 16;
       if constexpr (kHasBelow) {
@@ -189,6 +211,7 @@ class BlackAndWhite {
         below_here = error * 1 / 16;
       }
     }
+    out.flush();
     if constexpr (kHasBelow) {
       if (width > 0) below_[width - 1] = below_left;
     }
