@@ -21,7 +21,8 @@ struct MonoImage {
 
   [[nodiscard]] std::size_t row_bytes() const { return (std::size_t{width} + 7) / 8; }
   [[nodiscard]] bool prints(std::uint32_t x, std::uint32_t y) const {
-    return ((raster[y * row_bytes() + x / 8] >> (7 - x % 8)) & 1U) != 0;
+    const unsigned byte = raster[y * row_bytes() + x / 8];
+    return ((byte >> (7U - x % 8U)) & 1U) != 0;
   }
 };
 

@@ -483,6 +483,51 @@ std::string gray_picture(std::uint32_t width, std::uint32_t height,
   return to_base64(pgm);
 }
 
+// A 1000 × 700 colour picture made here: a gradient and noise side by side across, a
+// gradient down, and products of the two, so that scaling, gray and dithering all matter.
+std::string pattern_picture() {
+  constexpr std::uint64_t kWidth = 1000;
+  constexpr std::uint64_t kHeight = 700;
+  std::vector<std::uint8_t> ppm = bytes_of("P6 1000 700 255\n");
+  for (std::uint64_t y = 0; y < kHeight; ++y) {
+    for (std::uint64_t x = 0; x < kWidth; ++x) {
+      const std::uint64_t noise = (((x * 2654435761U) ^ (y * 40503U)) >> 24U) & 255U;
+      ppm.push_back(static_cast<std::uint8_t>(x < kWidth / 2 ? x * 255 / (kWidth - 1) : noise));
+      ppm.push_back(static_cast<std::uint8_t>(y * 255 / (kHeight - 1)));
+      ppm.push_back(static_cast<std::uint8_t>((x * y >> 5U) & 255U));
+    }
+  }
+  return to_base64(ppm);
+}
+
+std::uint64_t fnv1a(const Bytes& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3U;
+  return hash;
+}
+
+// The raster of the picture above, pinned by its hash at each paper width, shrunk or not,
+// with and without dithering: any change to gray, scaling or dithering shows here.
+TEST(ProcessImageTest, PatternRasterStaysTheSame) {
+  struct Case {
+    std::uint32_t target;
+    Dithering dithering;
+    std::uint32_t height;
+    std::uint64_t hash;
+  };
+  const std::string picture = pattern_picture();
+  for (const Case& c : {Case{kMm80, Dithering::On, 403, 0xc93f492103efa4bcU},
+                        Case{kMm80, Dithering::Off, 403, 0x3988ca4dce2d5597U},
+                        Case{kMm58, Dithering::On, 268, 0x2cb4ff22966eba4dU},
+                        Case{17, Dithering::On, 11, 0x3fcb58e870edfcddU},
+                        Case{5000, Dithering::On, 700, 0xe33ebeb33e6f076bU},
+                        Case{5000, Dithering::Off, 700, 0xa1f5465cfb08e400U}}) {
+    const MonoImage image = process(picture, c.target, c.dithering);
+    EXPECT_EQ(image.height, c.height) << c.target;
+    EXPECT_EQ(fnv1a(image.raster), c.hash) << c.target << " " << static_cast<int>(c.dithering);
+  }
+}
+
 TEST(ProcessImageTest, ThresholdPrintsBelow127) {
   const MonoImage image = process(gray_picture(4, 1, {0, 126, 127, 255}));
   EXPECT_EQ(pixels(image), (std::vector<std::uint8_t>{0, 0, 255, 255}));
