@@ -94,15 +94,22 @@ Float4 load4(const float* at) {
 }
 
 // kBlock sums of weights[k] × sources[k][j], k in order from zero as a scalar loop adds them.
+// The four accumulators are written out so that they stay in registers at -O2 too.
 Block weighted_block(std::span<const float* const> sources, const float* weights, std::size_t at) {
-  Block block{};
+  static_assert(kBlockLanes == 4);
+  Float4 first{};
+  Float4 second{};
+  Float4 third{};
+  Float4 fourth{};
   for (std::size_t k = 0; k < sources.size(); ++k) {
     const Float4 weight = {weights[k], weights[k], weights[k], weights[k]};
-    for (std::size_t lane = 0; lane < kBlockLanes; ++lane) {
-      block[lane] += weight * load4(sources[k] + at + lane * kLanes);
-    }
+    const float* source = sources[k] + at;
+    first += weight * load4(source);
+    second += weight * load4(source + kLanes);
+    third += weight * load4(source + 2 * kLanes);
+    fourth += weight * load4(source + 3 * kLanes);
   }
-  return block;
+  return {first, second, third, fourth};
 }
 
 // Output row `row` of the strip, down the columns: the weighted sum of a few source rows,
