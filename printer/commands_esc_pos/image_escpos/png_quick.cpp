@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "printer/commands_esc_pos/image_escpos/byte_order.hpp"
@@ -84,15 +85,20 @@ void unfilter_leftward(const std::uint8_t* filtered, const std::uint8_t* above, 
                        std::size_t length, Predict predict) {
   std::array<std::uint8_t, kPixelBytes> left{};
   std::array<std::uint8_t, kPixelBytes> up_left{};
-  for (std::size_t i = 0; i < length; i += kPixelBytes) {
-    for (std::size_t c = 0; c < kPixelBytes; ++c) {
+  // Each channel's step written out by the compiler, at -O2 too, so the arrays stay registers.
+  const auto pixel = [&]<std::size_t... kChannel>(std::size_t i, std::index_sequence<kChannel...>) {
+    const auto channel = [&](std::size_t c) {
       const std::uint8_t up = above[i + c];
       const auto value =
           static_cast<std::uint8_t>(filtered[i + c] + predict(left[c], up, up_left[c]));
       row[i + c] = value;
       left[c] = value;
       up_left[c] = up;
-    }
+    };
+    (channel(kChannel), ...);
+  };
+  for (std::size_t i = 0; i < length; i += kPixelBytes) {
+    pixel(i, std::make_index_sequence<kPixelBytes>{});
   }
 }
 
@@ -112,7 +118,10 @@ bool unfilter_as(std::uint8_t type, const std::uint8_t* filtered, const std::uin
           });
       return true;
     case 4:
-      unfilter_leftward<kPixelBytes>(filtered, above, row, length, paeth);
+      unfilter_leftward<kPixelBytes>(filtered, above, row, length,
+                                     [](std::uint8_t left, std::uint8_t up, std::uint8_t up_left) {
+                                       return paeth(left, up, up_left);
+                                     });
       return true;
     default:
       return false;
