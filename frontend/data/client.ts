@@ -1,7 +1,7 @@
 // The one backend client and its transport. Every REST, RPC and Edge Function request goes
 // through `authorizedFetch`, which puts the bearer of the paired terminal or of the
 // signed-in operator on it; the Realtime websocket is authorised separately (see below).
-import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { createClient, processLock, type SupabaseClient } from "@supabase/supabase-js";
 import { env } from "@/data/env";
 import { settingsStorage } from "@/data/settings-storage";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -39,6 +39,11 @@ export async function authorizedFetch(
 function createBackendClient(url: string, anonKey: string): BackendClient {
   return createClient(url, anonKey, {
     global: { fetch: authorizedFetch },
+    // The client reads its auth session before every request under this lock. The program
+    // shows one page, so an in-page lock guards the session as well as the browser's
+    // cross-tab lock would, without the trip to the browser process that delayed each
+    // request (a scan's lookup, the sales screen's guard) by a frame or more.
+    auth: { lock: processLock },
     // The Realtime client re-sends the token this callback gives on every heartbeat. Left to
     // the library it would send the anonymous key (there is no auth session) and silently
     // withdraw the device token the print spooler authorised its channel with.

@@ -10,6 +10,7 @@ import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useCartStore } from "../cart/cart-store";
+import { toastAfterPaint } from "../toast-after-paint";
 import { type CompletedOrder, completedOrderOf, customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
 import { buildDispatchParams } from "./payload";
@@ -98,7 +99,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       );
       failureCount.current = 0;
       onStep("success");
-      toast.success("Pago registrado exitosamente");
+      toastAfterPaint("Pago registrado exitosamente");
     } catch (error) {
       failureCount.current += 1;
       const failure = dispatchFailure(getErrorMessage(error), failureCount.current);
