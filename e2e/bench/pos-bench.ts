@@ -155,10 +155,10 @@ async function main(): Promise<void> {
     };
     const timed = await scanAll(scanCodes);
     const timedLoaded = await scanAll(loadedCodes);
-    const checkouts: number[] = [];
+    const checkouts: [number, number, number][] = [];
     for (let round = 0; round < CHECKOUTS; round += 4) {
       checkouts.push(
-        ...(await runner.run<number[]>(checkoutProbe, Math.min(4, CHECKOUTS - round))),
+        ...(await runner.run<typeof checkouts>(checkoutProbe, Math.min(4, CHECKOUTS - round))),
       );
     }
     const scans = timed.filter((timing) => timing !== null);
@@ -179,7 +179,16 @@ async function main(): Promise<void> {
     console.log(
       `    codes split by a stall between keys: ${String(timedLoaded.length - loadedScans.length)}`,
     );
-    console.log(`  "Confirmar Cobro" → success screen painted: ${summary(checkouts)}`);
+    console.log(
+      `  "Confirmar Cobro" → success screen painted: ${summary(checkouts.map(([total]) => total))}`,
+    );
+    console.log(
+      `    click → charge request sent: ${summary(checkouts.map(([, before]) => before))}`,
+    );
+    console.log(`    charge on the wire: ${summary(checkouts.map(([, , wire]) => wire))}`);
+    console.log(
+      `    answer → success screen painted: ${summary(checkouts.map(([total, before, wire]) => total - before - wire))}`,
+    );
   } finally {
     await runner.close();
     await front.close();

@@ -88,7 +88,7 @@ export const openProbe = `${painted}
 /**
  * args: [rounds]. Empties the cart; each round puts the first product of the grid in it,
  * goes to the cash tender, times "Confirmar Cobro" → the success screen painted, and starts
- * a new order.
+ * a new order. Each timing is [total, click → the charge's request, the charge on the wire].
  */
 export const checkoutProbe = `${painted}
   const [rounds] = args;
@@ -109,11 +109,20 @@ export const checkoutProbe = `${painted}
     await press("Cobrar Orden");
     await whenTrue(() => button("Confirmar Cobro"));
     await sleep(200);
+    performance.clearResourceTimings();
     const start = performance.now();
     button("Confirmar Cobro").click();
     await whenTrue(() => document.body.innerText.includes("¡Cobro Exitoso!"));
     await afterPaint();
-    timings.push(performance.now() - start);
+    const total = performance.now() - start;
+    const charge = performance
+      .getEntriesByType("resource")
+      .find((entry) => entry.name.includes("dispatch_pos_order"));
+    timings.push([
+      total,
+      charge ? charge.startTime - start : 0,
+      charge ? charge.responseEnd - charge.startTime : 0,
+    ]);
     await sleep(300);
     await press("Nueva Orden");
     await sleep(200);

@@ -1,7 +1,7 @@
 // Sends the sale to the backend once, however often the operator presses, and turns the
 // answer into the completed order or the failure's message.
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useRef, useState } from "react";
+import { startTransition, useCallback, useRef, useState } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
@@ -75,9 +75,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       shiftId: useOperatorStore.getState().shiftId,
     });
     inFlight.current = true;
-    setIsCreatingOrder(true);
+    const charge = createOrder.mutateAsync(params);
+    // "Procesando..." is drawn once the request is on its way, not before it leaves.
+    startTransition(() => setIsCreatingOrder(true));
     try {
-      const result = await createOrder.mutateAsync(params);
+      const result = await charge;
       if (lines.some((line) => line.item.is_global || line.item.is_new_local)) {
         void queryClient.invalidateQueries({ queryKey: shopProductKeys.all });
         void queryClient.invalidateQueries({ queryKey: itemKeys.all });
