@@ -74,6 +74,8 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       operatorId,
       shiftId: useOperatorStore.getState().shiftId,
     });
+    // Kept in the web view's console, so a disputed sale can be compared with what was sent.
+    console.info("Orden enviada:", params);
     inFlight.current = true;
     const charge = createOrder.mutateAsync(params);
     // "Procesando..." is drawn once the request is on its way, not before it leaves.
