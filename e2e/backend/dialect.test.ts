@@ -1,6 +1,7 @@
 // @vitest-environment node
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Row } from "./dialect/schema";
 import { type Backend, startBackend } from "./server";
 import { connect } from "./testing";
 
@@ -254,6 +255,37 @@ describe("writes through the backend client", () => {
     expect(data).toBeNull();
     expect(error).toMatchObject({ code: "PGRST116" });
     expect(backend.rows("Item").find((row) => row.id === 1)?.name).toBe("Coca-Cola 500 ml");
+  });
+});
+
+describe("transactions", () => {
+  it("undo every insert, update and delete of a failed one, in each table it wrote", () => {
+    const { db } = backend;
+    const snapshot = (table: string) => structuredClone(db.read(table));
+    const before = {
+      items: snapshot("Item"),
+      groups: snapshot("VariantGroup"),
+      offers: snapshot("ShopItem"),
+    };
+    const nextItem = () => db.insert("Item", { business_id: 1, name: "probe" }).id;
+    const firstId = nextItem();
+    db.delete("Item", db.read("Item").find((row) => row.id === firstId) as Row);
+    const afterProbe = snapshot("Item");
+    expect(() =>
+      db.transaction(() => {
+        db.update("Item", db.read("Item")[0] as Row, { name: "cambiado" });
+        db.insert("Item", { business_id: 1, name: "nuevo" });
+        db.insert("VariantGroup", { business_id: 1, name: "nuevo grupo" });
+        db.delete("ShopItem", db.read("ShopItem")[0] as Row);
+        throw new Error("falla");
+      }),
+    ).toThrow("falla");
+    expect(snapshot("Item")).toEqual(afterProbe);
+    expect(snapshot("VariantGroup")).toEqual(before.groups);
+    expect(snapshot("ShopItem")).toEqual(before.offers);
+    // The sequence is undone too: the next row takes the id the failed insert had taken.
+    expect(nextItem()).toBe(Number(firstId) + 1);
+    expect(before.items.length).toBe(afterProbe.length);
   });
 });
 

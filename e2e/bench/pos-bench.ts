@@ -3,19 +3,22 @@
 //   xvfb-run -a npx tsx e2e/bench/pos-bench.ts --window
 //                                             the program's own window (WebKitGTK, WebDriver)
 // Prints scanner Enter → painted cart line (keys 8 ms apart, codes the cart does not hold
-// yet, so each one is looked up in the backend) and the menu link → first product rows
-// painted, first (nothing cached) and again (cached pages refreshed in the background). The
-// big catalog's two hot calls are answered from memory (see fast-catalog.ts).
+// yet: beyond the loaded pages, so each one is looked up in the backend, and on the first
+// page, which the screen already holds), the menu link → first product rows painted, first
+// (nothing cached) and again (cached pages refreshed in the background), and "Confirmar
+// Cobro" → success screen painted for a one-line cash sale. The big catalog's two hot calls
+// are answered from memory (see fast-catalog.ts).
 import { type Backend, startBackend } from "../backend/server";
 import { STAND_IN_PORT } from "../frontend-build";
 import type { Row } from "../backend/dialect/schema";
 import { startFastCatalog } from "./fast-catalog";
-import { openProbe, scanProbe, summary } from "./pos-probes";
+import { checkoutProbe, openProbe, scanProbe, summary } from "./pos-probes";
 
 const CATALOG_SIZE = 10_000;
 const SCANS = Number(process.env.QV_BENCH_SCANS ?? 40);
 const KEY_GAP_MS = 8;
 const OPENINGS = Number(process.env.QV_BENCH_OPENINGS ?? 8);
+const CHECKOUTS = Number(process.env.QV_BENCH_CHECKOUTS ?? 12);
 const CAJA_2 = "654321";
 const CASHIER_PIN = "5678";
 
@@ -53,8 +56,10 @@ function addCatalog(backend: Backend): Row[] {
   return products;
 }
 
-// Codes spread over the catalog, most of them far beyond the pages the grid has loaded.
-const scanCodes = Array.from({ length: SCANS }, (_, index) => benchCode(index * 241 + 7));
+// Codes spread over the catalog, most of them far beyond the pages the grid has loaded, and
+// codes of the first page, which the grid shows when the screen opens.
+const scanCodes = Array.from({ length: SCANS }, (_, index) => benchCode(index * 241 + 57));
+const loadedCodes = Array.from({ length: Math.min(SCANS, 48) }, (_, index) => benchCode(index + 1));
 
 interface Runner {
   run<T>(probe: string, ...args: unknown[]): Promise<T>;
@@ -140,12 +145,24 @@ async function main(): Promise<void> {
       openings.push(await runner.run<number>(openProbe, "/dashboard/orders", "/dashboard/pos"));
     }
     // In batches, so that one call stays within WebDriver's script time limit.
-    const timed: ([number, number, number] | null)[] = [];
-    for (let from = 0; from < scanCodes.length; from += 8) {
-      const batch = scanCodes.slice(from, from + 8);
-      timed.push(...(await runner.run<typeof timed>(scanProbe, batch, KEY_GAP_MS)));
+    const scanAll = async (codes: string[]) => {
+      const timed: ([number, number, number] | null)[] = [];
+      for (let from = 0; from < codes.length; from += 8) {
+        const batch = codes.slice(from, from + 8);
+        timed.push(...(await runner.run<typeof timed>(scanProbe, batch, KEY_GAP_MS)));
+      }
+      return timed;
+    };
+    const timed = await scanAll(scanCodes);
+    const timedLoaded = await scanAll(loadedCodes);
+    const checkouts: [number, number, number][] = [];
+    for (let round = 0; round < CHECKOUTS; round += 4) {
+      checkouts.push(
+        ...(await runner.run<typeof checkouts>(checkoutProbe, Math.min(4, CHECKOUTS - round))),
+      );
     }
     const scans = timed.filter((timing) => timing !== null);
+    const loadedScans = timedLoaded.filter((timing) => timing !== null);
     console.log(`${where}, catalog of ${String(CATALOG_SIZE)} items`);
     console.log(`  open sales screen → first rows painted, first: ${openings[0]?.toFixed(1)} ms`);
     console.log(`  open sales screen → first rows painted, again: ${summary(openings.slice(1))}`);
@@ -155,6 +172,22 @@ async function main(): Promise<void> {
     console.log(`    lookup on the wire: ${summary(scans.map(([, , wire]) => wire))}`);
     console.log(
       `    answer → line painted: ${summary(scans.map(([total, before, wire]) => total - before - wire))}`,
+    );
+    console.log(
+      `  scan Enter → cart line painted, product on a loaded page: ${summary(loadedScans.map(([total]) => total))}`,
+    );
+    console.log(
+      `    codes split by a stall between keys: ${String(timedLoaded.length - loadedScans.length)}`,
+    );
+    console.log(
+      `  "Confirmar Cobro" → success screen painted: ${summary(checkouts.map(([total]) => total))}`,
+    );
+    console.log(
+      `    click → charge request sent: ${summary(checkouts.map(([, before]) => before))}`,
+    );
+    console.log(`    charge on the wire: ${summary(checkouts.map(([, , wire]) => wire))}`);
+    console.log(
+      `    answer → success screen painted: ${summary(checkouts.map(([total, before, wire]) => total - before - wire))}`,
     );
   } finally {
     await runner.close();

@@ -85,6 +85,51 @@ export const openProbe = `${painted}
   return performance.now() - start;
 `;
 
+/**
+ * args: [rounds]. Empties the cart; each round puts the first product of the grid in it,
+ * goes to the cash tender, times "Confirmar Cobro" → the success screen painted, and starts
+ * a new order. Each timing is [total, click → the charge's request, the charge on the wire].
+ */
+export const checkoutProbe = `${painted}
+  const [rounds] = args;
+  const button = (label) =>
+    [...document.querySelectorAll("button")].find(
+      (candidate) => candidate.textContent.trim() === label && !candidate.disabled,
+    );
+  const press = async (label) => {
+    await whenTrue(() => button(label));
+    button(label).click();
+  };
+  const timings = [];
+  window.dispatchEvent(new Event("pos-clear-cart"));
+  for (let round = 0; round < rounds; round += 1) {
+    await whenTrue(() => !document.querySelector('[data-testid="cart-line"]'));
+    document.querySelector('[data-testid="product-scroll"] button').click();
+    await whenTrue(() => document.querySelector('[data-testid="cart-line"]'));
+    await press("Cobrar Orden");
+    await whenTrue(() => button("Confirmar Cobro"));
+    await sleep(200);
+    performance.clearResourceTimings();
+    const start = performance.now();
+    button("Confirmar Cobro").click();
+    await whenTrue(() => document.body.innerText.includes("¡Cobro Exitoso!"));
+    await afterPaint();
+    const total = performance.now() - start;
+    const charge = performance
+      .getEntriesByType("resource")
+      .find((entry) => entry.name.includes("dispatch_pos_order"));
+    timings.push([
+      total,
+      charge ? charge.startTime - start : 0,
+      charge ? charge.responseEnd - charge.startTime : 0,
+    ]);
+    await sleep(300);
+    await press("Nueva Orden");
+    await sleep(200);
+  }
+  return timings;
+`;
+
 export function percentile(values: number[], fraction: number): number {
   const sorted = [...values].sort((a, b) => a - b);
   const index = Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1);

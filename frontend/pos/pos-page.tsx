@@ -1,7 +1,7 @@
 // The sales screen: products on the left, the order on the right, and the dialogs that turn a
 // chosen product into a cart line.
 import { useSearch } from "@tanstack/react-router";
-import { useEffect, useMemo, useState } from "react";
+import { type ComponentProps, useEffect, useMemo, useState } from "react";
 import { supabase } from "@/data/client";
 import { usePriceLists } from "@/data/catalog/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -19,6 +19,7 @@ import { CartView } from "./cart-ui/cart-view";
 import { CashTenderPanel } from "./checkout/cash-tender-panel";
 import { CheckoutSuccess } from "./checkout/checkout-success";
 import { GhostItemsDialog, MissingPriceListDialog } from "./checkout/confirmation-dialogs";
+import { useCartLines } from "./checkout/use-cart-totals";
 import type { LineActions } from "./cart-ui/line-controls";
 import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
 import { ModifierConfigurator } from "./dialogs/modifier-configurator";
@@ -37,6 +38,11 @@ function useHeldTable(tableId: number | undefined) {
       useCartStore.getState().setSelectedTableId(tableId);
     }
   }, [tableId, selectedTableId]);
+}
+
+// The "Solo Carrito" view of the cart in the store, which it follows on its own.
+function StoreCartView(props: Omit<ComponentProps<typeof CartView>, "lines">) {
+  return <CartView lines={useCartLines()} {...props} />;
 }
 
 function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: number }) {
@@ -118,8 +124,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     );
   } else if (viewMode === "cart") {
     leftContent = (
-      <CartView
-        lines={state.cartItems}
+      <StoreCartView
         priceListId={store.selectedPriceListId}
         actions={lineActions}
         isEditing={isEditing}

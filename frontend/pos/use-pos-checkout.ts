@@ -2,11 +2,12 @@
 // line operations over the cart store.
 import { useCallback, useMemo, useState } from "react";
 import { toast } from "sonner";
+import { useShallow } from "zustand/react/shallow";
 import type { BackendClient } from "@/data/client";
 import { useCategories, useShopProductsInfinite } from "@/data/catalog/hooks";
 import type { ShopCategoryFilter, ShopProduct } from "@/data/catalog/types";
 import { centsToMoneyInput, type BaseUnit } from "@/data/domain";
-import { useCartStore } from "./cart/cart-store";
+import { type CartStore, useCartStore } from "./cart/cart-store";
 import {
   addQuantity,
   decrementLine,
@@ -54,9 +55,15 @@ export interface PosCheckoutArgs {
   operatorId: number | null;
 }
 
+// Everything of the sale but its lines: the screen re-draws for a new client name or price
+// list, while a new line re-draws only what shows lines and totals (see use-cart-totals.ts).
+function withoutLines({ cart: _lines, ...rest }: CartStore): Omit<CartStore, "cart"> {
+  return rest;
+}
+
 export function usePosCheckout(args: PosCheckoutArgs) {
   const { client, businessId, shopId } = args;
-  const store = useCartStore();
+  const store = useCartStore(useShallow(withoutLines));
   const [search, setSearch] = useState("");
   const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
   const [viewPending, setViewPending] = useState(false);
@@ -83,10 +90,6 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     () => productsQuery.data?.pages.flatMap((page) => page.items) ?? [],
     [productsQuery.data],
   );
-
-  const cartItems = useMemo(() => Object.values(store.cart), [store.cart]);
-  const subtotalAmount = useMemo(() => cartSubtotal(store.cart), [store.cart]);
-  const totalAmount = computeTotals(subtotalAmount, store.adjustment).totalAmount;
 
   const setCart = useCartStore((state) => state.setCart);
   const priceListId = () => useCartStore.getState().selectedPriceListId;
@@ -248,9 +251,6 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       isFetchingNextPage: productsQuery.isFetchingNextPage,
       search,
       selectedCategory,
-      cartItems,
-      subtotalAmount,
-      totalAmount,
       viewPending,
       checkoutStep,
       amountTendered,

@@ -40,13 +40,15 @@ export async function shiftGuard(): Promise<void> {
   const { setShiftId } = useOperatorStore.getState();
   if (!terminal || !isPresentId(terminal.id)) throw redirect({ to: "/dashboard" });
 
+  // Both reads leave at once: the second answer is needed only without an open shift, but
+  // waiting for the first before asking would hold the screen for a second round trip.
+  // A failed second read counts as "not required": the sales screen still opens.
+  const requirement = requiresCashSession(supabase, terminal.id).catch(() => false);
   const shift = await getActiveShift(supabase, terminal.id);
   if (shift) {
     setShiftId(shift.id);
     return;
   }
-  // A failed read counts as "not required": the sales screen still opens.
-  const required = await requiresCashSession(supabase, terminal.id).catch(() => false);
-  if (required) throw redirect({ to: "/dashboard/open-shift" });
+  if (await requirement) throw redirect({ to: "/dashboard/open-shift" });
   setShiftId(null);
 }

@@ -29,6 +29,9 @@ export class Database {
   private sequences = new Map<string, number>();
   private readonly listeners = new Set<(change: Change) => void>();
   private pending: Change[] | null = null;
+  // Inside a transaction: each table's rows as they were before its first write in it. Only
+  // written tables are copied, so a sale does not pay for copying a large catalog.
+  private untouched: Map<string, Row[]> | null = null;
   private seeded: Snapshot | null = null;
   readonly tables = new Map<string, TableDef>();
 
@@ -79,6 +82,7 @@ export class Database {
         this.advance(table.name, column, row[column]);
     }
     this.checkRow(table, row, null);
+    this.keepUntouched(table.name);
     this.live(table.name).push(row);
     this.emit({ type: "INSERT", table: table.name, record: structuredClone(row), old: null });
     return row;
@@ -93,6 +97,7 @@ export class Database {
       next[column] = value === undefined ? null : coerce(table.name, column, def.type, value);
     }
     this.checkRow(table, next, row);
+    this.keepUntouched(table.name);
     Object.assign(row, next);
     this.emit({ type: "UPDATE", table: table.name, record: structuredClone(row), old });
     return row;
@@ -101,8 +106,7 @@ export class Database {
   delete(name: string, row: Row): void {
     const table = this.writable(name);
     const list = this.live(table.name);
-    const index = list.indexOf(row);
-    if (index < 0) return;
+    if (!list.includes(row)) return;
     for (const key of this.schema.foreignKeys) {
       if (key.refTable !== table.name || this.tables.get(key.table)?.view) continue;
       const referencing = this.live(key.table).filter((other) =>
@@ -121,7 +125,8 @@ export class Database {
         );
       }
     }
-    list.splice(index, 1);
+    this.keepUntouched(table.name);
+    list.splice(list.indexOf(row), 1);
     this.emit({ type: "DELETE", table: table.name, record: null, old: structuredClone(row) });
   }
 
@@ -142,18 +147,22 @@ export class Database {
 
   transaction<T>(work: () => T): T {
     if (this.pending) return work();
-    const before: Snapshot = { rows: cloneRows(this.rows), sequences: new Map(this.sequences) };
+    const sequences = new Map(this.sequences);
+    const untouched = new Map<string, Row[]>();
     this.pending = [];
+    this.untouched = untouched;
     try {
       const result = work();
       const changes = this.pending;
       this.pending = null;
+      this.untouched = null;
       changes.forEach((change) => this.announce(change));
       return result;
     } catch (error) {
-      this.rows = before.rows;
-      this.sequences = before.sequences;
+      for (const [name, rows] of untouched) this.rows.set(name, rows);
+      this.sequences = sequences;
       this.pending = null;
+      this.untouched = null;
       throw error;
     }
   }
@@ -172,6 +181,15 @@ export class Database {
     if (!this.seeded) return;
     this.rows = cloneRows(this.seeded.rows);
     this.sequences = new Map(this.seeded.sequences);
+  }
+
+  private keepUntouched(name: string): void {
+    if (this.untouched && !this.untouched.has(name)) {
+      this.untouched.set(
+        name,
+        this.live(name).map((row) => structuredClone(row)),
+      );
+    }
   }
 
   private live(name: string): Row[] {

@@ -1,5 +1,6 @@
 // What a scanned code does on the sales screen: one more of a plain line already in the cart,
-// else a lookup in the shop's and the global catalogs, else a quick add.
+// else the loaded product with that code, else a lookup in the shop's and the global
+// catalogs, else a quick add.
 import { useCallback, useEffect, useRef } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
@@ -7,6 +8,7 @@ import { searchBarcode } from "@/data/catalog/service";
 import type { ShopProduct } from "@/data/catalog/types";
 import { useCartStore } from "../cart/cart-store";
 import { isWeighed } from "../cart/pricing";
+import { toastAfterPaint } from "../toast-after-paint";
 import type { CartItem } from "../cart/types";
 import type { PosCheckout } from "../use-pos-checkout";
 
@@ -21,12 +23,6 @@ export interface ScanTarget {
   >;
 }
 
-// A scan's toast waits for the frame that shows the line: mounting it costs more than the
-// line itself, and the operator looks at the cart first.
-function toastAfterPaint(text: string): void {
-  requestAnimationFrame(() => setTimeout(() => toast.success(text), 0));
-}
-
 function findPlainLine(code: string) {
   const first = Object.values(useCartStore.getState().cart).find(
     (line) => line.item.barcode === code,
@@ -34,6 +30,11 @@ function findPlainLine(code: string) {
   if (!first) return undefined;
   const plain = !isWeighed(first.item) && (first.item.variant_groups?.length ?? 0) === 0;
   return plain ? first : undefined;
+}
+
+function addFound(actions: ScanTarget["actions"], item: CartItem): void {
+  actions.handleAddToCart(item);
+  toastAfterPaint(`Agregado: ${item.name}`);
 }
 
 export function useScanToCart(target: ScanTarget): (code: string) => Promise<void> {
@@ -50,6 +51,13 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
       if (line) {
         actions.handleIncrementCartItem(line.cartKey);
         toastAfterPaint(`Agregado: ${line.item.name}`);
+        return;
+      }
+      // A product the screen has already loaded is sold as loaded, so the lookup would only
+      // confirm it: the line goes in without waiting for the backend.
+      const loaded = products.find((product) => product.barcode === code);
+      if (loaded) {
+        addFound(actions, loaded);
         return;
       }
       let result;
@@ -75,10 +83,8 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
         });
         return;
       }
-      const loaded = products.find((product) => product.id === result.id);
-      const item: CartItem = loaded ?? (result as CartItem);
-      actions.handleAddToCart(item);
-      toastAfterPaint(`Agregado: ${item.name}`);
+      const { id } = result;
+      addFound(actions, products.find((product) => product.id === id) ?? (result as CartItem));
     } catch (failure) {
       console.error("Error al procesar el código:", failure);
       toast.error("Ocurrió un error al procesar el código");

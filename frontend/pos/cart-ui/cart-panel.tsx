@@ -31,7 +31,7 @@ import {
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
 import { AdjustmentDialog } from "../checkout/adjustment-dialog";
-import { computeTotals } from "../checkout/totals";
+import { useCartLines, useCartTotals } from "../checkout/use-cart-totals";
 import { ManualPaymentsDialog } from "../manual-payments/manual-payments-dialog";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
@@ -137,18 +137,13 @@ export function CartPanel({
   showLines: boolean;
 }) {
   const { state, actions } = checkout;
-  const { store, cartItems } = state;
+  const { store } = state;
   const router = useRouter();
   const hasShift = useOperatorStore((operator) => operator.shiftId !== null);
   const [previousOpen, setPreviousOpen] = useState(false);
   const [menuDialog, setMenuDialog] = useState<MenuDialog | null>(null);
   const closeMenuDialog = (open: boolean) => !open && setMenuDialog(null);
   const isEditing = store.editingOrderId !== null;
-  const totals = computeTotals(state.subtotalAmount, store.adjustment);
-  const adjustment = store.adjustment;
-  let checkoutButtonText = isEditing ? "Actualizar Orden" : "Cobrar Orden";
-  if (state.isCreatingOrder) checkoutButtonText = "Procesando...";
-  const difference = Math.abs(totals.totalAmount - totals.subtotalAmount);
 
   return (
     <div className="flex h-full flex-col">
@@ -231,58 +226,11 @@ export function CartPanel({
                 </button>
               )}
             </div>
-            {cartItems.length === 0 ? (
-              <div className="flex flex-col items-center gap-2 py-8 text-muted-foreground">
-                <ReceiptText className="size-10" />
-                Agrega productos a la orden
-              </div>
-            ) : (
-              <ul className="grid gap-2 pb-2" aria-label="Líneas de la orden">
-                {cartItems.map((line) => (
-                  <CartLineRow
-                    key={line.cartKey}
-                    line={line}
-                    priceListId={store.selectedPriceListId}
-                    actions={lineActions}
-                  />
-                ))}
-              </ul>
-            )}
+            <CartLineList priceListId={store.selectedPriceListId} actions={lineActions} />
           </>
         )}
       </div>
-      <div className="space-y-1 border-t p-3">
-        <div className="flex justify-between text-sm">
-          <span>Subtotal</span>
-          <span data-testid="subtotal">{pesoText(totals.subtotalAmount)}</span>
-        </div>
-        {adjustment && (
-          <div
-            className={mergeClassNames(
-              "flex justify-between text-sm",
-              adjustment.type === "discount" ? "text-green-700" : "text-red-700",
-            )}
-          >
-            <span>
-              {adjustment.type === "discount" ? "Descuento" : "Recargo"}
-              {adjustment.method === "percentage" && ` (${String(adjustment.value)}%)`}
-            </span>
-            <span>{`${adjustment.type === "discount" ? "-" : "+"}${pesoText(difference)}`}</span>
-          </div>
-        )}
-        <div className="flex justify-between text-lg font-bold">
-          <span>Total</span>
-          <span data-testid="total">{pesoText(totals.totalAmount)}</span>
-        </div>
-        <Button
-          className="w-full"
-          size="lg"
-          disabled={cartItems.length === 0 || state.isCreatingOrder}
-          onClick={actions.handleInitiateCheckout}
-        >
-          {checkoutButtonText}
-        </Button>
-      </div>
+      <CartTotals checkout={checkout} />
       {/* Mounted only while open: their reads (the branch's whole stock, the shift's
           currencies) are made when the operator asks for them, not with every sale. */}
       {menuDialog === "cash" && <CashMovementDialog open onOpenChange={closeMenuDialog} />}
@@ -299,24 +247,103 @@ export function CartPanel({
           }
         />
       )}
-      <ManualPaymentsDialog
-        open={state.checkoutStep === "custom_tender"}
-        onOpenChange={(open) => !open && actions.setCheckoutStep("cart")}
-        supabase={supabase}
-        totalAmount={totals.totalAmount}
-        isSubmitting={state.isCreatingOrder}
-        defaultToZero
-        allowPartial
-        onSubmit={async (payments) => {
-          store.setCustomPayments(payments);
-          await actions.processFinalCheckout();
-        }}
-      />
+      <CustomTenderDialog checkout={checkout} />
       <PreviousItemsDialog
         open={previousOpen}
         onClose={() => setPreviousOpen(false)}
         order={store.editingOrderPreviousData}
       />
     </div>
+  );
+}
+
+function CartLineList({
+  priceListId,
+  actions,
+}: {
+  priceListId: number | null;
+  actions: LineActions;
+}) {
+  const lines = useCartLines();
+  if (lines.length === 0) {
+    return (
+      <div className="flex flex-col items-center gap-2 py-8 text-muted-foreground">
+        <ReceiptText className="size-10" />
+        Agrega productos a la orden
+      </div>
+    );
+  }
+  return (
+    <ul className="grid gap-2 pb-2" aria-label="Líneas de la orden">
+      {lines.map((line) => (
+        <CartLineRow key={line.cartKey} line={line} priceListId={priceListId} actions={actions} />
+      ))}
+    </ul>
+  );
+}
+
+function CartTotals({ checkout }: { checkout: PosCheckout }) {
+  const { state, actions } = checkout;
+  const { store } = state;
+  const totals = useCartTotals();
+  const lineCount = useCartLines().length;
+  const adjustment = store.adjustment;
+  let checkoutButtonText = store.editingOrderId !== null ? "Actualizar Orden" : "Cobrar Orden";
+  if (state.isCreatingOrder) checkoutButtonText = "Procesando...";
+  const difference = Math.abs(totals.totalAmount - totals.subtotalAmount);
+  return (
+    <div className="space-y-1 border-t p-3">
+      <div className="flex justify-between text-sm">
+        <span>Subtotal</span>
+        <span data-testid="subtotal">{pesoText(totals.subtotalAmount)}</span>
+      </div>
+      {adjustment && (
+        <div
+          className={mergeClassNames(
+            "flex justify-between text-sm",
+            adjustment.type === "discount" ? "text-green-700" : "text-red-700",
+          )}
+        >
+          <span>
+            {adjustment.type === "discount" ? "Descuento" : "Recargo"}
+            {adjustment.method === "percentage" && ` (${String(adjustment.value)}%)`}
+          </span>
+          <span>{`${adjustment.type === "discount" ? "-" : "+"}${pesoText(difference)}`}</span>
+        </div>
+      )}
+      <div className="flex justify-between text-lg font-bold">
+        <span>Total</span>
+        <span data-testid="total">{pesoText(totals.totalAmount)}</span>
+      </div>
+      <Button
+        className="w-full"
+        size="lg"
+        disabled={lineCount === 0 || state.isCreatingOrder}
+        onClick={actions.handleInitiateCheckout}
+      >
+        {checkoutButtonText}
+      </Button>
+    </div>
+  );
+}
+
+function CustomTenderDialog({ checkout }: { checkout: PosCheckout }) {
+  const { state, actions } = checkout;
+  const { store } = state;
+  const { totalAmount } = useCartTotals();
+  return (
+    <ManualPaymentsDialog
+      open={state.checkoutStep === "custom_tender"}
+      onOpenChange={(open) => !open && actions.setCheckoutStep("cart")}
+      supabase={supabase}
+      totalAmount={totalAmount}
+      isSubmitting={state.isCreatingOrder}
+      defaultToZero
+      allowPartial
+      onSubmit={async (payments) => {
+        store.setCustomPayments(payments);
+        await actions.processFinalCheckout();
+      }}
+    />
   );
 }

@@ -7,14 +7,16 @@ import { MoneyInput } from "@/ui/money-input";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { readTendered, tenderSuggestions } from "./tender";
+import { useCartLines, useCartTotals } from "./use-cart-totals";
 
 export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
   const { state, actions } = checkout;
-  const total = state.totalAmount;
+  const total = useCartTotals().totalAmount;
+  const lineCount = useCartLines().length;
   const tendered = readTendered(state.amountTendered);
   const read = parseMoneyInput(state.amountTendered);
   const covers = tendered !== null && tendered >= total;
-  const canCharge = covers && state.cartItems.length > 0 && !state.isCreatingOrder;
+  const canCharge = covers && lineCount > 0 && !state.isCreatingOrder;
 
   return (
     <div className="flex h-full flex-col gap-4 p-4">

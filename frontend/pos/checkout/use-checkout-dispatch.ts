@@ -1,7 +1,7 @@
 // Sends the sale to the backend once, however often the operator presses, and turns the
 // answer into the completed order or the failure's message.
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useRef, useState } from "react";
+import { startTransition, useCallback, useRef, useState } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
@@ -10,6 +10,7 @@ import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useCartStore } from "../cart/cart-store";
+import { toastAfterPaint } from "../toast-after-paint";
 import { type CompletedOrder, completedOrderOf, customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
 import { buildDispatchParams } from "./payload";
@@ -76,9 +77,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     // Kept in the web view's console, so a disputed sale can be compared with what was sent.
     console.info("Orden enviada:", params);
     inFlight.current = true;
-    setIsCreatingOrder(true);
+    const charge = createOrder.mutateAsync(params);
+    // "Procesando..." is drawn once the request is on its way, not before it leaves.
+    startTransition(() => setIsCreatingOrder(true));
     try {
-      const result = await createOrder.mutateAsync(params);
+      const result = await charge;
       if (lines.some((line) => line.item.is_global || line.item.is_new_local)) {
         void queryClient.invalidateQueries({ queryKey: shopProductKeys.all });
         void queryClient.invalidateQueries({ queryKey: itemKeys.all });
@@ -100,7 +103,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       );
       failureCount.current = 0;
       onStep("success");
-      toast.success("Pago registrado exitosamente");
+      toastAfterPaint("Pago registrado exitosamente");
     } catch (error) {
       failureCount.current += 1;
       const failure = dispatchFailure(getErrorMessage(error), failureCount.current);
