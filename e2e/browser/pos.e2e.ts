@@ -1,52 +1,26 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
 // open-price line and a scanned code go into the cart, which is still there after a restart,
 // and is then charged in cash with a discount and change.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { launchChromium, newJourneyContext } from "./chromium";
-import { type FrontendServer, serveFrontend } from "./frontend-server";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
 
 const CAJA_2 = "654321";
-const CASHIER_PIN = "5678";
-
-let browser: Browser;
-let frontend: FrontendServer;
-let backend: Backend;
-let context: BrowserContext | undefined;
-
-async function signIn(page: Page): Promise<void> {
-  for (const digit of CASHIER_PIN) {
-    await page.getByRole("button", { name: digit, exact: true }).click();
-  }
-  await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
-}
+const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
 function cartLines(page: Page) {
   return page.getByRole("list", { name: "Líneas de la orden" }).getByTestId("cart-line");
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
-  beforeAll(async () => {
-    [browser, frontend, backend] = await Promise.all([
-      launchChromium(),
-      serveFrontend(),
-      startBackend({ port: 0 }),
-    ]);
-  });
-  afterAll(async () => {
-    await context?.close();
-    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
-  });
+  const journey = useBrowserJourney();
 
   it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
-    context = await newJourneyContext(browser, { backend });
-    const page = await context.newPage();
-    await page.goto(frontend.url);
-    await page.getByPlaceholder("--- ---").fill(CAJA_2);
-    await page.getByRole("button", { name: "Activar Dispositivo" }).click();
-    await signIn(page);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
 
     const category = (name: string) =>
       page.getByRole("toolbar", { name: "Categorías" }).getByRole("button", { name }).click();
@@ -94,7 +68,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(await cartLines(page).nth(1).textContent()).toContain("250 gr");
 
     await page.reload();
-    await signIn(page);
+    await signIn(page, CASHIER);
     expect(await names()).toEqual([
       "Hamburguesa Completa",
       "Queso Cremoso",
