@@ -10,6 +10,18 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
+// A scanner types the whole code within a few milliseconds and ends with Enter. The keys are
+// sent from inside the page, so a busy machine cannot stretch the gaps between them into what
+// looks like a person typing.
+async function scan(page: Page, code: string): Promise<void> {
+  await page.locator("body").click({ position: { x: 5, y: 5 } });
+  await page.evaluate((keys) => {
+    for (const key of [...keys, "Enter"]) {
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+    }
+  }, code);
+}
+
 function cartLines(page: Page) {
   return page.getByRole("list", { name: "Líneas de la orden" }).getByTestId("cart-line");
 }
@@ -46,10 +58,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await price.fill("1.234,5");
     await page.getByRole("button", { name: "Agregar al pedido" }).click();
 
-    // A scanner types the code within milliseconds and ends with Enter.
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
 
     // 9.300 (burger with cheddar) + 3.000 (250 g at 12.000 per kg) + 1.234,5 + 1.500
@@ -96,9 +105,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
 
     // A 1.500 soda paid with 500 pesos and one dollar at 1.000.
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await expect.poll(() => page.getByTestId("total").textContent()).toBe("$1.500");
     await page.getByRole("button", { name: "Otro" }).click();
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
@@ -119,9 +126,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
 
     // The next customer's order waits while another is served, then comes back whole.
     await page.getByRole("button", { name: "Nueva Orden" }).click();
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Pausar orden" }).click();
