@@ -1,5 +1,5 @@
 // The ranked products of the report's filters: sorted by a figure, searched by name, paged.
-import { ArrowDown, ArrowUpDown, Search } from "lucide-react";
+import { ArrowDown, ArrowUpDown, ChevronRight, Search } from "lucide-react";
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
@@ -137,22 +137,23 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
               <TableHead>Producto</TableHead>
               <TableHead>Categoría</TableHead>
               {(Object.keys(SORTS) as SortColumn[]).map(sortHead)}
+              <TableHead />
             </TableRow>
           </TableHeader>
           <TableBody>
             {query.isPending ? (
               <TableRow>
-                <TableCell colSpan={7}>Cargando...</TableCell>
+                <TableCell colSpan={8}>Cargando...</TableCell>
               </TableRow>
             ) : rows.length === 0 ? (
               <TableRow>
-                <TableCell colSpan={7}>No se encontraron productos.</TableCell>
+                <TableCell colSpan={8}>No se encontraron productos.</TableCell>
               </TableRow>
             ) : (
               rows.map((row) => (
                 <TableRow
                   key={row.global_rank}
-                  className="cursor-pointer"
+                  className="group cursor-pointer"
                   onClick={() => setChosen(row)}
                 >
                   <TableCell>
@@ -186,6 +187,12 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
                     ) : (
                       <Badge variant="secondary">{formatPercent(row.margin)}%</Badge>
                     )}
+                  </TableCell>
+                  <TableCell>
+                    <ChevronRight
+                      aria-hidden
+                      className="size-4 text-muted-foreground opacity-0 transition-opacity group-hover:opacity-100"
+                    />
                   </TableCell>
                 </TableRow>
               ))
