@@ -45,6 +45,21 @@ export interface SignIn {
   heading: string;
 }
 
+// The demo's operators where they land (e2e/backend/seed.ts): the cashier of Caja 2, which
+// needs no cash shift, on the sales screen; the administrator on the business summary.
+export const CAJA_2_CASHIER: SignIn = {
+  code: "654321",
+  terminal: "Caja 2",
+  pin: "5678",
+  paths: ["/dashboard/pos"],
+  heading: "Punto de Venta",
+};
+export const ADMIN = {
+  pin: "1234",
+  paths: ["/dashboard", "/dashboard/"],
+  heading: "Resumen del Negocio",
+} satisfies Partial<SignIn>;
+
 /**
  * Signs an operator in from the start screens and waits for the screen the role leads to, so
  * that a later click is not undone by that redirect.

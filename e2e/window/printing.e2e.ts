@@ -12,7 +12,7 @@ import { createShift } from "@/data/shifts/service";
 import { saleLine } from "../backend/seed";
 import { connect, type Session } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { clickButton, signIn, waitForText } from "./page-actions";
+import { ADMIN, clickButton, signIn, waitForText } from "./page-actions";
 import { useWindowJourney } from "./shell-session";
 import type { ElementReference, WebDriver } from "./webdriver";
 
@@ -102,16 +102,6 @@ function coffeeSale(terminalId: number, extra: Partial<DispatchOrderParams> = {}
 describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () => {
   const journey = useWindowJourney();
 
-  // The admin's home, where the sign-in on a paired terminal leads.
-  function signInAdmin(driver: WebDriver, terminal: string): Promise<void> {
-    return signIn(driver, {
-      terminal,
-      pin: "1234",
-      paths: ["/dashboard", "/dashboard/"],
-      heading: "Resumen del Negocio",
-    });
-  }
-
   // The terminal is paired already (Caja 2 unless told) and its machine has two thermal
   // printers.
   async function prepareTerminal(
@@ -155,7 +145,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
   it("chooses the spool's printers and prints the tickets another terminal queued", async () => {
     const { dataHome } = await prepareTerminal();
     const { driver } = await journey.start({ dataHome });
-    await signInAdmin(driver, "Caja 2");
+    await signIn(driver, { terminal: "Caja 2", ...ADMIN });
     await openFromSidebar(driver, "/dashboard/settings");
     await waitForText(driver, "Hardware de Impresión");
 
@@ -237,7 +227,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
       openingBalances: [],
     });
     const { driver } = await journey.start({ dataHome });
-    await signInAdmin(driver, "Caja 1");
+    await signIn(driver, { terminal: "Caja 1", ...ADMIN });
     await openFromSidebar(driver, "/dashboard/orders");
 
     // The list has loaded its first page before the search is typed.

@@ -4,7 +4,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { signIn, waitForText } from "./page-actions";
+import { ADMIN, CAJA_2_CASHIER, signIn, waitForText } from "./page-actions";
 import { useWindowJourney } from "./shell-session";
 import type { WebDriver } from "./webdriver";
 
@@ -32,13 +32,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
   it("starts on the pairing screen, pairs and signs in, and after a restart goes straight to the PIN pad", async () => {
     const session = await journey.start();
     const { dataHome, driver } = session;
-    await signIn(driver, {
-      code: "654321",
-      terminal: "Caja 2",
-      pin: "5678",
-      paths: ["/dashboard/pos"],
-      heading: "Punto de Venta",
-    });
+    await signIn(driver, CAJA_2_CASHIER);
     await keepScreenshot(driver, "cashier-signed-in.png");
 
     // The pairing went through the bridge into the settings file, one member per key,
@@ -57,12 +51,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
         .length;
     expect(pairings()).toBe(1);
     const restarted = await journey.start({ dataHome });
-    await signIn(restarted.driver, {
-      terminal: "Caja 2",
-      pin: "1234",
-      paths: ["/dashboard", "/dashboard/"],
-      heading: "Resumen del Negocio",
-    });
+    await signIn(restarted.driver, { terminal: "Caja 2", ...ADMIN });
     expect(pairings()).toBe(1);
   });
 });
