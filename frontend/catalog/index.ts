@@ -1,5 +1,9 @@
-// What the rest of the front end uses of the catalog: its two screens, and the plugin card
-// that the back office's plugins screen shares with the global catalogs.
-export { CatalogPage } from "./catalog-page";
-export { IntegrationsPage } from "./global-catalogs/integrations-page";
-export { PluginCard, type PluginCardEntry } from "./global-catalogs/plugin-card";
+// What the rest of the front end uses of the catalog: its two screens, each loaded on first
+// visit.
+import { lazyComponent } from "@/ui/lazy-component";
+
+export const CatalogPage = lazyComponent(() => import("./catalog-page"), "CatalogPage");
+export const IntegrationsPage = lazyComponent(
+  () => import("./global-catalogs/integrations-page"),
+  "IntegrationsPage",
+);

@@ -5,9 +5,9 @@ import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { lazyComponent } from "@/ui/lazy-component";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
-import { PairingScreen } from "./pairing-screen";
 import { useTerminalWatchdog } from "./watchdog";
 
 function StartupSpinner() {
@@ -18,6 +18,13 @@ function StartupSpinner() {
     </div>
   );
 }
+
+// A terminal is paired once; the pairing form and its checks are fetched only when it is not.
+const PairingScreen = lazyComponent(
+  () => import("./pairing-screen"),
+  "PairingScreen",
+  <StartupSpinner />,
+);
 
 export function StartupGate() {
   const isInitializing = useTerminalStore((state) => state.isInitializing);

@@ -9,12 +9,7 @@ import type { CatalogReportFilters, SortDirection, TopProductRow } from "@/data/
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { HeaderMenu } from "@/ui/header-menu";
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -81,30 +76,19 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
     const Icon = active ? ArrowDown : ArrowUpDown;
     return (
       <TableHead key={column}>
-        <DropdownMenu>
-          <DropdownMenuTrigger asChild>
-            <Button variant="ghost" size="sm">
-              {SORTS[column].label}
-              <Icon className={active && sort.direction === "asc" ? "rotate-180" : undefined} />
-            </Button>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent>
-            {(["desc", "asc"] as const).map((direction) => (
-              <DropdownMenuItem
-                key={direction}
-                className={mergeClassNames(
-                  active && sort.direction === direction && "bg-accent font-medium",
-                )}
-                onSelect={() => {
-                  setSort({ column, direction });
-                  setPage(1);
-                }}
-              >
-                {SORTS[column][direction]}
-              </DropdownMenuItem>
-            ))}
-          </DropdownMenuContent>
-        </DropdownMenu>
+        <HeaderMenu
+          label={SORTS[column].label}
+          icon={<Icon className={active && sort.direction === "asc" ? "rotate-180" : undefined} />}
+          options={[
+            ["desc", SORTS[column].desc],
+            ["asc", SORTS[column].asc],
+          ]}
+          selected={active ? sort.direction : undefined}
+          onSelect={(direction) => {
+            setSort({ column, direction });
+            setPage(1);
+          }}
+        />
       </TableHead>
     );
   };
