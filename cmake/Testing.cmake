@@ -1,3 +1,9 @@
+# qv_tests: every program the tests run, so that a preset that only tests (the sanitizers')
+# builds those and nothing else: cmake --build --preset sanitize --target qv_tests.
+if(NOT TARGET qv_tests)
+  add_custom_target(qv_tests)
+endif()
+
 # qv_gtest(<target> SOURCES <file>... LINK <library>...): one GoogleTest program of ours,
 # with our warnings, registered test by test with CTest when the tests run.
 function(qv_gtest target)
@@ -6,4 +12,5 @@ function(qv_gtest target)
   target_link_libraries(${target} PRIVATE ${arg_LINK})
   qv_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  add_dependencies(qv_tests ${target})
 endfunction()

@@ -1,24 +1,13 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
 // cropped picture and a variant group of its own, finds it in the list and pauses it.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { launchChromium, newJourneyContext } from "./chromium";
-import { type FrontendServer, serveFrontend } from "./frontend-server";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
 
-let browser: Browser;
-let frontend: FrontendServer;
-let backend: Backend;
-let context: BrowserContext | undefined;
-
-async function signInAsAdmin(page: Page): Promise<void> {
-  await page.goto(frontend.url);
-  await page.getByPlaceholder("--- ---").fill("654321");
-  await page.getByRole("button", { name: "Activar Dispositivo" }).click();
-  for (const digit of "1234") await page.getByRole("button", { name: digit, exact: true }).click();
-  await page.getByRole("heading", { name: "Resumen del Negocio" }).waitFor();
-}
+const CAJA_2_CODE = "654321";
+const ADMIN_PIN = "1234";
 
 // A 200 x 150 PNG drawn by the page itself, as a camera picture would arrive.
 async function pictureFile(page: Page) {
@@ -36,26 +25,13 @@ async function pictureFile(page: Page) {
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () => {
-  beforeAll(async () => {
-    [browser, frontend, backend] = await Promise.all([
-      launchChromium(),
-      serveFrontend(),
-      startBackend({ port: 0 }),
-    ]);
-  });
-  afterAll(async () => {
-    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
-  });
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-  });
+  const journey = useBrowserJourney();
 
   it("creates an item with a picture and a variant group, finds it in the list and pauses it", async () => {
-    context = await newJourneyContext(browser, { backend });
-    const page = await context.newPage();
+    const page = await journey.openPage();
     page.on("dialog", (dialog) => void dialog.accept());
-    await signInAsAdmin(page);
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
     await page.getByRole("link", { name: "Catálogo", exact: true }).click();
     await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
 
@@ -79,15 +55,15 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await page.getByText("Artículo creado con éxito").waitFor();
     await editor.waitFor({ state: "hidden" });
 
-    const saved = backend.db.read("Item").find((row) => row.name === "Empanada de Carne");
+    const saved = journey.backend.db.read("Item").find((row) => row.name === "Empanada de Carne");
     expect(saved).toMatchObject({ price: 150000, is_active: true });
     expect(String(saved?.image_url)).toMatch(/\/images\/.+[?&]v=\d+$/);
-    const group = backend.db
+    const group = journey.backend.db
       .read("VariantGroup")
       .find((row) => row.name === "Tamaño" && row.custom_item_id === saved?.id);
     expect(group).toBeDefined();
     expect(
-      backend.db.read("VariantOption").filter((row) => row.group_id === group?.id),
+      journey.backend.db.read("VariantOption").filter((row) => row.group_id === group?.id),
     ).toMatchObject([{ name: "Docena", price_delta: 900050 }]);
 
     await page.getByLabel("Buscar artículo").fill("Empanada");
@@ -98,6 +74,8 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await page.getByRole("menuitem", { name: "Desactivar" }).click();
     await page.getByText("Artículo deshabilitado").waitFor();
     await row.getByText("Pausado").waitFor();
-    expect(backend.db.read("Item").find((item) => item.id === saved?.id)?.is_active).toBe(false);
+    expect(journey.backend.db.read("Item").find((item) => item.id === saved?.id)?.is_active).toBe(
+      false,
+    );
   });
 });

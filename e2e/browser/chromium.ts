@@ -3,10 +3,18 @@
 // answered, plain requests and websockets alike, by the journey's own test backend on a free
 // port, so journeys never share a backend or its one-time pairing codes. Every other request
 // or socket that leaves loopback (the style sheet's web font, for one) is refused.
-import { type Browser, type BrowserContext, chromium, type WebSocketRoute } from "playwright-core";
+import {
+  type Browser,
+  type BrowserContext,
+  chromium,
+  type Page,
+  type WebSocketRoute,
+} from "playwright-core";
+import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import WebSocket from "ws";
-import type { Backend } from "../backend/server";
+import { type Backend, startBackend } from "../backend/server";
 import { STAND_IN_ORIGIN } from "../frontend-build";
+import { type FrontendServer, serveFrontend } from "./frontend-server";
 import { installShellStandIn } from "./shell-stand-in";
 
 const LOOPBACK_HOSTS = new Set(["127.0.0.1", "localhost", "[::1]"]);
@@ -69,6 +77,64 @@ export async function newJourneyContext(
   });
   if (shellSettings) await installShellStandIn(context, shellSettings);
   return context;
+}
+
+export interface BrowserJourney {
+  /** The test backend, seeded afresh before each test. */
+  readonly backend: Backend;
+  /** The server of the built front end. */
+  readonly frontend: FrontendServer;
+  /** A page in a fresh context (see `newJourneyContext`), closed after the test. */
+  openPage(shellSettings?: Record<string, unknown>): Promise<Page>;
+}
+
+/**
+ * Sets up the describe block it is called in: Chromium, the front-end server and a test
+ * backend are started once for the block and closed after it, the backend is seeded afresh
+ * before each test, and the context a test opened is closed after it.
+ */
+export function useBrowserJourney(): BrowserJourney {
+  let browser: Browser | undefined;
+  let frontend: FrontendServer | undefined;
+  let backend: Backend | undefined;
+  let context: BrowserContext | undefined;
+  const started = <T>(value: T | undefined, name: string): T => {
+    if (value === undefined) throw new Error(`the journey's ${name} has not started`);
+    return value;
+  };
+
+  beforeAll(async () => {
+    [browser, frontend, backend] = await Promise.all([
+      launchChromium(),
+      serveFrontend(),
+      startBackend({ port: 0 }),
+    ]);
+  });
+  afterAll(async () => {
+    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
+  });
+  beforeEach(() => backend?.reset());
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+  });
+
+  return {
+    get backend() {
+      return started(backend, "backend");
+    },
+    get frontend() {
+      return started(frontend, "front-end server");
+    },
+    async openPage(shellSettings) {
+      await context?.close();
+      context = await newJourneyContext(started(browser, "browser"), {
+        backend: started(backend, "backend"),
+        shellSettings,
+      });
+      return context.newPage();
+    },
+  };
 }
 
 // Playwright connects a routed socket only to its own address, so the socket to the journey's

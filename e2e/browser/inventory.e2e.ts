@@ -1,38 +1,15 @@
 // Stock control in Chromium against the test backend: an administrator adds stock of a weighed
 // item typed in kilograms, transfers part of it to the other branch, and finds both movements
 // in the branch's history.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { launchChromium, newJourneyContext } from "./chromium";
-import { type FrontendServer, serveFrontend } from "./frontend-server";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
 
 const CAJA_2_CODE = "654321";
 const ADMIN_PIN = "1234";
 const QUESO = 4;
-
-let browser: Browser;
-let frontend: FrontendServer;
-let backend: Backend;
-let context: BrowserContext | undefined;
-
-async function signInAsAdmin(page: Page): Promise<void> {
-  await page.goto(frontend.url);
-  await page.getByPlaceholder("--- ---").fill(CAJA_2_CODE);
-  await page.getByRole("button", { name: "Activar Dispositivo" }).click();
-  for (const digit of ADMIN_PIN) {
-    await page.getByRole("button", { name: digit, exact: true }).click();
-  }
-  await page.getByRole("heading", { name: "Resumen del Negocio" }).waitFor();
-}
-
-function stockOf(branchId: number, itemId: number): number {
-  const row = backend.db
-    .read("BranchItem")
-    .find((candidate) => candidate.branch_id === branchId && candidate.item_id === itemId);
-  return Number(row?.current_stock);
-}
 
 function stockCell(page: Page, text: string) {
   return page
@@ -42,26 +19,19 @@ function stockCell(page: Page, text: string) {
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", () => {
-  beforeAll(async () => {
-    [browser, frontend, backend] = await Promise.all([
-      launchChromium(),
-      serveFrontend(),
-      startBackend({ port: 0 }),
-    ]);
-  });
-  afterAll(async () => {
-    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
-  });
-  beforeEach(() => backend.reset());
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-  });
+  const journey = useBrowserJourney();
+
+  function stockOf(branchId: number, itemId: number): number {
+    const row = journey.backend.db
+      .read("BranchItem")
+      .find((candidate) => candidate.branch_id === branchId && candidate.item_id === itemId);
+    return Number(row?.current_stock);
+  }
 
   it("adds a weighed item typed in kilograms, transfers grams of it to the other branch and lists both movements", async () => {
-    context = await newJourneyContext(browser, { backend });
-    const page = await context.newPage();
-    await signInAsAdmin(page);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
     const before = { home: stockOf(1, QUESO), north: stockOf(2, QUESO) };
 
     await page.getByRole("link", { name: "Inventario / Stock" }).click();

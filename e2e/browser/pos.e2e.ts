@@ -1,26 +1,25 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
 // open-price line and a scanned code go into the cart, which is still there after a restart,
 // and is then charged in cash with a discount and change.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { launchChromium, newJourneyContext } from "./chromium";
-import { type FrontendServer, serveFrontend } from "./frontend-server";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
 
 const CAJA_2 = "654321";
-const CASHIER_PIN = "5678";
+const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
-let browser: Browser;
-let frontend: FrontendServer;
-let backend: Backend;
-let context: BrowserContext | undefined;
-
-async function signIn(page: Page): Promise<void> {
-  for (const digit of CASHIER_PIN) {
-    await page.getByRole("button", { name: digit, exact: true }).click();
-  }
-  await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+// A scanner types the whole code within a few milliseconds and ends with Enter. The keys are
+// sent from inside the page, so a busy machine cannot stretch the gaps between them into what
+// looks like a person typing.
+async function scan(page: Page, code: string): Promise<void> {
+  await page.locator("body").click({ position: { x: 5, y: 5 } });
+  await page.evaluate((keys) => {
+    for (const key of [...keys, "Enter"]) {
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+    }
+  }, code);
 }
 
 function cartLines(page: Page) {
@@ -28,25 +27,12 @@ function cartLines(page: Page) {
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
-  beforeAll(async () => {
-    [browser, frontend, backend] = await Promise.all([
-      launchChromium(),
-      serveFrontend(),
-      startBackend({ port: 0 }),
-    ]);
-  });
-  afterAll(async () => {
-    await context?.close();
-    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
-  });
+  const journey = useBrowserJourney();
 
   it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
-    context = await newJourneyContext(browser, { backend });
-    const page = await context.newPage();
-    await page.goto(frontend.url);
-    await page.getByPlaceholder("--- ---").fill(CAJA_2);
-    await page.getByRole("button", { name: "Activar Dispositivo" }).click();
-    await signIn(page);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
 
     const category = (name: string) =>
       page.getByRole("toolbar", { name: "Categorías" }).getByRole("button", { name }).click();
@@ -72,10 +58,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await price.fill("1.234,5");
     await page.getByRole("button", { name: "Agregar al pedido" }).click();
 
-    // A scanner types the code within milliseconds and ends with Enter.
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
 
     // 9.300 (burger with cheddar) + 3.000 (250 g at 12.000 per kg) + 1.234,5 + 1.500
@@ -94,7 +77,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(await cartLines(page).nth(1).textContent()).toContain("250 gr");
 
     await page.reload();
-    await signIn(page);
+    await signIn(page, CASHIER);
     expect(await names()).toEqual([
       "Hamburguesa Completa",
       "Queso Cremoso",
@@ -122,9 +105,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
 
     // A 1.500 soda paid with 500 pesos and one dollar at 1.000.
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await expect.poll(() => page.getByTestId("total").textContent()).toBe("$1.500");
     await page.getByRole("button", { name: "Otro" }).click();
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
@@ -145,9 +126,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
 
     // The next customer's order waits while another is served, then comes back whole.
     await page.getByRole("button", { name: "Nueva Orden" }).click();
-    await page.locator("body").click({ position: { x: 5, y: 5 } });
-    await page.keyboard.type("7790895000997", { delay: 8 });
-    await page.keyboard.press("Enter");
+    await scan(page, "7790895000997");
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Pausar orden" }).click();

@@ -1,48 +1,26 @@
 // The restaurant floor plan in Chromium against the test backend: a free table is opened from
 // the plan, a sale is charged to it at the point of sale, and the plan then shows it occupied
 // by that order.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { launchChromium, newJourneyContext } from "./chromium";
-import { type FrontendServer, serveFrontend } from "./frontend-server";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
 
 const CAJA_2 = "654321";
 const CASHIER_PIN = "5678";
-
-let browser: Browser;
-let frontend: FrontendServer;
-let backend: Backend;
-let context: BrowserContext | undefined;
 
 function floorTable(page: Page, name: string) {
   return page.getByRole("button", { name: new RegExp(`^${name}`) });
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("the floor plan in the browser", () => {
-  beforeAll(async () => {
-    [browser, frontend, backend] = await Promise.all([
-      launchChromium(),
-      serveFrontend(),
-      startBackend({ port: 0 }),
-    ]);
-  });
-  afterAll(async () => {
-    await context?.close();
-    await Promise.all([browser?.close(), frontend?.close(), backend?.close()]);
-  });
+  const journey = useBrowserJourney();
 
   it("opens a free table from the plan, sells to it at the point of sale and sees it occupied", async () => {
-    context = await newJourneyContext(browser, { backend });
-    const page = await context.newPage();
-    await page.goto(frontend.url);
-    await page.getByPlaceholder("--- ---").fill(CAJA_2);
-    await page.getByRole("button", { name: "Activar Dispositivo" }).click();
-    for (const digit of CASHIER_PIN) {
-      await page.getByRole("button", { name: digit, exact: true }).click();
-    }
-    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, pin: CASHIER_PIN, heading: "Punto de Venta" });
 
     await page.getByRole("link", { name: "Mesas" }).click();
     const m1 = floorTable(page, "M1");
@@ -60,7 +38,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the floor plan in the browser", (
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
     await page.getByText(/• En Mesa/).waitFor();
 
-    const link = backend.db.read("Module_RestaurantOrder").find((row) => row.table_id === 1);
+    const link = journey.backend.db
+      .read("Module_RestaurantOrder")
+      .find((row) => row.table_id === 1);
     const orderId = Number(link?.order_id);
     expect(orderId).toBeGreaterThan(0);
 

@@ -1,5 +1,5 @@
 // What the real-window journeys do in the page as an operator would: wait for a text or a
-// screen, press a button by its label, type a PIN on the pad.
+// screen, press a button by its label, pair the terminal and sign in on the PIN pad.
 import type { ElementReference, WebDriver } from "./webdriver";
 
 export function waitForText(driver: WebDriver, text: string): Promise<unknown> {
@@ -32,4 +32,48 @@ export async function waitForScreen(
     `return ${JSON.stringify(paths)}.includes(location.pathname) &&
        [...document.querySelectorAll("h1")].some((h1) => h1.textContent === ${JSON.stringify(heading)});`,
   );
+}
+
+export interface SignIn {
+  /** The pairing code, typed first; absent when the terminal is paired already. */
+  code?: string;
+  /** The terminal's name, which the PIN pad shows once it is paired. */
+  terminal: string;
+  pin: string;
+  /** Where the operator's role leads: the paths it may end on and that screen's heading. */
+  paths: string[];
+  heading: string;
+}
+
+// The demo's operators where they land (e2e/backend/seed.ts): the cashier of Caja 2, which
+// needs no cash shift, on the sales screen; the administrator on the business summary.
+export const CAJA_2_CASHIER: SignIn = {
+  code: "654321",
+  terminal: "Caja 2",
+  pin: "5678",
+  paths: ["/dashboard/pos"],
+  heading: "Punto de Venta",
+};
+export const ADMIN = {
+  pin: "1234",
+  paths: ["/dashboard", "/dashboard/"],
+  heading: "Resumen del Negocio",
+} satisfies Partial<SignIn>;
+
+/**
+ * Signs an operator in from the start screens and waits for the screen the role leads to, so
+ * that a later click is not undone by that redirect.
+ */
+export async function signIn(
+  driver: WebDriver,
+  { code, terminal, pin, paths, heading }: SignIn,
+): Promise<void> {
+  if (code !== undefined) {
+    await waitForText(driver, "Vincular Caja");
+    await driver.sendKeys(await driver.findElement("#pin"), code);
+    await clickButton(driver, "Activar Dispositivo");
+  }
+  await waitForText(driver, `Iniciar sesion en ${terminal}`);
+  await typePin(driver, pin);
+  await waitForScreen(driver, paths, heading);
 }

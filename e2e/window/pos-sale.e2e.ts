@@ -1,10 +1,9 @@
 // A cash sale in the real program: a product tapped on the sales screen, charged with a
 // suggested bill and change, up to the success screen, and the order as the backend holds it.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
-import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
-import { clickButton, typePin, waitForScreen, waitForText } from "./page-actions";
-import { type ShellSession, startShell } from "./shell-session";
+import { describe, expect, it } from "vitest";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { CAJA_2_CASHIER, clickButton, signIn, waitForText } from "./page-actions";
+import { useWindowJourney } from "./shell-session";
 import type { ElementReference, WebDriver } from "./webdriver";
 
 // The product tile whose text holds `name`, once the grid has loaded it.
@@ -22,27 +21,12 @@ const testIdText = (driver: WebDriver, testId: string) =>
   );
 
 describe.skipIf(buildUsesConfiguredBackend())("a cash sale in the real window", () => {
-  let backend: Backend;
-  let session: ShellSession | undefined;
-
-  beforeAll(async () => {
-    backend = await startBackend({ port: STAND_IN_PORT });
-  });
-  afterAll(() => backend?.close());
-  afterEach(async () => {
-    await session?.stop();
-    session = undefined;
-  });
+  const journey = useWindowJourney();
 
   it("charges a soda with a 2.000 bill and shows the change on the success screen", async () => {
-    session = await startShell();
-    const { driver } = session;
-    await waitForText(driver, "Vincular Caja");
-    await driver.sendKeys(await driver.findElement("#pin"), "654321");
-    await clickButton(driver, "Activar Dispositivo");
-    await waitForText(driver, "Iniciar sesion en Caja 2");
-    await typePin(driver, "5678");
-    await waitForScreen(driver, ["/dashboard/pos"], "Punto de Venta");
+    const { driver } = await journey.start();
+    const { backend } = journey;
+    await signIn(driver, CAJA_2_CASHIER);
     const earlierOrders = new Set(backend.rows("Order").map((row) => row.id));
 
     // The category bar fills once the business's categories have arrived.

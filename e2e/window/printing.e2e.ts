@@ -5,36 +5,18 @@
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
 import { createShift } from "@/data/shifts/service";
 import { saleLine } from "../backend/seed";
-import { type Backend, startBackend } from "../backend/server";
 import { connect, type Session } from "../backend/testing";
-import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
-import { type ShellSession, startShell } from "./shell-session";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { ADMIN, clickButton, signIn, waitForText } from "./page-actions";
+import { useWindowJourney } from "./shell-session";
 import type { ElementReference, WebDriver } from "./webdriver";
 
 const APP_FOLDER = "com.quelvora.pos";
-
-async function clickButton(driver: WebDriver, label: string): Promise<void> {
-  const button = await driver.execute<ElementReference | null>(
-    `return [...document.querySelectorAll("button")].find(
-       (button) => button.textContent.trim() === arguments[0] && !button.disabled) ?? null;`,
-    label,
-  );
-  if (!button) throw new Error(`no enabled button "${label}"`);
-  await driver.click(button);
-}
-
-// Signs the admin in and waits for the home screen the sign-in leads to, so a later click is
-// not undone by that redirect.
-async function signInAdmin(driver: WebDriver, terminalName: string): Promise<void> {
-  await waitForText(driver, `Iniciar sesion en ${terminalName}`);
-  for (const digit of "1234") await clickButton(driver, digit);
-  await driver.waitFor(`return ["/dashboard", "/dashboard/"].includes(location.pathname)`);
-}
 
 // Follows a sidebar link once it is there. A click that lands while the home screen is still
 // settling can be lost, so it is given again, as a person would.
@@ -50,10 +32,6 @@ async function openFromSidebar(driver: WebDriver, path: string): Promise<void> {
       if (attempt === 3) throw failure;
     }
   }
-}
-
-function waitForText(driver: WebDriver, text: string): Promise<unknown> {
-  return driver.waitFor(`return document.body.innerText.includes(${JSON.stringify(text)})`);
 }
 
 // Opens the nth select of the page and picks the option with that text, as a person would.
@@ -122,18 +100,7 @@ function coffeeSale(terminalId: number, extra: Partial<DispatchOrderParams> = {}
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () => {
-  let backend: Backend;
-  let session: ShellSession | undefined;
-
-  beforeAll(async () => {
-    backend = await startBackend({ port: STAND_IN_PORT });
-  });
-  afterAll(() => backend?.close());
-  beforeEach(() => backend.reset());
-  afterEach(async () => {
-    await session?.stop();
-    session = undefined;
-  });
+  const journey = useWindowJourney();
 
   // The terminal is paired already (Caja 2 unless told) and its machine has two thermal
   // printers.
@@ -152,7 +119,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
       ]),
     );
     // The code pairs once: the cashier's client shares the device token written below.
-    const cashier = await connect(backend, pairing.code, "5678");
+    const cashier = await connect(journey.backend, pairing.code, "5678");
     const { deviceToken } = cashier;
     writeFileSync(
       path.join(folder, ".settings.dat"),
@@ -177,9 +144,8 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
 
   it("chooses the spool's printers and prints the tickets another terminal queued", async () => {
     const { dataHome } = await prepareTerminal();
-    session = await startShell({ dataHome });
-    const { driver } = session;
-    await signInAdmin(driver, "Caja 2");
+    const { driver } = await journey.start({ dataHome });
+    await signIn(driver, { terminal: "Caja 2", ...ADMIN });
     await openFromSidebar(driver, "/dashboard/settings");
     await waitForText(driver, "Hardware de Impresión");
 
@@ -197,7 +163,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     });
 
     // Caja 1 sends its tickets to the queue: a sale, then its receipt and its comanda.
-    const other = await connect(backend, "123456", "5678");
+    const other = await connect(journey.backend, "123456", "5678");
     const { orderId, localId, items } = await createPosOrder(other.client, coffeeSale(1));
     const queued = { order_id: orderId, business_id: 1, branch_id: 1, shop_id: 1 };
     const itemIds = items.filter((item) => !item.parent_item_id).map((item) => item.id);
@@ -230,7 +196,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     await driver.waitFor(
       `return document.body.innerText.includes(${JSON.stringify(`Ticket remoto #${orderId} impreso.`)})`,
     );
-    const rows = backend.rows("OrderPrintJob");
+    const rows = journey.backend.rows("OrderPrintJob");
     for (const job of [receiptJob, comandaJob]) {
       expect(rows.find((row) => row.id === job.id)).toMatchObject({
         status: "PRINTED",
@@ -247,11 +213,11 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     // Left unpaid yesterday, so it is still open.
     const yesterday = new Date();
     yesterday.setDate(yesterday.getDate() - 1);
-    backend.setNow(() => yesterday.toISOString());
+    journey.backend.setNow(() => yesterday.toISOString());
     const { orderId, localId } = await createPosOrder(
       cashier.client,
       coffeeSale(1, { paymentMethod: undefined, payments: [] }),
-    ).finally(() => backend.setNow(null));
+    ).finally(() => journey.backend.setNow(null));
     const sold = { id: orderId, local_id: localId };
     // Today's shift is open, so the point of sale takes the order in.
     await createShift(cashier.client, {
@@ -260,9 +226,8 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
       openingCash: 0,
       openingBalances: [],
     });
-    session = await startShell({ dataHome });
-    const { driver } = session;
-    await signInAdmin(driver, "Caja 1");
+    const { driver } = await journey.start({ dataHome });
+    await signIn(driver, { terminal: "Caja 1", ...ADMIN });
     await openFromSidebar(driver, "/dashboard/orders");
 
     // The list has loaded its first page before the search is typed.
@@ -291,7 +256,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     );
     // The record is written after the print, without holding the operator up.
     const recorded = () =>
-      backend
+      journey.backend
         .rows("OrderPrintJob")
         .some(
           (row) =>

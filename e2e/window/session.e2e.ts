@@ -2,11 +2,10 @@
 // the embedded front end and the test backend on the address the front end was built with.
 import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { type Backend, startBackend } from "../backend/server";
-import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
-import { type ShellSession, startShell } from "./shell-session";
-import { clickButton, typePin, waitForScreen, waitForText } from "./page-actions";
+import { describe, expect, it } from "vitest";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { ADMIN, CAJA_2_CASHIER, signIn, waitForText } from "./page-actions";
+import { useWindowJourney } from "./shell-session";
 import type { WebDriver } from "./webdriver";
 
 const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
@@ -21,42 +20,24 @@ async function keepScreenshot(driver: WebDriver, name: string): Promise<void> {
 
 // A build for a configured backend would take the journey off loopback.
 describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real window", () => {
-  let backend: Backend;
-  let session: ShellSession | undefined;
-
-  beforeAll(async () => {
-    backend = await startBackend({ port: STAND_IN_PORT });
-  });
-  afterAll(() => backend?.close());
-  beforeEach(() => backend.reset());
-  afterEach(async () => {
-    await session?.stop();
-    session = undefined;
-  });
+  const journey = useWindowJourney();
 
   // The router's first location must be "/", where "/" sends a signed-in operator on by role.
   it("starts at the root address", async () => {
-    session = await startShell();
-    await waitForText(session.driver, "Vincular Caja");
-    expect(await session.driver.url()).toBe(ROOT_ADDRESS);
+    const { driver } = await journey.start();
+    await waitForText(driver, "Vincular Caja");
+    expect(await driver.url()).toBe(ROOT_ADDRESS);
   });
 
   it("starts on the pairing screen, pairs and signs in, and after a restart goes straight to the PIN pad", async () => {
-    session = await startShell();
-    const { dataHome } = session;
-    let { driver } = session;
-    await waitForText(driver, "Vincular Caja");
-
-    await driver.sendKeys(await driver.findElement("#pin"), "654321");
-    await clickButton(driver, "Activar Dispositivo");
-    await waitForText(driver, "Iniciar sesion en Caja 2");
-    await typePin(driver, "5678");
-    await waitForScreen(driver, ["/dashboard/pos"], "Punto de Venta");
+    const session = await journey.start();
+    const { dataHome, driver } = session;
+    await signIn(driver, CAJA_2_CASHIER);
     await keepScreenshot(driver, "cashier-signed-in.png");
 
     // The pairing went through the bridge into the settings file, one member per key,
     // indented by two spaces.
-    const terminal = backend.rows("Terminal").find((row) => row.id === 2);
+    const terminal = journey.backend.rows("Terminal").find((row) => row.id === 2);
     const text = readFileSync(path.join(dataHome, SETTINGS_FILE), "utf8");
     expect(JSON.parse(text)).toEqual({
       deviceToken: terminal?.device_token,
@@ -66,13 +47,11 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
 
     await session.stop();
     const pairings = () =>
-      backend.requests.filter((request) => request.path === "/functions/v1/pair-terminal").length;
+      journey.backend.requests.filter((request) => request.path === "/functions/v1/pair-terminal")
+        .length;
     expect(pairings()).toBe(1);
-    session = await startShell({ dataHome });
-    driver = session.driver;
-    await waitForText(driver, "Iniciar sesion en Caja 2");
-    await typePin(driver, "1234");
-    await waitForScreen(driver, ["/dashboard", "/dashboard/"], "Resumen del Negocio");
+    const restarted = await journey.start({ dataHome });
+    await signIn(restarted.driver, { terminal: "Caja 2", ...ADMIN });
     expect(pairings()).toBe(1);
   });
 });

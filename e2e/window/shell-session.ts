@@ -6,6 +6,9 @@ import { mkdtempSync } from "node:fs";
 import { createConnection, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
+import { type Backend, startBackend } from "../backend/server";
+import { STAND_IN_PORT } from "../frontend-build";
 import { WebDriver } from "./webdriver";
 
 const repositoryRoot = path.resolve(import.meta.dirname, "../..");
@@ -76,6 +79,45 @@ export async function startShell(options: ShellOptions = {}): Promise<ShellSessi
     app.kill();
     throw error;
   }
+}
+
+export interface WindowJourney {
+  /** The test backend on the address the front end is built with, seeded afresh before each test. */
+  readonly backend: Backend;
+  /** Starts the program, after stopping the test's previous run; the last run is stopped after the test. */
+  start(options?: ShellOptions): Promise<ShellSession>;
+}
+
+/**
+ * Sets up the describe block of a journey through the real window as an operator meets it:
+ * the test backend listens on the address the front end is built with for the whole block and
+ * is seeded afresh before each test, and the program a test started is stopped after it.
+ */
+export function useWindowJourney(): WindowJourney {
+  let backend: Backend | undefined;
+  let session: ShellSession | undefined;
+
+  beforeAll(async () => {
+    backend = await startBackend({ port: STAND_IN_PORT });
+  });
+  afterAll(() => backend?.close());
+  beforeEach(() => backend?.reset());
+  afterEach(async () => {
+    await session?.stop();
+    session = undefined;
+  });
+
+  return {
+    get backend() {
+      if (!backend) throw new Error("the journey's backend has not started");
+      return backend;
+    },
+    async start(options) {
+      await session?.stop();
+      session = await startShell(options);
+      return session;
+    },
+  };
 }
 
 /** Asks the window to close the way a window manager's close button does (WM_DELETE_WINDOW). */

@@ -2,12 +2,12 @@
 // and the window's close button asking for the blind count before the program ends.
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { saleLine } from "../backend/seed";
-import { type Backend, startBackend } from "../backend/server";
-import { buildUsesConfiguredBackend, STAND_IN_PORT } from "../frontend-build";
-import { clickButton, typePin, waitForScreen, waitForText } from "./page-actions";
-import { requestWindowClose, type ShellSession, startShell } from "./shell-session";
+import type { Backend } from "../backend/server";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { clickButton, signIn, waitForText } from "./page-actions";
+import { requestWindowClose, useWindowJourney } from "./shell-session";
 
 const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
 
@@ -53,29 +53,20 @@ async function sellInShift(backend: Backend, dataHome: string, shiftId: number, 
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("a cash shift in the real window", () => {
-  let backend: Backend;
-  let session: ShellSession | undefined;
-
-  beforeAll(async () => {
-    backend = await startBackend({ port: STAND_IN_PORT });
-  });
-  afterAll(() => backend?.close());
-  afterEach(async () => {
-    await session?.stop();
-    session = undefined;
-  });
+  const journey = useWindowJourney();
 
   it("opens with pesos and dollars, sells, and on closing the window counts blind and ends", async () => {
-    session = await startShell();
+    const session = await journey.start();
     const { driver, dataHome } = session;
-    await waitForText(driver, "Vincular Caja");
-    await driver.sendKeys(await driver.findElement("#pin"), "123456");
-    await clickButton(driver, "Activar Dispositivo");
-    await waitForText(driver, "Iniciar sesion en Caja 1");
-    await typePin(driver, "5678");
-
+    const { backend } = journey;
     // Caja 1 requires a shift: the sales screen sends the cashier to open one.
-    await waitForScreen(driver, ["/dashboard/open-shift"], "Apertura de Caja");
+    await signIn(driver, {
+      code: "123456",
+      terminal: "Caja 1",
+      pin: "5678",
+      paths: ["/dashboard/open-shift"],
+      heading: "Apertura de Caja",
+    });
     await driver.waitFor(`return document.querySelector("#opening-1") !== null`);
     await driver.sendKeys(await driver.findElement("#opening-1"), "5000");
     await clickButton(driver, "Agregar otra divisa");
