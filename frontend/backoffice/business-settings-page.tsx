@@ -2,7 +2,7 @@
 // slug, description, logo and banner. Pictures are cropped here and uploaded on save.
 import { revalidateLogic, useStore } from "@tanstack/react-form";
 import { ImageIcon } from "lucide-react";
-import { useEffect, useRef, useState, type ChangeEvent } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { toast } from "sonner";
 import { z } from "zod";
 import {
@@ -19,9 +19,9 @@ import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
-import { FieldError } from "@/ui/field";
+import { FieldError, type FieldErrorItem } from "@/ui/field";
 import { useAppForm } from "@/ui/form/form-hook";
-import { ImageCropDialog } from "@/ui/image-crop/image-crop-dialog";
+import { usePictureChooser } from "@/ui/image-crop/picture-chooser";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
@@ -127,12 +127,41 @@ export function BusinessSettingsPage() {
   );
 }
 
+// A picture of the business: the stored address, or a cropped file shown from memory until
+// the save uploads it.
 interface PictureState {
   pending: File | null;
   preview: string | null;
 }
 
-const storedPicture = (url: string | null): PictureState => ({ pending: null, preview: url });
+type PictureKind = "logo" | "banner";
+type Pictures = Record<PictureKind, PictureState>;
+
+const storedPictures = (from: Pick<Business, PictureKind> | null): Pictures => ({
+  logo: { pending: null, preview: from?.logo ?? null },
+  banner: { pending: null, preview: from?.banner ?? null },
+});
+
+// A labelled box of the business form with its errors under it.
+function FormRow({
+  id,
+  label,
+  errors,
+  children,
+}: {
+  id: string;
+  label: string;
+  errors?: readonly FieldErrorItem[];
+  children: ReactNode;
+}) {
+  return (
+    <div className="grid gap-1.5">
+      <Label htmlFor={id}>{label}</Label>
+      {children}
+      <FieldError errors={errors} />
+    </div>
+  );
+}
 
 export function BusinessSettingsForm({ businessId }: { businessId: number }) {
   const businessQuery = useBusiness(supabase, businessId);
@@ -141,10 +170,12 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
   const upload = useUploadBusinessImage(supabase);
   const business = businessQuery.data?.business ?? null;
   const [saving, setSaving] = useState(false);
-  const [logo, setLogo] = useState<PictureState>(storedPicture(null));
-  const [banner, setBanner] = useState<PictureState>(storedPicture(null));
+  const [pictures, setPictures] = useState<Pictures>(storedPictures(null));
+  const setPicture = (kind: PictureKind) => (picture: PictureState) =>
+    setPictures((current) => ({ ...current, [kind]: picture }));
 
-  async function uploaded(picture: PictureState, kind: "logo" | "banner"): Promise<string | null> {
+  async function uploaded(kind: PictureKind): Promise<string | null> {
+    const picture = pictures[kind];
     if (!picture.pending) return picture.preview;
     const toastId = `upload-${kind}`;
     toast.loading(kind === "logo" ? "Subiendo logo..." : "Subiendo banner...", { id: toastId });
@@ -165,8 +196,8 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
       if (!business) return;
       setSaving(true);
       try {
-        const newLogo = await uploaded(logo, "logo");
-        const newBanner = await uploaded(banner, "banner");
+        const newLogo = await uploaded("logo");
+        const newBanner = await uploaded("banner");
         await update.mutateAsync({
           businessId,
           payload: updateOf(business, {
@@ -192,16 +223,14 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
 
   function restore(from: Business) {
     form.reset(valuesOf(from), { keepDefaultValues: true });
-    setLogo(storedPicture(from.logo));
-    setBanner(storedPicture(from.banner));
+    setPictures(storedPictures(from));
   }
 
   // Every load of the business, the first and any refetch, puts the stored values back.
   const [loaded, setLoaded] = useState<Business | null>(null);
   if (business && business !== loaded) {
     setLoaded(business);
-    setLogo(storedPicture(business.logo));
-    setBanner(storedPicture(business.banner));
+    setPictures(storedPictures(business));
   }
   useEffect(() => {
     if (business) form.reset(valuesOf(business), { keepDefaultValues: true });
@@ -272,29 +301,29 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
             }}
           >
             <div className="grid gap-4 sm:grid-cols-[auto_1fr]">
-              <BusinessImagePicker
-                type="logo"
-                label="Logo del Negocio"
-                preview={logo.preview}
-                disabled={saving}
-                onCropped={(file) => setLogo({ pending: file, preview: URL.createObjectURL(file) })}
-                onRemove={() => setLogo({ pending: null, preview: null })}
-              />
-              <BusinessImagePicker
-                type="banner"
-                label="Banner de Portada"
-                preview={banner.preview}
-                disabled={saving}
-                onCropped={(file) =>
-                  setBanner({ pending: file, preview: URL.createObjectURL(file) })
-                }
-                onRemove={() => setBanner({ pending: null, preview: null })}
-              />
+              {(
+                [
+                  ["logo", "Logo del Negocio"],
+                  ["banner", "Banner de Portada"],
+                ] as const
+              ).map(([kind, label]) => (
+                <BusinessImagePicker
+                  key={kind}
+                  type={kind}
+                  label={label}
+                  preview={pictures[kind].preview}
+                  disabled={saving}
+                  onChange={setPicture(kind)}
+                />
+              ))}
             </div>
             <form.Field name="name">
               {(field) => (
-                <div className="grid gap-1.5">
-                  <Label htmlFor="business-name">Nombre del Negocio</Label>
+                <FormRow
+                  id="business-name"
+                  label="Nombre del Negocio"
+                  errors={field.state.meta.errors}
+                >
                   <Input
                     id="business-name"
                     required
@@ -303,14 +332,16 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                     value={field.state.value}
                     onChange={(event) => field.handleChange(event.target.value)}
                   />
-                  <FieldError errors={field.state.meta.errors} />
-                </div>
+                </FormRow>
               )}
             </form.Field>
             <form.Field name="business_type_id">
               {(field) => (
-                <div className="grid gap-1.5">
-                  <Label htmlFor="business-type">Categoría / Tipo de Negocio</Label>
+                <FormRow
+                  id="business-type"
+                  label="Categoría / Tipo de Negocio"
+                  errors={field.state.meta.errors}
+                >
                   {types.data && typeId ? (
                     <Select
                       value={String(field.state.value)}
@@ -333,14 +364,16 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                       Cargando categorías...
                     </div>
                   )}
-                  <FieldError errors={field.state.meta.errors} />
-                </div>
+                </FormRow>
               )}
             </form.Field>
             <form.Field name="slug">
               {(field) => (
-                <div className="grid gap-1.5">
-                  <Label htmlFor="business-slug">Slug / Identificador URL</Label>
+                <FormRow
+                  id="business-slug"
+                  label="Slug / Identificador URL"
+                  errors={field.state.meta.errors}
+                >
                   <div className="flex items-center">
                     <span className="rounded-l-md border border-r-0 bg-muted px-3 py-2 text-sm text-muted-foreground">
                       {storePrefix}
@@ -355,14 +388,12 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                       onChange={(event) => field.handleChange(event.target.value)}
                     />
                   </div>
-                  <FieldError errors={field.state.meta.errors} />
-                </div>
+                </FormRow>
               )}
             </form.Field>
             <form.Field name="description">
               {(field) => (
-                <div className="grid gap-1.5">
-                  <Label htmlFor="business-description">Descripción</Label>
+                <FormRow id="business-description" label="Descripción">
                   <Textarea
                     id="business-description"
                     placeholder="Agrega una breve descripción de tu negocio..."
@@ -370,7 +401,7 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                     value={field.state.value ?? ""}
                     onChange={(event) => field.handleChange(event.target.value)}
                   />
-                </div>
+                </FormRow>
               )}
             </form.Field>
             <div className="flex justify-end gap-2">
@@ -406,12 +437,12 @@ const aspectChoices = {
 } as const;
 
 export interface BusinessImagePickerProps {
-  type: "logo" | "banner";
+  type: PictureKind;
   label: string;
   preview: string | null;
   disabled: boolean;
-  onCropped(file: File): void;
-  onRemove(): void;
+  // A cropped file to upload on save, or no picture at all.
+  onChange(picture: PictureState): void;
 }
 
 export function BusinessImagePicker({
@@ -419,22 +450,13 @@ export function BusinessImagePicker({
   label,
   preview,
   disabled,
-  onCropped,
-  onRemove,
+  onChange,
 }: BusinessImagePickerProps) {
-  const chooser = useRef<HTMLInputElement>(null);
-  const [source, setSource] = useState<string | null>(null);
-
-  function choose(event: ChangeEvent<HTMLInputElement>) {
-    const file = event.target.files?.[0];
-    // Emptied so that the same file can be chosen again.
-    event.target.value = "";
-    if (!file) return;
-    const reader = new FileReader();
-    reader.onload = () => setSource(typeof reader.result === "string" ? reader.result : null);
-    reader.readAsDataURL(file);
-  }
-
+  const { choose, chooser } = usePictureChooser({
+    aspectRatios: aspectChoices[type],
+    fileName: `business-${type}.jpg`,
+    onCropped: (file) => onChange({ pending: file, preview: URL.createObjectURL(file) }),
+  });
   return (
     <div className="grid content-start gap-1.5">
       <Label>{label}</Label>
@@ -442,7 +464,7 @@ export function BusinessImagePicker({
         type="button"
         aria-label={label}
         disabled={disabled}
-        onClick={() => chooser.current?.click()}
+        onClick={choose}
         className={mergeClassNames(
           "group relative flex items-center justify-center overflow-hidden border bg-muted text-muted-foreground",
           type === "logo" ? "size-32 rounded-full" : "h-40 w-full min-w-64 rounded-lg",
@@ -460,27 +482,17 @@ export function BusinessImagePicker({
           </span>
         )}
       </button>
-      <input ref={chooser} type="file" accept="image/*" hidden onChange={choose} />
+      {chooser}
       {preview && (
         <button
           type="button"
           className="w-fit text-sm text-destructive underline"
           disabled={disabled}
-          onClick={onRemove}
+          onClick={() => onChange({ pending: null, preview: null })}
         >
           Quitar
         </button>
       )}
-      <ImageCropDialog
-        isOpen={source !== null}
-        onOpenChange={(open) => !open && setSource(null)}
-        imageSrc={source}
-        aspectRatios={aspectChoices[type]}
-        onCropComplete={(blob) => {
-          setSource(null);
-          onCropped(new File([blob], `business-${type}.jpg`, { type: "image/jpeg" }));
-        }}
-      />
     </div>
   );
 }

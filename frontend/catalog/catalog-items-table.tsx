@@ -1,25 +1,14 @@
 // The page of items with its sortable columns, row actions and pager.
-import {
-  ChevronDown,
-  ChevronLeft,
-  ChevronRight,
-  ChevronUp,
-  MoreHorizontal,
-  Package,
-} from "lucide-react";
-import { useState } from "react";
+import { ChevronDown, ChevronUp, Package } from "lucide-react";
 import type { AdminItem } from "@/data/catalog/types";
 import { formatCurrency, getErrorMessage } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
-import { Input } from "@/ui/input";
+import { HeaderMenu } from "@/ui/header-menu";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
+import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CatalogSearchKey, CatalogSortColumn } from "./catalog-search";
@@ -49,89 +38,22 @@ function SortMenu({
   const [ascending, descending] = SORT_ENTRIES[column];
   const Chevron = current && sortDirection === "asc" ? ChevronUp : ChevronDown;
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <Button variant="ghost" size="sm" className={mergeClassNames(current && "text-foreground")}>
-          {label}
-          <Chevron className="size-3.5" />
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent>
-        {(["asc", "desc"] as const).map((direction) => (
-          <DropdownMenuItem
-            key={direction}
-            className={mergeClassNames(current && sortDirection === direction && "font-semibold")}
-            onSelect={() => onSortChange(column, direction)}
-          >
-            {direction === "asc" ? ascending : descending}
-          </DropdownMenuItem>
-        ))}
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <HeaderMenu
+      label={label}
+      icon={<Chevron className="size-3.5" />}
+      className={mergeClassNames(current && "text-foreground")}
+      options={[
+        ["asc", ascending],
+        ["desc", descending],
+      ]}
+      selected={current ? sortDirection : undefined}
+      onSelect={(direction) => onSortChange(column, direction)}
+    />
   );
 }
 
 export function ItemKindBadge({ name }: { name: string | null | undefined }) {
   return <Badge variant="outline">{name ?? "Simple"}</Badge>;
-}
-
-function Pager({
-  page,
-  totalPages,
-  onPage,
-}: {
-  page: number;
-  totalPages: number;
-  onPage: (page: number) => void;
-}) {
-  const [text, setText] = useState(String(page));
-  const [shownPage, setShownPage] = useState(page);
-  if (page !== shownPage) {
-    setShownPage(page);
-    setText(String(page));
-  }
-  function commit() {
-    const typed = /^\d+$/.test(text.trim()) ? Number.parseInt(text, 10) : NaN;
-    if (typed >= 1 && typed <= totalPages) onPage(typed);
-    else setText(String(page));
-  }
-  return (
-    <div className="flex items-center justify-end gap-2 text-sm">
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página anterior"
-        disabled={page <= 1}
-        onClick={() => onPage(Math.max(page - 1, 1))}
-      >
-        <ChevronLeft />
-      </Button>
-      <span>Página</span>
-      <Input
-        aria-label="Número de página"
-        type="number"
-        min={1}
-        max={totalPages}
-        className="w-16"
-        value={text}
-        onChange={(event) => setText(event.target.value)}
-        onBlur={commit}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") commit();
-        }}
-      />
-      <span>de {totalPages}</span>
-      <Button
-        variant="outline"
-        size="icon"
-        aria-label="Página siguiente"
-        disabled={page >= totalPages}
-        onClick={() => onPage(Math.min(page + 1, totalPages))}
-      >
-        <ChevronRight />
-      </Button>
-    </div>
-  );
 }
 
 export interface CatalogItemsTableProps {
@@ -237,42 +159,34 @@ export function CatalogItemsTable({
                 </Badge>
               </TableCell>
               <TableCell className="text-right">
-                <DropdownMenu>
-                  <DropdownMenuTrigger asChild>
-                    <Button variant="ghost" size="icon">
-                      <MoreHorizontal />
-                      <span className="sr-only">Abrir menú</span>
-                    </Button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end">
-                    <DropdownMenuItem onSelect={() => handleEdit(item)}>Editar</DropdownMenuItem>
-                    {item.is_active ? (
-                      <DropdownMenuItem
-                        className="text-destructive"
-                        onSelect={() => handleDelete(item.id)}
-                      >
-                        Desactivar
-                      </DropdownMenuItem>
-                    ) : (
-                      <DropdownMenuItem
-                        className="text-green-600"
-                        onSelect={() => handleActivate(item.id)}
-                      >
-                        Activar
-                      </DropdownMenuItem>
-                    )}
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                <RowActionsMenu>
+                  <DropdownMenuItem onSelect={() => handleEdit(item)}>Editar</DropdownMenuItem>
+                  {item.is_active ? (
+                    <DropdownMenuItem
+                      className="text-destructive"
+                      onSelect={() => handleDelete(item.id)}
+                    >
+                      Desactivar
+                    </DropdownMenuItem>
+                  ) : (
+                    <DropdownMenuItem
+                      className="text-green-600"
+                      onSelect={() => handleActivate(item.id)}
+                    >
+                      Activar
+                    </DropdownMenuItem>
+                  )}
+                </RowActionsMenu>
               </TableCell>
             </TableRow>
           ))}
         </TableBody>
       </Table>
       {totalPages > 1 && (
-        <Pager
+        <TablePager
           page={page}
           totalPages={totalPages}
-          onPage={(next) => handleFilterChange("page", next)}
+          onPageChange={(next) => handleFilterChange("page", next)}
         />
       )}
     </div>

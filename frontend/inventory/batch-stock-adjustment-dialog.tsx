@@ -1,4 +1,3 @@
-import { Trash2Icon } from "lucide-react";
 import { useState } from "react";
 import { formatQuantity, StockMovementType } from "@/data/domain";
 import type {
@@ -17,6 +16,7 @@ import {
   QuantityInput,
   WeightUnitSelect,
 } from "./stock-fields";
+import { PickedItemLine, PickedItemList } from "./stock-form-sections";
 import {
   batchAuditLines,
   batchMovements,
@@ -141,32 +141,27 @@ function BatchAdjustment({
           onSelectedIdsChange={pick}
         />
       )}
-      <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
-        {lines.length === 0 && (
-          <p className="py-6 text-center text-sm text-muted-foreground">
-            No hay productos seleccionados.
-          </p>
-        )}
+      <PickedItemList emptyText="No hay productos seleccionados.">
         {lines.map((line) => {
           const blocked = isLineBlocked(type, line);
           return (
-            <div
+            <PickedItemLine
               key={line.itemId}
               data-testid="adjustment-line"
-              className={mergeClassNames(
-                "relative flex items-center gap-2 rounded-md border p-2",
-                blocked && "border-red-200 bg-red-50",
-              )}
-            >
-              <div className="min-w-0 flex-1">
-                <p className="truncate text-sm font-medium">{line.name}</p>
-                <p className="text-xs text-muted-foreground">
+              className={mergeClassNames("relative", blocked && "border-red-200 bg-red-50")}
+              name={line.name}
+              detail={
+                <>
                   En sistema:{" "}
                   <strong className={mergeClassNames(blocked && "text-red-600")}>
                     {formatQuantity(line.stock, line.baseUnit)}
                   </strong>
-                </p>
-              </div>
+                </>
+              }
+              onRemove={() =>
+                setLines((current) => current.filter((other) => other.itemId !== line.itemId))
+              }
+            >
               <div className="relative">
                 <QuantityInput
                   className="w-28"
@@ -196,21 +191,10 @@ function BatchAdjustment({
                   })
                 }
               />
-              <Button
-                type="button"
-                variant="ghost"
-                size="icon"
-                aria-label={`Quitar ${line.name}`}
-                onClick={() =>
-                  setLines((current) => current.filter((other) => other.itemId !== line.itemId))
-                }
-              >
-                <Trash2Icon />
-              </Button>
-            </div>
+            </PickedItemLine>
           );
         })}
-      </div>
+      </PickedItemList>
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar

@@ -1,4 +1,4 @@
-import { ArrowUpDownIcon, BoxesIcon, FilterIcon, MoreHorizontalIcon } from "lucide-react";
+import { ArrowUpDownIcon, BoxesIcon, FilterIcon } from "lucide-react";
 import { useState } from "react";
 import { formatQuantity } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
@@ -12,7 +12,9 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
+import { HeaderMenu } from "@/ui/header-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -56,35 +58,30 @@ function SortMenu({
   column,
   entries,
   sortBy,
+  sortDirection,
   onSortChange,
 }: {
   label: string;
   column: StockSortColumn;
   entries: [string, string];
   sortBy: StockSortColumn;
+  sortDirection: SortDirection;
   onSortChange: (sortBy: StockSortColumn, direction: SortDirection) => void;
 }) {
+  const current = sortBy === column;
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <Button
-          variant="ghost"
-          size="sm"
-          className={mergeClassNames("-ml-3", sortBy === column && "bg-accent text-foreground")}
-        >
-          {label}
-          <ArrowUpDownIcon />
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="start">
-        <DropdownMenuItem onSelect={() => onSortChange(column, "asc")}>
-          {entries[0]}
-        </DropdownMenuItem>
-        <DropdownMenuItem onSelect={() => onSortChange(column, "desc")}>
-          {entries[1]}
-        </DropdownMenuItem>
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <HeaderMenu
+      label={label}
+      icon={<ArrowUpDownIcon />}
+      className="-ml-3"
+      active={current}
+      options={[
+        ["asc", entries[0]],
+        ["desc", entries[1]],
+      ]}
+      selected={current ? sortDirection : undefined}
+      onSelect={(direction) => onSortChange(column, direction)}
+    />
   );
 }
 
@@ -101,35 +98,21 @@ function FilterMenu({
   headers: Record<FlagFilter, string>;
   entries: [string, string];
 }) {
-  const options: [FlagFilter, string][] = [
-    ["ALL", "Todos"],
-    ["YES", entries[0]],
-    ["NO", entries[1]],
-  ];
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild disabled={disabled}>
-        <Button
-          variant="ghost"
-          size="sm"
-          className={mergeClassNames("-ml-3", value !== "ALL" && "bg-accent text-foreground")}
-        >
-          {headers[value]}
-          <FilterIcon />
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="start">
-        {options.map(([option, label]) => (
-          <DropdownMenuItem
-            key={option}
-            className={mergeClassNames(option === value && "bg-accent font-medium")}
-            onSelect={() => onChange(option)}
-          >
-            {label}
-          </DropdownMenuItem>
-        ))}
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <HeaderMenu
+      label={headers[value]}
+      icon={<FilterIcon />}
+      className="-ml-3"
+      active={value !== "ALL"}
+      disabled={disabled}
+      options={[
+        ["ALL", "Todos"],
+        ["YES", entries[0]],
+        ["NO", entries[1]],
+      ]}
+      selected={value}
+      onSelect={onChange}
+    />
   );
 }
 
@@ -203,6 +186,7 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 column="name"
                 entries={["A-Z (Ascendente)", "Z-A (Descendente)"]}
                 sortBy={props.sortBy}
+                sortDirection={props.sortDirection}
                 onSortChange={props.onSortChange}
               />
             </TableHead>
@@ -213,6 +197,7 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 column="current_stock"
                 entries={["Menor a Mayor", "Mayor a Menor"]}
                 sortBy={props.sortBy}
+                sortDirection={props.sortDirection}
                 onSortChange={props.onSortChange}
               />
             </TableHead>
@@ -337,31 +322,20 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                     </DropdownMenu>
                   </TableCell>
                   <TableCell>
-                    <DropdownMenu>
-                      <DropdownMenuTrigger asChild>
-                        <Button
-                          variant="ghost"
-                          size="icon"
-                          aria-label={`Acciones de ${row.item.name}`}
-                        >
-                          <MoreHorizontalIcon />
-                        </Button>
-                      </DropdownMenuTrigger>
-                      <DropdownMenuContent align="end">
-                        <DropdownMenuItem onSelect={() => props.onQuickAdjust(row)}>
-                          Ajuste rápido
+                    <RowActionsMenu label={`Acciones de ${row.item.name}`}>
+                      <DropdownMenuItem onSelect={() => props.onQuickAdjust(row)}>
+                        Ajuste rápido
+                      </DropdownMenuItem>
+                      {branchCount > 1 && (
+                        <DropdownMenuItem onSelect={() => props.onTransfer(row)}>
+                          Transferir stock
                         </DropdownMenuItem>
-                        {branchCount > 1 && (
-                          <DropdownMenuItem onSelect={() => props.onTransfer(row)}>
-                            Transferir stock
-                          </DropdownMenuItem>
-                        )}
-                        <DropdownMenuItem onSelect={() => props.onOversell(row)}>
-                          {row.allow_negative_stock ? "Bloquear sobreventa" : "Permitir sobreventa"}
-                        </DropdownMenuItem>
-                        <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
-                      </DropdownMenuContent>
-                    </DropdownMenu>
+                      )}
+                      <DropdownMenuItem onSelect={() => props.onOversell(row)}>
+                        {row.allow_negative_stock ? "Bloquear sobreventa" : "Permitir sobreventa"}
+                      </DropdownMenuItem>
+                      <ActiveToggleItem row={row} onToggle={props.onToggleActive} />
+                    </RowActionsMenu>
                   </TableCell>
                 </TableRow>
               );

@@ -1,5 +1,4 @@
 import { format } from "date-fns";
-import { MoreHorizontalIcon } from "lucide-react";
 import { useState } from "react";
 import { getUnitLabel } from "@/data/domain";
 import type {
@@ -8,14 +7,9 @@ import type {
   StockTransactionWithDetails,
 } from "@/data/inventory/types";
 import { Badge } from "@/ui/badge";
-import { Button } from "@/ui/button";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { activityDate, transactionResponsible } from "./activity-people";
 import { getAuditStatusStyle, getMovementTypeStyle, type ActivityStyle } from "./activity-styles";
@@ -153,25 +147,17 @@ export function InventoryActivityTable({
                     )}
                   </TableCell>
                   <TableCell>
-                    <DropdownMenu>
-                      <DropdownMenuTrigger asChild>
-                        <Button variant="ghost" size="icon">
-                          <span className="sr-only">Abrir menú</span>
-                          <MoreHorizontalIcon />
-                        </Button>
-                      </DropdownMenuTrigger>
-                      <DropdownMenuContent align="end">
-                        {isAudit ? (
-                          <DropdownMenuItem onSelect={() => onReviewAudit(entry)}>
-                            Ver detalles de auditoría
-                          </DropdownMenuItem>
-                        ) : (
-                          <DropdownMenuItem onSelect={() => setTransaction(entry)}>
-                            Ver detalles de transacción
-                          </DropdownMenuItem>
-                        )}
-                      </DropdownMenuContent>
-                    </DropdownMenu>
+                    <RowActionsMenu>
+                      {isAudit ? (
+                        <DropdownMenuItem onSelect={() => onReviewAudit(entry)}>
+                          Ver detalles de auditoría
+                        </DropdownMenuItem>
+                      ) : (
+                        <DropdownMenuItem onSelect={() => setTransaction(entry)}>
+                          Ver detalles de transacción
+                        </DropdownMenuItem>
+                      )}
+                    </RowActionsMenu>
                   </TableCell>
                 </TableRow>
               );

@@ -1,4 +1,3 @@
-import { Trash2Icon } from "lucide-react";
 import { useState } from "react";
 import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domain";
 import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
@@ -9,6 +8,7 @@ import { Label } from "@/ui/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { typedOrZero } from "./stock-forms";
 import { ItemPicker, PickerDialog, QuantityInput } from "./stock-fields";
+import { PickedItemLine, PickedItemList } from "./stock-form-sections";
 
 export interface NewStockAuditDialogProps {
   open: boolean;
@@ -117,23 +117,17 @@ function NewStockAudit({
         <Label>Artículos a Auditar ({itemIds.length})</Label>
         <ItemPicker items={pickable} selectedIds={itemIds} onSelectedIdsChange={setItemIds} />
       </div>
-      <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
-        {itemIds.length === 0 && (
-          <p className="py-6 text-center text-sm text-muted-foreground">
-            Agregue productos para auditar
-          </p>
-        )}
-        {itemIds.map((itemId) => {
+      <PickedItemList emptyText="Agregue productos para auditar">
+        {itemIds.flatMap((itemId) => {
           const row = rowById.get(itemId);
-          if (!row) return null;
+          if (!row) return [];
           return (
-            <div key={itemId} className="flex items-center gap-2 rounded-md border p-2">
-              <div className="min-w-0 flex-1">
-                <p className="truncate text-sm font-medium">{row.item.name}</p>
-                <p className="text-xs text-muted-foreground">
-                  Sist: {formatQuantity(row.current_stock, row.item.base_unit)}
-                </p>
-              </div>
+            <PickedItemLine
+              key={itemId}
+              name={row.item.name}
+              detail={`Sist: ${formatQuantity(row.current_stock, row.item.base_unit)}`}
+              onRemove={() => setItemIds((current) => current.filter((id) => id !== itemId))}
+            >
               {isReceipt && (
                 <QuantityInput
                   className="w-24"
@@ -145,19 +139,10 @@ function NewStockAudit({
                   }
                 />
               )}
-              <Button
-                type="button"
-                variant="ghost"
-                size="icon"
-                aria-label={`Quitar ${row.item.name}`}
-                onClick={() => setItemIds((current) => current.filter((id) => id !== itemId))}
-              >
-                <Trash2Icon />
-              </Button>
-            </div>
+            </PickedItemLine>
           );
         })}
-      </div>
+      </PickedItemList>
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar

@@ -1,23 +1,13 @@
 import { useState } from "react";
-import {
-  formatQuantity,
-  quantityInputError,
-  quantityToInput,
-  StockMovementType,
-} from "@/data/domain";
+import { formatQuantity, quantityToInput, StockMovementType } from "@/data/domain";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { quickAdjustmentDefaults, quickAdjustmentSchema } from "./stock-forms";
-import {
-  AdjustmentTypeSelect,
-  FieldMessages,
-  QuantityInput,
-  WeightUnitSelect,
-} from "./stock-fields";
-import { NoteField, StockFormFooter } from "./stock-form-sections";
+import { AdjustmentTypeSelect, WeightUnitSelect } from "./stock-fields";
+import { NoteField, QuantityField, StockFormFooter } from "./stock-form-sections";
 import {
   convertTypedWeight,
   isWeighed,
@@ -132,22 +122,17 @@ function QuickAdjustmentForm({
                 )}
                 <form.AppField name="quantity">
                   {(field) => (
-                    <div className="grid gap-2">
-                      <Label htmlFor="quick-quantity">
-                        {isAbsolute ? "Nuevo stock (valor absoluto)" : "Cantidad"}
-                      </Label>
-                      <div className="flex items-center gap-2">
-                        <QuantityInput
-                          id="quick-quantity"
-                          value={field.state.value}
-                          onChange={(event) => field.handleChange(event.target.value)}
-                          onBlur={field.handleBlur}
-                          placeholder={
-                            isAbsolute
-                              ? `Actualmente: ${quantityToInput(shownStock)}`
-                              : "Ej: 5 o -5"
-                          }
-                        />
+                    <QuantityField
+                      id="quick-quantity"
+                      label={isAbsolute ? "Nuevo stock (valor absoluto)" : "Cantidad"}
+                      value={field.state.value}
+                      onChange={field.handleChange}
+                      onBlur={field.handleBlur}
+                      placeholder={
+                        isAbsolute ? `Actualmente: ${quantityToInput(shownStock)}` : "Ej: 5 o -5"
+                      }
+                      errors={field.state.meta.errors}
+                      unit={
                         <WeightUnitSelect
                           baseUnit={baseUnit}
                           unit={unit}
@@ -157,18 +142,17 @@ function QuickAdjustmentForm({
                             setUnit(next);
                           }}
                         />
-                      </div>
-                      {!isAbsolute && (
-                        <p className="text-xs text-muted-foreground">
-                          {subtracts(values.type, quantity)
-                            ? "Se restará del stock."
-                            : "Se sumará al stock."}
-                        </p>
-                      )}
-                      <FieldMessages
-                        errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
-                      />
-                    </div>
+                      }
+                      hint={
+                        !isAbsolute && (
+                          <p className="text-xs text-muted-foreground">
+                            {subtracts(values.type, quantity)
+                              ? "Se restará del stock."
+                              : "Se sumará al stock."}
+                          </p>
+                        )
+                      }
+                    />
                   )}
                 </form.AppField>
                 <form.AppField name="note">

@@ -2,16 +2,9 @@
 // the branch select, a field's error line and the item picker.
 import type { ComponentProps, ReactNode } from "react";
 import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
-import {
-  Combobox,
-  ComboboxContent,
-  ComboboxEmpty,
-  ComboboxInput,
-  ComboboxItem,
-  ComboboxList,
-} from "@/ui/combobox";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
+import { keepOpenForMultiPick, MultiPick } from "@/ui/multi-pick";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import {
   ADJUSTMENT_TYPES,
@@ -163,8 +156,7 @@ export interface PickableItem {
 // With thousands of items the list shows only the first matches; typing narrows them.
 const PICKER_LIMIT = 100;
 
-// A multi-select search over items by name (case ignored). The selection is reported in the
-// order it was made; the search text is cleared after each pick.
+// The items to count or adjust, searched by name.
 export function ItemPicker<T extends PickableItem>({
   items,
   selectedIds,
@@ -174,43 +166,17 @@ export function ItemPicker<T extends PickableItem>({
   selectedIds: readonly number[];
   onSelectedIdsChange: (ids: number[]) => void;
 }) {
-  const byId = new Map(items.map((item) => [item.id, item]));
-  const selected = selectedIds.flatMap((id) => {
-    const item = byId.get(id);
-    return item ? [item] : [];
-  });
   return (
-    <Combobox
-      multiple
-      items={items as T[]}
-      value={selected}
-      onValueChange={(next: T[]) => onSelectedIdsChange(next.map((item) => item.id))}
-      itemToStringLabel={(item: T) => item.name}
-      isItemEqualToValue={(item: T, value: T) => item.id === value.id}
-      filter={(item: T, query: string) => item.name.toLowerCase().includes(query.toLowerCase())}
+    <MultiPick
+      items={items}
+      selectedIds={selectedIds}
+      onChange={onSelectedIdsChange}
+      placeholder="Buscar producto a agregar..."
+      emptyText="No se encontraron productos."
       limit={PICKER_LIMIT}
-    >
-      <ComboboxInput placeholder="Buscar producto a agregar..." className="w-full" />
-      {/* The popup lives outside the dialog, which turns pointer events off around itself. */}
-      <ComboboxContent data-inventory-picker="" style={{ pointerEvents: "auto" }}>
-        <ComboboxEmpty>No se encontraron productos.</ComboboxEmpty>
-        <ComboboxList>
-          {(item: T) => (
-            <ComboboxItem key={item.id} value={item}>
-              {item.name}
-            </ComboboxItem>
-          )}
-        </ComboboxList>
-      </ComboboxContent>
-    </Combobox>
+      inDialog
+    />
   );
-}
-
-// A click inside the picker's popup (rendered outside the dialog) must not close the dialog.
-function keepOpenForPicker(event: { target: EventTarget | null; preventDefault(): void }) {
-  if (event.target instanceof Element && event.target.closest("[data-inventory-picker]")) {
-    event.preventDefault();
-  }
 }
 
 // A tall dialog holding an item picker; its content mounts at each opening, so closing
@@ -230,8 +196,8 @@ export function PickerDialog({
     <Dialog open={open} onOpenChange={onOpenChange}>
       <DialogContent
         className={`flex max-h-[90vh] flex-col ${widthClassName}`}
-        onPointerDownOutside={keepOpenForPicker}
-        onInteractOutside={keepOpenForPicker}
+        onPointerDownOutside={keepOpenForMultiPick}
+        onInteractOutside={keepOpenForMultiPick}
       >
         {children}
       </DialogContent>

@@ -1,11 +1,57 @@
-// Form sections the stock dialogs have in common: the note box, the source and destination
-// branches of a transfer, and the cancel/submit footer.
-import type { ReactNode } from "react";
+// Form sections the stock dialogs have in common: the quantity box with its unit, the note box,
+// the source and destination branches of a transfer, the list of picked items and the
+// cancel/submit footer.
+import { Trash2Icon } from "lucide-react";
+import type { ComponentProps, ReactNode } from "react";
+import { quantityInputError } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { DialogFooter } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
-import { BranchSelect, FieldMessages, type BranchOption } from "./stock-fields";
+import { mergeClassNames } from "@/ui/merge-class-names";
+import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+
+// A labelled quantity box with the unit beside it and, under it, an optional hint and the
+// field's errors, an unreadable text among them.
+export function QuantityField({
+  id,
+  label,
+  value,
+  onChange,
+  onBlur,
+  placeholder,
+  errors,
+  unit,
+  hint,
+}: {
+  id: string;
+  label: string;
+  value: string;
+  onChange: (text: string) => void;
+  onBlur: () => void;
+  placeholder: string;
+  errors: readonly unknown[];
+  unit: ReactNode;
+  hint?: ReactNode;
+}) {
+  return (
+    <div className="grid gap-2">
+      <Label htmlFor={id}>{label}</Label>
+      <div className="flex items-center gap-2">
+        <QuantityInput
+          id={id}
+          value={value}
+          onChange={(event) => onChange(event.target.value)}
+          onBlur={onBlur}
+          placeholder={placeholder}
+        />
+        {unit}
+      </div>
+      {hint}
+      <FieldMessages errors={[...errors, quantityInputError(value)]} />
+    </div>
+  );
+}
 
 export function NoteField({
   id,
@@ -61,6 +107,56 @@ export function DestinationBranchField({
       <Label htmlFor={id}>Sucursal Destino</Label>
       <BranchSelect id={id} {...select} />
       <FieldMessages errors={errors} />
+    </div>
+  );
+}
+
+// The scrolling list of the items a dialog picked, with a line saying when there are none.
+export function PickedItemList({
+  emptyText,
+  children,
+}: {
+  emptyText: string;
+  children: ReactNode[];
+}) {
+  return (
+    <div className="min-h-0 flex-1 space-y-2 overflow-y-auto">
+      {children.length === 0 && (
+        <p className="py-6 text-center text-sm text-muted-foreground">{emptyText}</p>
+      )}
+      {children}
+    </div>
+  );
+}
+
+// One picked item: its name over `detail`, the line's own boxes, and the button that drops it.
+export function PickedItemLine({
+  name,
+  detail,
+  onRemove,
+  className,
+  children,
+  ...line
+}: ComponentProps<"div"> & { name: string; detail: ReactNode; onRemove: () => void }) {
+  return (
+    <div
+      className={mergeClassNames("flex items-center gap-2 rounded-md border p-2", className)}
+      {...line}
+    >
+      <div className="min-w-0 flex-1">
+        <p className="truncate text-sm font-medium">{name}</p>
+        <p className="text-xs text-muted-foreground">{detail}</p>
+      </div>
+      {children}
+      <Button
+        type="button"
+        variant="ghost"
+        size="icon"
+        aria-label={`Quitar ${name}`}
+        onClick={onRemove}
+      >
+        <Trash2Icon />
+      </Button>
     </div>
   );
 }

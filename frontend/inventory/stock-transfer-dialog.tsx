@@ -1,13 +1,13 @@
-import { formatQuantity, getUnitLabel, quantityInputError } from "@/data/domain";
+import { formatQuantity, getUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
-import { Label } from "@/ui/label";
 import { stockTransferDefaults, stockTransferSchema, typedOrZero } from "./stock-forms";
-import { FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import type { BranchOption } from "./stock-fields";
 import {
   DestinationBranchField,
   NoteField,
+  QuantityField,
   SourceBranchField,
   StockFormFooter,
 } from "./stock-form-sections";
@@ -95,24 +95,20 @@ function StockTransferForm({
         </form.AppField>
         <form.AppField name="quantity">
           {(field) => (
-            <div className="grid gap-2">
-              <Label htmlFor="transfer-quantity">Cantidad a transferir</Label>
-              <div className="flex items-center gap-2">
-                <QuantityInput
-                  id="transfer-quantity"
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={field.handleBlur}
-                  placeholder="Ej: 5"
-                />
+            <QuantityField
+              id="transfer-quantity"
+              label="Cantidad a transferir"
+              value={field.state.value}
+              onChange={field.handleChange}
+              onBlur={field.handleBlur}
+              placeholder="Ej: 5"
+              errors={field.state.meta.errors}
+              unit={
                 <span className="text-sm text-muted-foreground">
                   {getUnitLabel(item.item.base_unit)}
                 </span>
-              </div>
-              <FieldMessages
-                errors={[...field.state.meta.errors, quantityInputError(field.state.value)]}
-              />
-            </div>
+              }
+            />
           )}
         </form.AppField>
         <form.AppField name="note">

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -8,6 +8,7 @@ import {
   createFetchFake,
   createTestClient,
   TEST_BACKEND_URL,
+  type FakeResponse,
   type FetchFake,
 } from "@/test/fetch-fake";
 import { OrderDetailPanel } from "./order-detail-panel";
@@ -66,7 +67,8 @@ const order: OrderDetail = {
 
 let backend: FetchFake;
 
-function serve(detail: Partial<OrderDetail>) {
+// Completions answer in turn with the given failures, then succeed.
+function serve(detail: Partial<OrderDetail>, ...failedCompletions: FakeResponse[]) {
   backend = createFetchFake();
   backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: { ...order, ...detail } });
   backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), {
@@ -84,7 +86,11 @@ function serve(detail: Partial<OrderDetail>) {
     ],
   });
   backend.route("POST", `${REST}/rpc/cancel_order`, { body: null });
+  for (const failure of failedCompletions) {
+    backend.routeOnce("POST", `${REST}/rpc/complete_pos_order`, failure);
+  }
   backend.route("POST", `${REST}/rpc/complete_pos_order`, { body: null });
+  backend.route("GET", `${REST}/SupportedCurrencies`, { body: [{ id: 1, name: "ARS" }] });
 }
 
 function renderPanel(onEditOrder?: (order: OrderDetail) => void) {
@@ -182,6 +188,41 @@ describe("order detail", () => {
     expect(rpc("complete_pos_order")[0]?.body).toEqual({
       p_params: { orderId: 31, businessId: 42, shiftId: null, payments: [] },
     });
+  });
+
+  it("collects the balance of an owing order through the payments dialog, then completes", async () => {
+    serve(
+      { status: { name: "READY" }, paid_amount: 200000 },
+      { status: 400, body: { message: "Turno cerrado" } },
+    );
+    renderPanel();
+    await userEvent.click(await screen.findByRole("button", { name: "Completar Orden" }));
+    const dialog = await screen.findByRole("dialog", { name: "Pagos Manuales" });
+    expect(rpc("complete_pos_order")).toHaveLength(0);
+    expect(within(dialog).getByLabelText("Monto")).toHaveValue("3000");
+
+    // A failed completion keeps the dialog open so the operator can retry.
+    await userEvent.click(within(dialog).getByRole("button", { name: "Confirmar y Cobrar" }));
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith("Error: Turno cerrado"));
+    expect(dialog).toBeVisible();
+
+    await userEvent.click(within(dialog).getByRole("button", { name: "Confirmar y Cobrar" }));
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Orden cobrada y completada con éxito."),
+    );
+    await waitFor(() =>
+      expect(screen.queryByRole("dialog", { name: "Pagos Manuales" })).toBeNull(),
+    );
+    expect(rpc("complete_pos_order").map((request) => request.body)).toEqual(
+      Array(2).fill({
+        p_params: {
+          orderId: 31,
+          businessId: 42,
+          shiftId: null,
+          payments: [{ method: "CASH", currency_id: 1, amount: 300000, exchange_rate: 1 }],
+        },
+      }),
+    );
   });
 
   it.each<[string, string[]]>([

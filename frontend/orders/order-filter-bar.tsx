@@ -91,7 +91,6 @@ export function OrderFilterBar({ client, businessId, fixedBranchId, state }: Ord
         <PopoverContent className="w-auto p-0">
           <Calendar
             mode="single"
-            locale={es}
             selected={day}
             onSelect={(picked) => {
               // The chosen day's local midnight, as UTC text.

@@ -1,14 +1,17 @@
 // The detail panel's actions that move an order on: confirm it, mark it ready, complete it,
 // or cancel it. Finished orders have none.
+import { useState } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
-import { Status } from "@/data/domain";
+import { getErrorMessage, Status } from "@/data/domain";
 import {
   useCancelOrder,
   useCompletePosOrder,
   useDispatchOrder,
   useStartOrder,
 } from "@/data/orders/hooks";
+import type { CompleteOrderParams } from "@/data/orders/types";
+import { ManualPaymentsDialog } from "@/pos";
 import { Button } from "@/ui/button";
 
 interface OrderStatusActionsProps {
@@ -36,17 +39,25 @@ export function OrderStatusActions({
   const dispatch = useDispatchOrder(client);
   const cancel = useCancelOrder(client);
   const complete = useCompletePosOrder(client);
+  const [paying, setPaying] = useState(false);
   if (FINISHED.includes(status)) return null;
   const busy = start.isPending || dispatch.isPending || cancel.isPending || complete.isPending;
 
-  const run = async (action: () => Promise<unknown>, done: string) => {
+  const run = async (action: () => Promise<unknown>, done: string): Promise<boolean> => {
     try {
       await action();
       toast.success(done);
+      return true;
     } catch (failure) {
-      toast.error(`Error: ${failure instanceof Error ? failure.message : String(failure)}`);
+      toast.error(`Error: ${getErrorMessage(failure)}`);
+      return false;
     }
   };
+  const completeOrder = (payments: CompleteOrderParams["payments"]) =>
+    run(
+      () => complete.mutateAsync({ orderId, businessId, shiftId: shiftId ?? null, payments }),
+      "Orden cobrada y completada con éxito.",
+    );
   const cancelOrder = () => {
     if (
       !window.confirm("¿Estás seguro de cancelar esta orden? Esta acción no se puede deshacer.")
@@ -89,28 +100,27 @@ export function OrderStatusActions({
           Pedido Listo / Despachar
         </Button>
       )}
-      {status === Status.READY && balanceDue <= 0 && (
-        // An order still owing is completed through the manual-payments dialog, which the
-        // point of sale provides; a settled one completes at once with no payments.
+      {status === Status.READY && (
+        // A settled order completes at once with no payments; one still owing collects its
+        // balance first.
         <Button
           className="flex-1"
           disabled={busy}
-          onClick={() =>
-            void run(
-              () =>
-                complete.mutateAsync({
-                  orderId,
-                  businessId,
-                  shiftId: shiftId ?? null,
-                  payments: [],
-                }),
-              "Orden cobrada y completada con éxito.",
-            )
-          }
+          onClick={() => (balanceDue > 0 ? setPaying(true) : void completeOrder([]))}
         >
           Completar Orden
         </Button>
       )}
+      <ManualPaymentsDialog
+        open={paying}
+        onOpenChange={setPaying}
+        supabase={client}
+        totalAmount={balanceDue}
+        isSubmitting={busy}
+        onSubmit={async (payments) => {
+          if (await completeOrder(payments)) setPaying(false);
+        }}
+      />
     </div>
   );
 }

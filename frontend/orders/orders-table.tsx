@@ -1,6 +1,6 @@
 // One server page of orders: selection for bulk changes, the payment and status filters in
 // the column heads, the print state, and the detail menu.
-import { AlertCircle, ChefHat, FileX, Lock, MoreHorizontal, ReceiptText } from "lucide-react";
+import { AlertCircle, ChefHat, FileX, Lock, ReceiptText } from "lucide-react";
 import {
   formatCurrency,
   getOrderStatusBadgeClass,
@@ -9,15 +9,11 @@ import {
 } from "@/data/domain";
 import type { OrderListRow, OrderPrintStatus } from "@/data/orders/types";
 import { Badge } from "@/ui/badge";
-import { Button } from "@/ui/button";
 import { Checkbox } from "@/ui/checkbox";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
+import { HeaderMenu } from "@/ui/header-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/ui/tooltip";
 import {
@@ -50,39 +46,6 @@ const FINISHED: string[] = [Status.CANCELLED, Status.COMPLETED];
 
 export function isSelectable(row: OrderListRow): boolean {
   return !FINISHED.includes(firstStatusName(row.status));
-}
-
-function FilterMenu<T extends string>({
-  label,
-  options,
-  active,
-  onChange,
-}: {
-  label: string;
-  options: [T, string][];
-  active: T;
-  onChange: (value: T) => void;
-}) {
-  return (
-    <DropdownMenu>
-      <DropdownMenuTrigger asChild>
-        <Button variant="ghost" size="sm">
-          {label}
-        </Button>
-      </DropdownMenuTrigger>
-      <DropdownMenuContent>
-        {options.map(([value, text]) => (
-          <DropdownMenuItem
-            key={value}
-            className={mergeClassNames(value === active && "bg-accent font-semibold")}
-            onSelect={() => onChange(value)}
-          >
-            {text}
-          </DropdownMenuItem>
-        ))}
-      </DropdownMenuContent>
-    </DropdownMenu>
-  );
 }
 
 function PrintIcon({
@@ -230,19 +193,19 @@ export function OrdersTable({
           <TableHead>Cliente</TableHead>
           <TableHead>Total</TableHead>
           <TableHead>
-            <FilterMenu
+            <HeaderMenu
               label={paymentLabel}
               options={PAYMENT_FILTERS}
-              active={paymentFilter}
-              onChange={onPaymentFilterChange}
+              selected={paymentFilter}
+              onSelect={onPaymentFilterChange}
             />
           </TableHead>
           <TableHead>
-            <FilterMenu
+            <HeaderMenu
               label={statusLabel}
               options={STATUS_FILTERS}
-              active={statusFilter}
-              onChange={onStatusFilterChange}
+              selected={statusFilter}
+              onSelect={onStatusFilterChange}
             />
           </TableHead>
           <TableHead>Estado de Impresión</TableHead>
@@ -295,19 +258,11 @@ export function OrdersTable({
                 <PrintState state={row.printStatus} />
               </TableCell>
               <TableCell>
-                <DropdownMenu>
-                  <DropdownMenuTrigger asChild>
-                    <Button variant="ghost" size="icon">
-                      <span className="sr-only">Abrir menú</span>
-                      <MoreHorizontal />
-                    </Button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end">
-                    <DropdownMenuItem onSelect={() => onOpenDetail(row)}>
-                      Ver detalle
-                    </DropdownMenuItem>
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                <RowActionsMenu>
+                  <DropdownMenuItem onSelect={() => onOpenDetail(row)}>
+                    Ver detalle
+                  </DropdownMenuItem>
+                </RowActionsMenu>
               </TableCell>
             </TableRow>
           );

@@ -12,15 +12,19 @@ import type { CashMovementFilters } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
-import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
-import { mergeClassNames } from "@/ui/merge-class-names";
-import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import {
+  CashAmountField,
+  CashMovementTypeField,
+  ConceptField,
+  movementName,
+  MovementStripe,
+  readCashMovementEntry,
+} from "./cash-movement-fields";
 import { type BranchChoice, ListToolbar } from "./list-toolbar";
 import { formatListAmount } from "./shift-list";
-import { readTypedMoney, typedMoneyError } from "./typed-money";
 
 const TYPE_OPTIONS: readonly (readonly [CashMovementFilters["type"], string])[] = [
   ["ALL", "Todos los tipos"],
@@ -172,7 +176,6 @@ export function NewCashMovementDialog({
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
   const shiftId = chosenShiftId || (shifts[0] ? String(shifts[0].id) : "");
-  const payIn = type === CashMovementType.PAY_IN;
 
   function reset() {
     setType(CashMovementType.PAY_IN);
@@ -193,13 +196,9 @@ export function NewCashMovementDialog({
       toast.error("Selecciona un turno abierto.");
       return;
     }
-    const money = readTypedMoney(amount);
-    if (!money.ok || money.cents <= 0) {
-      toast.error("Ingresá un monto mayor a cero.");
-      return;
-    }
-    if (concept.trim() === "") {
-      toast.error("Ingresá un concepto para el movimiento.");
+    const entry = readCashMovementEntry(amount, concept);
+    if (!entry.ok) {
+      toast.error(entry.error);
       return;
     }
     try {
@@ -208,8 +207,8 @@ export function NewCashMovementDialog({
         userId,
         operatorId,
         type,
-        amount: money.cents,
-        concept: concept.trim(),
+        amount: entry.cents,
+        concept: entry.concept,
       });
     } catch (failure) {
       toast.error(
@@ -219,7 +218,7 @@ export function NewCashMovementDialog({
       );
       return;
     }
-    toast.success(`${payIn ? "Ingreso" : "Retiro"} registrado correctamente.`);
+    toast.success(`${movementName(type)} registrado correctamente.`);
     reset();
     onOpenChange(false);
   }
@@ -228,7 +227,7 @@ export function NewCashMovementDialog({
   return (
     <Dialog open={open} onOpenChange={dismiss}>
       <DialogContent className="overflow-hidden p-0">
-        <div className={mergeClassNames("h-2", payIn ? "bg-green-600" : "bg-red-600")} />
+        <MovementStripe type={type} />
         <form onSubmit={(event) => void submit(event)} className="grid gap-4 px-6 pb-6">
           <DialogHeader>
             <DialogTitle>Nuevo Movimiento</DialogTitle>
@@ -254,38 +253,20 @@ export function NewCashMovementDialog({
               </SelectContent>
             </Select>
           </div>
-          <div className="grid gap-1.5">
-            <Label htmlFor="movement-type">Tipo de movimiento</Label>
-            <Select value={type} onValueChange={(value) => setType(value as CashMovementType)}>
-              <SelectTrigger id="movement-type">
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                <SelectItem value={CashMovementType.PAY_IN}>Ingreso (Entrada)</SelectItem>
-                <SelectItem value={CashMovementType.PAY_OUT}>Retiro (Salida)</SelectItem>
-              </SelectContent>
-            </Select>
-          </div>
-          <div className="grid gap-1.5">
-            <Label htmlFor="movement-amount">Monto</Label>
-            <MoneyInput
-              id="movement-amount"
-              withPesoSign
-              placeholder="0,00"
-              value={amount}
-              onValueChange={setAmount}
-              error={typedMoneyError(amount)}
-            />
-          </div>
-          <div className="grid gap-1.5">
-            <Label htmlFor="movement-concept">Concepto</Label>
-            <Input
-              id="movement-concept"
-              placeholder="Ej: Pago extra, Retiro por seguridad..."
-              value={concept}
-              onChange={(event) => setConcept(event.target.value)}
-            />
-          </div>
+          <CashMovementTypeField
+            id="movement-type"
+            value={type}
+            onChange={setType}
+            labels={{ PAY_IN: "Ingreso (Entrada)", PAY_OUT: "Retiro (Salida)" }}
+          />
+          <CashAmountField id="movement-amount" value={amount} onChange={setAmount} />
+          <ConceptField
+            id="movement-concept"
+            label="Concepto"
+            placeholder="Ej: Pago extra, Retiro por seguridad..."
+            value={concept}
+            onChange={setConcept}
+          />
           <DialogFooter>
             <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
               Cancelar
@@ -293,7 +274,11 @@ export function NewCashMovementDialog({
             <Button
               type="submit"
               disabled={sending || shifts.length === 0}
-              className={payIn ? "bg-green-600 hover:bg-green-700" : "bg-red-600 hover:bg-red-700"}
+              className={
+                type === CashMovementType.PAY_IN
+                  ? "bg-green-600 hover:bg-green-700"
+                  : "bg-red-600 hover:bg-red-700"
+              }
             >
               {sending && <LoaderCircle className="animate-spin" />}
               Registrar Movimiento

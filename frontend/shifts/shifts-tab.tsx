@@ -2,7 +2,6 @@
 // the forced close of a shift left open, and the two count panels.
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
-import { MoreHorizontal } from "lucide-react";
 import { useState } from "react";
 import { toast } from "sonner";
 import type { BackendClient } from "@/data/client";
@@ -12,13 +11,9 @@ import type { ShiftListFilters, ShiftListRow } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Checkbox } from "@/ui/checkbox";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
+import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { CombinedCountPanel, ShiftCountPanel } from "./count-panels";
 import { type BranchChoice, ListToolbar } from "./list-toolbar";
@@ -248,30 +243,16 @@ export function ShiftTable({
                 <DifferenceCell shift={shift} />
               </TableCell>
               <TableCell>
-                <DropdownMenu>
-                  <DropdownMenuTrigger asChild>
-                    <Button
-                      variant="ghost"
-                      size="icon"
-                      aria-label={`Acciones del turno #${shift.id}`}
-                    >
-                      <MoreHorizontal />
-                    </Button>
-                  </DropdownMenuTrigger>
-                  <DropdownMenuContent align="end">
-                    <DropdownMenuItem onSelect={() => onViewDetail(shift.id)}>
-                      Ver detalle de arqueo
+                <RowActionsMenu label={`Acciones del turno #${shift.id}`}>
+                  <DropdownMenuItem onSelect={() => onViewDetail(shift.id)}>
+                    Ver detalle de arqueo
+                  </DropdownMenuItem>
+                  {open && (
+                    <DropdownMenuItem variant="destructive" onSelect={() => onForceClose(shift.id)}>
+                      Forzar Cierre
                     </DropdownMenuItem>
-                    {open && (
-                      <DropdownMenuItem
-                        variant="destructive"
-                        onSelect={() => onForceClose(shift.id)}
-                      >
-                        Forzar Cierre
-                      </DropdownMenuItem>
-                    )}
-                  </DropdownMenuContent>
-                </DropdownMenu>
+                  )}
+                </RowActionsMenu>
               </TableCell>
             </TableRow>
           );

@@ -1,6 +1,7 @@
 import { ChevronDownIcon, ChevronLeftIcon, ChevronRightIcon } from "lucide-react";
 import { useEffect, useRef, type ComponentProps } from "react";
 import { DayPicker, getDefaultClassNames, type DayButtonProps } from "react-day-picker";
+import { es } from "react-day-picker/locale";
 import { Button, buttonVariants } from "./button";
 import { mergeClassNames } from "./merge-class-names";
 
@@ -11,6 +12,9 @@ export function Calendar({
   captionLayout = "label",
   formatters,
   components,
+  // Month and weekday names, the week starting on Monday and the buttons' spoken labels follow
+  // the shop's Spanish unless a screen asks otherwise.
+  locale = es,
   ...props
 }: ComponentProps<typeof DayPicker>) {
   const defaults = getDefaultClassNames();
@@ -19,12 +23,13 @@ export function Calendar({
       data-slot="calendar"
       showOutsideDays={showOutsideDays}
       captionLayout={captionLayout}
+      locale={locale}
       className={mergeClassNames(
         "group/calendar bg-background p-3 [--cell-size:2.25rem] in-data-[slot=card-content]:bg-transparent in-data-[slot=popover-content]:bg-transparent",
         className,
       )}
       formatters={{
-        formatMonthDropdown: (date) => date.toLocaleString(props.locale?.code, { month: "short" }),
+        formatMonthDropdown: (date) => date.toLocaleString(locale.code, { month: "short" }),
         ...formatters,
       }}
       classNames={{

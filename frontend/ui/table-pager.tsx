@@ -3,8 +3,8 @@ import { useState } from "react";
 import { Button } from "./button";
 import { Input } from "./input";
 
-// Previous/next buttons around a page box; a typed page outside 1..totalPages is undone on
-// blur or Enter rather than sent.
+// Previous/next buttons around a page box. The box is read on blur or Enter as a decimal
+// integer; anything but a page from 1 to totalPages is undone rather than sent.
 export function TablePager({
   page,
   totalPages,
@@ -21,8 +21,8 @@ export function TablePager({
     setText(String(page));
   }
   const commit = () => {
-    const next = Number(text);
-    if (Number.isInteger(next) && next >= 1 && next <= totalPages) onPageChange(next);
+    const next = /^\d+$/.test(text.trim()) ? Number.parseInt(text, 10) : NaN;
+    if (next >= 1 && next <= totalPages) onPageChange(next);
     else setText(String(page));
   };
   return (
@@ -38,8 +38,11 @@ export function TablePager({
       </Button>
       <span>Página</span>
       <Input
-        className="h-8 w-14 text-center"
-        aria-label="Página"
+        type="number"
+        min={1}
+        max={totalPages}
+        className="h-8 w-16 text-center"
+        aria-label="Número de página"
         value={text}
         onChange={(event) => setText(event.target.value)}
         onBlur={commit}

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { z } from "zod";
 import { Button } from "./button";
+import { Calendar } from "./calendar";
 import { FieldError } from "./field";
 import { useAppForm } from "./form/form-hook";
 import { mergeClassNames } from "./merge-class-names";
@@ -24,6 +25,18 @@ describe("Button", () => {
     const button = screen.getByRole("button", { name: "Cobrar" });
     expect(button).toHaveClass("h-14", "px-4", "bg-primary");
     expect(button).not.toHaveClass("h-9");
+  });
+});
+
+describe("Calendar", () => {
+  it("speaks the shop's Spanish, weeks starting on Monday", () => {
+    render(<Calendar mode="single" defaultMonth={new Date(2026, 11, 1)} />);
+    const grid = screen.getByRole("grid", { name: /diciembre 2026/i });
+    const weekdays = [...grid.querySelectorAll("th")].map((head) =>
+      head.getAttribute("aria-label"),
+    );
+    expect(weekdays.slice(0, 2)).toEqual(["lunes", "martes"]);
+    expect(screen.getByRole("button", { name: "Ir al mes anterior" })).toBeVisible();
   });
 });
 

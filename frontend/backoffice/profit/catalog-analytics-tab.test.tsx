@@ -127,6 +127,10 @@ describe("the catalog analytics tab", () => {
     expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
     expect(dialog.getByText("Variable")).toBeInTheDocument();
     expect(dialog.queryByText("55%")).not.toBeInTheDocument();
+    fireEvent.focus(dialog.getByRole("button", { name: "Información" }));
+    expect(await screen.findByRole("tooltip")).toHaveTextContent(
+      "Indica qué porcentaje de las órdenes de este producto también incluyeron el artículo asociado.",
+    );
     const detailsCall = backend.requests.find((request) =>
       request.url.includes("get_catalog_product_details"),
     );

@@ -1,6 +1,7 @@
 // One product's figures for the report's filters: orders, margin, quantities, what sells with
 // it and its sales by day of the week.
-import { Bar, BarChart, ResponsiveContainer, Tooltip, XAxis } from "recharts";
+import { Info } from "lucide-react";
+import { Bar, BarChart, ResponsiveContainer, Tooltip as ChartTooltip, XAxis } from "recharts";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { getUnitLabel } from "@/data/domain/units";
@@ -10,6 +11,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Skeleton } from "@/ui/skeleton";
+import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
 
 const oneDecimal = new Intl.NumberFormat("es-AR", {
@@ -71,12 +73,26 @@ export function ProductDetailsDialog(props: {
                 "Ganancia Promedio por Orden",
               )}
             </div>
-            <p
-              className="font-medium"
-              title="Indica qué porcentaje de las órdenes de este producto también incluyeron el artículo asociado."
-            >
-              Comprados Juntos Frecuentemente (Top 3)
-            </p>
+            <div className="flex items-center gap-1">
+              <p className="font-medium">Comprados Juntos Frecuentemente (Top 3)</p>
+              <TooltipProvider>
+                <Tooltip>
+                  <TooltipTrigger asChild>
+                    <button
+                      type="button"
+                      aria-label="Información"
+                      className="text-muted-foreground"
+                    >
+                      <Info className="size-4" />
+                    </button>
+                  </TooltipTrigger>
+                  <TooltipContent className="max-w-64">
+                    Indica qué porcentaje de las órdenes de este producto también incluyeron el
+                    artículo asociado.
+                  </TooltipContent>
+                </Tooltip>
+              </TooltipProvider>
+            </div>
             {associations.length === 0 ? (
               <p className="text-sm text-muted-foreground">
                 Sin asociaciones frecuentes en este trimestre
@@ -103,7 +119,7 @@ export function ProductDetailsDialog(props: {
             <ResponsiveContainer width="100%" height={220}>
               <BarChart data={details?.salesTrend ?? []}>
                 <XAxis dataKey="dayOfWeek" fontSize={12} tickLine={false} axisLine={false} />
-                <Tooltip
+                <ChartTooltip
                   formatter={(value) => [
                     `${oneDecimal.format(Number(value))} ${getUnitLabel(product.baseUnit)}`,
                     "Promedio",

@@ -1,5 +1,5 @@
 // The ranked products of the report's filters: sorted by a figure, searched by name, paged.
-import { ArrowDown, ArrowUpDown, Search } from "lucide-react";
+import { ArrowDown, ArrowUpDown, ChevronRight, Search } from "lucide-react";
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
@@ -9,12 +9,7 @@ import type { CatalogReportFilters, SortDirection, TopProductRow } from "@/data/
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
-import {
-  DropdownMenu,
-  DropdownMenuContent,
-  DropdownMenuItem,
-  DropdownMenuTrigger,
-} from "@/ui/dropdown-menu";
+import { HeaderMenu } from "@/ui/header-menu";
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -81,30 +76,19 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
     const Icon = active ? ArrowDown : ArrowUpDown;
     return (
       <TableHead key={column}>
-        <DropdownMenu>
-          <DropdownMenuTrigger asChild>
-            <Button variant="ghost" size="sm">
-              {SORTS[column].label}
-              <Icon className={active && sort.direction === "asc" ? "rotate-180" : undefined} />
-            </Button>
-          </DropdownMenuTrigger>
-          <DropdownMenuContent>
-            {(["desc", "asc"] as const).map((direction) => (
-              <DropdownMenuItem
-                key={direction}
-                className={mergeClassNames(
-                  active && sort.direction === direction && "bg-accent font-medium",
-                )}
-                onSelect={() => {
-                  setSort({ column, direction });
-                  setPage(1);
-                }}
-              >
-                {SORTS[column][direction]}
-              </DropdownMenuItem>
-            ))}
-          </DropdownMenuContent>
-        </DropdownMenu>
+        <HeaderMenu
+          label={SORTS[column].label}
+          icon={<Icon className={active && sort.direction === "asc" ? "rotate-180" : undefined} />}
+          options={[
+            ["desc", SORTS[column].desc],
+            ["asc", SORTS[column].asc],
+          ]}
+          selected={active ? sort.direction : undefined}
+          onSelect={(direction) => {
+            setSort({ column, direction });
+            setPage(1);
+          }}
+        />
       </TableHead>
     );
   };
@@ -137,22 +121,23 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
               <TableHead>Producto</TableHead>
               <TableHead>Categoría</TableHead>
               {(Object.keys(SORTS) as SortColumn[]).map(sortHead)}
+              <TableHead />
             </TableRow>
           </TableHeader>
           <TableBody>
             {query.isPending ? (
               <TableRow>
-                <TableCell colSpan={7}>Cargando...</TableCell>
+                <TableCell colSpan={8}>Cargando...</TableCell>
               </TableRow>
             ) : rows.length === 0 ? (
               <TableRow>
-                <TableCell colSpan={7}>No se encontraron productos.</TableCell>
+                <TableCell colSpan={8}>No se encontraron productos.</TableCell>
               </TableRow>
             ) : (
               rows.map((row) => (
                 <TableRow
                   key={row.global_rank}
-                  className="cursor-pointer"
+                  className="group cursor-pointer"
                   onClick={() => setChosen(row)}
                 >
                   <TableCell>
@@ -186,6 +171,12 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
                     ) : (
                       <Badge variant="secondary">{formatPercent(row.margin)}%</Badge>
                     )}
+                  </TableCell>
+                  <TableCell>
+                    <ChevronRight
+                      aria-hidden
+                      className="size-4 text-muted-foreground opacity-0 transition-opacity group-hover:opacity-100"
+                    />
                   </TableCell>
                 </TableRow>
               ))

@@ -5,9 +5,9 @@ import type { AdminItem, ItemKind } from "@/data/catalog/types";
 import { ItemKindName } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
+import { MultiPick } from "@/ui/multi-pick";
 import { TypedNumberInput } from "../typed-number-input";
 import { kindIdNamed } from "./item-form";
-import { MultiPick } from "./multi-pick";
 import type { ItemForm } from "./use-item-form";
 
 // Nothing, 0 or less counts as one.

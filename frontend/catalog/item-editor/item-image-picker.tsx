@@ -1,10 +1,10 @@
 // The item's picture: chosen from a file, cropped on the terminal, kept until the item is
 // saved. A file that is no picture, or a crop over the upload limit, is refused at once.
 import { ImageIcon, Upload } from "lucide-react";
-import { useRef, useState } from "react";
 import { toast } from "sonner";
 import { Button } from "@/ui/button";
-import { ImageCropDialog, type AspectRatioOption } from "@/ui/image-crop/image-crop-dialog";
+import type { AspectRatioOption } from "@/ui/image-crop/image-crop-dialog";
+import { usePictureChooser } from "@/ui/image-crop/picture-chooser";
 import { chosenPictureProblem, croppedPictureProblem } from "./picture";
 
 const ITEM_ASPECTS: readonly AspectRatioOption[] = [
@@ -24,29 +24,28 @@ export function ItemImagePicker({
   onCropped: (file: File, aspect: number) => void;
   onRemove: () => void;
 }) {
-  const chooser = useRef<HTMLInputElement>(null);
-  const [source, setSource] = useState<string | null>(null);
-
-  function choose(file: File | undefined) {
-    if (chooser.current) chooser.current.value = "";
-    if (!file) return;
-    const problem = chosenPictureProblem(file);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    const reader = new FileReader();
-    reader.onload = () => setSource(typeof reader.result === "string" ? reader.result : null);
-    reader.readAsDataURL(file);
-  }
-
+  const { choose, chooser } = usePictureChooser({
+    aspectRatios: ITEM_ASPECTS,
+    fileName: "product-image.jpg",
+    accepts: (file) => {
+      const problem = chosenPictureProblem(file);
+      if (problem) toast.error(problem);
+      return !problem;
+    },
+    onCropped: (file, aspect) => {
+      const problem = croppedPictureProblem(file);
+      if (problem) toast.error(problem);
+      else onCropped(file, aspect);
+    },
+    inputTestId: "item-picture-chooser",
+  });
   return (
     <div className="flex flex-col items-center gap-2">
       <button
         type="button"
         disabled={disabled}
         aria-label={preview ? "Cambiar foto" : "Subir foto"}
-        onClick={() => chooser.current?.click()}
+        onClick={choose}
         className="group relative flex min-h-32 min-w-32 max-w-64 items-center justify-center overflow-hidden rounded-lg border border-dashed bg-muted/40"
       >
         {preview ? (
@@ -63,36 +62,12 @@ export function ItemImagePicker({
           </span>
         )}
       </button>
-      <input
-        ref={chooser}
-        type="file"
-        accept="image/*"
-        className="hidden"
-        data-testid="item-picture-chooser"
-        onChange={(event) => choose(event.target.files?.[0])}
-      />
+      {chooser}
       {preview && (
         <Button type="button" variant="link" size="sm" disabled={disabled} onClick={onRemove}>
           Quitar foto
         </Button>
       )}
-      <ImageCropDialog
-        isOpen={source !== null}
-        onOpenChange={(open) => {
-          if (!open) setSource(null);
-        }}
-        imageSrc={source}
-        aspectRatios={ITEM_ASPECTS}
-        onCropComplete={(data, aspect) => {
-          const file = new File([data], "product-image.jpg", { type: "image/jpeg" });
-          const problem = croppedPictureProblem(file);
-          if (problem) {
-            toast.error(problem);
-            return;
-          }
-          onCropped(file, aspect);
-        }}
-      />
     </div>
   );
 }

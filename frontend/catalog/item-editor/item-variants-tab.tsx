@@ -6,9 +6,9 @@ import type { VariantGroupWithOptions } from "@/data/catalog/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
+import { MultiPick } from "@/ui/multi-pick";
 import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import type { ExclusiveOptionValue } from "./item-form";
-import { MultiPick } from "./multi-pick";
 import type { ItemForm } from "./use-item-form";
 
 // The delta in pesos as the operator entered it, with the decimal comma.

@@ -1,16 +1,21 @@
 // The order panel at the right of the sales screen: payment mode, client and note, table and
 // price list, the lines, the totals and the button that starts the charge.
+import { useRouter } from "@tanstack/react-router";
 import { EllipsisVertical, ReceiptText, X } from "lucide-react";
 import { useState } from "react";
 import { supabase } from "@/data/client";
 import { usePriceLists } from "@/data/catalog/hooks";
 import { useBusinessModules } from "@/data/plugins/hooks";
 import { useRestaurantTables } from "@/data/restaurant/hooks";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { StockMovementDialog } from "@/inventory";
+import { CashMovementDialog, CloseShiftDialog } from "@/shifts";
 import { Button } from "@/ui/button";
 import {
   DropdownMenu,
   DropdownMenuContent,
   DropdownMenuItem,
+  DropdownMenuSeparator,
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { Input } from "@/ui/input";
@@ -42,6 +47,9 @@ const paymentModes: { mode: PaymentMode; label: string }[] = [
 
 const NO_LIST = "base";
 const NO_TABLE = "none";
+
+// The dialogs of the panel's menu; one at a time.
+type MenuDialog = "cash" | "stock" | "adjustment" | "close-shift";
 
 function TableSelector({ checkout, businessId }: { checkout: PosCheckout; businessId: number }) {
   const { store } = checkout.state;
@@ -130,8 +138,11 @@ export function CartPanel({
 }) {
   const { state, actions } = checkout;
   const { store, cartItems } = state;
+  const router = useRouter();
+  const hasShift = useOperatorStore((operator) => operator.shiftId !== null);
   const [previousOpen, setPreviousOpen] = useState(false);
-  const [adjustmentOpen, setAdjustmentOpen] = useState(false);
+  const [menuDialog, setMenuDialog] = useState<MenuDialog | null>(null);
+  const closeMenuDialog = (open: boolean) => !open && setMenuDialog(null);
   const isEditing = store.editingOrderId !== null;
   const totals = computeTotals(state.subtotalAmount, store.adjustment);
   const adjustment = store.adjustment;
@@ -161,10 +172,20 @@ export function CartPanel({
             </Button>
           </DropdownMenuTrigger>
           <DropdownMenuContent align="end">
-            <DropdownMenuItem onSelect={() => setAdjustmentOpen(true)}>
+            <DropdownMenuItem onSelect={actions.handlePauseOrder}>Pausar orden</DropdownMenuItem>
+            <DropdownMenuSeparator />
+            <DropdownMenuItem disabled={!hasShift} onSelect={() => setMenuDialog("cash")}>
+              Ingreso / Retiro de dinero
+            </DropdownMenuItem>
+            <DropdownMenuItem onSelect={() => setMenuDialog("stock")}>
+              Ingreso / Desperdicio de stock
+            </DropdownMenuItem>
+            <DropdownMenuItem onSelect={() => setMenuDialog("adjustment")}>
               Descuento / Recargo
             </DropdownMenuItem>
-            <DropdownMenuItem onSelect={actions.handlePauseOrder}>Pausar orden</DropdownMenuItem>
+            <DropdownMenuItem disabled={!hasShift} onSelect={() => setMenuDialog("close-shift")}>
+              Cierre de Caja (Arqueo)
+            </DropdownMenuItem>
           </DropdownMenuContent>
         </DropdownMenu>
       </div>
@@ -262,7 +283,22 @@ export function CartPanel({
           {checkoutButtonText}
         </Button>
       </div>
-      <AdjustmentDialog open={adjustmentOpen} onOpenChange={setAdjustmentOpen} />
+      {/* Mounted only while open: their reads (the branch's whole stock, the shift's
+          currencies) are made when the operator asks for them, not with every sale. */}
+      {menuDialog === "cash" && <CashMovementDialog open onOpenChange={closeMenuDialog} />}
+      {menuDialog === "stock" && <StockMovementDialog open onOpenChange={closeMenuDialog} />}
+      <AdjustmentDialog open={menuDialog === "adjustment"} onOpenChange={closeMenuDialog} />
+      {menuDialog === "close-shift" && (
+        <CloseShiftDialog
+          open
+          onOpenChange={closeMenuDialog}
+          // The shift is gone: the guards run again and the next shift is opened here, with
+          // the operator still signed in (the window stays, unlike the sidebar's close).
+          onSuccess={() =>
+            void router.invalidate().then(() => router.navigate({ to: "/dashboard/open-shift" }))
+          }
+        />
+      )}
       <ManualPaymentsDialog
         open={state.checkoutStep === "custom_tender"}
         onOpenChange={(open) => !open && actions.setCheckoutStep("cart")}

@@ -75,6 +75,56 @@ describe("dispatching a sale", () => {
     });
   });
 
+  it("adds only the new lines to the order being edited, at its table, with the mixed payments", async () => {
+    const store = useCartStore.getState();
+    store.setEditingOrder({
+      orderId: 77,
+      localId: 205,
+      order: {
+        id: 77,
+        local_id: 205,
+        items: [],
+        customer: null,
+        customer_note: null,
+        metadata: null,
+      },
+      clientName: "Consumidor Final",
+      customerNote: "Sin sal",
+      tableId: 6,
+      diners: 4,
+    });
+    store.setCart((cart) => addQuantity(cart, soda, 1, [], null));
+    store.setPaymentMethod("CUSTOM");
+    store.setCustomPayments([
+      { method: "CASH", currency_id: 1, amount: 50_000, exchange_rate: 1 },
+      { method: "DEBIT_CARD", currency_id: 1, amount: 100_000, exchange_rate: 1 },
+    ]);
+    const { fake, result, dispatches } = setup("");
+    fake.route("POST", DISPATCH, { body: { orderId: 77, localId: 205, items: [] } });
+    await act(() => result.current.processFinalCheckout());
+
+    const sent = dispatches()[0]?.body as {
+      p_params: Record<string, unknown>;
+      p_modules: unknown;
+    };
+    expect(sent.p_params).toMatchObject({
+      orderId: 77,
+      totalAmount: 150_000,
+      customerNote: "Sin sal",
+      metadata: {},
+      payments: [
+        { method: "CASH", currency_id: 1, amount: 50_000, exchange_rate: 1 },
+        { method: "DEBIT_CARD", currency_id: 1, amount: 100_000, exchange_rate: 1 },
+      ],
+    });
+    expect(sent.p_params).not.toHaveProperty("paymentMethod");
+    expect(Object.values(sent.p_params.items as object)).toEqual([
+      expect.objectContaining({ id: soda.id, quantity: 1 }),
+    ]);
+    expect(sent.p_modules).toEqual({ TABLE_MANAGEMENT: { tableId: 6, dinersCount: 4 } });
+    expect(result.current.completedOrder).toMatchObject({ id: 77, localId: 205 });
+  });
+
   it.each([
     ["12a", "Monto ingresado inválido."],
     ["2999,99", "El monto ingresado es menor al total."],

@@ -73,6 +73,8 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       operatorId,
       shiftId: useOperatorStore.getState().shiftId,
     });
+    // Kept in the web view's console, so a disputed sale can be compared with what was sent.
+    console.info("Orden enviada:", params);
     inFlight.current = true;
     setIsCreatingOrder(true);
     try {

@@ -70,6 +70,23 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
         <span>Total a Cobrar:</span>
         <span className="text-2xl font-bold">{formatCurrency(totalAmount)}</span>
       </div>
+      {currencies.isError && (
+        // Without the list only pesos can be chosen; the operator should know why.
+        <div
+          role="alert"
+          className="flex items-center justify-between gap-2 text-sm text-destructive"
+        >
+          <span>No se pudieron cargar las monedas. Solo se puede cobrar en pesos.</span>
+          <Button
+            type="button"
+            variant="outline"
+            size="sm"
+            onClick={() => void currencies.refetch()}
+          >
+            Reintentar
+          </Button>
+        </div>
+      )}
       {lines.map((line, index) => (
         <div key={index} className="flex items-end gap-2" data-testid="payment-line">
           <Field>

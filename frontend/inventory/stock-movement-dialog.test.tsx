@@ -1,0 +1,144 @@
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { toast } from "sonner";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useOperatorStore } from "@/data/stores/operator-store";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import type { FakeResponse, FetchFake } from "@/test/fetch-fake";
+import { cashier, installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
+import { StockMovementDialog } from "./stock-movement-dialog";
+import { COCA, QUESO, stockRow } from "./test-support";
+
+const ADJUST = `${REST}/rpc/adjust_stock_batch`;
+const ALFAJOR = stockRow(3, "Alfajor Triple", {
+  item: {
+    id: 3,
+    name: "Alfajor Triple",
+    base_unit: "UNIT",
+    category: { id: 5, name: "Golosinas" },
+  },
+});
+let backend: FetchFake;
+
+beforeEach(() => {
+  backend = installBackend();
+  backend.route("GET", (url) => url.startsWith(`${REST}/BranchItem?`), {
+    body: [COCA, QUESO, ALFAJOR],
+  });
+  backend.route("GET", (url) => url.startsWith(`${REST}/PosOperator?`), {
+    body: { id: cashier.id, business_id: 42, name: "luis", role: "CASHIER", user_id: "u-9" },
+  });
+  useTerminalStore.setState({ terminalData: terminal });
+  useOperatorStore.getState().setOperator(cashier, "op-token");
+  vi.spyOn(toast, "error").mockImplementation(() => "");
+  vi.spyOn(toast, "success").mockImplementation(() => "");
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+
+function renderDialog(adjust: FakeResponse = { body: null }) {
+  backend.route("POST", ADJUST, adjust);
+  const onOpenChange = vi.fn();
+  renderWithQueries(<StockMovementDialog open onOpenChange={onOpenChange} />);
+  const dialog = within(screen.getByRole("dialog", { name: "Movimiento de Stock" }));
+  const search = (text: string) =>
+    fireEvent.change(dialog.getByLabelText("Buscar producto"), { target: { value: text } });
+  return { dialog, onOpenChange, search };
+}
+
+const adjustments = () => backend.requests.filter((request) => request.url === ADJUST);
+
+describe("the sales screen's stock movement", () => {
+  it("finds items by name or category, case ignored", async () => {
+    const { dialog, search } = renderDialog();
+    expect(dialog.getByText("Cargando catálogo...")).toBeInTheDocument();
+    expect(await dialog.findByText("Escribe arriba para buscar un artículo")).toBeInTheDocument();
+
+    search("golo");
+    expect(dialog.getByRole("button", { name: "Alfajor Triple Golosinas" })).toBeInTheDocument();
+    expect(dialog.getAllByRole("listitem")).toHaveLength(1);
+    search("QUESO");
+    expect(dialog.getByRole("button", { name: "Queso Cremoso" })).toBeInTheDocument();
+    search("yerba");
+    expect(dialog.getByText("No se encontraron productos coincidentes.")).toBeInTheDocument();
+  });
+
+  it("sends waste as a subtraction of the item, with the operator's user, and closes", async () => {
+    const user = userEvent.setup();
+    const { dialog, onOpenChange, search } = renderDialog();
+    await dialog.findByText("Escribe arriba para buscar un artículo");
+    search("coca");
+    await user.click(dialog.getByRole("button", { name: "Coca-Cola" }));
+    expect(dialog.getByText("Producto Seleccionado")).toBeInTheDocument();
+    await user.click(dialog.getByRole("combobox", { name: "Tipo de movimiento" }));
+    await user.click(await screen.findByRole("option", { name: "Desperdicio de stock" }));
+    expect(dialog.getByText("Se restará del stock de la sucursal.")).toBeInTheDocument();
+    fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "2" } });
+    // Wait for the operator's row, whose user is booked with the movement.
+    await waitFor(() =>
+      expect(backend.requests.some((r) => r.url.includes("PosOperator"))).toBe(true),
+    );
+    await user.click(dialog.getByRole("button", { name: "Confirmar Desperdicio" }));
+
+    await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+    expect(adjustments().map((request) => request.body)).toEqual([
+      {
+        p_branch_id: terminal.branchId,
+        p_type: "WASTE",
+        p_items: [{ item_id: COCA.item_id, quantity: -2 }],
+        p_operator_id: cashier.id,
+        p_user_id: "u-9",
+        p_note: null,
+      },
+    ]);
+    expect(toast.success).toHaveBeenCalledWith("Desperdicio de stock registrado correctamente.");
+  });
+
+  it.each([
+    ["0", "Ingresá una cantidad mayor a cero."],
+    ["-3", "Ingresá una cantidad mayor a cero."],
+    ["", "Ingresá una cantidad mayor a cero."],
+  ])("refuses an inbound of %j and sends nothing", async (quantity, message) => {
+    const { dialog, search } = renderDialog();
+    await dialog.findByText("Escribe arriba para buscar un artículo");
+    search("queso");
+    fireEvent.click(dialog.getByRole("button", { name: "Queso Cremoso" }));
+    fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: quantity } });
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    expect(toast.error).toHaveBeenCalledWith(message);
+    expect(adjustments()).toEqual([]);
+  });
+
+  it("asks for a product when Enter is pressed before one is chosen", async () => {
+    const { dialog, search } = renderDialog();
+    search("coca");
+    fireEvent.submit(dialog.getByLabelText("Buscar producto"));
+    expect(toast.error).toHaveBeenCalledWith("Por favor, selecciona un producto.");
+  });
+
+  it("needs the terminal's branch", () => {
+    useTerminalStore.setState({ terminalData: null });
+    const { dialog } = renderDialog();
+    fireEvent.submit(dialog.getByLabelText("Buscar producto"));
+    expect(toast.error).toHaveBeenCalledWith("Error: Sucursal no configurada.");
+  });
+
+  it("shows the backend's reason and keeps the dialog when the movement fails", async () => {
+    const { dialog, onOpenChange, search } = renderDialog({
+      status: 400,
+      body: { message: "Stock insuficiente para Coca-Cola", code: "P0001" },
+    });
+    await dialog.findByText("Escribe arriba para buscar un artículo");
+    search("coca");
+    fireEvent.click(dialog.getByRole("button", { name: "Coca-Cola" }));
+    fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "5" } });
+    fireEvent.change(dialog.getByLabelText("Nota / Motivo"), { target: { value: " Reposición " } });
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+
+    await waitFor(() =>
+      expect(toast.error).toHaveBeenCalledWith("Stock insuficiente para Coca-Cola"),
+    );
+    expect(adjustments()[0]?.body).toMatchObject({ p_type: "INBOUND", p_note: "Reposición" });
+    expect(onOpenChange).not.toHaveBeenCalled();
+    expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
+  });
+});
