@@ -14,6 +14,8 @@ import { serveFrontend } from "../browser/frontend-server";
 const runs = Number(process.env.QV_BENCH_RUNS ?? 8);
 const screenFile = process.env.QV_BENCH_SCREEN_FILE ?? "";
 const program = process.env.QV_BENCH_PROGRAM ?? "build/shell/quelvora-ventas";
+// Another build of the program to start in the same turns, for a before-and-after comparison.
+const baseline = process.env.QV_BENCH_BASELINE ?? "";
 // Long enough for both to finish their start-up work and give back its memory.
 const settleMs = 8000;
 
@@ -134,6 +136,16 @@ async function benchInTurns(contenders: Contender[]) {
   return contenders.map((contender, index) => report(contender.name, results[index] ?? []));
 }
 
+function launchProgram(file: string) {
+  const dataHome = mkdtempSync(path.join(tmpdir(), "qv-bench-"));
+  const child = spawn(file, [], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome },
+    stdio: "ignore",
+  });
+  child.once("exit", () => removeLater(dataHome));
+  return child;
+}
+
 async function main() {
   if (screenFile === "")
     throw new Error("QV_BENCH_SCREEN_FILE is not set: run scripts/bench-startup.sh");
@@ -142,15 +154,7 @@ async function main() {
     const [shell, chromium] = await benchInTurns([
       {
         name: "Quelvora Ventas",
-        launch: () => {
-          const dataHome = mkdtempSync(path.join(tmpdir(), "qv-bench-"));
-          const child = spawn(program, [], {
-            env: { ...process.env, XDG_DATA_HOME: dataHome },
-            stdio: "ignore",
-          });
-          child.once("exit", () => removeLater(dataHome));
-          return child;
-        },
+        launch: () => launchProgram(program),
       },
       {
         name: "Chromium app mode",
@@ -176,6 +180,7 @@ async function main() {
           return child;
         },
       },
+      ...(baseline === "" ? [] : [{ name: "baseline", launch: () => launchProgram(baseline) }]),
     ]);
     if (!shell || !chromium) return;
     console.log(
