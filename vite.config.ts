@@ -18,8 +18,16 @@ export default defineConfig({
   build: {
     outDir: fileURLToPath(new URL("./dist", import.meta.url)),
     emptyOutDir: true,
-    // The shell serves the whole build from memory; one script keeps the table small.
     chunkSizeWarningLimit: 4096,
+    rolldownOptions: {
+      treeshake: {
+        // Our modules do nothing when imported but define what they export (styles aside).
+        // Said so, a subsystem's public entry re-exports its parts without pulling every one
+        // into each chunk that imports the entry: the sales screen's chunk does not carry the
+        // order screens' code because both import "@/orders" for a dialog.
+        moduleSideEffects: [{ test: /\/frontend\/.*\.tsx?$/, sideEffects: false }],
+      },
+    },
   },
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),

@@ -2,6 +2,7 @@
 // The project's one error vocabulary: a fallible step returns either its value or the
 // error text that the front end will eventually see. Exceptions never cross the bridge.
 
+#include <concepts>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,6 +24,13 @@ class [[nodiscard]] Result {
       : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
   Result(Failure failure)                                    // NOLINT(google-explicit-constructor)
       : state_(std::in_place_index<1>, std::move(failure.message)) {}
+  // From a Result whose value converts to this one's, such as a command's plain reply into
+  // the reply type the bridge sends.
+  template <typename U>
+  requires(!std::same_as<U, T> && std::constructible_from<T, U&&>)
+      Result(Result<U>&& other)  // NOLINT(google-explicit-constructor)
+      : state_(other.ok() ? State(std::in_place_index<0>, T(std::move(other).value()))
+                          : State(std::in_place_index<1>, other.error())) {}
 
   [[nodiscard]] bool ok() const noexcept { return state_.index() == 0; }
   explicit operator bool() const noexcept { return ok(); }
@@ -41,7 +49,8 @@ class [[nodiscard]] Result {
   [[nodiscard]] Failure failure() && { return Failure{std::get<1>(std::move(state_))}; }
 
  private:
-  std::variant<T, std::string> state_;
+  using State = std::variant<T, std::string>;
+  State state_;
 };
 
 // A step that has no value to give back, only success or an error text.

@@ -79,10 +79,11 @@ shell::Plugin thermal_printer_init(std::function<SpoolerAccess()> spooler) {
        printer_named_at("printJobRequest", "/printer")});
 
   plugin.commands.push_back({"list_thermal_printers", shell::Execution::Worker,
-                             [slot](const CommandCall&) -> Result<Json> {
+                             [slot](const CommandCall&) -> Result<shell::Reply> {
                                QV_TRY_ASSIGN(auto printer, service(*slot));
                                QV_TRY_ASSIGN(auto printers, printer->list_printers());
-                               return printers_to_json(printers);
+                               return shell::Reply(std::in_place_type<shell::OrderedJson>,
+                                                   printers_to_json(printers));
                              },
                              // The spooler's list may wait on the system, never on a printer.
                              [](const Json&) { return std::string(); }});

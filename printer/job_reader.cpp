@@ -650,8 +650,8 @@ Result<PrintJobRequest> read_print_job_text(std::string_view text) {
   return read_print_job(json);
 }
 
-nlohmann::json printers_to_json(const std::vector<PrinterInfo>& printers) {
-  Json list = Json::array();
+nlohmann::ordered_json printers_to_json(const std::vector<PrinterInfo>& printers) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const PrinterInfo& printer : printers) {
     list.push_back({{"name", printer.name},
                     {"interface_type", printer.interface_type},

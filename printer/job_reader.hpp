@@ -29,7 +29,8 @@ inline constexpr std::string_view kJobNotJson = "the job is not valid JSON";
 Result<PrintJobRequest> read_print_job_text(std::string_view text);
 Result<TestPrintRequest> read_test_print_request(const nlohmann::json& json);
 
-// The printer list as the front end receives it: an array of objects with four string keys.
-nlohmann::json printers_to_json(const std::vector<PrinterInfo>& printers);
+// The printer list as the front end receives it: an array of objects with four string keys,
+// in the order name, interface_type, identifier, status.
+nlohmann::ordered_json printers_to_json(const std::vector<PrinterInfo>& printers);
 
 }  // namespace qv::printer

@@ -9,6 +9,9 @@ eval "$(scripts/backend-settings.sh)"
 set +a
 
 stamp=node_modules/.cache/quelvora-frontend-build
+# The build's weight against the budget, printed by every run; Brotli at the shell's quality
+# takes seconds, so an unchanged build prints the figures of the run that made it.
+report=node_modules/.cache/quelvora-frontend-report
 settings="${VITE_SUPABASE_URL:-} ${VITE_SUPABASE_ANON_KEY:-}"
 sources=(dist frontend assets scripts/copy-fonts.mjs vite.config.ts tsconfig.json
   package-lock.json .env .env.production)
@@ -17,8 +20,10 @@ for source in "${sources[@]}"; do [[ -e "$source" ]] && existing+=("$source"); d
 if [[ -f dist/index.html && -f "$stamp" && "$(cat "$stamp")" == "$settings" ]] &&
   [[ -z "$(find "${existing[@]}" -newer "$stamp" -print -quit)" ]]; then
   echo "Front end up to date in dist/"
+  cat "$report" 2>/dev/null || node scripts/bundle-report.mjs dist | tee "$report"
   exit 0
 fi
 npm run build
 mkdir -p "$(dirname "$stamp")"
+node scripts/bundle-report.mjs dist | tee "$report"
 printf '%s' "$settings" >"$stamp"

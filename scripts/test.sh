@@ -20,7 +20,7 @@ build_preset() {
 
 frontend_checks() {
   npx tsc -b
-  npx eslint .
+  npx eslint --max-warnings 0 .
   npx prettier --check .
   npx vitest run
 }

@@ -6,7 +6,7 @@ import { toast } from "sonner";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
 
-type Screen = () => ReactNode;
+type Screen = (props: Record<string, never>) => ReactNode;
 
 export function placeholder(title: string): Screen {
   return function ScreenPlaceholder() {

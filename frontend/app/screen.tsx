@@ -12,7 +12,8 @@ import { DashboardRoute } from "./frame-routes";
 import { RouteError } from "./route-error";
 import { adminOnly, placeholder } from "./screen-access";
 
-type ScreenComponent = () => ReactNode;
+// A screen takes no props; what it shows comes from its route and the stores.
+type ScreenComponent = (props: Record<string, never>) => ReactNode;
 
 // The front-end folder that owns a screen's behaviour.
 export type Subsystem =

@@ -1,15 +1,15 @@
 // What the composition layer uses of the back office: its screens, each loaded on first visit.
-import { lazyScreen } from "./lazy-screen";
+import { lazyComponent } from "@/ui/lazy-component";
 
-export const DashboardHomePage = lazyScreen(() => import("./dashboard/dashboard-home-page"));
-export const FeedbackPage = lazyScreen(() =>
-  import("./feedback-page").then((module) => ({ default: module.FeedbackPage })),
+export const DashboardHomePage = lazyComponent(
+  () => import("./dashboard/dashboard-home-page"),
+  "default",
 );
-export const PluginsPage = lazyScreen(() =>
-  import("./plugins-page").then((module) => ({ default: module.PluginsPage })),
+export const FeedbackPage = lazyComponent(() => import("./feedback-page"), "FeedbackPage");
+export const PluginsPage = lazyComponent(() => import("./plugins-page"), "PluginsPage");
+export const BusinessSettingsPage = lazyComponent(
+  () => import("./business-settings-page"),
+  "BusinessSettingsPage",
 );
-export const BusinessSettingsPage = lazyScreen(() =>
-  import("./business-settings-page").then((module) => ({ default: module.BusinessSettingsPage })),
-);
-export const TablesPage = lazyScreen(() => import("./tables/tables-page"));
-export const ProfitPage = lazyScreen(() => import("./profit/profit-page"));
+export const TablesPage = lazyComponent(() => import("./tables/tables-page"), "default");
+export const ProfitPage = lazyComponent(() => import("./profit/profit-page"), "default");

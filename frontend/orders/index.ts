@@ -1,4 +1,7 @@
-// Orders: the order list and reprints of an order's tickets.
+// Orders: the order list (loaded on first visit) and reprints of an order's tickets.
+import { lazyComponent } from "@/ui/lazy-component";
+
+export const OrdersPage = lazyComponent(() => import("./orders-page"), "OrdersPage");
 export {
   comandaState,
   KitchenPrintMode,
@@ -13,5 +16,4 @@ export {
   type KitchenPrintChoice,
   type PrintOrderDirect,
 } from "./order-reprint";
-export { OrdersPage } from "./orders-page";
 export { OrderDetailPanel, type OrderDetailPanelProps } from "./order-detail-panel";

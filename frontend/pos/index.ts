@@ -1,6 +1,9 @@
 // What other subsystems use of the point of sale: the sales screen, and the cart store that the
 // order screens and the floor plan reopen an order into.
-export { PosPage } from "./pos-page";
+import { lazyComponent } from "@/ui/lazy-component";
+
+// Its own chunk, so the start-up gate and the PIN pad paint before the sales screen arrives.
+export const PosPage = lazyComponent(() => import("./pos-page"), "PosPage");
 export {
   ManualPaymentsDialog,
   type ManualPaymentsDialogProps,

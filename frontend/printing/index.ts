@@ -1,5 +1,11 @@
 // Printing: ticket layouts, the printer service's bridge calls, the print-queue spooler and
-// the printer settings page.
+// the printer settings page (loaded on first visit).
+import { lazyComponent } from "@/ui/lazy-component";
+
+export const PrinterSettingsPage = lazyComponent(
+  () => import("./printer-settings-page"),
+  "PrinterSettingsPage",
+);
 export {
   buildKitchenTicketJob,
   MISSING_KITCHEN_PRINTER,
@@ -21,7 +27,6 @@ export {
 } from "./print-failure";
 export { PrintSpooler } from "./print-spooler";
 export { listThermalPrinters, sendPrintJob } from "./printer-bridge";
-export { PrinterSettingsPage } from "./printer-settings-page";
 export {
   physicalPrinter,
   printerTarget,

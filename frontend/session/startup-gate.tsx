@@ -5,9 +5,9 @@ import { LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { lazyComponent } from "@/ui/lazy-component";
 import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
-import { PairingScreen } from "./pairing-screen";
 import { useTerminalWatchdog } from "./watchdog";
 
 // index.html carries a static copy of this first frame, painted before the script has loaded.
@@ -19,6 +19,13 @@ function StartupSpinner() {
     </div>
   );
 }
+
+// A terminal is paired once; the pairing form and its checks are fetched only when it is not.
+const PairingScreen = lazyComponent(
+  () => import("./pairing-screen"),
+  "PairingScreen",
+  <StartupSpinner />,
+);
 
 export function StartupGate() {
   const isInitializing = useTerminalStore((state) => state.isInitializing);

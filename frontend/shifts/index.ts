@@ -1,8 +1,13 @@
 // What the rest of the front end uses of the cash shifts: the blind-count close for the
 // sidebar and the sales screen, the drawer's cash movements for the sales screen, the
-// window-close guard for the root, and the two screens.
+// window-close guard for the root, and the two screens (each loaded on first visit).
+import { lazyComponent } from "@/ui/lazy-component";
+
 export { CloseShiftDialog, type CloseShiftDialogProps } from "./close-shift-dialog";
 export { CashMovementDialog, type CashMovementDialogProps } from "./cash-movement-dialog";
 export { WindowCloseGuard } from "./window-close-guard";
-export { OpenShiftPage } from "./open-shift-page";
-export { CashManagementPage } from "./cash-management-page";
+export const OpenShiftPage = lazyComponent(() => import("./open-shift-page"), "OpenShiftPage");
+export const CashManagementPage = lazyComponent(
+  () => import("./cash-management-page"),
+  "CashManagementPage",
+);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -91,12 +92,12 @@ int invoke(std::string_view command, const std::string& args_path) {
     if (entry.name != command) continue;
     NoChannels channels;
     const qv::shell::CommandCall call{entry.name, "main", *args, channels};
-    Result<Json> reply = entry.handler(call);
+    Result<qv::shell::Reply> reply = entry.handler(call);
     if (!reply) {
       std::cout << "ERR " << reply.error() << '\n';
       return kFailed;
     }
-    std::cout << "OK " << reply->dump() << '\n';
+    std::visit([](const auto& value) { std::cout << "OK " << value.dump() << '\n'; }, *reply);
     return 0;
   }
   std::cerr << "unknown command " << command << " of plugin " << plugin.name << '\n';

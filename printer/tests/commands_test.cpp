@@ -9,6 +9,7 @@
 
 #include "common/log.hpp"
 #include "printer/commands.hpp"
+#include "shell/core/bridge_wire.hpp"
 
 namespace qv::printer {
 namespace {
@@ -56,9 +57,23 @@ class PluginTest : public ::testing::Test {
       if (entry.name != command) continue;
       EXPECT_EQ(entry.execution, shell::Execution::Worker);
       NoChannels channels;
-      return entry.handler(shell::CommandCall{entry.name, "main", args, channels});
+      Result<shell::Reply> reply =
+          entry.handler(shell::CommandCall{entry.name, "main", args, channels});
+      if (!reply) return std::move(reply).failure();
+      return shell::reply_document(*reply);
     }
     return fail("no such command");
+  }
+
+  // The text the bridge sends the page for the call.
+  std::string reply_text(std::string_view command, const Json& args) {
+    for (const shell::Command& entry : plugin_.commands) {
+      if (entry.name != command) continue;
+      NoChannels channels;
+      return shell::reply_envelope(
+          entry.handler(shell::CommandCall{entry.name, "main", args, channels}));
+    }
+    return "no such command";
   }
 
   static Json job(Json sections, std::string printer = "Caja") {
@@ -138,12 +153,14 @@ TEST_F(PluginTest, ListsPrinters) {
   ASSERT_TRUE(none) << none.error();
   EXPECT_EQ(*none, Json::array());
 
+  // The page gets each printer's keys in the order name, interface_type, identifier, status.
   spooler_.list_answer = std::vector<PrinterInfo>{{"A", "USB", "USB001", "Idle"},
                                                   {"B", "Network", "IP_10.0.0.9", "Offline"}};
-  const Result<Json> two = invoke("list_thermal_printers", Json::object());
-  ASSERT_TRUE(two) << two.error();
-  ASSERT_EQ(two->size(), 2U);
-  EXPECT_EQ((*two)[1]["identifier"], "IP_10.0.0.9");
+  EXPECT_EQ(
+      reply_text("list_thermal_printers", Json::object()),
+      R"({"ok":true,"value":[)"
+      R"({"name":"A","interface_type":"USB","identifier":"USB001","status":"Idle"},)"
+      R"({"name":"B","interface_type":"Network","identifier":"IP_10.0.0.9","status":"Offline"}]})");
 
   spooler_.list_answer = fail("Access is denied. (os error 5)");
   const Result<Json> failed = invoke("list_thermal_printers", Json::object());

@@ -332,13 +332,9 @@ TEST(Reader, TestPrintRequestDefaults) {
 }
 
 TEST(Reader, WritesPrintersInOrder) {
-  const Json json = printers_to_json({{"EPSON", "USB", "USB001", "Idle"}});
-  ASSERT_EQ(json.size(), 1U);
-  EXPECT_EQ(json[0], (Json{{"name", "EPSON"},
-                           {"interface_type", "USB"},
-                           {"identifier", "USB001"},
-                           {"status", "Idle"}}));
-  EXPECT_EQ(printers_to_json({}), Json::array());
+  EXPECT_EQ(printers_to_json({{"EPSON", "USB", "USB001", "Idle"}}).dump(),
+            R"([{"name":"EPSON","interface_type":"USB","identifier":"USB001","status":"Idle"}])");
+  EXPECT_EQ(printers_to_json({}).dump(), "[]");
 }
 
 }  // namespace

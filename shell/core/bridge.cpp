@@ -21,7 +21,7 @@ bool same_key(std::string_view sent, std::string_view expected) {
          sodium_memcmp(sent.data(), expected.data(), expected.size()) == 0;
 }
 
-void answer(BridgeReply& reply, const Result<Json>& result) {
+void answer(BridgeReply& reply, const Result<Reply>& result) {
   reply.resolve_json(reply_envelope(result));
 }
 
@@ -97,7 +97,7 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
   };
   auto job = std::make_shared<Job>(Job{name, std::move(message->args), rules_.scope(name),
                                        std::make_shared<CallChannels>(*this, page_generation_)});
-  auto run = [this, handler = command->handler, job]() -> Result<Json> {
+  auto run = [this, handler = command->handler, job]() -> Result<Reply> {
     const std::string_view own_name = std::string_view(job->name).substr(job->name.find('|') + 1);
     const CommandCall call{own_name,   settings_.window_label, job->args, *job->channels,
                            job->scope, &environment_};
@@ -112,7 +112,7 @@ void Bridge::on_message(const std::string& text, const std::string& page_url,
 
   std::shared_ptr<BridgeReply> pending(std::move(reply));
   auto task = [this, run = std::move(run), pending]() mutable {
-    Result<Json> result = run();
+    Result<Reply> result = run();
     window_->post_to_main(
         [pending = std::move(pending), result = std::move(result)] { answer(*pending, result); });
   };

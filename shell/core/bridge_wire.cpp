@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
+#include <variant>
 
 #include "common/utf8.hpp"
 
@@ -76,9 +78,18 @@ std::string json_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string reply_envelope(const Result<Json>& result) {
-  if (result.ok()) return json_text(Json{{"ok", true}, {"value", result.value()}});
-  return json_text(Json{{"ok", false}, {"error", result.error()}});
+std::string json_text(const OrderedJson& value) {
+  return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+std::string reply_envelope(const Result<Reply>& result) {
+  if (!result.ok()) return json_text(Json{{"ok", false}, {"error", result.error()}});
+  return std::visit(
+      [](const auto& value) {
+        using Document = std::decay_t<decltype(value)>;
+        return json_text(Document{{"ok", true}, {"value", value}});
+      },
+      result.value());
 }
 
 std::string script_string_literal(std::string_view text) {

@@ -29,10 +29,12 @@ Result<BridgeMessage> parse_bridge_message(std::string_view text);
 
 // JSON text of a value; invalid UTF-8 in its strings becomes U+FFFD instead of failing.
 std::string json_text(const Json& value);
+std::string json_text(const OrderedJson& value);
 
 // {"ok":true,"value":…} or {"ok":false,"error":"…"}: the one answer the page's transport gets;
-// the injected script resolves with the value or rejects with the plain error text.
-std::string reply_envelope(const Result<Json>& result);
+// the injected script resolves with the value or rejects with the plain error text. The value's
+// object keys come in the order its type keeps.
+std::string reply_envelope(const Result<Reply>& result);
 
 // A double-quoted literal that is both a JSON string and a JavaScript string with the same
 // value: quotes, backslashes, control bytes, "<", ">", "&", U+2028 and U+2029 are escaped, and

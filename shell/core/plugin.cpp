@@ -13,6 +13,10 @@ std::string invalid_args_message(std::string_view argument, std::string_view com
   return text;
 }
 
+Json reply_document(const Reply& reply) {
+  return std::visit([](const auto& value) { return Json(value); }, reply);
+}
+
 Result<Json> required_arg(const CommandCall& call, std::string_view name) {
   if (call.args.is_object()) {
     if (const auto found = call.args.find(name); found != call.args.end() && !found->is_null())

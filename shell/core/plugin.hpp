@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,7 +55,15 @@ struct CommandCall {
   const CommandEnvironment* environment = nullptr;  // set by the bridge for every call
 };
 
-using CommandHandler = std::function<Result<Json>(const CommandCall&)>;
+// A command's answer. A Json reply's object keys reach the page sorted; an OrderedJson reply's
+// keep the order they were written in, for replies whose key order is part of their form.
+using OrderedJson = nlohmann::ordered_json;
+using Reply = std::variant<Json, OrderedJson>;
+
+// The reply as a plain document, for code that reads a reply rather than sending it on.
+Json reply_document(const Reply& reply);
+
+using CommandHandler = std::function<Result<Reply>(const CommandCall&)>;
 
 // For a worker command that talks to one outside device: names the device a call goes to.
 // Calls to one device run in order on a thread of their own, so a device that stalls delays

@@ -8,8 +8,11 @@ namespace {
 using namespace std::string_literals;
 
 TEST(ReplyEnvelope, CarriesTheValueOrThePlainErrorText) {
-  EXPECT_EQ(reply_envelope(Json{{"a", 1}}), R"({"ok":true,"value":{"a":1}})");
-  EXPECT_EQ(reply_envelope(Json(nullptr)), R"({"ok":true,"value":null})");
+  EXPECT_EQ(reply_envelope(Reply{Json{{"b", 1}, {"a", 2}}}),
+            R"({"ok":true,"value":{"a":2,"b":1}})");
+  EXPECT_EQ(reply_envelope(Reply{OrderedJson{{"b", 1}, {"a", 2}}}),
+            R"({"ok":true,"value":{"b":1,"a":2}})");
+  EXPECT_EQ(reply_envelope(Reply{Json(nullptr)}), R"({"ok":true,"value":null})");
   EXPECT_EQ(reply_envelope(fail("Command plugin:x|y not found")),
             R"({"error":"Command plugin:x|y not found","ok":false})");
   // Invalid UTF-8 in a plugin's text becomes U+FFFD instead of losing the reply.
@@ -117,7 +120,8 @@ TEST(BridgeMessage, RefusesValuesNestedTooDeeplyOrTooLarge) {
   std::string huge = R"({"key":"k","cmd":"greet","args":{"name":")";
   huge.append(kMaxBridgeMessageBytes - huge.size() - 3, 'x').append(R"("}})");
   EXPECT_TRUE(parse_bridge_message(huge).ok());
-  huge.insert(huge.size() - 3, "x");
+  // One character, not a C string: GCC 12 reports a false -Wrestrict for that at -O3.
+  huge.insert(huge.end() - 3, 'x');
   EXPECT_EQ(parse_bridge_message(huge).error(),
             "Bridge message too large: 67108865 bytes, at most 67108864");
 }

@@ -17,8 +17,10 @@ class PluginsTest : public ::testing::Test {
     const std::vector<Json> scope = AccessRules::application_rules().scope(full);
     for (const auto& candidate : plugin.commands) {
       if (candidate.name == command) {
-        return candidate.handler(
-            CommandCall{command, "main", args, channels_, scope, &environment_});
+        Result<Reply> reply =
+            candidate.handler(CommandCall{command, "main", args, channels_, scope, &environment_});
+        if (!reply) return std::move(reply).failure();
+        return reply_document(*reply);
       }
     }
     return fail("no command " + full);

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { toast } from "sonner";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { TypedNumberInput } from "../typed-number-input";
@@ -16,7 +16,19 @@ afterEach(() => {
 });
 
 describe("the item editor's form", () => {
-  function catalogBackend(itemGroups: FakeResponse = { body: [] }) {
+  // The tooltips measure their trigger; jsdom has no layout.
+  beforeEach(() => {
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        observe() {}
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+  });
+
+  function catalogBackend(itemGroups: FakeResponse = { body: [] }, variantGroups: unknown[] = []) {
     const fake = createFetchFake();
     const answer = (table: string, body: unknown) =>
       fake.route("GET", new RegExp(`/rest/v1/${table}\\?`), { body });
@@ -29,22 +41,13 @@ describe("the item editor's form", () => {
     answer("ItemKind", [{ id: 2, name: "PRODUCT" }]);
     answer("Item", []);
     answer("Branch", [{ id: 1, business_id: 1, name: "Centro", is_active: true, shops: [] }]);
-    answer("VariantGroup", []);
+    answer("VariantGroup", variantGroups);
     answer("PriceList", []);
     fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, itemGroups);
     return { fake, client: createTestClient(fake) };
   }
 
   it("is filled once per opening: a background refetch keeps what was typed", async () => {
-    // The tooltips measure their trigger; jsdom has no layout.
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        observe() {}
-        unobserve() {}
-        disconnect() {}
-      },
-    );
     const { fake, client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();
     render(
@@ -74,14 +77,6 @@ describe("the item editor's form", () => {
   }, 15_000);
 
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        observe() {}
-        unobserve() {}
-        disconnect() {}
-      },
-    );
     const { client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();
     const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
@@ -102,15 +97,33 @@ describe("the item editor's form", () => {
     expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
   }, 15_000);
 
-  it("an edited item whose variant groups cannot be read cannot be saved", async () => {
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        observe() {}
-        unobserve() {}
-        disconnect() {}
-      },
+  it("links a global variant group from the picker, which leaves the editor open", async () => {
+    const extras = { id: 2, business_id: 1, name: "Extras", selection_type: "multi" };
+    const { client } = catalogBackend({ body: [] }, [extras]);
+    const onOpenChange = vi.fn();
+    const user = userEvent.setup();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={onOpenChange}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
     );
+    await user.click(await screen.findByRole("tab", { name: "Variantes" }));
+    await user.type(
+      screen.getByPlaceholderText("Buscar variantes globales (Ej. Sabores)..."),
+      "Ext",
+    );
+    await user.click(await screen.findByRole("option", { name: "Extras" }));
+
+    expect(screen.getByRole("button", { name: "Desvincular Extras" })).toBeInTheDocument();
+    expect(onOpenChange).not.toHaveBeenCalled();
+  }, 15_000);
+
+  it("an edited item whose variant groups cannot be read cannot be saved", async () => {
     const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
     const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
     render(

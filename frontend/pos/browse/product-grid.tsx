@@ -128,6 +128,9 @@ const ProductRows = memo(function ProductRows({
   isFetchingNextPage,
   fetchNextPage,
 }: ProductRowsProps) {
+  // The virtualizer is one mutable object whose methods answer anew after each scroll: the React
+  // Compiler must not memoise what this component reads from it.
+  "use no memo";
   const scrollRef = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(0);
   useLayoutEffect(() => {
@@ -143,6 +146,9 @@ const ProductRows = memo(function ProductRows({
 
   const columns = gridColumns(width, mode);
   const rows = rowCount(products.length, columns);
+  // The lint reports the hook even in an opted-out component; nothing it returns reaches a
+  // memoised child (the tiles get the product alone).
+  // eslint-disable-next-line react-hooks/incompatible-library -- handled by "use no memo"
   const virtualizer = useVirtualizer({
     count: rows,
     getScrollElement: () => scrollRef.current,

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printer/commands_esc_pos/escpos.hpp"
 #include "printer/commands_esc_pos/image_escpos/base64.hpp"
@@ -13,7 +17,6 @@
 namespace qv::printer {
 namespace {
 
-constexpr std::uint8_t kInk = 0;
 constexpr std::uint8_t kPaper = 255;
 constexpr int kThreshold = 127;  // gray below this prints
 
@@ -66,19 +69,28 @@ std::uint8_t weighted_gray(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::uint8_t>(std::min(std::max(weighted, 0.0F), 255.0F));
 }
 
-// One pixel format's gray, the format fixed at compile time so the loop has no branches on it.
+// A pixel's samples as one number, to tell a pixel that repeats the one before it.
+template <std::size_t kChannels>
+std::uint32_t pixel_key(const std::uint8_t* in) {
+  std::uint32_t key = 0;
+  std::memcpy(&key, in, kChannels);
+  return key;
+}
+
+// One row's gray, the pixel format fixed at compile time so the loop has no branches on it.
+// Logos are mostly runs of one colour (paper, ink, transparency), so a pixel equal to the one
+// before it takes that one's gray without the arithmetic.
 template <PixelFormat kFormat>
-void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, std::uint8_t* gray) {
+void to_gray_as(const std::uint8_t* in, std::size_t width, GrayRule rule, OverWhite over_white,
+                std::uint8_t* gray) {
   constexpr std::size_t kChannels = channel_count(kFormat);
   constexpr bool kColour = kFormat == PixelFormat::Rgb || kFormat == PixelFormat::Rgba;
   const BlendTable& blends = blend_table();
-  const std::size_t pixels = std::size_t{image.width} * image.height;
-  for (std::size_t i = 0; i < pixels; ++i) {
-    const std::uint8_t* in = &image.samples[i * kChannels];
-    std::uint8_t r = in[0];
-    std::uint8_t g = kColour ? in[1] : in[0];
-    std::uint8_t b = kColour ? in[2] : in[0];
-    std::uint8_t alpha = has_alpha(kFormat) ? in[kChannels - 1] : 255;
+  const auto gray_of = [&](const std::uint8_t* pixel) -> std::uint8_t {
+    std::uint8_t r = pixel[0];
+    std::uint8_t g = kColour ? pixel[1] : pixel[0];
+    std::uint8_t b = kColour ? pixel[2] : pixel[0];
+    std::uint8_t alpha = has_alpha(kFormat) ? pixel[kChannels - 1] : 255;
     if (over_white == OverWhite::Yes && alpha < 255) {
       const auto& blend = blends[alpha];
       r = blend[r];
@@ -87,73 +99,129 @@ void to_gray_as(const PixelImage& image, GrayRule rule, OverWhite over_white, st
       alpha = 255;
     }
     if (rule == GrayRule::Luma) {
-      gray[i] =
-          kColour ? static_cast<std::uint8_t>((2126U * r + 7152U * g + 722U * b) / 10000U) : r;
-    } else {
-      gray[i] = alpha < 128 ? kPaper : weighted_gray(r, g, b);
+      return kColour ? static_cast<std::uint8_t>((2126U * r + 7152U * g + 722U * b) / 10000U) : r;
     }
+    return alpha < 128 ? kPaper : weighted_gray(r, g, b);
+  };
+  if (width == 0) return;
+  std::uint32_t last_key = pixel_key<kChannels>(in);
+  std::uint8_t last_gray = gray_of(in);
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint8_t* pixel = in + x * kChannels;
+    const std::uint32_t key = pixel_key<kChannels>(pixel);
+    if (key != last_key) {
+      last_key = key;
+      last_gray = gray_of(pixel);
+    }
+    gray[x] = last_gray;
   }
 }
 
-PixelImage to_gray(const PixelImage& image, GrayRule rule, OverWhite over_white) {
-  const std::size_t pixels = std::size_t{image.width} * image.height;
-  PixelImage gray{image.width, image.height, PixelFormat::Gray, std::vector<std::uint8_t>(pixels)};
+// Row y of the picture in gray.
+void gray_row(const PixelImage& image, std::uint32_t y, GrayRule rule, OverWhite over_white,
+              std::span<std::uint8_t> gray) {
+  const std::uint8_t* in =
+      image.samples.data() + std::size_t{y} * image.width * channel_count(image.format);
   switch (image.format) {
     case PixelFormat::Gray:
-      to_gray_as<PixelFormat::Gray>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Gray>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::GrayAlpha:
-      to_gray_as<PixelFormat::GrayAlpha>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::GrayAlpha>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::Rgb:
-      to_gray_as<PixelFormat::Rgb>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Rgb>(in, gray.size(), rule, over_white, gray.data());
       break;
     case PixelFormat::Rgba:
-      to_gray_as<PixelFormat::Rgba>(image, rule, over_white, gray.samples.data());
+      to_gray_as<PixelFormat::Rgba>(in, gray.size(), rule, over_white, gray.data());
       break;
   }
-  return gray;
 }
 
-std::vector<std::uint8_t> threshold(std::vector<std::uint8_t> gray) {
-  for (std::uint8_t& value : gray) value = value < kThreshold ? kInk : kPaper;
-  return gray;
-}
+// Gray rows, top to bottom, made black and white straight into the raster's bits: by the
+// threshold, or by Floyd-Steinberg error diffusion in integers. Accumulated values are not
+// clamped, and each share is its own e × k / 16 truncated toward zero. Only one row of values
+// is held: the shares the row below has gathered so far.
+class BlackAndWhite {
+ public:
+  BlackAndWhite(MonoImage& image, Dithering dithering)
+      : image_(image),
+        dithering_(dithering),
+        below_(dithering == Dithering::On ? image.width : 0, 0) {}
 
-// Floyd-Steinberg error diffusion in integers. Accumulated values are not clamped, and each
-// share is its own e × k / 16 truncated toward zero. Only two rows of values are held: the
-// row being printed and the one below it, which gathers its shares.
-std::vector<std::uint8_t> dither(const std::vector<std::uint8_t>& gray, std::uint32_t width,
-                                 std::uint32_t height) {
-  std::vector<std::uint8_t> out(gray.size());
-  std::vector<std::int32_t> row(width);
-  std::vector<std::int32_t> below(width);
-  if (height > 0) std::copy(gray.begin(), gray.begin() + width, row.begin());
-  for (std::size_t y = 0; y < height; ++y) {
-    const bool has_below = y + 1 < height;
-    if (has_below) {
-      const auto next = gray.begin() + static_cast<std::ptrdiff_t>((y + 1) * width);
-      std::copy(next, next + width, below.begin());
+  void take(std::span<const std::uint8_t> gray) {
+    std::uint8_t* bits = image_.raster.data() + std::size_t{next_row_} * image_.row_bytes();
+    const bool has_below = ++next_row_ < image_.height;
+    if (dithering_ == Dithering::Off) {
+      Bits out(bits);
+      for (const std::uint8_t value : gray) out.push(value < kThreshold);
+      out.flush();
+    } else if (has_below) {
+      diffuse<true>(gray, bits);
+    } else {
+      diffuse<false>(gray, bits);
     }
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::int32_t value = row[x];
-      // Without a branch: after diffusion the outcome is close to random, and a mispredicted
-      // jump per pixel would cost more than the arithmetic.
-      const std::int32_t printed = static_cast<std::int32_t>(value >= kThreshold) * kPaper;
-      out[y * width + x] = static_cast<std::uint8_t>(printed);
-      const std::int32_t error = value - printed;
-      const bool has_right = x + 1 < width;
-      if (has_right) row[x + 1] += error * 7 / 16;
-      if (has_below) {
-        if (x > 0) below[x - 1] += error * 3 / 16;
-        below[x] += error * 5 / 16;
-        if (has_right) below[x + 1] += error * 1 / 16;
+  }
+
+ private:
+  // Packs one row's dots into its bytes, eight at a time, so each byte is written once.
+  class Bits {
+   public:
+    explicit Bits(std::uint8_t* out) : out_(out) {}
+    void push(bool ink) {
+      byte_ = static_cast<unsigned>(byte_ << 1U) | static_cast<unsigned>(ink);
+      if (++count_ == 8) {
+        *out_++ = static_cast<std::uint8_t>(byte_);
+        byte_ = 0;
+        count_ = 0;
       }
     }
-    std::swap(row, below);
+    // The last byte's pixels go to its top bits.
+    void flush() {
+      if (count_ > 0) *out_ = static_cast<std::uint8_t>(byte_ << (8 - count_));
+    }
+
+   private:
+    std::uint8_t* out_;
+    unsigned byte_ = 0;
+    unsigned count_ = 0;
+  };
+
+  // The shares for the pixel to the right and for the two not yet final pixels of the row
+  // below are carried in registers; below_[x - 1] is final once pixel x has given its share,
+  // and is written over the value the row just read there.
+  template <bool kHasBelow>
+  void diffuse(std::span<const std::uint8_t> gray, std::uint8_t* bits) {
+    const std::size_t width = gray.size();
+    std::int32_t right = 0;
+    std::int32_t below_left = 0;
+    std::int32_t below_here = 0;
+    Bits out(bits);
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::int32_t value = gray[x] + below_[x] + right;
+      // Without a branch: after diffusion the outcome is close to random, and a mispredicted
+      // jump per pixel would cost more than the arithmetic.
+      const bool paper = value >= kThreshold;
+      out.push(!paper);
+      const std::int32_t error = value - static_cast<std::int32_t>(paper) * kPaper;
+      right = error * 7 / 16;
+      if constexpr (kHasBelow) {
+        if (x > 0) below_[x - 1] = below_left + error * 3 / 16;
+        below_left = below_here + error * 5 / 16;
+        below_here = error * 1 / 16;
+      }
+    }
+    out.flush();
+    if constexpr (kHasBelow) {
+      if (width > 0) below_[width - 1] = below_left;
+    }
   }
-  return out;
-}
+
+  MonoImage& image_;
+  Dithering dithering_;
+  std::uint32_t next_row_ = 0;
+  std::vector<std::int32_t> below_;
+};
 
 std::uint8_t size_mode(std::string_view size) {
   if (size == "double_width") return 1;
@@ -180,35 +248,34 @@ Result<MonoImage> process_image(std::string_view data, std::uint32_t target_widt
 
   const GrayRule rule = has_alpha(decoded->format) ? GrayRule::TransparentIsPaper : GrayRule::Luma;
   const PixelImage image = apply_orientation(std::move(*decoded), read_exif_orientation(*bytes));
-  PixelImage gray;
+  // Decoded rows are made gray, scaled and made black and white one at a time, so nothing
+  // picture-sized is held besides the decoded picture and the result.
+  MonoImage mono{image.width, image.height, {}};
   if (image.width > target_width) {
     const double height = static_cast<double>(image.height) * target_width / image.width;
-    const auto new_height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
+    mono.width = target_width;
+    mono.height = static_cast<std::uint32_t>(std::clamp(height, 0.0, 4294967295.0));
+  }
+  mono.raster.resize(mono.row_bytes() * mono.height);
+  BlackAndWhite black_and_white(mono, dithering);
+  if (image.width > target_width) {
     // Both gray rules are weighted sums of the colour channels, and resampling is linear, so
     // taking gray first gives what resampling every channel would, up to one gray level of
     // rounding, for a third of the work.
-    gray = resample_lanczos3(to_gray(image, rule, OverWhite::Yes), target_width, new_height);
+    resample_lanczos3_rows(
+        image.width, image.height, mono.width, mono.height,
+        [&](std::uint32_t y, std::span<std::uint8_t> gray) {
+          gray_row(image, y, rule, OverWhite::Yes, gray);
+        },
+        [&](std::span<const std::uint8_t> gray) { black_and_white.take(gray); });
   } else {
-    gray = to_gray(image, rule, OverWhite::No);
-  }
-
-  MonoImage mono{gray.width, gray.height, {}};
-  mono.pixels = dithering == Dithering::On ? dither(gray.samples, mono.width, mono.height)
-                                           : threshold(std::move(gray.samples));
-  return mono;
-}
-
-Bytes pack_raster(const MonoImage& image) {
-  const std::size_t row_bytes = (std::size_t{image.width} + 7) / 8;
-  Bytes raster(row_bytes * image.height, 0);
-  for (std::size_t y = 0; y < image.height; ++y) {
-    for (std::size_t x = 0; x < image.width; ++x) {
-      if (image.pixels[y * image.width + x] <= 126) {
-        raster[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
-      }
+    std::vector<std::uint8_t> gray(image.width);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+      gray_row(image, y, rule, OverWhite::No, gray);
+      black_and_white.take(gray);
     }
   }
-  return raster;
+  return mono;
 }
 
 Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8_t mode) {
@@ -221,7 +288,7 @@ Result<Bytes> raster_bytes(const MonoImage& image, RasterAlign align, std::uint8
   escpos::justify(out, static_cast<Align>(align));
   escpos::raster_head(out, mode, static_cast<std::uint16_t>(row_bytes),
                       static_cast<std::uint16_t>(image.height));
-  append(out, pack_raster(image));
+  append(out, image.raster);
   escpos::justify(out, Align::Left);
   escpos::line_feed(out);
   return out;

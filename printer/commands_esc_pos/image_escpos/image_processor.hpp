@@ -12,11 +12,18 @@
 
 namespace qv::printer {
 
-// One byte per pixel, each 0 (print) or 255 (paper), rows top to bottom.
+// Rows top to bottom of (width + 7) / 8 bytes each, the leftmost pixel in the top bit: a set
+// bit prints, a clear one is paper (as is the unused end of a row's last byte).
 struct MonoImage {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::vector<std::uint8_t> pixels;
+  Bytes raster;
+
+  [[nodiscard]] std::size_t row_bytes() const { return (std::size_t{width} + 7) / 8; }
+  [[nodiscard]] bool prints(std::uint32_t x, std::uint32_t y) const {
+    const unsigned byte = raster[y * row_bytes() + x / 8];
+    return ((byte >> (7U - x % 8U)) & 1U) != 0;
+  }
 };
 
 enum class Dithering : std::uint8_t { Off, On };
@@ -33,10 +40,6 @@ inline constexpr std::uint32_t kMaxRasterRows = 65535;
 // "Error loading image: " + reason.
 Result<MonoImage> process_image(std::string_view data, std::uint32_t target_width,
                                 Dithering dithering);
-
-// Rows of (width + 7) / 8 bytes, leftmost pixel in the top bit, a set bit for a pixel of 126
-// or less.
-Bytes pack_raster(const MonoImage& image);
 
 // ESC a align, GS v 0 mode with the size, the raster, ESC a 0, LF. Fails for a picture
 // taller than the command can carry.

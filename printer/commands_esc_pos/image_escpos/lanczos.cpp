@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -64,50 +65,140 @@ std::uint8_t to_sample(float value) {
   return static_cast<std::uint8_t>(std::min(std::max(value + 0.5F, 0.0F), 255.0F));
 }
 
-// One pass down the columns, written turned on its side: output row y is the weighted sum
-// of a few whole source rows and lands in column y of `out`. Rows go in blocks of a fixed
-// size, which the compiler vectorises even at -O2; turning the result lets the second pass
-// run down the columns too instead of along the rows.
-template <typename Sample, typename Out, typename Convert>
-void resample_down_turned(const Sample* source, std::size_t row_length, const Taps& taps, Out* out,
-                          Convert convert) {
-  const std::size_t rows = taps.first.size();
-  for (std::size_t y = 0; y < rows; ++y) {
-    const float* weights = &taps.weights[taps.offset[y]];
-    const Sample* first = source + std::size_t{taps.first[y]} * row_length;
-    std::size_t i = 0;
-    for (; i + kBlock <= row_length; i += kBlock) {
-      std::array<float, kBlock> block{};
-      for (std::uint32_t k = 0; k < taps.count[y]; ++k) {
-        const Sample* row = first + k * row_length + i;
-        for (std::size_t j = 0; j < kBlock; ++j)
-          block[j] += weights[k] * static_cast<float>(row[j]);
-      }
-      for (std::size_t j = 0; j < kBlock; ++j) out[(i + j) * rows + y] = convert(block[j]);
+std::uint32_t end_of(const Taps& taps, std::size_t i) { return taps.first[i] + taps.count[i]; }
+
+// The source rows the strips of output rows need at once: each strip's taps span a window
+// of rows that only ever moves down.
+std::size_t window_rows(const Taps& down) {
+  const std::size_t rows = down.first.size();
+  std::size_t window = 1;
+  for (std::size_t top = 0; top < rows; top += kBlock) {
+    const std::size_t bottom = std::min(top + kBlock, rows) - 1;
+    window = std::max<std::size_t>(window, end_of(down, bottom) - down.first[top]);
+  }
+  return window;
+}
+
+// Four floats side by side, one SSE register: arithmetic on it is one instruction for all
+// four, each lane rounded exactly as the same scalar operation would be. The loops over a
+// block of plain floats were left scalar once the compiler had unrolled them.
+using Float4 = float __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = 4;
+constexpr std::size_t kBlockLanes = kBlock / kLanes;
+using Block = std::array<Float4, kBlockLanes>;
+
+Float4 load4(const float* at) {
+  Float4 lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+
+// kBlock sums of weights[k] × sources[k][j], k in order from zero as a scalar loop adds them.
+// The four accumulators are written out so that they stay in registers at -O2 too.
+Block weighted_block(std::span<const float* const> sources, const float* weights, std::size_t at) {
+  static_assert(kBlockLanes == 4);
+  Float4 first{};
+  Float4 second{};
+  Float4 third{};
+  Float4 fourth{};
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const Float4 weight = {weights[k], weights[k], weights[k], weights[k]};
+    const float* source = sources[k] + at;
+    first += weight * load4(source);
+    second += weight * load4(source + kLanes);
+    third += weight * load4(source + 2 * kLanes);
+    fourth += weight * load4(source + 3 * kLanes);
+  }
+  return {first, second, third, fourth};
+}
+
+// Output row `row` of the strip, down the columns: the weighted sum of a few source rows,
+// written turned on its side (column-major, kBlock rows per column) so that the pass across
+// reads each column's strip rows side by side.
+void resample_down(std::span<const float* const> sources, const float* weights,
+                   std::size_t row_length, std::size_t row, float* strip) {
+  std::size_t i = 0;
+  for (; i + kBlock <= row_length; i += kBlock) {
+    const Block block = weighted_block(sources, weights, i);
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      strip[(i + j) * kBlock + row] = block[j / kLanes][j % kLanes];
     }
-    for (; i < row_length; ++i) {
-      float sum = 0.0F;
-      for (std::uint32_t k = 0; k < taps.count[y]; ++k) {
-        sum += weights[k] * static_cast<float>(first[k * row_length + i]);
-      }
-      out[i * rows + y] = convert(sum);
-    }
+  }
+  for (; i < row_length; ++i) {
+    float sum = 0.0F;
+    for (std::size_t k = 0; k < sources.size(); ++k) sum += weights[k] * sources[k][i];
+    strip[i * kBlock + row] = sum;
+  }
+}
+
+// The strip across its columns: each output column is the weighted sum of a few turned
+// columns, all kBlock rows at once. Only this step rounds to 8 bits.
+void resample_across(const float* strip, const Taps& across, std::size_t rows, std::uint8_t* out) {
+  const std::size_t width = across.first.size();
+  std::vector<const float*> columns(*std::max_element(across.count.begin(), across.count.end()));
+  for (std::size_t x = 0; x < width; ++x) {
+    const float* first = strip + std::size_t{across.first[x]} * kBlock;
+    for (std::uint32_t k = 0; k < across.count[x]; ++k) columns[k] = first + k * kBlock;
+    const Block block =
+        weighted_block({columns.data(), across.count[x]}, &across.weights[across.offset[x]], 0);
+    for (std::size_t j = 0; j < rows; ++j)
+      out[j * width + x] = to_sample(block[j / kLanes][j % kLanes]);
   }
 }
 
 }  // namespace
 
+void resample_lanczos3_rows(std::uint32_t source_width, std::uint32_t source_height,
+                            std::uint32_t width, std::uint32_t height, const ReadGrayRow& read_row,
+                            const TakeGrayRow& take_row) {
+  if (width == 0 || height == 0) return;
+  const Taps down = make_taps(source_height, height);
+  const Taps across = make_taps(source_width, width);
+  // Source rows live in a ring: row r in slot r % window. A strip's rows never reach back
+  // further than the window, so a slot is written over only once its row is no longer used.
+  // They are held as floats, each sample converted once rather than once per output row.
+  const std::size_t window = window_rows(down);
+  std::vector<float> ring(window * source_width);
+  const auto ring_row = [&](std::size_t row) {
+    return ring.data() + (row % window) * source_width;
+  };
+  std::vector<std::uint8_t> source_row(source_width);
+  std::vector<const float*> sources;
+  // Rows of a last, shorter strip that hold no output are zeros, never read uninitialised.
+  std::vector<float> strip(std::size_t{source_width} * kBlock, 0.0F);
+  std::vector<std::uint8_t> out(std::size_t{width} * kBlock);
+  std::uint32_t read = 0;
+  for (std::size_t top = 0; top < height; top += kBlock) {
+    const std::size_t rows = std::min<std::size_t>(kBlock, height - top);
+    for (const std::uint32_t needed = end_of(down, top + rows - 1); read < needed; ++read) {
+      read_row(read, source_row);
+      std::copy(source_row.begin(), source_row.end(), ring_row(read));
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      const std::size_t y = top + row;
+      sources.clear();
+      for (std::uint32_t k = 0; k < down.count[y]; ++k)
+        sources.push_back(ring_row(down.first[y] + k));
+      resample_down(sources, &down.weights[down.offset[y]], source_width, row, strip.data());
+    }
+    resample_across(strip.data(), across, rows, out.data());
+    for (std::size_t row = 0; row < rows; ++row) take_row({out.data() + row * width, width});
+  }
+}
+
 PixelImage resample_lanczos3(const PixelImage& gray, std::uint32_t width, std::uint32_t height) {
   PixelImage out{width, height, PixelFormat::Gray, {}};
   if (width == 0 || height == 0) return out;
-  // Down the columns into a picture on its side, then down its columns (the original rows)
-  // back upright. Only the last step rounds to 8 bits.
-  std::vector<float> turned(std::size_t{gray.width} * height);
-  resample_down_turned(gray.samples.data(), gray.width, make_taps(gray.height, height),
-                       turned.data(), [](float value) { return value; });
-  out.samples.resize(std::size_t{width} * height);
-  resample_down_turned(turned.data(), height, make_taps(gray.width, width), out.samples.data(),
-                       to_sample);
+  out.samples.reserve(std::size_t{width} * height);
+  resample_lanczos3_rows(
+      gray.width, gray.height, width, height,
+      [&](std::uint32_t y, std::span<std::uint8_t> row) {
+        std::copy_n(gray.samples.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * gray.width),
+                    row.size(), row.begin());
+      },
+      [&](std::span<const std::uint8_t> row) {
+        out.samples.insert(out.samples.end(), row.begin(), row.end());
+      });
   return out;
 }
 

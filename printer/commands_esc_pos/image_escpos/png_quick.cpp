@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "printer/commands_esc_pos/image_escpos/byte_order.hpp"
@@ -66,47 +67,104 @@ std::optional<Chunk> chunk_at(std::span<const std::uint8_t> bytes, std::size_t a
 bool is_critical(std::uint32_t type) { return (type & 0x20000000U) == 0; }
 
 std::uint8_t paeth(std::uint8_t left, std::uint8_t up, std::uint8_t up_left) {
-  const int estimate = int{left} + int{up} - int{up_left};
-  const int to_left = std::abs(estimate - int{left});
-  const int to_up = std::abs(estimate - int{up});
-  const int to_up_left = std::abs(estimate - int{up_left});
+  const int to_left = std::abs(int{up} - int{up_left});
+  const int to_up = std::abs(int{left} - int{up_left});
+  const int to_up_left = std::abs(int{left} + int{up} - 2 * int{up_left});
   if (to_left <= to_up && to_left <= to_up_left) return left;
   return to_up <= to_up_left ? up : up_left;
 }
 
-// Undoes one row's filter into `row`, from its filtered bytes and the row above (zeros for
-// the first). `filtered` may lie at or after `row` in the same buffer. False for a filter
-// type that does not exist.
-bool unfilter(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
-              std::uint8_t* row, std::size_t length, std::size_t pixel_bytes) {
-  const auto byte = [](unsigned value) { return static_cast<std::uint8_t>(value); };
+// Sixteen bytes added at once, wrapping as bytes do.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+// The filters that look left, for pixels of kPixelBytes bytes: the pixel to the left and the
+// one above it are kept in registers, so each byte waits only on its own channel's last
+// value, never on a store to memory.
+template <std::size_t kPixelBytes, typename Predict>
+void unfilter_leftward(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row,
+                       std::size_t length, Predict predict) {
+  std::array<std::uint8_t, kPixelBytes> left{};
+  std::array<std::uint8_t, kPixelBytes> up_left{};
+  // Each channel's step written out by the compiler, at -O2 too, so the arrays stay registers.
+  const auto pixel = [&]<std::size_t... kChannel>(std::size_t i, std::index_sequence<kChannel...>) {
+    const auto channel = [&](std::size_t c) {
+      const std::uint8_t up = above[i + c];
+      const auto value =
+          static_cast<std::uint8_t>(filtered[i + c] + predict(left[c], up, up_left[c]));
+      row[i + c] = value;
+      left[c] = value;
+      up_left[c] = up;
+    };
+    (channel(kChannel), ...);
+  };
+  for (std::size_t i = 0; i < length; i += kPixelBytes) {
+    pixel(i, std::make_index_sequence<kPixelBytes>{});
+  }
+}
+
+template <std::size_t kPixelBytes>
+bool unfilter_as(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
+                 std::uint8_t* row, std::size_t length) {
   switch (type) {
-    case 0:
-      std::memmove(row, filtered, length);
-      return true;
     case 1:
-      for (std::size_t i = 0; i < length; ++i) {
-        row[i] = byte(filtered[i] + (i >= pixel_bytes ? row[i - pixel_bytes] : 0U));
-      }
-      return true;
-    case 2:
-      for (std::size_t i = 0; i < length; ++i) row[i] = byte(filtered[i] + above[i]);
+      unfilter_leftward<kPixelBytes>(
+          filtered, above, row, length,
+          [](std::uint8_t left, std::uint8_t, std::uint8_t) { return left; });
       return true;
     case 3:
-      for (std::size_t i = 0; i < length; ++i) {
-        const unsigned left = i >= pixel_bytes ? row[i - pixel_bytes] : 0U;
-        row[i] = byte(filtered[i] + (left + above[i]) / 2);
-      }
+      unfilter_leftward<kPixelBytes>(
+          filtered, above, row, length, [](std::uint8_t left, std::uint8_t up, std::uint8_t) {
+            return static_cast<std::uint8_t>((unsigned{left} + unsigned{up}) / 2);
+          });
       return true;
     case 4:
-      for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t left = i >= pixel_bytes ? row[i - pixel_bytes] : 0;
-        const std::uint8_t up_left = i >= pixel_bytes ? above[i - pixel_bytes] : 0;
-        row[i] = byte(filtered[i] + paeth(left, above[i], up_left));
-      }
+      unfilter_leftward<kPixelBytes>(filtered, above, row, length,
+                                     [](std::uint8_t left, std::uint8_t up, std::uint8_t up_left) {
+                                       return paeth(left, up, up_left);
+                                     });
       return true;
     default:
       return false;
+  }
+}
+
+// Undoes one row's filter into `row`, from its filtered bytes and the row above (zeros for
+// the first). `filtered` may lie at or after `row` in the same buffer: every byte is read
+// before a write reaches it. False for a filter type that does not exist.
+bool unfilter(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
+              std::uint8_t* row, std::size_t length, std::size_t pixel_bytes) {
+  if (type == 0) {
+    std::memmove(row, filtered, length);
+    return true;
+  }
+  if (type == 2) {
+    // Sixteen bytes are read before any of them is written, and a later block's bytes lie
+    // past this block's writes.
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes16) <= length; i += sizeof(Bytes16)) {
+      Bytes16 sum;
+      Bytes16 up;
+      std::memcpy(&sum, filtered + i, sizeof sum);
+      std::memcpy(&up, above + i, sizeof up);
+      sum += up;
+      std::memcpy(row + i, &sum, sizeof sum);
+    }
+    for (; i < length; ++i) row[i] = static_cast<std::uint8_t>(filtered[i] + above[i]);
+    return true;
+  }
+  switch (pixel_bytes) {
+    case 1:
+      return unfilter_as<1>(type, filtered, above, row, length);
+    case 2:
+      return unfilter_as<2>(type, filtered, above, row, length);
+    case 3:
+      return unfilter_as<3>(type, filtered, above, row, length);
+    case 4:
+      return unfilter_as<4>(type, filtered, above, row, length);
+    case 6:
+      return unfilter_as<6>(type, filtered, above, row, length);
+    default:
+      return unfilter_as<8>(type, filtered, above, row, length);
   }
 }
 

@@ -1,4 +1,5 @@
-// A logo as receipts carry it: a transparent PNG, shrunk to an 80 mm line and dithered.
+// A logo as receipts carry it: a transparent PNG (or a JPEG), shrunk to an 80 mm line and
+// dithered.
 // Reported as time per picture.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,8 @@ void logo_to_raster(benchmark::State& state, const char* fixture) {
 }
 
 BENCHMARK_CAPTURE(logo_to_raster, logo_1000x1000, "logo_1000.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(logo_to_raster, logo_1000x1000_jpeg, "logo_1000.jpg")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(logo_to_raster, logo_400x400, "logo_400.png")->Unit(benchmark::kMillisecond);
 
 }  // namespace

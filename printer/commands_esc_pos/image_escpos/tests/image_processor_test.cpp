@@ -39,8 +39,18 @@ MonoImage process(const std::string& base64, std::uint32_t target = kMm80,
   return result.ok() ? *result : MonoImage{};
 }
 
+// 0 for a pixel that prints, 255 for paper.
 std::uint8_t pixel(const MonoImage& image, std::uint32_t x, std::uint32_t y) {
-  return image.pixels[std::size_t{y} * image.width + x];
+  return image.prints(x, y) ? 0 : 255;
+}
+
+// Every pixel, rows top to bottom, as pixel() gives it.
+std::vector<std::uint8_t> pixels(const MonoImage& image) {
+  std::vector<std::uint8_t> all;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    for (std::uint32_t x = 0; x < image.width; ++x) all.push_back(pixel(image, x, y));
+  }
+  return all;
 }
 
 TEST(RenderImageTest, CentredBlackPictureOnEightyMillimetrePaper) {
@@ -128,8 +138,7 @@ TEST(ProcessImageTest, ShrunkFlatPictureStaysFlat) {
   const MonoImage image = process(fixture_base64("gray_1000x500.png"));
   ASSERT_EQ(image.width, 576U);
   ASSERT_EQ(image.height, 288U);
-  EXPECT_TRUE(
-      std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) { return p == 0; }));
+  EXPECT_EQ(image.raster, Bytes(std::size_t{72} * 288, 0xFF));
 }
 
 // Puts an EXIF segment with the Orientation value right after the JPEG's start marker.
@@ -168,9 +177,7 @@ TEST(ProcessImageTest, TransparentPicturePrintsBlankWhetherScaledOrNot) {
   for (const auto& [name, width] : cases) {
     const MonoImage image = process(fixture_base64(name));
     EXPECT_EQ(image.width, width) << name;
-    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint8_t p) {
-      return p == 255;
-    })) << name;
+    EXPECT_EQ(image.raster, Bytes(image.row_bytes() * image.height, 0x00)) << name;
   }
 }
 
@@ -184,8 +191,8 @@ class GrayRuleTest : public ::testing::TestWithParam<PixelCase> {};
 // Rec. 709 integer luma without alpha, Rec. 601 with alpha, alpha below 128 as paper.
 TEST_P(GrayRuleTest, OnePixel) {
   const MonoImage image = process(fixture_base64(GetParam().fixture));
-  ASSERT_EQ(image.pixels.size(), 1U);
-  EXPECT_EQ(image.pixels[0], GetParam().printed);
+  ASSERT_EQ(pixels(image).size(), 1U);
+  EXPECT_EQ(pixel(image, 0, 0), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrayRuleTest,
@@ -476,9 +483,54 @@ std::string gray_picture(std::uint32_t width, std::uint32_t height,
   return to_base64(pgm);
 }
 
+// A 1000 × 700 colour picture made here: a gradient and noise side by side across, a
+// gradient down, and products of the two, so that scaling, gray and dithering all matter.
+std::string pattern_picture() {
+  constexpr std::uint64_t kWidth = 1000;
+  constexpr std::uint64_t kHeight = 700;
+  std::vector<std::uint8_t> ppm = bytes_of("P6 1000 700 255\n");
+  for (std::uint64_t y = 0; y < kHeight; ++y) {
+    for (std::uint64_t x = 0; x < kWidth; ++x) {
+      const std::uint64_t noise = (((x * 2654435761U) ^ (y * 40503U)) >> 24U) & 255U;
+      ppm.push_back(static_cast<std::uint8_t>(x < kWidth / 2 ? x * 255 / (kWidth - 1) : noise));
+      ppm.push_back(static_cast<std::uint8_t>(y * 255 / (kHeight - 1)));
+      ppm.push_back(static_cast<std::uint8_t>((x * y >> 5U) & 255U));
+    }
+  }
+  return to_base64(ppm);
+}
+
+std::uint64_t fnv1a(const Bytes& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3U;
+  return hash;
+}
+
+// The raster of the picture above, pinned by its hash at each paper width, shrunk or not,
+// with and without dithering: any change to gray, scaling or dithering shows here.
+TEST(ProcessImageTest, PatternRasterStaysTheSame) {
+  struct Case {
+    std::uint32_t target;
+    Dithering dithering;
+    std::uint32_t height;
+    std::uint64_t hash;
+  };
+  const std::string picture = pattern_picture();
+  for (const Case& c : {Case{kMm80, Dithering::On, 403, 0xc93f492103efa4bcU},
+                        Case{kMm80, Dithering::Off, 403, 0x3988ca4dce2d5597U},
+                        Case{kMm58, Dithering::On, 268, 0x2cb4ff22966eba4dU},
+                        Case{17, Dithering::On, 11, 0x3fcb58e870edfcddU},
+                        Case{5000, Dithering::On, 700, 0xe33ebeb33e6f076bU},
+                        Case{5000, Dithering::Off, 700, 0xa1f5465cfb08e400U}}) {
+    const MonoImage image = process(picture, c.target, c.dithering);
+    EXPECT_EQ(image.height, c.height) << c.target;
+    EXPECT_EQ(fnv1a(image.raster), c.hash) << c.target << " " << static_cast<int>(c.dithering);
+  }
+}
+
 TEST(ProcessImageTest, ThresholdPrintsBelow127) {
   const MonoImage image = process(gray_picture(4, 1, {0, 126, 127, 255}));
-  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
+  EXPECT_EQ(pixels(image), (std::vector<std::uint8_t>{0, 0, 255, 255}));
 }
 
 TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
@@ -486,8 +538,8 @@ TEST(ProcessImageTest, DitheringSpreadsTruncatedIntegerErrors) {
   // (a share of -127 × 7 / 16 is -55, truncated toward zero, not -56).
   const MonoImage image =
       process(gray_picture(4, 2, std::vector<std::uint8_t>(8, 128)), kMm80, Dithering::On);
-  EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255, 0, 255}));
-  EXPECT_EQ(pack_raster(image), (Bytes{0x50, 0xA0}));
+  EXPECT_EQ(pixels(image), (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255, 0, 255}));
+  EXPECT_EQ(image.raster, (Bytes{0x50, 0xA0}));
 }
 
 TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
@@ -495,24 +547,27 @@ TEST(ProcessImageTest, VeryWidePictureShrinksToNoRows) {
   const MonoImage image = process(gray_picture(1000, 1, std::vector<std::uint8_t>(1000, 0)));
   EXPECT_EQ(image.width, 576U);
   EXPECT_EQ(image.height, 0U);
-  EXPECT_TRUE(image.pixels.empty());
+  EXPECT_TRUE(image.raster.empty());
 }
 
-TEST(PackRasterTest, PartialLastByteCarriesPixelsInTheTopBits) {
-  std::vector<std::uint8_t> pixels(18, 255);
-  pixels[8] = 0;    // row 0, last pixel
-  pixels[9] = 126;  // row 1, first pixel: 126 or less sets the bit
-  pixels[10] = 127;
-  EXPECT_EQ(pack_raster({9, 2, pixels}), (Bytes{0x00, 0x80, 0x80, 0x00}));
+TEST(ProcessImageTest, PartialLastByteCarriesPixelsInTheTopBits) {
+  std::vector<std::uint8_t> gray(18, 255);
+  gray[8] = 0;    // row 0, last pixel
+  gray[9] = 126;  // row 1, first pixel: 126 or less sets the bit
+  gray[10] = 127;
+  for (const Dithering dithering : {Dithering::Off, Dithering::On}) {
+    EXPECT_EQ(process(gray_picture(9, 2, gray), kMm80, dithering).raster,
+              (Bytes{0x00, 0x80, 0x80, 0x00}));
+  }
 }
 
 TEST(RasterBytesTest, RefusesMoreRowsThanTheCommandCounts) {
-  const MonoImage tallest{1, 65535, std::vector<std::uint8_t>(65535, 255)};
+  const MonoImage tallest{1, 65535, Bytes(65535, 0)};
   const auto fits = raster_bytes(tallest, RasterAlign::Left, 0);
   ASSERT_TRUE(fits.ok());
   EXPECT_EQ(Bytes(fits->begin() + 7, fits->begin() + 11), (Bytes{1, 0, 0xFF, 0xFF}));
 
-  const MonoImage too_tall{1, 65536, std::vector<std::uint8_t>(65536, 255)};
+  const MonoImage too_tall{1, 65536, Bytes(65536, 0)};
   const auto refused = raster_bytes(too_tall, RasterAlign::Left, 0);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "Image height 65536 exceeds the maximum of 65535 raster rows");

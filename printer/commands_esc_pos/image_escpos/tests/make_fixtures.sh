@@ -65,3 +65,5 @@ for side in 1000 400; do
     -fill white -font DejaVu-Sans -pointsize $((side / 8)) -gravity center -annotate 0 'LOGO' \
     -blur 0x2 -depth 8 -define png:color-type=6 "logo_${side}.png"
 done
+# The same logo as a photo-shop JPEG: no transparency, so the ground is white.
+"$convert" logo_1000.png -background white -flatten -quality 90 logo_1000.jpg
