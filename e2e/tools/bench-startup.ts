@@ -14,6 +14,8 @@ import { serveFrontend } from "../browser/frontend-server";
 const runs = Number(process.env.QV_BENCH_RUNS ?? 8);
 const screenFile = process.env.QV_BENCH_SCREEN_FILE ?? "";
 const program = process.env.QV_BENCH_PROGRAM ?? "build/shell/quelvora-ventas";
+// Another build of the program to start in the same turns, for a before-and-after comparison.
+const baseline = process.env.QV_BENCH_BASELINE ?? "";
 // Long enough for both to finish their start-up work and give back its memory.
 const settleMs = 8000;
 
@@ -105,11 +107,7 @@ const median = (values: number[]) => {
     : ((sorted[middle - 1] ?? 0) + (sorted[middle] ?? 0)) / 2;
 };
 
-async function bench(name: string, launch: () => ChildProcess) {
-  const results = [];
-  // One start before measuring, so both read their files from the page cache.
-  await measure(launch);
-  for (let run = 0; run < runs; run += 1) results.push(await measure(launch));
+function report(name: string, results: { firstPaintMs: number; pss: number }[]) {
   const paints = results.map((result) => result.firstPaintMs);
   const memory = results.map((result) => result.pss);
   console.log(
@@ -120,41 +118,71 @@ async function bench(name: string, launch: () => ChildProcess) {
   return { paint: median(paints) ?? 0, pss: median(memory) ?? 0 };
 }
 
+interface Contender {
+  name: string;
+  launch: () => ChildProcess;
+}
+
+// The contenders start in turns, so a machine that gets busier or quieter during the run weighs
+// on all of them alike instead of on whichever ran in that stretch.
+async function benchInTurns(contenders: Contender[]) {
+  const results = contenders.map(() => [] as Awaited<ReturnType<typeof measure>>[]);
+  // One start of each before measuring, so all read their files from the page cache.
+  for (const contender of contenders) await measure(contender.launch);
+  for (let run = 0; run < runs; run += 1) {
+    for (const [index, contender] of contenders.entries())
+      results[index]?.push(await measure(contender.launch));
+  }
+  return contenders.map((contender, index) => report(contender.name, results[index] ?? []));
+}
+
+function launchProgram(file: string) {
+  const dataHome = mkdtempSync(path.join(tmpdir(), "qv-bench-"));
+  const child = spawn(file, [], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome },
+    stdio: "ignore",
+  });
+  child.once("exit", () => removeLater(dataHome));
+  return child;
+}
+
 async function main() {
   if (screenFile === "")
     throw new Error("QV_BENCH_SCREEN_FILE is not set: run scripts/bench-startup.sh");
   const frontend = await serveFrontend();
   try {
-    const shell = await bench("Quelvora Ventas", () => {
-      const dataHome = mkdtempSync(path.join(tmpdir(), "qv-bench-"));
-      const child = spawn(program, [], {
-        env: { ...process.env, XDG_DATA_HOME: dataHome },
-        stdio: "ignore",
-      });
-      child.once("exit", () => removeLater(dataHome));
-      return child;
-    });
-    const chromium = await bench("Chromium app mode", () => {
-      const profile = mkdtempSync(path.join(tmpdir(), "qv-bench-chromium-"));
-      const child = spawn(
-        "/usr/bin/chromium",
-        [
-          `--app=${frontend.url}/`,
-          `--user-data-dir=${profile}`,
-          "--window-position=0,0",
-          "--window-size=800,600",
-          "--no-first-run",
-          "--no-default-browser-check",
-          "--disable-background-networking",
-          "--disable-component-update",
-          "--disable-sync",
-          "--no-sandbox",
-        ],
-        { stdio: "ignore" },
-      );
-      child.once("exit", () => removeLater(profile));
-      return child;
-    });
+    const [shell, chromium] = await benchInTurns([
+      {
+        name: "Quelvora Ventas",
+        launch: () => launchProgram(program),
+      },
+      {
+        name: "Chromium app mode",
+        launch: () => {
+          const profile = mkdtempSync(path.join(tmpdir(), "qv-bench-chromium-"));
+          const child = spawn(
+            "/usr/bin/chromium",
+            [
+              `--app=${frontend.url}/`,
+              `--user-data-dir=${profile}`,
+              "--window-position=0,0",
+              "--window-size=800,600",
+              "--no-first-run",
+              "--no-default-browser-check",
+              "--disable-background-networking",
+              "--disable-component-update",
+              "--disable-sync",
+              "--no-sandbox",
+            ],
+            { stdio: "ignore" },
+          );
+          child.once("exit", () => removeLater(profile));
+          return child;
+        },
+      },
+      ...(baseline === "" ? [] : [{ name: "baseline", launch: () => launchProgram(baseline) }]),
+    ]);
+    if (!shell || !chromium) return;
     console.log(
       `program / Chromium: first paint ${(shell.paint / chromium.paint).toFixed(2)}, ` +
         `memory ${(shell.pss / chromium.pss).toFixed(2)}`,

@@ -128,7 +128,7 @@ describe("routes and guards", () => {
     ["/dashboard/orders?orderId=%22abc%22", UNEXPECTED, {}],
     ["/dashboard/cash-management?shiftId=%22x%22", UNEXPECTED, {}],
     ["/dashboard/pos", UNEXPECTED, { shiftLookup: { status: 500, body: {} } }],
-    ["/dashboard/nowhere", "Not Found", {}],
+    ["/dashboard/nowhere", "Página no encontrada", {}],
   ])("%s says what failed inside the frame", async (path, text, state) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     vi.spyOn(console, "warn").mockImplementation(() => {});

@@ -10,6 +10,7 @@ import { isUsableTerminal } from "./guards";
 import { OperatorLoginScreen } from "./operator-login-screen";
 import { useTerminalWatchdog } from "./watchdog";
 
+// index.html carries a static copy of this first frame, painted before the script has loaded.
 function StartupSpinner() {
   return (
     <div className="flex h-screen flex-col items-center justify-center gap-4 text-gray-600">
