@@ -73,6 +73,15 @@ class ScriptMessageReply final : public BridgeReply {
   GObjectPtr<JSCContext> context_;
 };
 
+// Without a session bus address in the environment, WebKit runs `dbus-launch --autolaunch` to
+// find the bus once per process it starts, each a new program before the page can load. Finding
+// it once and handing the address down leaves a single lookup.
+void share_session_bus_address() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
+}
+
 class GtkWindowHost final : public WindowHost {
  public:
   GtkWindowHost(WindowCallbacks callbacks, WindowHostOptions options)
@@ -93,6 +102,8 @@ class GtkWindowHost final : public WindowHost {
   Status create(const WindowConfig& config) {
     show_window(config);
     if (window_ == nullptr) return fail("the window was closed while it was starting");
+    // Only the web processes need the bus: looking for it waits until the window shows.
+    share_session_bus_address();
     GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
         "base-data-directory", options_.data_directory.c_str(), "base-cache-directory",
         (options_.data_directory + "/cache").c_str(), nullptr));
@@ -487,18 +498,14 @@ class GtkWindowHost final : public WindowHost {
   std::vector<std::pair<gpointer, gulong>> owned_signal_handlers_;
 };
 
-// Without a session bus address in the environment (a kiosk session, a virtual display),
-// every part that wants the bus runs `dbus-launch --autolaunch` to find it: GTK, then WebKit
-// once per process it starts, each a new program before the page can load. Finding it once
-// and handing the address down leaves a single lookup. Such a session has no screen reader
-// either (one would have registered on the session's bus), so GTK's accessibility bridge,
-// which would start an accessibility bus and wait for it, is left off.
-void share_session_bus_address() {
+// A session without a session bus address in the environment (a kiosk session, a virtual
+// display) has no screen reader either (one would have registered on the session's bus), so
+// GTK's accessibility bridge, which would look for the bus, start an accessibility bus and wait
+// for it, is left off.
+void leave_out_accessibility_without_session_bus() {
   if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
   g_setenv("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent-a11y-bus", FALSE);
-  const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-  if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
 }
 
 }  // namespace
@@ -506,7 +513,7 @@ void share_session_bus_address() {
 Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config,
                                                        WindowCallbacks callbacks,
                                                        const WindowHostOptions& options) {
-  share_session_bus_address();
+  leave_out_accessibility_without_session_bus();
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     return fail("cannot open a display: the window system is not available");
   }
