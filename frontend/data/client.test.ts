@@ -103,7 +103,7 @@ describe("authorizedFetch", () => {
 
 describe("Realtime authorisation", () => {
   it("gives the websocket the device token, else the anonymous key", async () => {
-    const token = supabase.realtime.accessToken;
+    const token = (await supabase.loadRealtime()).accessToken;
     expect(await token?.()).toBe(ANON);
     useTerminalStore.setState({ deviceToken: "dev" });
     useOperatorStore.getState().setOperator(operator, "op");

@@ -4,7 +4,7 @@
 import type { GoTrueClient, GoTrueClientOptions } from "@supabase/auth-js";
 import { FunctionsClient } from "@supabase/functions-js";
 import { PostgrestClient } from "@supabase/postgrest-js";
-import { RealtimeClient, type RealtimeChannel } from "@supabase/realtime-js";
+import type { RealtimeClient } from "@supabase/realtime-js";
 import { env } from "@/data/env";
 import { settingsStorage } from "@/data/settings-storage";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -44,31 +44,34 @@ export interface BackendClientOptions {
   auth?: Pick<GoTrueClientOptions, "persistSession" | "autoRefreshToken" | "detectSessionInUrl">;
 }
 
-// The backend client every data service takes as its first argument: the REST, Edge Function
-// and Realtime clients of the backend's API, and the two auth calls two back-office screens
-// make.
+// The backend client every data service takes as its first argument: the REST and Edge Function
+// clients of the backend's API, and the two auth calls two back-office screens make.
 export interface BackendClient {
   from: PostgrestClient["from"];
   rpc: PostgrestClient["rpc"];
   readonly functions: FunctionsClient;
-  readonly realtime: RealtimeClient;
-  channel(name: string): RealtimeChannel;
-  removeChannel(channel: RealtimeChannel): Promise<"ok" | "timed out" | "error">;
   readonly auth: Pick<GoTrueClient, "getSession" | "getUser">;
 }
 
+// The backend client with its Realtime client, which loads at the first call: only the print
+// spooler listens, so the library stays out of the start-up script.
+export interface ListeningClient extends BackendClient {
+  loadRealtime(): Promise<RealtimeClient>;
+}
+
 // The application's backend client, without the file storage client nobody here uses. The
-// auth library only serves two back-office screens, so it loads when first called. Nothing in
+// auth and Realtime libraries load when first called, out of the start-up script. Nothing in
 // this system signs in through it, so a request's bearer, where the transport leaves it, is
 // the anonymous key.
-export class ApiClient implements BackendClient {
+export class ApiClient implements ListeningClient {
   readonly rest: PostgrestClient;
   readonly functions: FunctionsClient;
-  readonly realtime: RealtimeClient;
   readonly #authUrl: string;
+  readonly #realtimeUrl: string;
   readonly #anonKey: string;
   readonly #options: BackendClientOptions;
   #authClient: Promise<GoTrueClient> | undefined;
+  #realtimeClient: Promise<RealtimeClient> | undefined;
 
   constructor(url: string, anonKey: string, options: BackendClientOptions) {
     const base = new URL(url.endsWith("/") ? url : `${url}/`);
@@ -83,6 +86,7 @@ export class ApiClient implements BackendClient {
     const realtimeUrl = new URL("realtime/v1", base);
     realtimeUrl.protocol = realtimeUrl.protocol.replace("http", "ws");
     this.#authUrl = new URL("auth/v1", base).href;
+    this.#realtimeUrl = realtimeUrl.href;
     this.#anonKey = anonKey;
     this.#options = options;
     this.rest = new PostgrestClient(new URL("rest/v1", base).href, {
@@ -92,10 +96,6 @@ export class ApiClient implements BackendClient {
     this.functions = new FunctionsClient(new URL("functions/v1", base).href, {
       customFetch: keyedFetch,
     });
-    this.realtime = new RealtimeClient(realtimeUrl.href, {
-      accessToken: options.realtimeToken ?? (() => Promise.resolve(anonKey)),
-      params: { apikey: anonKey },
-    });
   }
 
   from: PostgrestClient["from"] = ((relation: string) =>
@@ -104,12 +104,15 @@ export class ApiClient implements BackendClient {
   rpc: PostgrestClient["rpc"] = ((...args: Parameters<PostgrestClient["rpc"]>) =>
     this.rest.rpc(...args)) as PostgrestClient["rpc"];
 
-  channel(name: string): RealtimeChannel {
-    return this.realtime.channel(name, { config: {} });
-  }
-
-  removeChannel(channel: RealtimeChannel): Promise<"ok" | "timed out" | "error"> {
-    return this.realtime.removeChannel(channel);
+  loadRealtime(): Promise<RealtimeClient> {
+    this.#realtimeClient ??= import("@supabase/realtime-js").then(
+      ({ RealtimeClient }) =>
+        new RealtimeClient(this.#realtimeUrl, {
+          accessToken: this.#options.realtimeToken ?? (() => Promise.resolve(this.#anonKey)),
+          params: { apikey: this.#anonKey },
+        }),
+    );
+    return this.#realtimeClient;
   }
 
   readonly auth: BackendClient["auth"] = {
@@ -136,7 +139,7 @@ export class ApiClient implements BackendClient {
 // The Realtime client re-sends the token this callback gives on every heartbeat. Left to the
 // library it would send the anonymous key (there is no auth session) and silently withdraw
 // the device token the print spooler authorised its channel with.
-export const supabase: BackendClient = new ApiClient(env.supabaseUrl, env.supabaseAnonKey, {
+export const supabase: ListeningClient = new ApiClient(env.supabaseUrl, env.supabaseAnonKey, {
   fetch: authorizedFetch,
   realtimeToken: async () => (await currentDeviceToken()) ?? env.supabaseAnonKey,
 });

@@ -4,7 +4,7 @@ import type { ComponentProps, ReactNode } from "react";
 import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
-import { keepOpenForMultiPick, MultiPick } from "@/ui/multi-pick";
+import { MultiPick } from "@/ui/multi-pick";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import {
   ADJUSTMENT_TYPES,
@@ -174,7 +174,6 @@ export function ItemPicker<T extends PickableItem>({
       placeholder="Buscar producto a agregar..."
       emptyText="No se encontraron productos."
       limit={PICKER_LIMIT}
-      inDialog
     />
   );
 }
@@ -194,11 +193,7 @@ export function PickerDialog({
 }) {
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent
-        className={`flex max-h-[90vh] flex-col ${widthClassName}`}
-        onPointerDownOutside={keepOpenForMultiPick}
-        onInteractOutside={keepOpenForMultiPick}
-      >
+      <DialogContent className={`flex max-h-[90vh] flex-col ${widthClassName}`}>
         {children}
       </DialogContent>
     </Dialog>

@@ -1,7 +1,7 @@
 // "Movimiento de Stock": goods received or thrown away at this terminal's branch, recorded
 // from the sales screen: pick the item, then say how much came in or went to waste.
 import { X } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import { getErrorMessage, getUnitLabel, parseTypedNumber, StockMovementType } from "@/data/domain";
@@ -11,6 +11,7 @@ import { useOperator } from "@/data/operator/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Button } from "@/ui/button";
+import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   Dialog,
   DialogContent,
@@ -64,9 +65,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
   const [type, setType] = useState<MovementType>(StockMovementType.INBOUND);
   const [quantity, setQuantity] = useState("");
   const [note, setNote] = useState("");
-  // Set before the request leaves, so a second Enter in the same tick records nothing twice.
-  const saving = useRef(false);
-  const sending = createMovement.isPending;
+  const { run, busy: sending } = useSingleFlight();
 
   function reset() {
     setSearch("");
@@ -83,9 +82,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
     onOpenChange(false);
   }
 
-  async function submit(event: FormEvent) {
-    event.preventDefault();
-    if (saving.current) return;
+  async function submit() {
     if (branchId === null) {
       toast.error("Error: Sucursal no configurada.");
       return;
@@ -99,7 +96,6 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
       toast.error("Ingresá una cantidad mayor a cero.");
       return;
     }
-    saving.current = true;
     try {
       await createMovement.mutateAsync({
         branch_id: branchId,
@@ -112,8 +108,6 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
       console.error("Error al registrar el movimiento de stock:", failure);
       toast.error(getErrorMessage(failure) || "Error al registrar el ajuste de stock.");
       return;
-    } finally {
-      saving.current = false;
     }
     toast.success(`${movementNames[type]} de stock registrado correctamente.`);
     reset();
@@ -127,7 +121,13 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
     <Dialog open={open} onOpenChange={changeOpen}>
       <DialogContent className="overflow-hidden p-0 sm:max-w-md">
         <div className={mergeClassNames("h-2", stripe)} />
-        <form onSubmit={(event) => void submit(event)} className="grid gap-4 px-6 pb-6">
+        <form
+          onSubmit={(event: FormEvent) => {
+            event.preventDefault();
+            void run(submit);
+          }}
+          className="grid gap-4 px-6 pb-6"
+        >
           <DialogHeader>
             <DialogTitle>Movimiento de Stock</DialogTitle>
             <DialogDescription className="sr-only">

@@ -1,3 +1,4 @@
+import type { RealtimeClient } from "@supabase/realtime-js";
 import { render } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -10,7 +11,12 @@ import {
   TEST_BACKEND_URL,
   type RecordedRequest,
 } from "@/test/fetch-fake";
-import { PrintQueueSpooler, PrintSpooler, type JobListener } from "./print-spooler";
+import {
+  listenToJobInserts,
+  PrintQueueSpooler,
+  PrintSpooler,
+  type JobListener,
+} from "./print-spooler";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
@@ -293,5 +299,88 @@ describe("print-queue spooler", () => {
     await vi.advanceTimersByTimeAsync(60_000);
     expect(realtime.unsubscribed).toBe(1);
     expect(fake.requests).toHaveLength(2);
+  });
+});
+
+describe("listening to inserted jobs", () => {
+  // A Realtime client that loads when the test says so and records what is done with it.
+  function lazyRealtime() {
+    const calls: unknown[][] = [];
+    let onInsert: ((change: { new: OrderPrintJob }) => void) | undefined;
+    const channel = {
+      on(_event: string, filter: unknown, handler: (change: { new: OrderPrintJob }) => void) {
+        calls.push(["on", filter]);
+        onInsert = handler;
+        return channel;
+      },
+      subscribe() {
+        calls.push(["subscribe"]);
+        return channel;
+      },
+    };
+    const realtime = {
+      setAuth: (token: string) => void calls.push(["setAuth", token]),
+      channel: (name: string) => {
+        calls.push(["channel", name]);
+        return channel;
+      },
+      removeChannel: (removed: unknown) => {
+        calls.push(["removeChannel", removed === channel]);
+        return Promise.resolve("ok");
+      },
+    };
+    let load: () => void = () => {};
+    const loading = new Promise<RealtimeClient>((resolve) => {
+      load = () => resolve(realtime as unknown as RealtimeClient);
+    });
+    const { client } = serveQueue([]);
+    Object.assign(client, { loadRealtime: () => loading });
+    return {
+      client,
+      calls,
+      load,
+      loading,
+      insert: (row: OrderPrintJob) => onInsert?.({ new: row }),
+    };
+  }
+
+  it("authorises, then subscribes to the business's inserts once the client loads, and removes the channel on stop", async () => {
+    await pairWith(receiptPrinter);
+    const { client, calls, load, loading } = lazyRealtime();
+    const spooler = new PrintQueueSpooler(client);
+    const { terminalData, deviceToken } = useTerminalStore.getState();
+    const stop = spooler.start(terminalData, deviceToken);
+    expect(calls).toEqual([]);
+
+    load();
+    await loading;
+    expect(calls).toEqual([
+      ["setAuth", "device-token"],
+      ["channel", "realtime-orderprintjobs-channel"],
+      [
+        "on",
+        { event: "INSERT", schema: "public", table: "OrderPrintJob", filter: "business_id=eq.42" },
+      ],
+      ["subscribe"],
+    ]);
+    stop();
+    await loading;
+    expect(calls.at(-1)).toEqual(["removeChannel", true]);
+  });
+
+  it("hands over each inserted row, and subscribes nothing when stopped before the client loads", async () => {
+    const listening = lazyRealtime();
+    const rows: OrderPrintJob[] = [];
+    listenToJobInserts(listening.client, 42, (row) => rows.push(row));
+    listening.load();
+    await listening.loading;
+    listening.insert(job(3));
+    expect(rows).toEqual([job(3)]);
+
+    const early = lazyRealtime();
+    listenToJobInserts(early.client, 42, () => {})();
+    early.load();
+    await early.loading;
+    expect(early.calls).toEqual([]);
   });
 });

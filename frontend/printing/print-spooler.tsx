@@ -2,9 +2,10 @@
 // the business's queued jobs of that kind. It hears of new jobs over Realtime and polls every
 // 15 s in case a notice was lost, claims each job with one conditional update (so exactly one
 // terminal prints it), rebuilds the ticket from the order and prints one job at a time.
+import type { RealtimeChannel } from "@supabase/realtime-js";
 import { useEffect, useState } from "react";
 import { toast } from "sonner";
-import { supabase, type BackendClient } from "@/data/client";
+import { supabase, type ListeningClient } from "@/data/client";
 import { PrintJobStatus, PrintJobType } from "@/data/domain";
 import { claimPrintJob, getOrderById, listPrintJobs, updatePrintJob } from "@/data/orders/service";
 import type { OrderPrintJob } from "@/data/orders/types";
@@ -25,29 +26,44 @@ const CHANNEL = "realtime-orderprintjobs-channel";
 
 // Subscribes to the business's newly inserted jobs; the returned function unsubscribes.
 export type JobListener = (
-  client: BackendClient,
+  client: ListeningClient,
   businessId: number,
   onInsert: (row: OrderPrintJob) => void,
 ) => () => void;
 
+// The Realtime client loads at the first listening; a stop that comes before it subscribes
+// nothing.
 export const listenToJobInserts: JobListener = (client, businessId, onInsert) => {
-  const channel = client
-    .channel(CHANNEL)
-    .on<OrderPrintJob>(
-      "postgres_changes",
-      {
-        event: "INSERT",
-        schema: "public",
-        table: "OrderPrintJob",
-        filter: `business_id=eq.${businessId}`,
-      },
-      (change) => onInsert(change.new),
-    )
-    .subscribe((status) => {
-      if (status === "SUBSCRIBED")
-        console.log("🖧 Suscrito a Supabase Realtime PrintJobs con éxito.");
-    });
-  return () => void client.removeChannel(channel);
+  let stopped = false;
+  let channel: RealtimeChannel | null = null;
+  const realtime = client.loadRealtime();
+  realtime
+    .then((loaded) => {
+      if (stopped) return;
+      channel = loaded
+        .channel(CHANNEL, { config: {} })
+        .on<OrderPrintJob>(
+          "postgres_changes",
+          {
+            event: "INSERT",
+            schema: "public",
+            table: "OrderPrintJob",
+            filter: `business_id=eq.${businessId}`,
+          },
+          (change) => onInsert(change.new),
+        )
+        .subscribe((status) => {
+          if (status === "SUBSCRIBED")
+            console.log("🖧 Suscrito a Supabase Realtime PrintJobs con éxito.");
+        });
+    })
+    // Without Realtime the 15 s poll still finds every job.
+    .catch((error: unknown) => console.error("Realtime no disponible:", error));
+  return () => {
+    stopped = true;
+    const subscribed = channel;
+    if (subscribed) void realtime.then((loaded) => loaded.removeChannel(subscribed));
+  };
 };
 
 function kindOf(job: Pick<OrderPrintJob, "job_type">): TicketKind {
@@ -64,13 +80,13 @@ const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, 
 // The spooler's state (waiting jobs, the pump's running flag, the active flag) outlives a
 // restart of its listening, which follows the terminal's settings.
 export class PrintQueueSpooler {
-  readonly #client: BackendClient;
+  readonly #client: ListeningClient;
   readonly #listen: JobListener;
   #queue: OrderPrintJob[] = [];
   #running = false;
   #active = false;
 
-  constructor(client: BackendClient, listen: JobListener = listenToJobInserts) {
+  constructor(client: ListeningClient, listen: JobListener = listenToJobInserts) {
     this.#client = client;
     this.#listen = listen;
   }
@@ -89,7 +105,9 @@ export class PrintQueueSpooler {
       );
       return stop;
     }
-    if (deviceToken) void this.#client.realtime.setAuth(deviceToken);
+    // Set before the listening below subscribes: both wait for the same client.
+    if (deviceToken)
+      void this.#client.loadRealtime().then((realtime) => realtime.setAuth(deviceToken));
     console.log("🖨️ Print Spooler Iniciado (Escuchando trabajos externos...)");
     const { businessId } = terminal;
     const poll = () => void this.#poll(businessId);
@@ -216,7 +234,7 @@ export class PrintQueueSpooler {
 }
 
 export interface PrintSpoolerProps {
-  client?: BackendClient;
+  client?: ListeningClient;
   listen?: JobListener;
 }
 

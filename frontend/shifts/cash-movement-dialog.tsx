@@ -1,7 +1,7 @@
 // "Movimiento de Dinero": money put into or taken out of this terminal's drawer during the
 // open shift, recorded from the sales screen without leaving it.
 import { LoaderCircle } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import { CashMovementType, DEFAULT_CURRENCY_ID } from "@/data/domain";
@@ -9,6 +9,7 @@ import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { useCreateCashMovement } from "@/data/shifts/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { Button } from "@/ui/button";
+import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   Dialog,
   DialogContent,
@@ -43,9 +44,7 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
   const [currencyId, setCurrencyId] = useState(String(DEFAULT_CURRENCY_ID));
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
-  // Set before the request leaves, so a second Enter in the same tick records nothing twice.
-  const saving = useRef(false);
-  const sending = createMovement.isPending;
+  const { run, busy: sending } = useSingleFlight();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
@@ -61,9 +60,7 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
     onOpenChange(false);
   }
 
-  async function submit(event: FormEvent) {
-    event.preventDefault();
-    if (saving.current) return;
+  async function submit() {
     if (shiftId === null || operatorId === null) {
       toast.error("No hay turno activo.");
       return;
@@ -73,7 +70,6 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
       toast.error(entry.error);
       return;
     }
-    saving.current = true;
     try {
       await createMovement.mutateAsync({
         shiftId,
@@ -87,8 +83,6 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
       console.error("Error al registrar el movimiento de dinero:", failure);
       toast.error("Error al registrar el movimiento. Intentá de nuevo.");
       return;
-    } finally {
-      saving.current = false;
     }
     toast.success(`${movementName(type)} registrado correctamente.`);
     reset();
@@ -99,7 +93,13 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
     <Dialog open={open} onOpenChange={changeOpen}>
       <DialogContent className="overflow-hidden p-0 sm:max-w-md">
         <MovementStripe type={type} />
-        <form onSubmit={(event) => void submit(event)} className="grid gap-4 px-6 pb-6">
+        <form
+          onSubmit={(event: FormEvent) => {
+            event.preventDefault();
+            void run(submit);
+          }}
+          className="grid gap-4 px-6 pb-6"
+        >
           <DialogHeader>
             <DialogTitle>Movimiento de Dinero</DialogTitle>
             <DialogDescription className="sr-only">

@@ -3,7 +3,7 @@
 // differences. What follows a successful close is the caller's: the window-close guard and the
 // sidebar end the program, the sales screen goes on to open the next shift.
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import type { SupportedCurrency } from "@/data/domain";
@@ -12,6 +12,7 @@ import type { CountedBalance } from "@/data/shifts/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Button } from "@/ui/button";
+import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   Dialog,
   DialogContent,
@@ -63,11 +64,9 @@ export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDi
   const closeShift = useCloseShift(supabase);
   const [typed, setTyped] = useState<Record<string, string>>({});
   const [amountsHidden, setAmountsHidden] = useState(false);
-  // Set before the request leaves, so a second Enter in the same tick cannot send it twice.
-  const closing = useRef(false);
+  const { run, busy: running } = useSingleFlight();
 
   const list = currencies.data ?? [];
-  const running = closeShift.isPending;
 
   function reset() {
     setTyped({});
@@ -81,9 +80,7 @@ export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDi
     onOpenChange(false);
   }
 
-  async function submit(event?: FormEvent) {
-    event?.preventDefault();
-    if (closing.current) return;
+  async function submit() {
     if (shiftId === null) {
       toast.error("No hay turno activo para cerrar.");
       return;
@@ -93,7 +90,6 @@ export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDi
       toast.error(`Ingresá el efectivo contado para ${count.currency} (puede ser 0).`);
       return;
     }
-    closing.current = true;
     try {
       await closeShift.mutateAsync({
         shiftId,
@@ -104,8 +100,6 @@ export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDi
       console.error("Error al cerrar la caja:", failure);
       toast.error("Error al cerrar la caja. Intentá de nuevo.");
       return;
-    } finally {
-      closing.current = false;
     }
     useOperatorStore.getState().setShiftId(null);
     toast.success("Caja cerrada. ¡Buen trabajo!");
@@ -117,7 +111,13 @@ export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDi
   return (
     <Dialog open={open} onOpenChange={changeOpen}>
       <DialogContent className="sm:max-w-md">
-        <form onSubmit={(event) => void submit(event)} className="grid gap-4">
+        <form
+          onSubmit={(event: FormEvent) => {
+            event.preventDefault();
+            void run(submit);
+          }}
+          className="grid gap-4"
+        >
           <DialogHeader>
             <DialogTitle>Cierre de Caja — Arqueo Ciego</DialogTitle>
             <DialogDescription>

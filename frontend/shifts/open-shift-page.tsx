@@ -3,7 +3,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "@tanstack/react-router";
 import { LoaderCircle, Plus, X } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { toast } from "sonner";
 import { supabase } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
@@ -14,6 +14,7 @@ import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
+import { useSingleFlight } from "@/ui/use-single-flight";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import {
   DropdownMenu,
@@ -80,9 +81,7 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
   // Null until the operator changes the selection: then it starts from pesos, or from the
   // first currency when the backend has no pesos.
   const [chosenIds, setChosenIds] = useState<number[] | null>(null);
-  // Set before anything is sent, so a second Enter or click cannot open a second shift.
-  const submitting = useRef(false);
-  const [busy, setBusy] = useState(false);
+  const { run, busy } = useSingleFlight();
 
   const initialId = (currencies.find((currency) => currency.name === PESOS) ?? currencies[0])?.id;
   const selectedIds = chosenIds ?? (initialId === undefined ? [] : [initialId]);
@@ -103,16 +102,13 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
     setTyped(({ [String(id)]: _forgotten, ...rest }) => rest);
   }
 
-  async function submit(event: FormEvent) {
-    event.preventDefault();
-    if (submitting.current || !terminal?.id || !operator?.id) return;
+  async function submit() {
+    if (!terminal?.id || !operator?.id) return;
     const result = openingBalances(selected, typed);
     if (!result.ok) {
       toast.error(`Ingresá un monto válido para ${result.currency} (puede ser 0).`);
       return;
     }
-    submitting.current = true;
-    setBusy(true);
     try {
       // A shift opened meanwhile (another window, a double submit that got through before a
       // reload) is taken over instead of opening a second one on the same terminal.
@@ -144,15 +140,18 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
     } catch (failure) {
       console.error("Error al abrir la caja:", failure);
       toast.error("No se pudo abrir la caja. Intentá de nuevo.");
-    } finally {
-      submitting.current = false;
-      setBusy(false);
     }
   }
 
   return (
     <div className="mx-auto grid max-w-5xl gap-6 p-4 lg:grid-cols-[1fr_18rem]">
-      <form onSubmit={(event) => void submit(event)} className="grid content-start gap-6">
+      <form
+        onSubmit={(event: FormEvent) => {
+          event.preventDefault();
+          void run(submit);
+        }}
+        className="grid content-start gap-6"
+      >
         <div>
           <h1 className="text-2xl font-bold">Apertura de Caja</h1>
           <p className="text-muted-foreground">

@@ -2,7 +2,7 @@
 // routed or queued responses, so a test can assert the exact request that left (method,
 // URL, headers, body) without any network. It is usable on its own, as the backend
 // client's global transport (`createTestClient`), or stubbed in as `globalThis.fetch`.
-import { ApiClient, type BackendClient } from "@/data/client";
+import { ApiClient, type ListeningClient } from "@/data/client";
 
 export const TEST_BACKEND_URL = "http://127.0.0.1:54321";
 export const TEST_ANON_KEY = "test-anon-key";
@@ -149,7 +149,7 @@ export function createFetchFake(): FetchFake {
 // receive it as their first argument. Its REST base is TEST_BACKEND_URL + "/rest/v1", its
 // functions base TEST_BACKEND_URL + "/functions/v1"; every request carries the "apikey"
 // header TEST_ANON_KEY and, with no session, "authorization" "Bearer " + TEST_ANON_KEY.
-export function createTestClient(fake: FetchFake): BackendClient {
+export function createTestClient(fake: FetchFake): ListeningClient {
   return new ApiClient(TEST_BACKEND_URL, TEST_ANON_KEY, {
     fetch: fake.fetch,
     // No session is ever stored: tests stay independent of each other and of jsdom storage.

@@ -1,42 +1,72 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { es } from "date-fns/locale";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { Calendar } from "./calendar";
-import {
-  Combobox,
-  ComboboxContent,
-  ComboboxEmpty,
-  ComboboxInput,
-  ComboboxItem,
-  ComboboxList,
-} from "./combobox";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "./dialog";
+import { MultiPick } from "./multi-pick";
 
 describe("widgets over the primitives", () => {
-  it("Combobox filters its items as the operator types and says when none is left", async () => {
+  const CATEGORIES = [
+    { id: 1, name: "Almacén" },
+    { id: 2, name: "Bebidas" },
+    { id: 3, name: "Limpieza" },
+  ];
+
+  function renderPick(selectedIds: number[] = [], limit?: number) {
+    const onChange = vi.fn();
     const user = userEvent.setup();
     render(
-      <Combobox items={["Almacén", "Bebidas", "Limpieza"]}>
-        <ComboboxInput placeholder="Categoría" />
-        <ComboboxContent>
-          <ComboboxEmpty>Sin resultados</ComboboxEmpty>
-          <ComboboxList>
-            {(item: string) => (
-              <ComboboxItem key={item} value={item}>
-                {item}
-              </ComboboxItem>
-            )}
-          </ComboboxList>
-        </ComboboxContent>
-      </Combobox>,
+      <MultiPick
+        items={CATEGORIES}
+        selectedIds={selectedIds}
+        onChange={onChange}
+        placeholder="Categoría"
+        emptyText="Sin resultados"
+        limit={limit}
+      />,
     );
+    return { onChange, user, input: screen.getByRole("combobox") };
+  }
+  const shownOptions = () => screen.queryAllByRole("option").map((option) => option.textContent);
 
-    await user.type(screen.getByPlaceholderText("Categoría"), "beb");
-    expect(screen.getAllByRole("option").map((option) => option.textContent)).toEqual(["Bebidas"]);
-    await user.type(screen.getByPlaceholderText("Categoría"), "x");
-    expect(screen.queryAllByRole("option")).toEqual([]);
+  it("MultiPick filters its items as the operator types and says when none is left", async () => {
+    const { user, input } = renderPick();
+
+    await user.type(input, "beb");
+    expect(shownOptions()).toEqual(["Bebidas"]);
+    await user.type(input, "x");
+    expect(shownOptions()).toEqual([]);
     expect(screen.getByText("Sin resultados")).toBeVisible();
+  });
+
+  it("MultiPick adds a pick at the end, takes a chosen one out and clears the typed text", async () => {
+    const { onChange, user, input } = renderPick([3]);
+
+    await user.type(input, "ALM");
+    await user.click(screen.getByRole("option", { name: "Almacén" }));
+    expect(onChange).toHaveBeenLastCalledWith([3, 1]);
+    expect(input).toHaveValue("");
+    expect(screen.getByRole("option", { name: "Limpieza" })).toHaveAttribute(
+      "aria-selected",
+      "true",
+    );
+    await user.click(screen.getByRole("option", { name: "Limpieza" }));
+    expect(onChange).toHaveBeenLastCalledWith([]);
+  });
+
+  it("MultiPick picks with the arrow keys and Enter, wraps around and closes on Escape", async () => {
+    const { onChange, user, input } = renderPick([], 2);
+
+    await user.click(input);
+    expect(shownOptions()).toEqual(["Almacén", "Bebidas"]);
+    await user.keyboard("{ArrowDown}{ArrowDown}{ArrowDown}{Enter}");
+    expect(onChange).toHaveBeenLastCalledWith([1]);
+    await user.keyboard("{ArrowUp}{Enter}");
+    expect(onChange).toHaveBeenLastCalledWith([2]);
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("listbox")).not.toBeInTheDocument();
+    expect(input).toHaveAttribute("aria-expanded", "false");
   });
 
   it("Calendar marks the day selected alone", () => {

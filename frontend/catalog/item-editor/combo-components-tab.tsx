@@ -49,7 +49,6 @@ export function ComboComponentsTab({
         placeholder="Buscar y seleccionar productos..."
         emptyText="No se encontraron productos."
         listClassName="max-h-40"
-        inDialog
       />
       <div className="flex flex-col gap-2">
         <Label>Productos del Combo</Label>

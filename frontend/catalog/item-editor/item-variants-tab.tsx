@@ -138,7 +138,6 @@ export function ItemVariantsTab({
         onChange={(ids) => form.setFieldValue("modifierGroups", ids)}
         placeholder="Buscar variantes globales (Ej. Sabores)..."
         emptyText="No se encontraron variantes."
-        inDialog
       />
       <Label>Variantes Vinculadas</Label>
       {linked.length === 0 && (
