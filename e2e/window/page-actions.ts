@@ -16,7 +16,27 @@ export async function clickButton(driver: WebDriver, label: string, role?: strin
     role ?? null,
   );
   if (!button) throw new Error(`no enabled ${role ?? "button"} "${label}"`);
+  await untilStill(driver, button);
   await driver.click(button);
+}
+
+// Waits until the element stands where it stood a frame ago. A click aims at the element's
+// centre as it is when the click is computed, so a button inside a sheet or dialog that is
+// still sliding in would be missed.
+async function untilStill(driver: WebDriver, element: ElementReference): Promise<void> {
+  await driver.executeAsync(
+    `const [element, done] = arguments;
+     const deadline = performance.now() + 2000;
+     let last = element.getBoundingClientRect();
+     const check = () => {
+       const now = element.getBoundingClientRect();
+       if ((now.x === last.x && now.y === last.y) || performance.now() > deadline) return done();
+       last = now;
+       requestAnimationFrame(check);
+     };
+     requestAnimationFrame(check);`,
+    element,
+  );
 }
 
 export async function typePin(driver: WebDriver, pin: string): Promise<void> {
