@@ -1,5 +1,5 @@
 // Supports GTK 3.24 and WebKitGTK 4.1 (2.40 or newer, for replies to script messages).
-// The only file of the shell that touches GTK and WebKit.
+// With the start-up frame beside it, the only file of the shell that touches GTK and WebKit.
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -15,6 +15,7 @@
 #include "shell/core/script_dialog.hpp"
 #include "shell/core/window_host.hpp"
 #include "shell/platform/gobject_ptr.hpp"
+#include "shell/platform/startup_frame.hpp"
 
 namespace qv::shell {
 namespace {
@@ -72,6 +73,15 @@ class ScriptMessageReply final : public BridgeReply {
   GObjectPtr<JSCContext> context_;
 };
 
+// Without a session bus address in the environment, WebKit runs `dbus-launch --autolaunch` to
+// find the bus once per process it starts, each a new program before the page can load. Finding
+// it once and handing the address down leaves a single lookup.
+void share_session_bus_address() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
+}
+
 class GtkWindowHost final : public WindowHost {
  public:
   GtkWindowHost(WindowCallbacks callbacks, WindowHostOptions options)
@@ -90,6 +100,10 @@ class GtkWindowHost final : public WindowHost {
   GtkWindowHost& operator=(GtkWindowHost&&) = delete;
 
   Status create(const WindowConfig& config) {
+    show_window(config);
+    if (window_ == nullptr) return fail("the window was closed while it was starting");
+    // Only the web processes need the bus: looking for it waits until the window shows.
+    share_session_bus_address();
     GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
         "base-data-directory", options_.data_directory.c_str(), "base-cache-directory",
         (options_.data_directory + "/cache").c_str(), nullptr));
@@ -143,18 +157,12 @@ class GtkWindowHost final : public WindowHost {
     connect_widget(web_view_, "web-process-terminated",
                    G_CALLBACK(&GtkWindowHost::on_web_process_terminated));
     connect_widget(web_view_, "script-dialog", G_CALLBACK(&GtkWindowHost::on_script_dialog));
+    // Clear until the page paints its own opaque background over the start-up frame beneath.
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(web_view_), &clear);
 
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
-    title_ = config.title;
-    gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<gint>(config.width),
-                                static_cast<gint>(config.height));
-    gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable ? TRUE : FALSE);
-    set_icon();
-    gtk_container_add(GTK_CONTAINER(window_), web_view_);
-    connect_widget(window_, "delete-event", G_CALLBACK(&GtkWindowHost::on_delete_event));
-    connect_widget(window_, "destroy", G_CALLBACK(&GtkWindowHost::on_window_destroyed));
-    gtk_widget_show_all(window_);
+    gtk_overlay_add_overlay(GTK_OVERLAY(gtk_bin_get_child(GTK_BIN(window_))), web_view_);
+    gtk_widget_show(web_view_);
     gtk_widget_grab_focus(web_view_);
     return {};
   }
@@ -247,6 +255,53 @@ class GtkWindowHost final : public WindowHost {
     g_signal_connect(widget, signal, callback, this);
   }
 
+  // The window comes first, with the start-up frame painted, before the web context and its
+  // processes, which take a second or more to show the page.
+  void show_window(const WindowConfig& config) {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+    title_ = config.title;
+    gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<gint>(config.width),
+                                static_cast<gint>(config.height));
+    gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable ? TRUE : FALSE);
+    set_icon();
+    GtkWidget* layers = gtk_overlay_new();
+    startup_frame_ = platform::startup_frame_new();
+    gtk_container_add(GTK_CONTAINER(layers), startup_frame_);
+    gtk_container_add(GTK_CONTAINER(window_), layers);
+    connect_widget(window_, "delete-event", G_CALLBACK(&GtkWindowHost::on_delete_event));
+    connect_widget(window_, "destroy", G_CALLBACK(&GtkWindowHost::on_window_destroyed));
+    gtk_widget_show_all(window_);
+    wait_for_first_frame();
+  }
+
+  // Runs the event loop until the window has drawn once, so the frame is on screen while the
+  // web context starts; a window manager that never shows it costs at most a short wait.
+  void wait_for_first_frame() {
+    constexpr guint kLongestWaitMs = 500;
+    bool drawn = false;
+    bool waited = false;
+    const gulong on_draw = g_signal_connect_after(
+        window_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return FALSE;
+        }),
+        &drawn);
+    const guint timeout = g_timeout_add(
+        kLongestWaitMs,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &waited);
+    while (!drawn && !waited && window_ != nullptr) g_main_context_iteration(nullptr, TRUE);
+    if (!waited) g_source_remove(timeout);
+    if (window_ != nullptr) {
+      g_signal_handler_disconnect(window_, on_draw);
+      gdk_display_flush(gtk_widget_get_display(window_));
+    }
+  }
+
   void set_icon() {
     const auto size = static_cast<std::size_t>(options_.icon_width) *
                       static_cast<std::size_t>(options_.icon_height) * 4U;
@@ -270,6 +325,7 @@ class GtkWindowHost final : public WindowHost {
                             ? "it ran out of memory"
                             : "it was ended";
     g_warning("The web view's process ended (%s); reloading %s", cause, self->start_url_.c_str());
+    if (self->startup_frame_ != nullptr) gtk_widget_show(self->startup_frame_);
     webkit_web_view_load_uri(view, self->start_url_.c_str());
   }
 
@@ -387,6 +443,9 @@ class GtkWindowHost final : public WindowHost {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
     if (event == WEBKIT_LOAD_COMMITTED && self->callbacks_.on_page_changed)
       self->callbacks_.on_page_changed();
+    // The page covers it by now: its animation need not run behind the page all day.
+    if (event == WEBKIT_LOAD_FINISHED && self->startup_frame_ != nullptr)
+      gtk_widget_hide(self->startup_frame_);
   }
 
   // window.close() from the page or a WebDriver "close window" ends the window like destroy.
@@ -405,6 +464,7 @@ class GtkWindowHost final : public WindowHost {
     auto* self = static_cast<GtkWindowHost*>(self_pointer);
     self->window_ = nullptr;
     self->web_view_ = nullptr;
+    self->startup_frame_ = nullptr;
     // The only window is gone: the event loop ends and the process exits normally.
     if (gtk_main_level() > 0) gtk_main_quit();
   }
@@ -433,23 +493,20 @@ class GtkWindowHost final : public WindowHost {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   std::string title_;
   std::string start_url_;
-  GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list until destroyed
-  GtkWidget* web_view_ = nullptr;  // owned by the window
+  GtkWidget* window_ = nullptr;         // owned by GTK's toplevel list until destroyed
+  GtkWidget* web_view_ = nullptr;       // owned by the window
+  GtkWidget* startup_frame_ = nullptr;  // owned by the window
   std::vector<std::pair<gpointer, gulong>> owned_signal_handlers_;
 };
 
-// Without a session bus address in the environment (a kiosk session, a virtual display),
-// every part that wants the bus runs `dbus-launch --autolaunch` to find it: GTK, then WebKit
-// once per process it starts, each a new program before the page can load. Finding it once
-// and handing the address down leaves a single lookup. Such a session has no screen reader
-// either (one would have registered on the session's bus), so GTK's accessibility bridge,
-// which would start an accessibility bus and wait for it, is left off.
-void share_session_bus_address() {
+// A session without a session bus address in the environment (a kiosk session, a virtual
+// display) has no screen reader either (one would have registered on the session's bus), so
+// GTK's accessibility bridge, which would look for the bus, start an accessibility bus and wait
+// for it, is left off.
+void leave_out_accessibility_without_session_bus() {
   if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
   g_setenv("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent-a11y-bus", FALSE);
-  const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-  if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
 }
 
 }  // namespace
@@ -457,7 +514,7 @@ void share_session_bus_address() {
 Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& config,
                                                        WindowCallbacks callbacks,
                                                        const WindowHostOptions& options) {
-  share_session_bus_address();
+  leave_out_accessibility_without_session_bus();
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     return fail("cannot open a display: the window system is not available");
   }
