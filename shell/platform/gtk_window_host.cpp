@@ -134,11 +134,10 @@ class GtkWindowHost final : public WindowHost {
     webkit_settings_set_enable_webgl(settings.get(), FALSE);
     webkit_settings_set_enable_webaudio(settings.get(), FALSE);
     webkit_settings_set_enable_media(settings.get(), FALSE);
-    // Composited drawing, also where there is no GPU: without it every change (one more cart
-    // line) repaints the window on the web process's main thread, and the frame that shows it
-    // comes some 70 ms after the change instead of within one or two refreshes.
+    // Flat forms and lists draw as fast in software; setting up the GPU path delays the first
+    // paint and keeps its buffers and threads in the web process.
     webkit_settings_set_hardware_acceleration_policy(settings.get(),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     const bool automated = options_.automation == Automation::On;
     if (automated) {
