@@ -114,15 +114,6 @@ const rpc = (name: string) =>
 const buttons = () => screen.getAllByRole("button").map((button) => button.textContent?.trim());
 
 beforeEach(() => {
-  // The tab panels measure themselves; jsdom has no layout.
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
   vi.spyOn(toast, "success").mockImplementation(() => "");
   vi.spyOn(toast, "error").mockImplementation(() => "");
 });

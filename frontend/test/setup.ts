@@ -37,6 +37,14 @@ window.matchMedia = (query: string): MediaQueryList => {
   return list as unknown as MediaQueryList;
 };
 
+// jsdom has no layout, so nothing is ever resized: what measures itself (tab panels, charts,
+// the product grid) gets an observer that never reports.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+};
+
 // Every test starts with empty stores, empty browser storage and no shell bridge.
 afterEach(() => {
   cleanup();

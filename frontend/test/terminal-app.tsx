@@ -113,17 +113,8 @@ export async function startApp(
 ) {
   const bridge = await pairTerminal({ operator, terminalData });
   bridge.handle("plugin:updater|check", () => null);
-  // The router restores the scroll position on every navigation and the tooltips measure
-  // their trigger; jsdom has neither scrolling nor layout.
+  // The router restores the scroll position on every navigation; jsdom has no scrolling.
   vi.stubGlobal("scrollTo", () => {});
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
   const router = createAppRouter(createMemoryHistory({ initialEntries: [path] }));
   render(<RouterProvider router={router} />);
   return { router, bridge };

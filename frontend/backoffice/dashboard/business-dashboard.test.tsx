@@ -18,14 +18,6 @@ let backend: FetchFake;
 
 beforeEach(() => {
   backend = installBackend();
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
 });
 afterEach(() => vi.unstubAllGlobals());
 

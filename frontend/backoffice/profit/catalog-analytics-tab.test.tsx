@@ -23,14 +23,6 @@ describe("the catalog analytics tab", () => {
   let backend: FetchFake;
   beforeEach(() => {
     backend = installBackend();
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        observe() {}
-        unobserve() {}
-        disconnect() {}
-      },
-    );
   });
   afterEach(() => vi.unstubAllGlobals());
 

@@ -22,14 +22,6 @@ const report: ProfitReport = {
 let backend: FetchFake;
 beforeEach(() => {
   backend = installBackend();
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
   backend.route("GET", (url) => url.startsWith(`${REST}/Branch`), { body: [] });
 });
 afterEach(() => vi.unstubAllGlobals());

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { toast } from "sonner";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { TypedNumberInput } from "../typed-number-input";
@@ -16,18 +16,6 @@ afterEach(() => {
 });
 
 describe("the item editor's form", () => {
-  // The tooltips measure their trigger; jsdom has no layout.
-  beforeEach(() => {
-    vi.stubGlobal(
-      "ResizeObserver",
-      class {
-        observe() {}
-        unobserve() {}
-        disconnect() {}
-      },
-    );
-  });
-
   function catalogBackend(itemGroups: FakeResponse = { body: [] }, variantGroups: unknown[] = []) {
     const fake = createFetchFake();
     const answer = (table: string, body: unknown) =>
