@@ -30,14 +30,12 @@ import {
 } from "@/ui/select";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
-import { AdjustmentDialog } from "../checkout/adjustment-dialog";
 import { useCartLines, useCartTotals } from "../checkout/use-cart-totals";
-import { ManualPaymentsDialog } from "../manual-payments/manual-payments-dialog";
+import { AdjustmentDialog, ManualPaymentsDialog, PreviousItemsDialog } from "../lazy-dialogs";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { CartLineRow } from "./cart-line-row";
 import type { LineActions } from "./line-controls";
-import { PreviousItemsDialog } from "./previous-items-dialog";
 
 const paymentModes: { mode: PaymentMode; label: string }[] = [
   { mode: "CASH", label: "Efectivo" },
