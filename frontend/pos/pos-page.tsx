@@ -28,7 +28,7 @@ import {
   ProductSearchDialog,
   QuickAddDialog,
   WeightKeypad,
-} from "./lazy-dialogs";
+} from "./after-paint";
 import { PendingOrdersView } from "./pending-orders-view";
 import { usePosCheckout } from "./use-pos-checkout";
 import { useViewMode } from "./view-mode";

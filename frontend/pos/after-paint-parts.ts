@@ -1,7 +1,8 @@
-// The sales screen's dialogs, fetched together: they are all rendered (closed) as soon as the
+// What `./after-paint` fetches, all in one file: the parts are all rendered as soon as the
 // screen is, and one file costs less than one each.
 export { ProductSearchDialog } from "./browse/product-search-dialog";
 export { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
+export { PriceListSelector, TableSelector } from "./cart-ui/cart-selectors";
 export { AdjustmentDialog } from "./checkout/adjustment-dialog";
 export { GhostItemsDialog, MissingPriceListDialog } from "./checkout/confirmation-dialogs";
 export { ModifierConfigurator } from "./dialogs/modifier-configurator";
