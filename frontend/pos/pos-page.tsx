@@ -33,6 +33,9 @@ import { PendingOrdersView } from "./pending-orders-view";
 import { usePosCheckout } from "./use-pos-checkout";
 import { useViewMode } from "./view-mode";
 
+// The cards' light shadow, drawn without blur: the same 1 px shade under the bottom edge.
+const SHARP_SHADOW = "shadow-[0_1px_0_0_rgb(0_0_0/0.08)]";
+
 // While the screen was opened for a table (the floor plan does that), the sale stays on it.
 function useHeldTable(tableId: number | undefined) {
   const selectedTableId = useCartStore((state) => state.selectedTableId);
@@ -171,16 +174,16 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     );
   }
 
-  // Each panel is positioned, so it paints as a layer of its own. The program's window draws
-  // in software, where a panel's blurred shadow is worked out again over all of a repainted
-  // area that reaches the panel's edge: as layers, a new cart line mostly repaints the inside of
-  // the cart alone, without the shadows, which cost several times the line itself.
+  // Each panel is positioned, so it paints as a layer of its own, and its shadow is a sharp
+  // line in place of the cards' blurred one. The program's window draws in software, where a
+  // blurred shadow is worked out again over all of a repainted area that reaches the panel's
+  // edge: several times the cost of the new cart line itself, on every scan.
   return (
     <div className="flex h-[calc(100vh-6rem)] min-h-0 gap-4">
       <h1 className="sr-only">Punto de Venta</h1>
       <Card
         className={mergeClassNames(
-          "relative flex min-w-0 flex-1 flex-col gap-0 overflow-hidden p-0",
+          `relative flex min-w-0 flex-1 flex-col gap-0 overflow-hidden p-0 ${SHARP_SHADOW}`,
           !browsing && "pointer-events-none opacity-50",
         )}
       >
@@ -194,7 +197,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         />
         {leftContent}
       </Card>
-      <Card className="relative w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">
+      <Card className={`relative w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96 ${SHARP_SHADOW}`}>
         {rightContent}
       </Card>
       <ProductSearchDialog
