@@ -80,6 +80,13 @@ export const ADMIN = {
   heading: "Resumen del Negocio",
 } satisfies Partial<SignIn>;
 
+/** Types a terminal's pairing code on the pairing screen and sends it. */
+export async function pairTerminal(driver: WebDriver, code: string): Promise<void> {
+  await waitForText(driver, "Vincular Caja");
+  await driver.sendKeys(await driver.findElement("#pin"), code);
+  await clickButton(driver, "Activar Dispositivo");
+}
+
 /**
  * Signs an operator in from the start screens and waits for the screen the role leads to, so
  * that a later click is not undone by that redirect.
@@ -88,11 +95,7 @@ export async function signIn(
   driver: WebDriver,
   { code, terminal, pin, paths, heading }: SignIn,
 ): Promise<void> {
-  if (code !== undefined) {
-    await waitForText(driver, "Vincular Caja");
-    await driver.sendKeys(await driver.findElement("#pin"), code);
-    await clickButton(driver, "Activar Dispositivo");
-  }
+  if (code !== undefined) await pairTerminal(driver, code);
   await waitForText(driver, `Iniciar sesion en ${terminal}`);
   await typePin(driver, pin);
   await waitForScreen(driver, paths, heading);

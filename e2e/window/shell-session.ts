@@ -32,6 +32,8 @@ export interface ShellSession {
 export interface ShellOptions {
   /** The application-data root ($XDG_DATA_HOME); a fresh folder when absent. */
   dataHome?: string;
+  /** The test build to start; the one in the build folder when absent. */
+  binary?: string;
 }
 
 export async function startShell(options: ShellOptions = {}): Promise<ShellSession> {
@@ -39,7 +41,7 @@ export async function startShell(options: ShellOptions = {}): Promise<ShellSessi
     throw new Error("The real-window journeys need an X display (xvfb-run).");
   const dataHome = options.dataHome ?? mkdtempSync(path.join(tmpdir(), "qv-window-"));
   const inspectorPort = await freePort();
-  const app = spawn(automationBinary, ["--automation"], {
+  const app = spawn(options.binary ?? automationBinary, ["--automation"], {
     env: {
       ...process.env,
       XDG_DATA_HOME: dataHome,

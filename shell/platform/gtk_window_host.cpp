@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,54 @@ void share_session_bus_address() {
   if (address) g_setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), FALSE);
 }
 
+// The web view draws in software: the page is painted in the web process and this process
+// only copies the picture to the window. OpenGL is still set up here twice, by GDK probing GLX
+// when it opens the display and by WebKit making an EGL display when its context is created,
+// and each loads Mesa with its LLVM, some 25 MiB of this process's memory for the whole day
+// for nothing. GDK is told to leave GL alone, and EGL finds no driver while the context is
+// created; the web process, started later, sees the environment as it was and makes the EGL
+// display it cannot run without.
+constexpr WebKitHardwareAccelerationPolicy kAccelerationPolicy =
+    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+constexpr bool kDrawsInSoftware = kAccelerationPolicy == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+
+void leave_out_gdk_opengl() {
+  if constexpr (kDrawsInSoftware) g_setenv("GDK_GL", "disable", FALSE);
+}
+
+// Sets an environment variable for its lifetime and then puts back what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* was = g_getenv(name); was != nullptr) saved_ = was;
+    g_setenv(name, value, TRUE);
+  }
+  ~ScopedEnvironment() {
+    if (saved_) {
+      g_setenv(name_, saved_->c_str(), TRUE);
+    } else {
+      g_unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ScopedEnvironment(ScopedEnvironment&&) = delete;
+  ScopedEnvironment& operator=(ScopedEnvironment&&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+GObjectPtr<WebKitWebContext> new_web_context(WebKitWebsiteDataManager* data_manager) {
+  // libglvnd's list of EGL drivers, pointed at none.
+  std::optional<ScopedEnvironment> without_egl;
+  if constexpr (kDrawsInSoftware)
+    without_egl.emplace("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent");
+  return GObjectPtr<WebKitWebContext>(
+      webkit_web_context_new_with_website_data_manager(data_manager));
+}
+
 class GtkWindowHost final : public WindowHost {
  public:
   GtkWindowHost(WindowCallbacks callbacks, WindowHostOptions options)
@@ -107,8 +156,7 @@ class GtkWindowHost final : public WindowHost {
     GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
         "base-data-directory", options_.data_directory.c_str(), "base-cache-directory",
         (options_.data_directory + "/cache").c_str(), nullptr));
-    context_ = GObjectPtr<WebKitWebContext>(
-        webkit_web_context_new_with_website_data_manager(data_manager.get()));
+    context_ = new_web_context(data_manager.get());
 
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
     const std::string scheme(kAssetScheme);
@@ -136,8 +184,7 @@ class GtkWindowHost final : public WindowHost {
     webkit_settings_set_enable_media(settings.get(), FALSE);
     // Flat forms and lists draw as fast in software; setting up the GPU path delays the first
     // paint and keeps its buffers and threads in the web process.
-    webkit_settings_set_hardware_acceleration_policy(settings.get(),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), kAccelerationPolicy);
 
     const bool automated = options_.automation == Automation::On;
     if (automated) {
@@ -514,6 +561,7 @@ Result<std::unique_ptr<WindowHost>> create_window_host(const WindowConfig& confi
                                                        WindowCallbacks callbacks,
                                                        const WindowHostOptions& options) {
   leave_out_accessibility_without_session_bus();
+  leave_out_gdk_opengl();
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     return fail("cannot open a display: the window system is not available");
   }
