@@ -93,4 +93,29 @@ export default tseslint.config(
       "import-x/no-restricted-paths": ["error", { basePath: import.meta.dirname, zones }],
     },
   },
+  {
+    // Sonner arrives after the first paint; a static import anywhere else would put it back
+    // into the start-up script.
+    files: ["frontend/**/*.{ts,tsx}"],
+    ignores: [
+      "frontend/**/*.test.{ts,tsx}",
+      "frontend/**/test-support.tsx",
+      "frontend/test/**",
+      "frontend/ui/toaster.tsx",
+    ],
+    rules: {
+      "@typescript-eslint/no-restricted-imports": [
+        "error",
+        {
+          paths: [
+            {
+              name: "sonner",
+              allowTypeImports: true,
+              message: "Raise toasts through @/ui/toast.",
+            },
+          ],
+        },
+      ],
+    },
+  },
 );

@@ -2,8 +2,30 @@
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import { STAND_IN_ORIGIN } from "./e2e/backend/port";
+
+// @supabase/postgrest-js is CommonJS (its ESM entry re-exports that build), and a require()
+// takes a module whole: tslib, all of it, for its one helper `__importDefault` around the
+// requires of the library's own files. Those are compiled ES modules, for which the helper
+// returns its argument, so the call is dropped and tslib stays out of the start-up script.
+function postgrestWithoutTslib(): Plugin {
+  return {
+    name: "postgrest-without-tslib",
+    transform(code, id) {
+      if (!/[\\/]@supabase[\\/]postgrest-js[\\/]dist[\\/]cjs[\\/]/.test(id)) return null;
+      const stripped = code
+        .replace(/^const tslib_1 = require\("tslib"\);$/m, "")
+        .replace(/tslib_1\.__importDefault\((require\("\.\/\w+"\))\)/g, "$1");
+      // A newer release that uses the helper differently is left alone, and said so.
+      if (stripped.includes("tslib")) {
+        this.warn(`${id} uses tslib beyond __importDefault of its own files; left as it is`);
+        return null;
+      }
+      return { code: stripped, map: null };
+    },
+  };
+}
 
 const frontendRoot = fileURLToPath(new URL("./frontend", import.meta.url));
 
@@ -13,7 +35,7 @@ export default defineConfig({
   // build output, so they are copied into dist/ verbatim.
   publicDir: fileURLToPath(new URL("./assets", import.meta.url)),
   envDir: fileURLToPath(new URL(".", import.meta.url)),
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), postgrestWithoutTslib()],
   resolve: { alias: { "@": frontendRoot } },
   build: {
     outDir: fileURLToPath(new URL("./dist", import.meta.url)),

@@ -5,8 +5,11 @@ import { QueryClientProvider } from "@tanstack/react-query";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
 import { WindowCloseGuard } from "@/shifts";
-import { Toaster } from "@/ui/toaster";
+import { lazyComponent } from "@/ui/lazy-component";
 import { queryClient } from "./query-client";
+
+// The toast host arrives after the first paint; toasts raised before it are kept for it.
+const Toaster = lazyComponent(() => import("@/ui/toaster"), "Toaster", null);
 
 export function AppRoot() {
   useTerminalSession();

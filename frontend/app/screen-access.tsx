@@ -2,7 +2,7 @@
 // they are shown (a route already on screen is not guarded again when the operator changes).
 import { Navigate, useNavigate } from "@tanstack/react-router";
 import { useEffect, type ReactNode } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { OperatorRole } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
 

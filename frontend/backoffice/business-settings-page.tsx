@@ -3,7 +3,7 @@
 import { revalidateLogic, useStore } from "@tanstack/react-form";
 import { ImageIcon } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { z } from "zod/mini";
 import {
   useBusiness,

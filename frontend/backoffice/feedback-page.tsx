@@ -3,7 +3,7 @@
 import { useNavigate, useSearch } from "@tanstack/react-router";
 import { Bug, Lightbulb, Send } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { useCreateBugReport, useCreateSuggestion } from "@/data/feedback/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";

@@ -3,7 +3,7 @@
 // the item actions.
 import { useNavigate, useSearch } from "@tanstack/react-router";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
   useActivateItem,

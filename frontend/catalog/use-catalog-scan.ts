@@ -1,6 +1,6 @@
 // A code scanned on the catalog screen opens the editor: on the business's active item with
 // that code, on a new item prefilled from the global catalog, or on a new item with the code.
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { findActiveItemByBarcode, searchBarcode } from "@/data/catalog/service";
 import type { AdminItem, ItemCategory } from "@/data/catalog/types";

@@ -1,5 +1,5 @@
 import { useCallback, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import { useBusinessItems } from "@/data/catalog/hooks";

@@ -2,7 +2,7 @@
 // from the sales screen: pick the item, then say how much came in or went to waste.
 import { X } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { getErrorMessage, getUnitLabel, parseTypedNumber, StockMovementType } from "@/data/domain";
 import { useBranchStock, useCreateStockMovement } from "@/data/inventory/hooks";

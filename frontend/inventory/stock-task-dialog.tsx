@@ -1,6 +1,6 @@
 import { Loader2Icon } from "lucide-react";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
   getOrderStatusBadgeClass,

@@ -1,7 +1,7 @@
 // Moves the selected orders to one status at once, after a confirmation; completing them
 // also settles what they still owe with one payment method.
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { PaymentMethodName, Status } from "@/data/domain";
 import { useBulkUpdateOrderStatuses } from "@/data/orders/hooks";

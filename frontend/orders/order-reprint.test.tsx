@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";

@@ -4,7 +4,7 @@
 // state shows it.
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useRef, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { PrintJobStatus, PrintJobType } from "@/data/domain";
 import { useCreatePrintJob } from "@/data/orders/hooks";

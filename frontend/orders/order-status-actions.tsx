@@ -1,7 +1,7 @@
 // The detail panel's actions that move an order on: confirm it, mark it ready, complete it,
 // or cancel it. Finished orders have none.
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { getErrorMessage, Status } from "@/data/domain";
 import {

@@ -11,21 +11,24 @@ import { mergeClassNames } from "@/ui/merge-class-names";
 import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
 import { PosHeaderBar } from "./browse/pos-header-bar";
 import { ProductGrid } from "./browse/product-grid";
-import { ProductSearchDialog } from "./browse/product-search-dialog";
 import { useScanToCart } from "./browse/use-scan-to-cart";
 import { useCartStore } from "./cart/cart-store";
 import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
 import { CashTenderPanel } from "./checkout/cash-tender-panel";
 import { CheckoutSuccess } from "./checkout/checkout-success";
-import { GhostItemsDialog, MissingPriceListDialog } from "./checkout/confirmation-dialogs";
 import { useCartLines } from "./checkout/use-cart-totals";
 import type { LineActions } from "./cart-ui/line-controls";
-import { PreviousItemsDialog } from "./cart-ui/previous-items-dialog";
-import { ModifierConfigurator } from "./dialogs/modifier-configurator";
-import { OpenPriceDialog } from "./dialogs/open-price-dialog";
-import { QuickAddDialog } from "./dialogs/quick-add-dialog";
-import { WeightKeypad } from "./dialogs/weight-keypad";
+import {
+  GhostItemsDialog,
+  MissingPriceListDialog,
+  ModifierConfigurator,
+  OpenPriceDialog,
+  PreviousItemsDialog,
+  ProductSearchDialog,
+  QuickAddDialog,
+  WeightKeypad,
+} from "./after-paint";
 import { PendingOrdersView } from "./pending-orders-view";
 import { usePosCheckout } from "./use-pos-checkout";
 import { useViewMode } from "./view-mode";

@@ -3,7 +3,7 @@
 // every toast, forcing a layout of the page) costs more than the change itself, and the
 // operator looks at the change first. It goes in the frame after that one, so that no work
 // queued behind the change's paint waits for it either.
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 
 export function toastAfterPaint(text: string): void {
   requestAnimationFrame(() =>

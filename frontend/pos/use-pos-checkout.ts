@@ -1,7 +1,7 @@
 // The sales screen's one hook: browsing, the open product dialogs, the checkout step and the
 // line operations over the cart store.
 import { useCallback, useMemo, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { useShallow } from "zustand/react/shallow";
 import type { BackendClient } from "@/data/client";
 import { useCategories, useShopProductsInfinite } from "@/data/catalog/hooks";

@@ -1,6 +1,6 @@
 import type { RealtimeClient } from "@supabase/realtime-js";
 import { render } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import type { OrderDetail, OrderPrintJob } from "@/data/orders/types";

@@ -4,7 +4,7 @@
 // terminal prints it), rebuilds the ticket from the order and prints one job at a time.
 import type { RealtimeChannel } from "@supabase/realtime-js";
 import { useEffect, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase, type ListeningClient } from "@/data/client";
 import { PrintJobStatus, PrintJobType } from "@/data/domain";
 import { claimPrintJob, getOrderById, listPrintJobs, updatePrintJob } from "@/data/orders/service";

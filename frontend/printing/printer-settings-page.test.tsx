@@ -1,6 +1,6 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { PrinterInfo } from "@/bridge";
 import { installBridgeFake, type BridgeFake, type SettingsFileFake } from "@/bridge/fake";

@@ -3,7 +3,7 @@
 // so the next print and the print-queue spooler use it straight away.
 import { LoaderCircle, Printer } from "lucide-react";
 import { useEffect, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { PrinterInfo } from "@/bridge";
 import {
   useTerminalStore,

@@ -1,5 +1,5 @@
 import { renderHook } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";

@@ -2,7 +2,7 @@
 // every minute, whether its terminal record still exists and is usable, and removes the
 // local pairing when it is not. The removal is local only (the backend already dropped it).
 import { useEffect } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";

@@ -2,7 +2,7 @@
 // open shift, recorded from the sales screen without leaving it.
 import { LoaderCircle } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { CashMovementType, DEFAULT_CURRENCY_ID } from "@/data/domain";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";

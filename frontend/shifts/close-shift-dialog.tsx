@@ -4,7 +4,7 @@
 // sidebar end the program, the sales screen goes on to open the next shift.
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import type { SupportedCurrency } from "@/data/domain";
 import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";

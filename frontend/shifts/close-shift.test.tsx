@@ -1,5 +1,5 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { CLOSE_REQUESTED_EVENT } from "@/bridge";

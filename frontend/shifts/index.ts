@@ -3,8 +3,12 @@
 // window-close guard for the root, and the two screens (each loaded on first visit).
 import { lazyComponent } from "@/ui/lazy-component";
 
-export { CloseShiftDialog, type CloseShiftDialogProps } from "./close-shift-dialog";
-export { CashMovementDialog, type CashMovementDialogProps } from "./cash-movement-dialog";
+export {
+  CashMovementDialog,
+  CloseShiftDialog,
+  type CashMovementDialogProps,
+  type CloseShiftDialogProps,
+} from "./dialogs";
 export { WindowCloseGuard } from "./window-close-guard";
 export const OpenShiftPage = lazyComponent(() => import("./open-shift-page"), "OpenShiftPage");
 export const CashManagementPage = lazyComponent(

@@ -4,7 +4,7 @@ import { format } from "date-fns";
 import { es } from "date-fns/locale";
 import { ArrowDown, ArrowUp, LoaderCircle, Plus } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
 import { useCashMovements, useCreateCashMovement, useShifts } from "@/data/shifts/hooks";

@@ -4,7 +4,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "@tanstack/react-router";
 import { LoaderCircle, Plus, X } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { currencyDisplayName, formatCurrency, type SupportedCurrency } from "@/data/domain";

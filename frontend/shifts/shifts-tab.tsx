@@ -3,7 +3,7 @@
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { ShiftStatus } from "@/data/domain";
 import { useCloseShift, useShiftDetail, useShifts } from "@/data/shifts/hooks";

@@ -7,7 +7,7 @@ import { supabase } from "@/data/client";
 import { useActiveShift } from "@/data/shifts/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { CloseShiftDialog } from "./close-shift-dialog";
+import { CloseShiftDialog } from "./dialogs";
 
 async function endProgram(): Promise<void> {
   try {

@@ -8,9 +8,7 @@ import {
 import type { CSSProperties } from "react";
 import { Toaster as Sonner, type ToasterProps } from "sonner";
 
-// The one toast host, mounted by the root component. Screens raise toasts with sonner's
-// `toast.success(text)`, `toast.error(text)`, ... and may pass an `id` so that a later toast
-// replaces an earlier one (the image upload's loading toast).
+// The one toast host, mounted by the root component. Screens raise toasts through `./toast`.
 export function Toaster(props: ToasterProps) {
   return (
     <Sonner

@@ -10,7 +10,7 @@ import {
   Settings,
   type LucideIcon,
 } from "lucide-react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { OperatorRole } from "@/data/domain";
 import { usePendingStockTasks } from "@/data/inventory/hooks";

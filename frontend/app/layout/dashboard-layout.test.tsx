@@ -1,5 +1,5 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { webPanelBaseUrl } from "@/data/env";
 import { useOperatorStore } from "@/data/stores/operator-store";

@@ -2,7 +2,7 @@
 // edited cell by cell, and the history of the selected table.
 import { Loader2, MapPin } from "lucide-react";
 import { useState, type FormEvent } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import type { OrderDetail } from "@/data/orders/types";
 import {

@@ -3,7 +3,7 @@
 // all in one category and every shop of the business.
 import { Info, Trash2 } from "lucide-react";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import { useBatchInsertItems, useCategories } from "@/data/catalog/hooks";

@@ -2,7 +2,7 @@
 // the amount it adds (or, negative, takes off) in pesos.
 import { Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { SelectionType } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Input } from "@/ui/input";

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";

@@ -1,7 +1,7 @@
 // The item's picture: chosen from a file, cropped on the terminal, kept until the item is
 // saved. A file that is no picture, or a crop over the upload limit, is refused at once.
 import { ImageIcon, Upload } from "lucide-react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { Button } from "@/ui/button";
 import type { AspectRatioOption } from "@/ui/image-crop/image-crop-dialog";
 import { usePictureChooser } from "@/ui/image-crop/picture-chooser";

@@ -1,5 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";

@@ -1,6 +1,6 @@
 // Runs the item save with the data layer's mutations and tells the operator how it went.
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
   useCreateCategory,

@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";

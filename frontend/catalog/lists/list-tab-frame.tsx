@@ -3,7 +3,7 @@
 // dialog state, the edit/delete buttons and the confirmed delete those tabs have in common.
 import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { Button } from "@/ui/button";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { errorTextOr } from "../error-text";

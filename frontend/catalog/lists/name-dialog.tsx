@@ -2,7 +2,7 @@
 // the texts differ, the behaviour is the same.
 import { Loader2 } from "lucide-react";
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { Button } from "@/ui/button";
 import {
   Dialog,

@@ -2,7 +2,7 @@
 import { revalidateLogic, useStore } from "@tanstack/react-form";
 import { Plus, Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useCreateVariantGroup, useUpdateVariantGroup } from "@/data/catalog/hooks";
 import type { VariantGroupWithOptions } from "@/data/catalog/types";

@@ -2,7 +2,7 @@
 // else the loaded product with that code, else a lookup in the shop's and the global
 // catalogs, else a quick add.
 import { useCallback, useEffect, useRef } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { searchBarcode } from "@/data/catalog/service";
 import type { ShopProduct } from "@/data/catalog/types";

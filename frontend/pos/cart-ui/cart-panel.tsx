@@ -4,9 +4,6 @@ import { useRouter } from "@tanstack/react-router";
 import { EllipsisVertical, ReceiptText, X } from "lucide-react";
 import { useState } from "react";
 import { supabase } from "@/data/client";
-import { usePriceLists } from "@/data/catalog/hooks";
-import { useBusinessModules } from "@/data/plugins/hooks";
-import { useRestaurantTables } from "@/data/restaurant/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { StockMovementDialog } from "@/inventory";
 import { CashMovementDialog, CloseShiftDialog } from "@/shifts";
@@ -19,25 +16,20 @@ import {
   DropdownMenuTrigger,
 } from "@/ui/dropdown-menu";
 import { Input } from "@/ui/input";
-import {
-  Select,
-  SelectContent,
-  SelectGroup,
-  SelectItem,
-  SelectLabel,
-  SelectTrigger,
-  SelectValue,
-} from "@/ui/select";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { PaymentMode } from "../cart/types";
-import { AdjustmentDialog } from "../checkout/adjustment-dialog";
 import { useCartLines, useCartTotals } from "../checkout/use-cart-totals";
-import { ManualPaymentsDialog } from "../manual-payments/manual-payments-dialog";
+import {
+  AdjustmentDialog,
+  ManualPaymentsDialog,
+  PreviousItemsDialog,
+  PriceListSelector,
+  TableSelector,
+} from "../after-paint";
 import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { CartLineRow } from "./cart-line-row";
 import type { LineActions } from "./line-controls";
-import { PreviousItemsDialog } from "./previous-items-dialog";
 
 const paymentModes: { mode: PaymentMode; label: string }[] = [
   { mode: "CASH", label: "Efectivo" },
@@ -45,85 +37,8 @@ const paymentModes: { mode: PaymentMode; label: string }[] = [
   { mode: "CUSTOM", label: "Otro" },
 ];
 
-const NO_LIST = "base";
-const NO_TABLE = "none";
-
 // The dialogs of the panel's menu; one at a time.
 type MenuDialog = "cash" | "stock" | "adjustment" | "close-shift";
-
-function TableSelector({ checkout, businessId }: { checkout: PosCheckout; businessId: number }) {
-  const { store } = checkout.state;
-  const modules = useBusinessModules(supabase, businessId);
-  const tablesActive = (modules.data ?? []).some(
-    (module) => module.plugin_code === "TABLE_MANAGEMENT" && module.is_active,
-  );
-  const tables = useRestaurantTables(supabase, tablesActive ? businessId : null);
-  if (!tablesActive || (tables.data ?? []).length === 0) return null;
-  return (
-    <Select
-      value={store.selectedTableId === null ? NO_TABLE : String(store.selectedTableId)}
-      onValueChange={(value) => {
-        const tableId = value === NO_TABLE ? null : Number(value);
-        store.setSelectedTableId(tableId);
-        store.setSelectedTableDiners(tableId === null ? null : 1);
-      }}
-    >
-      <SelectTrigger className="w-full" aria-label="Mesa">
-        <SelectValue placeholder="Seleccionar Mesa (Opcional)" />
-      </SelectTrigger>
-      <SelectContent>
-        <SelectGroup>
-          <SelectLabel>Mesas Disponibles</SelectLabel>
-          <SelectItem value={NO_TABLE}>Sin mesa</SelectItem>
-          {(tables.data ?? []).map((table) => (
-            <SelectItem
-              key={table.id}
-              value={String(table.id)}
-              disabled={table.active_order !== null && table.active_order.order_id !== -1}
-            >
-              {table.active_order ? `${table.name} (Ocupada)` : table.name}
-            </SelectItem>
-          ))}
-        </SelectGroup>
-      </SelectContent>
-    </Select>
-  );
-}
-
-function PriceListSelector({
-  checkout,
-  businessId,
-}: {
-  checkout: PosCheckout;
-  businessId: number;
-}) {
-  const { store } = checkout.state;
-  const lists = usePriceLists(supabase, businessId);
-  if ((lists.data ?? []).length === 0) return null;
-  return (
-    <Select
-      value={store.selectedPriceListId === null ? NO_LIST : String(store.selectedPriceListId)}
-      onValueChange={(value) =>
-        store.setSelectedPriceListId(value === NO_LIST ? null : Number(value))
-      }
-    >
-      <SelectTrigger className="w-full" aria-label="Lista de precios">
-        <SelectValue placeholder="Seleccionar Lista de Precios" />
-      </SelectTrigger>
-      <SelectContent>
-        <SelectGroup>
-          <SelectLabel> Lista de Precios</SelectLabel>
-          <SelectItem value={NO_LIST}>Precio Base (Defecto)</SelectItem>
-          {(lists.data ?? []).map((list) => (
-            <SelectItem key={list.id} value={String(list.id)}>
-              {list.name}
-            </SelectItem>
-          ))}
-        </SelectGroup>
-      </SelectContent>
-    </Select>
-  );
-}
 
 export function CartPanel({
   checkout,

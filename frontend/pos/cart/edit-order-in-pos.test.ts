@@ -1,5 +1,5 @@
 import { renderHook } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { useCartStore } from "./cart-store";

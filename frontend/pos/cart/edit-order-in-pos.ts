@@ -2,7 +2,7 @@
 // cart is emptied into editing mode for that order and the sales screen opens.
 import { useNavigate } from "@tanstack/react-router";
 import { useCallback } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useCartStore } from "./cart-store";
 import { enterOrderEditing } from "./order-edit";

@@ -1,6 +1,6 @@
 // "Descuento / Recargo": the order-level discount or surcharge, by percentage or fixed amount.
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { centsToMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";

@@ -1,5 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { TerminalSettings } from "@/data/stores/terminal-store";
 import { printKitchenTicket, printReceipt } from "@/printing";

@@ -1,7 +1,7 @@
 // The tickets of the sale just charged, printed on this terminal's printers or sent to the
 // print queue, each press recorded as a print job.
 import { useCallback, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { calculateLineTotal, getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { useCreatePrintJob } from "@/data/orders/hooks";

@@ -1,5 +1,5 @@
 import { act, renderHook } from "@testing-library/react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";

@@ -2,7 +2,7 @@
 // answer into the completed order or the failure's message.
 import { useQueryClient } from "@tanstack/react-query";
 import { startTransition, useCallback, useRef, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";

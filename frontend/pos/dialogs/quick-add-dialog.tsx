@@ -1,7 +1,7 @@
 // Selling a scanned code the shop does not have: the operator names it and prices it, and the
 // checkout later asks the backend to create it.
 import { useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import { parseMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";

@@ -2,7 +2,7 @@
 // the mixed payment of the sales screen and by the completion of an order.
 import { Plus, Trash2 } from "lucide-react";
 import { type FormEvent, useState } from "react";
-import { toast } from "sonner";
+import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { centsToMoneyInput, formatCurrency, getErrorMessage } from "@/data/domain";

@@ -1,0 +1,17 @@
+// The shift dialogs other screens open now and then (the blind-count close, the drawer's cash
+// movements), each fetched when first shown so that no screen's start-up carries it.
+import { lazyComponent } from "@/ui/lazy-component";
+import type { CashMovementDialogProps } from "./cash-movement-dialog";
+import type { CloseShiftDialogProps } from "./close-shift-dialog";
+
+export type { CashMovementDialogProps, CloseShiftDialogProps };
+export const CloseShiftDialog = lazyComponent<"CloseShiftDialog", CloseShiftDialogProps>(
+  () => import("./close-shift-dialog"),
+  "CloseShiftDialog",
+  null,
+);
+export const CashMovementDialog = lazyComponent<"CashMovementDialog", CashMovementDialogProps>(
+  () => import("./cash-movement-dialog"),
+  "CashMovementDialog",
+  null,
+);
