@@ -171,12 +171,16 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     );
   }
 
+  // Each panel is positioned, so it paints as a layer of its own. The program's window draws
+  // in software, where a panel's blurred shadow is worked out again over all of a repainted
+  // area that reaches the panel's edge: as layers, a new cart line mostly repaints the inside of
+  // the cart alone, without the shadows, which cost several times the line itself.
   return (
     <div className="flex h-[calc(100vh-6rem)] min-h-0 gap-4">
       <h1 className="sr-only">Punto de Venta</h1>
       <Card
         className={mergeClassNames(
-          "flex min-w-0 flex-1 flex-col gap-0 overflow-hidden p-0",
+          "relative flex min-w-0 flex-1 flex-col gap-0 overflow-hidden p-0",
           !browsing && "pointer-events-none opacity-50",
         )}
       >
@@ -190,7 +194,9 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         />
         {leftContent}
       </Card>
-      <Card className="w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">{rightContent}</Card>
+      <Card className="relative w-80 shrink-0 gap-0 overflow-hidden p-0 xl:w-96">
+        {rightContent}
+      </Card>
       <ProductSearchDialog
         open={searchOpen}
         onClose={() => setSearchOpen(false)}

@@ -59,6 +59,26 @@ gboolean pulse(GtkWidget* label, GdkFrameClock* clock, gpointer /*data*/) {
   return G_SOURCE_CONTINUE;
 }
 
+// A tick callback keeps the window's frame clock running every frame for as long as the widget
+// is realized, hidden or not: once the page covers the frame, the window would otherwise wake
+// sixty times a second all day. The animations run only while the frame is on screen.
+constexpr const char* kTickKey = "qv-startup-frame-tick";
+
+template <GtkTickCallback Tick>
+void animate_while_mapped(GtkWidget* widget) {
+  g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget* mapped, gpointer /*data*/) {
+                     const guint id = gtk_widget_add_tick_callback(mapped, Tick, nullptr, nullptr);
+                     g_object_set_data(G_OBJECT(mapped), kTickKey, GUINT_TO_POINTER(id));
+                   }),
+                   nullptr);
+  g_signal_connect(widget, "unmap", G_CALLBACK(+[](GtkWidget* unmapped, gpointer /*data*/) {
+                     const guint id =
+                         GPOINTER_TO_UINT(g_object_steal_data(G_OBJECT(unmapped), kTickKey));
+                     if (id != 0) gtk_widget_remove_tick_callback(unmapped, id);
+                   }),
+                   nullptr);
+}
+
 }  // namespace
 
 GtkWidget* startup_frame_new() {
@@ -77,9 +97,9 @@ GtkWidget* startup_frame_new() {
   gtk_widget_set_size_request(spinner, kSpinnerSize, kSpinnerSize);
   gtk_widget_set_halign(spinner, GTK_ALIGN_CENTER);
   g_signal_connect(spinner, "draw", G_CALLBACK(draw_spinner), nullptr);
-  gtk_widget_add_tick_callback(spinner, spin, nullptr, nullptr);
+  animate_while_mapped<spin>(spinner);
   GtkWidget* label = gtk_label_new("Iniciando sistema POS...");
-  gtk_widget_add_tick_callback(label, pulse, nullptr, nullptr);
+  animate_while_mapped<pulse>(label);
   gtk_box_pack_start(GTK_BOX(column), spinner, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), label, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(frame), column);
