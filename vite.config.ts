@@ -54,6 +54,10 @@ export default defineConfig({
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
     restoreMocks: true,
+    // Each test file still gets fresh globals, DOM and modules, but in a VM context of a
+    // long-lived worker rather than a process of its own: jsdom and the libraries are loaded
+    // once per worker, which more than halves the suite's CPU time.
+    pool: "vmThreads",
     // Build-time settings for tests: the backend is the loopback address the fetch fake
     // answers for; nothing real is ever reached.
     env: {
@@ -68,6 +72,9 @@ export default defineConfig({
           name: "frontend",
           include: ["frontend/**/*.test.{ts,tsx}"],
           environment: "jsdom",
+          // The charts' ES module build, the one the app bundles; its CommonJS build
+          // requires the ES module build of its state library, which a VM context refuses.
+          alias: [{ find: /^recharts$/, replacement: "recharts/es6/index.js" }],
           setupFiles: ["frontend/test/setup.ts"],
           // Rendering whole screens in jsdom is slow on a loaded two-core machine.
           testTimeout: 30_000,

@@ -1,6 +1,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,10 +113,12 @@ TEST(DisplayWidth, WideAndFullwidthAreTwo) {
 
 // ---- Against the reference encoder over the Basic Multilingual Plane -----------------
 
-std::vector<std::string> run_oracle(std::string_view name) {
-  const std::string command = std::string(QV_NODE) + " " + QV_ENCODING_ORACLE + " " +
-                              QV_TEXT_ENCODING_ENCODER + " " + QV_TEXT_ENCODING_INDEXES + " " +
-                              QV_ISO_2022_JP_KATAKANA + " " + std::string(name);
+// One reference process answering for `names` in turn: the lines of the first, then the next.
+std::vector<std::string> run_oracle(const std::vector<std::string_view>& names) {
+  std::string command = std::string(QV_NODE) + " " + QV_ENCODING_ORACLE + " " +
+                        QV_TEXT_ENCODING_ENCODER + " " + QV_TEXT_ENCODING_INDEXES + " " +
+                        QV_ISO_2022_JP_KATAKANA;
+  for (const std::string_view name : names) command += " " + std::string(name);
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<std::string> lines;
   if (!pipe) return lines;
@@ -139,27 +142,40 @@ std::string ours(Encode encode, char32_t code_point) {
 }
 
 TEST(EncodingOracle, EveryStandardEncodingMatchesTheReferenceOverTheBmp) {
-  std::vector<std::future<std::vector<std::string>>> oracles;
-  for (std::size_t i = 0; i + 1 < kEncodeNames.size(); ++i) {
-    oracles.push_back(std::async(std::launch::async, run_oracle, kEncodeNames[i]));
+  // A few reference processes, each for every fourth encoding: with one per encoding, starting
+  // node and loading the indexes cost more than the encoding itself.
+  constexpr std::size_t kProcesses = 4;
+  constexpr std::size_t kLines = 0x10000U - 0x800U;
+  const std::size_t standard_count = kEncodeNames.size() - 1;  // the accent remover is ours
+  std::vector<std::vector<std::string_view>> groups(kProcesses);
+  for (std::size_t i = 0; i < standard_count; ++i) {
+    groups[i % kProcesses].push_back(kEncodeNames[i]);
   }
-  for (std::size_t i = 0; i < oracles.size(); ++i) {
-    const auto encode = static_cast<Encode>(i);
-    const std::vector<std::string> expected = oracles[i].get();
-    ASSERT_EQ(expected.size(), 0x10000U - 0x800U) << kEncodeNames[i];
-    int mismatches = 0;
-    std::size_t line = 0;
-    for (char32_t code_point = 0; code_point <= 0xFFFF; ++code_point) {
-      if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
-      const std::string actual = ours(encode, code_point);
-      if (actual != expected[line] && ++mismatches <= 5) {
-        ADD_FAILURE() << kEncodeNames[i] << " U+" << std::hex << std::uppercase
-                      << static_cast<std::uint32_t>(code_point) << ": ours " << actual
-                      << ", reference " << expected[line];
+  std::vector<std::future<std::vector<std::string>>> oracles;
+  oracles.reserve(kProcesses);
+  for (const auto& group : groups) {
+    oracles.push_back(std::async(std::launch::async, run_oracle, group));
+  }
+  for (std::size_t group = 0; group < kProcesses; ++group) {
+    const std::vector<std::string> answers = oracles[group].get();
+    ASSERT_EQ(answers.size(), groups[group].size() * kLines) << groups[group].front();
+    for (std::size_t k = 0; k < groups[group].size(); ++k) {
+      const std::size_t i = group + k * kProcesses;
+      const auto encode = static_cast<Encode>(i);
+      int mismatches = 0;
+      std::size_t line = k * kLines;
+      for (char32_t code_point = 0; code_point <= 0xFFFF; ++code_point) {
+        if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
+        const std::string actual = ours(encode, code_point);
+        if (actual != answers[line] && ++mismatches <= 5) {
+          ADD_FAILURE() << kEncodeNames[i] << " U+" << std::hex << std::uppercase
+                        << static_cast<std::uint32_t>(code_point) << ": ours " << actual
+                        << ", reference " << answers[line];
+        }
+        ++line;
       }
-      ++line;
+      EXPECT_EQ(mismatches, 0) << kEncodeNames[i];
     }
-    EXPECT_EQ(mismatches, 0) << kEncodeNames[i];
   }
 }
 

@@ -7,8 +7,6 @@
 namespace qv::shell {
 namespace {
 
-constexpr std::string_view kPluginPrefix = "plugin:";
-
 // Every granted command. The app area's platform-version query is named `platform_version`.
 constexpr std::array<std::string_view, 117> kGrantedCommands = {
     "plugin:app|bundle_type",

@@ -14,6 +14,9 @@
 
 namespace qv::shell {
 
+// What names a plugin command: "plugin:<plugin>|<command>".
+inline constexpr std::string_view kPluginPrefix = "plugin:";
+
 // Whether a call came from a page the shell serves itself, from its own bridge object.
 enum class PageTrust { Local, Remote };
 

@@ -10,8 +10,6 @@
 namespace qv::shell {
 namespace {
 
-constexpr std::string_view kPluginPrefix = "plugin:";
-
 Result<Json> not_found(std::string_view command) {
   return fail("Command " + std::string(command) + " not found");
 }

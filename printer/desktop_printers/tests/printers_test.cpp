@@ -194,18 +194,18 @@ TEST(GetPrintersInfo, FailuresOfTheListingCalls) {
             "Buffer too small: have 24 bytes, need 40 for 2 printers");
 }
 
-const std::vector<std::uint8_t> kReceipt{0x1B, 0x40, 'H', 'o', 'l', 'a', 0x0A, 0x00, 0xFF};
+const std::vector<std::uint8_t> kRawReceipt{0x1B, 0x40, 'H', 'o', 'l', 'a', 0x0A, 0x00, 0xFF};
 
 TEST(PrintRawData, SendsTheDocumentAsOneRawJobAndClosesEverything) {
   FakeSpooler spooler;
-  const Status printed = print_raw_data(spooler, "Caja \xC3\xB1", kReceipt);
+  const Status printed = print_raw_data(spooler, "Caja \xC3\xB1", kRawReceipt);
   ASSERT_TRUE(printed.ok()) << printed.error();
   EXPECT_EQ(spooler.calls,
             (Calls{"open", "start_doc", "start_page", "write 9", "end_page", "end_doc", "close"}));
   EXPECT_EQ(spooler.opened_name, u"Caja \u00F1");
   EXPECT_EQ(spooler.document.document_name, u"Raw Print Job");
   EXPECT_EQ(spooler.document.datatype, u"RAW");
-  EXPECT_EQ(spooler.received, kReceipt);
+  EXPECT_EQ(spooler.received, kRawReceipt);
 }
 
 TEST(PrintRawData, AnEmptyDocumentIsStillAJob) {
@@ -232,7 +232,7 @@ TEST(PrintRawData, AFailureClosesExactlyWhatWasOpenedInReverseOrder) {
   for (const auto& [step, calls] : cases) {
     FakeSpooler spooler;
     spooler.fail_at = step;
-    const Status printed = print_raw_data(spooler, "Caja", kReceipt);
+    const Status printed = print_raw_data(spooler, "Caja", kRawReceipt);
     const SpoolerError error = FakeSpooler::error_of(step);
     ASSERT_FALSE(printed.ok());
     EXPECT_EQ(printed.error(), error.message.substr(0, error.message.size() - 2) + " (os error " +
@@ -246,7 +246,7 @@ TEST(PrintRawData, FailuresOfTheFinalCleanUpDoNotLoseTheJob) {
   for (const Step step : {Step::EndPage, Step::Close}) {
     FakeSpooler spooler;
     spooler.fail_at = step;
-    EXPECT_TRUE(print_raw_data(spooler, "Caja", kReceipt).ok());
+    EXPECT_TRUE(print_raw_data(spooler, "Caja", kRawReceipt).ok());
     EXPECT_EQ(spooler.calls.size(), 7U);
   }
 }
@@ -254,7 +254,7 @@ TEST(PrintRawData, FailuresOfTheFinalCleanUpDoNotLoseTheJob) {
 TEST(PrintRawData, AShortWriteIsAFailure) {
   FakeSpooler spooler;
   spooler.accept_bytes = 5;
-  EXPECT_EQ(print_raw_data(spooler, "Caja", kReceipt).error(),
+  EXPECT_EQ(print_raw_data(spooler, "Caja", kRawReceipt).error(),
             "Incomplete write to printer 'Caja': 5 of 9 bytes accepted");
   EXPECT_EQ(spooler.calls,
             (Calls{"open", "start_doc", "start_page", "write 9", "end_page", "end_doc", "close"}));
