@@ -9,6 +9,10 @@ import { useTerminalStore } from "@/data/stores/terminal-store";
 // queued renders may take longer than the one-second default to show up.
 configure({ asyncUtilTimeout: 5000 });
 
+// Screens fetch sonner on their first toast. Loaded here, a toast's call runs at once instead of
+// after a module load that may end when the test, and its jsdom window, are already gone.
+await import("sonner");
+
 // jsdom has no media queries: answer width queries from window.innerWidth (1024 unless a test
 // resizes it) and tell listeners when a test fires "resize".
 window.matchMedia = (query: string): MediaQueryList => {
