@@ -1,7 +1,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,12 +112,13 @@ TEST(DisplayWidth, WideAndFullwidthAreTwo) {
 
 // ---- Against the reference encoder over the Basic Multilingual Plane -----------------
 
-// One reference process answering for `names` in turn: the lines of the first, then the next.
-std::vector<std::string> run_oracle(const std::vector<std::string_view>& names) {
+// One reference process answering for the encodings `indices` in turn: the lines of the
+// first, then the next.
+std::vector<std::string> run_oracle(const std::vector<std::size_t>& indices) {
   std::string command = std::string(QV_NODE) + " " + QV_ENCODING_ORACLE + " " +
                         QV_TEXT_ENCODING_ENCODER + " " + QV_TEXT_ENCODING_INDEXES + " " +
                         QV_ISO_2022_JP_KATAKANA;
-  for (const std::string_view name : names) command += " " + std::string(name);
+  for (const std::size_t index : indices) command += " " + std::string(kEncodeNames[index]);
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::vector<std::string> lines;
   if (!pipe) return lines;
@@ -147,10 +147,8 @@ TEST(EncodingOracle, EveryStandardEncodingMatchesTheReferenceOverTheBmp) {
   constexpr std::size_t kProcesses = 4;
   constexpr std::size_t kLines = 0x10000U - 0x800U;
   const std::size_t standard_count = kEncodeNames.size() - 1;  // the accent remover is ours
-  std::vector<std::vector<std::string_view>> groups(kProcesses);
-  for (std::size_t i = 0; i < standard_count; ++i) {
-    groups[i % kProcesses].push_back(kEncodeNames[i]);
-  }
+  std::vector<std::vector<std::size_t>> groups(kProcesses);
+  for (std::size_t i = 0; i < standard_count; ++i) groups[i % kProcesses].push_back(i);
   std::vector<std::future<std::vector<std::string>>> oracles;
   oracles.reserve(kProcesses);
   for (const auto& group : groups) {
@@ -158,9 +156,9 @@ TEST(EncodingOracle, EveryStandardEncodingMatchesTheReferenceOverTheBmp) {
   }
   for (std::size_t group = 0; group < kProcesses; ++group) {
     const std::vector<std::string> answers = oracles[group].get();
-    ASSERT_EQ(answers.size(), groups[group].size() * kLines) << groups[group].front();
+    ASSERT_EQ(answers.size(), groups[group].size() * kLines) << kEncodeNames[groups[group].front()];
     for (std::size_t k = 0; k < groups[group].size(); ++k) {
-      const std::size_t i = group + k * kProcesses;
+      const std::size_t i = groups[group][k];
       const auto encode = static_cast<Encode>(i);
       int mismatches = 0;
       std::size_t line = k * kLines;
