@@ -15,16 +15,15 @@ import {
 } from "@/ui/select";
 import type { PosCheckout } from "../use-pos-checkout";
 
+interface SelectorProps {
+  checkout: PosCheckout;
+  businessId: number;
+}
+
 const NO_LIST = "base";
 const NO_TABLE = "none";
 
-export function TableSelector({
-  checkout,
-  businessId,
-}: {
-  checkout: PosCheckout;
-  businessId: number;
-}) {
+export function TableSelector({ checkout, businessId }: SelectorProps) {
   const { store } = checkout.state;
   const modules = useBusinessModules(supabase, businessId);
   const tablesActive = (modules.data ?? []).some(
@@ -63,13 +62,7 @@ export function TableSelector({
   );
 }
 
-export function PriceListSelector({
-  checkout,
-  businessId,
-}: {
-  checkout: PosCheckout;
-  businessId: number;
-}) {
+export function PriceListSelector({ checkout, businessId }: SelectorProps) {
   const { store } = checkout.state;
   const lists = usePriceLists(supabase, businessId);
   if ((lists.data ?? []).length === 0) return null;
