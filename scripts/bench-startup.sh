@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 screen_dir=$(mktemp -d)
 trap 'rm -rf "$screen_dir"' EXIT
+# The driven runs start the test build of the same folder, as the window journeys do.
 QV_BENCH_SCREEN_FILE="$screen_dir/Xvfb_screen0" QV_BENCH_PROGRAM="$build_dir/shell/quelvora-ventas" \
+  QV_BUILD_DIR="$build_dir" \
   xvfb-run --auto-servernum --server-args="-screen 0 800x600x24 -fbdir $screen_dir" \
   npx tsx e2e/tools/bench-startup.ts
