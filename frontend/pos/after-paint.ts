@@ -2,68 +2,32 @@
 // operator's demand, and the table and price list pickers, shown once their lists arrive.
 // Their code (one file for all of them) is fetched when the screen first renders them, well
 // before anyone opens a dialog.
-import type { ComponentProps } from "react";
+import type { ComponentProps, ComponentType } from "react";
 import { lazyComponent } from "@/ui/lazy-component";
 import type * as Parts from "./after-paint-parts";
 
-const loadParts = () => import("./after-paint-parts");
+type PartName = keyof typeof Parts;
 
-export const ProductSearchDialog = lazyComponent<
-  "ProductSearchDialog",
-  ComponentProps<typeof Parts.ProductSearchDialog>
->(loadParts, "ProductSearchDialog", null);
+type PartProps<TName extends PartName> = ComponentProps<(typeof Parts)[TName]>;
 
-export const PreviousItemsDialog = lazyComponent<
-  "PreviousItemsDialog",
-  ComponentProps<typeof Parts.PreviousItemsDialog>
->(loadParts, "PreviousItemsDialog", null);
+// The module holds each part under its name; the type system can't follow that for a name
+// not yet chosen, hence the one assertion.
+const afterPaint = <TName extends PartName>(name: TName) =>
+  lazyComponent<TName, PartProps<TName>>(
+    () => import("./after-paint-parts") as Promise<Record<TName, ComponentType<PartProps<TName>>>>,
+    name,
+    null,
+  );
 
-export const AdjustmentDialog = lazyComponent<
-  "AdjustmentDialog",
-  ComponentProps<typeof Parts.AdjustmentDialog>
->(loadParts, "AdjustmentDialog", null);
-
-export const GhostItemsDialog = lazyComponent<
-  "GhostItemsDialog",
-  ComponentProps<typeof Parts.GhostItemsDialog>
->(loadParts, "GhostItemsDialog", null);
-
-export const MissingPriceListDialog = lazyComponent<
-  "MissingPriceListDialog",
-  ComponentProps<typeof Parts.MissingPriceListDialog>
->(loadParts, "MissingPriceListDialog", null);
-
-export const ModifierConfigurator = lazyComponent<
-  "ModifierConfigurator",
-  ComponentProps<typeof Parts.ModifierConfigurator>
->(loadParts, "ModifierConfigurator", null);
-
-export const OpenPriceDialog = lazyComponent<
-  "OpenPriceDialog",
-  ComponentProps<typeof Parts.OpenPriceDialog>
->(loadParts, "OpenPriceDialog", null);
-
-export const QuickAddDialog = lazyComponent<
-  "QuickAddDialog",
-  ComponentProps<typeof Parts.QuickAddDialog>
->(loadParts, "QuickAddDialog", null);
-
-export const WeightKeypad = lazyComponent<
-  "WeightKeypad",
-  ComponentProps<typeof Parts.WeightKeypad>
->(loadParts, "WeightKeypad", null);
-
-export const ManualPaymentsDialog = lazyComponent<
-  "ManualPaymentsDialog",
-  ComponentProps<typeof Parts.ManualPaymentsDialog>
->(loadParts, "ManualPaymentsDialog", null);
-
-export const TableSelector = lazyComponent<
-  "TableSelector",
-  ComponentProps<typeof Parts.TableSelector>
->(loadParts, "TableSelector", null);
-
-export const PriceListSelector = lazyComponent<
-  "PriceListSelector",
-  ComponentProps<typeof Parts.PriceListSelector>
->(loadParts, "PriceListSelector", null);
+export const ProductSearchDialog = afterPaint("ProductSearchDialog");
+export const PreviousItemsDialog = afterPaint("PreviousItemsDialog");
+export const AdjustmentDialog = afterPaint("AdjustmentDialog");
+export const GhostItemsDialog = afterPaint("GhostItemsDialog");
+export const MissingPriceListDialog = afterPaint("MissingPriceListDialog");
+export const ModifierConfigurator = afterPaint("ModifierConfigurator");
+export const OpenPriceDialog = afterPaint("OpenPriceDialog");
+export const QuickAddDialog = afterPaint("QuickAddDialog");
+export const WeightKeypad = afterPaint("WeightKeypad");
+export const ManualPaymentsDialog = afterPaint("ManualPaymentsDialog");
+export const TableSelector = afterPaint("TableSelector");
+export const PriceListSelector = afterPaint("PriceListSelector");
