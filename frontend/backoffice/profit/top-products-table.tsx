@@ -66,7 +66,7 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
     PAGE_SIZE,
     search,
   );
-  const rows = query.data?.data ?? [];
+  const rows = query.data?.items ?? [];
   const totalCount = query.data?.totalCount ?? 0;
   const pages = Math.max(1, Math.ceil(totalCount / PAGE_SIZE));
   const busy = query.isFetching;
@@ -161,9 +161,9 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
                     )}
                   </TableCell>
                   <TableCell>{formatStock(row.quantitySold, row.baseUnit)}</TableCell>
-                  <TableCell>{formatCurrency(Number(row.grossRevenue ?? 0))}</TableCell>
+                  <TableCell>{formatCurrency(row.grossRevenue)}</TableCell>
                   <TableCell className="text-emerald-600">
-                    {formatCurrency(Number(row.netProfit ?? 0))}
+                    {formatCurrency(row.netProfit)}
                   </TableCell>
                   <TableCell>
                     {row.allow_open_price ? (

@@ -1,5 +1,6 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
-import type { PaymentMethodName, PrintJobStatus, PrintJobType } from "@/data/domain";
+import { z } from "zod";
+import { PrintJobStatus, PrintJobType, type PaymentMethodName } from "@/data/domain";
 
 export interface OrderListParams {
   businessId: number;
@@ -16,90 +17,119 @@ export interface OrderListParams {
   pageSize?: number;
 }
 
-export interface OrderPrintStatus {
-  comandaPrinted: boolean;
-  receiptPrinted: boolean;
-  hasErrors: boolean;
-  comandaStatus: string;
-  receiptStatus: string;
-}
+export const orderPrintStatusSchema = z.object({
+  comandaPrinted: z.boolean(),
+  receiptPrinted: z.boolean(),
+  hasErrors: z.boolean(),
+  comandaStatus: z.string(),
+  receiptStatus: z.string(),
+});
+export type OrderPrintStatus = z.infer<typeof orderPrintStatusSchema>;
 
-export interface OrderListRow {
-  id: number;
-  localId: number;
-  createdAt: string;
-  customer: unknown;
-  totalAmount: number;
-  paidAmount: number;
-  shopId: number | null;
-  terminalId: number | null;
-  status: { name: string } | null;
-  printStatus: OrderPrintStatus;
-}
+const statusNameSchema = z.object({ name: z.string() });
+const namedSchema = z.object({ name: z.string() });
 
-export interface OrderListPage {
-  totalCount: number;
-  data: OrderListRow[];
-}
+export const orderListRowSchema = z.object({
+  id: z.number(),
+  localId: z.number(),
+  createdAt: z.string(),
+  customer: z.unknown(),
+  totalAmount: z.number(),
+  paidAmount: z.number(),
+  shopId: z.number().nullable(),
+  terminalId: z.number().nullable(),
+  status: statusNameSchema.nullable(),
+  printStatus: orderPrintStatusSchema,
+});
+export type OrderListRow = z.infer<typeof orderListRowSchema>;
 
-export interface OrderDetailPrintJob {
-  id: number;
-  job_type: PrintJobType;
-  status: PrintJobStatus;
-  created_at: string;
-  printed_at: string | null;
-  error_log: string | null;
-}
+export const orderListPageSchema = z.object({
+  totalCount: z.number(),
+  data: z.array(orderListRowSchema),
+});
+export type OrderListPage = z.infer<typeof orderListPageSchema>;
 
-export interface OrderDetailItem {
-  id: number;
-  parent_item_id: number | null;
-  quantity: number;
-  name_at_order: string;
-  price_at_order: number;
-  total_price: number;
-  note: string | null;
-  item: { base_unit: string | null } | null;
-  modifiers: { group_name: string; option_name: string; price_delta: number }[] | null;
-  metadata: { print_status?: string } | null;
-}
+export const orderDetailPrintJobSchema = z.object({
+  id: z.number(),
+  job_type: z.enum(PrintJobType),
+  status: z.enum(PrintJobStatus),
+  created_at: z.string(),
+  printed_at: z.string().nullable(),
+  error_log: z.string().nullable(),
+});
+export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 
-export interface OrderDetail {
-  id: number;
-  local_id: number;
-  created_at: string;
-  source: string | null;
-  status: { name: string } | null;
-  total_amount: number;
-  paid_amount: number;
-  subtotal_amount: number | null;
-  discount_total: number | null;
-  surcharge_total: number | null;
-  customer_note: string | null;
-  customer: { full_name: string | null; phone: string | null } | null;
-  owner: { full_name: string | null } | null;
-  business: { id: number; name: string } | null;
-  shop: { id: number; branch_id: number } | null;
-  operator: { name: string } | null;
-  payments: {
-    method: { name: string } | null;
-    amount: number;
-    currency: { name: string } | null;
-    exchange_rate: number;
-  }[];
-  deliveries: {
-    logistic: { name: string } | null;
-    price: number;
-    address: { street_name: string; street_number: string; apartment: string | null } | null;
-  }[];
-  bookings: { period: string }[];
-  metadata: {
-    printStatus?: { comandaStatus?: string };
-    posContext?: { tableId?: number; dinersCount?: number; customerNameAdhoc?: string };
-  } | null;
-  print_jobs: OrderDetailPrintJob[];
-  items: OrderDetailItem[];
-}
+export const orderDetailItemSchema = z.object({
+  id: z.number(),
+  parent_item_id: z.number().nullable(),
+  quantity: z.number(),
+  name_at_order: z.string(),
+  price_at_order: z.number(),
+  total_price: z.number(),
+  note: z.string().nullable(),
+  item: z.object({ base_unit: z.string().nullable() }).nullable(),
+  modifiers: z
+    .array(z.object({ group_name: z.string(), option_name: z.string(), price_delta: z.number() }))
+    .nullable(),
+  metadata: z.object({ print_status: z.string().optional() }).nullable(),
+});
+export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
+
+export const orderDetailSchema = z.object({
+  id: z.number(),
+  local_id: z.number(),
+  created_at: z.string(),
+  source: z.string().nullable(),
+  status: statusNameSchema.nullable(),
+  total_amount: z.number(),
+  paid_amount: z.number(),
+  subtotal_amount: z.number().nullable(),
+  discount_total: z.number().nullable(),
+  surcharge_total: z.number().nullable(),
+  customer_note: z.string().nullable(),
+  customer: z.object({ full_name: z.string().nullable(), phone: z.string().nullable() }).nullable(),
+  owner: z.object({ full_name: z.string().nullable() }).nullable(),
+  business: z.object({ id: z.number(), name: z.string() }).nullable(),
+  shop: z.object({ id: z.number(), branch_id: z.number() }).nullable(),
+  operator: namedSchema.nullable(),
+  payments: z.array(
+    z.object({
+      method: namedSchema.nullable(),
+      amount: z.number(),
+      currency: namedSchema.nullable(),
+      exchange_rate: z.number(),
+    }),
+  ),
+  deliveries: z.array(
+    z.object({
+      logistic: namedSchema.nullable(),
+      price: z.number(),
+      address: z
+        .object({
+          street_name: z.string(),
+          street_number: z.string(),
+          apartment: z.string().nullable(),
+        })
+        .nullable(),
+    }),
+  ),
+  bookings: z.array(z.object({ period: z.string() })),
+  metadata: z
+    .object({
+      printStatus: z.object({ comandaStatus: z.string().optional() }).optional(),
+      posContext: z
+        .object({
+          tableId: z.number().optional(),
+          dinersCount: z.number().optional(),
+          customerNameAdhoc: z.string().optional(),
+        })
+        .optional(),
+    })
+    .nullable(),
+  print_jobs: z.array(orderDetailPrintJobSchema),
+  items: z.array(orderDetailItemSchema),
+});
+export type OrderDetail = z.infer<typeof orderDetailSchema>;
 
 export interface DispatchOrderItem {
   id: number;
@@ -134,11 +164,16 @@ export interface DispatchOrderParams {
   modules?: Record<string, unknown>;
 }
 
-export interface DispatchOrderResult {
-  orderId: number;
-  localId: number;
-  items: (Record<string, unknown> & { id: number; parent_item_id?: number | null })[];
-}
+// The recorded sale: without its order id and number the sale is not known to be recorded,
+// so an answer without them is refused.
+export const dispatchOrderResultSchema = z.object({
+  orderId: z.number(),
+  localId: z.number(),
+  items: z.array(
+    z.looseObject({ id: z.number(), parent_item_id: z.number().nullable().optional() }),
+  ),
+});
+export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
 
 export interface CompleteOrderParams {
   orderId: number;
@@ -152,14 +187,15 @@ export interface CompleteOrderParams {
   }[];
 }
 
-export interface OrderPayment {
-  id: number;
-  amount: number;
-  created_at: string;
-  exchange_rate: number;
-  currency: { name: string } | null;
-  method: { name: string } | null;
-}
+export const orderPaymentSchema = z.object({
+  id: z.number(),
+  amount: z.number(),
+  created_at: z.string(),
+  exchange_rate: z.number(),
+  currency: namedSchema.nullable(),
+  method: namedSchema.nullable(),
+});
+export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
 export interface BulkStatusChange {
   orderIds: number[];
@@ -168,25 +204,27 @@ export interface BulkStatusChange {
   paymentMethodName?: PaymentMethodName | null;
 }
 
-export interface BulkStatusResult {
-  processed_count: number;
-  requested_count: number;
-}
+export const bulkStatusResultSchema = z.object({
+  processed_count: z.number(),
+  requested_count: z.number(),
+});
+export type BulkStatusResult = z.infer<typeof bulkStatusResultSchema>;
 
-export interface OrderPrintJob {
-  id: number;
-  order_id: number;
-  business_id: number;
-  branch_id: number;
-  shop_id: number;
-  job_type: PrintJobType;
-  status: PrintJobStatus;
-  created_at: string;
-  printed_at: string | null;
-  error_log: string | null;
-  retry_count: number;
-  job_metadata: { item_ids: number[]; is_reprint?: boolean };
-}
+export const orderPrintJobSchema = z.object({
+  id: z.number(),
+  order_id: z.number(),
+  business_id: z.number(),
+  branch_id: z.number(),
+  shop_id: z.number(),
+  job_type: z.enum(PrintJobType),
+  status: z.enum(PrintJobStatus),
+  created_at: z.string(),
+  printed_at: z.string().nullable(),
+  error_log: z.string().nullable(),
+  retry_count: z.number(),
+  job_metadata: z.object({ item_ids: z.array(z.number()), is_reprint: z.boolean().optional() }),
+});
+export type OrderPrintJob = z.infer<typeof orderPrintJobSchema>;
 
 // The row a caller queues: the backend assigns the id and the creation time.
 export type NewOrderPrintJob = Omit<
@@ -195,10 +233,10 @@ export type NewOrderPrintJob = Omit<
 > &
   Partial<Pick<OrderPrintJob, "printed_at" | "error_log" | "retry_count">>;
 
-export interface OrderRow {
-  id: number;
-  business_id: number;
-  status_id: number;
-  updated_at: string;
-  [column: string]: unknown;
-}
+export const orderRowSchema = z.looseObject({
+  id: z.number(),
+  business_id: z.number(),
+  status_id: z.number(),
+  updated_at: z.string(),
+});
+export type OrderRow = z.infer<typeof orderRowSchema>;

@@ -1,5 +1,6 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
+import { z } from "zod";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -22,70 +23,94 @@ export type TopProductsView = [
   search: string | null | undefined,
 ];
 
-export interface DashboardSummary {
-  kpis: {
-    orders: number;
-    orders_change: number | null;
-    ticket_avg: number;
-    ticket_change: number | null;
-  };
-  chart_data: { date: string; total: number }[];
-  top_products: { name: string; quantity: number }[];
-  recent_orders: { id: number; local_id: number; status_name: string; total_amount: number }[];
-  payment_distribution: {
-    method: string;
-    amount_ars: number;
-    currencies: { currency: string; amount: number; amount_ars: number }[];
-  }[];
+// The backend sends a list with nothing in it as none; the screens get an empty list.
+function listOf<S extends z.ZodType>(entry: S) {
+  return z
+    .array(entry)
+    .nullable()
+    .transform((list) => list ?? []);
 }
 
-export interface ProfitReport {
-  kpis: {
-    net_profit: number;
-    gross_revenue: number;
-    total_cogs: number;
-    total_orders: number;
-    average_ticket: number;
-    profit_margin: number;
-  };
-  profit_trend: { date: string; revenue: number; profit: number }[];
-  payment_distribution: { method: string; amount: number }[];
-}
+export const dashboardSummarySchema = z.object({
+  kpis: z.object({
+    orders: z.number(),
+    orders_change: z.number().nullable(),
+    ticket_avg: z.number(),
+    ticket_change: z.number().nullable(),
+  }),
+  chart_data: listOf(z.object({ date: z.string(), total: z.number() })),
+  top_products: listOf(z.object({ name: z.string(), quantity: z.number() })),
+  recent_orders: listOf(
+    z.object({
+      id: z.number(),
+      local_id: z.number(),
+      status_name: z.string(),
+      total_amount: z.number(),
+    }),
+  ),
+  payment_distribution: listOf(
+    z.object({
+      method: z.string(),
+      amount_ars: z.number(),
+      currencies: listOf(
+        z.object({ currency: z.string(), amount: z.number(), amount_ars: z.number() }),
+      ),
+    }),
+  ),
+});
+export type DashboardSummary = z.infer<typeof dashboardSummarySchema>;
 
-export interface CatalogKpis {
-  activeCatalogCount?: number;
-  totalActiveItems?: number;
-  averageUPT?: number;
-  globalMargin?: number;
-}
+export const profitReportSchema = z.object({
+  kpis: z.object({
+    net_profit: z.number(),
+    gross_revenue: z.number(),
+    total_cogs: z.number(),
+    total_orders: z.number(),
+    average_ticket: z.number(),
+    profit_margin: z.number(),
+  }),
+  profit_trend: listOf(z.object({ date: z.string(), revenue: z.number(), profit: z.number() })),
+  payment_distribution: listOf(z.object({ method: z.string(), amount: z.number() })),
+});
+export type ProfitReport = z.infer<typeof profitReportSchema>;
 
-export interface CategoryRevenue {
-  name: string;
-  value: number;
-}
+export const catalogKpisSchema = z.object({
+  activeCatalogCount: z.number().optional(),
+  totalActiveItems: z.number().optional(),
+  averageUPT: z.number().optional(),
+  globalMargin: z.number().optional(),
+});
+export type CatalogKpis = z.infer<typeof catalogKpisSchema>;
 
-export interface TopProductRow {
-  global_rank: number;
-  name: string;
-  category: string | null;
-  quantitySold: number;
-  baseUnit: string | null;
-  allow_open_price: boolean;
-  margin: number;
-  [figure: string]: unknown;
-}
+export const categoryRevenueSchema = z.object({ name: z.string(), value: z.number() });
+export type CategoryRevenue = z.infer<typeof categoryRevenueSchema>;
 
-export interface TopProductsPage {
-  data: TopProductRow[];
-  totalCount: number;
-}
+export const topProductRowSchema = z.object({
+  id: z.number(),
+  global_rank: z.number(),
+  name: z.string(),
+  category: z.string().nullable(),
+  quantitySold: z.number(),
+  baseUnit: z.string().nullable(),
+  grossRevenue: z.number(),
+  netProfit: z.number(),
+  margin: z.number(),
+  allow_open_price: z.boolean(),
+});
+export type TopProductRow = z.infer<typeof topProductRowSchema>;
 
-export interface CatalogProductDetails {
-  totalOrders?: number;
-  margin?: number;
-  avgQtyPerOrder?: number;
-  avgProfitPerOrder?: number;
-  associations?: { name: string; percentage: number }[];
-  salesTrend?: { dayOfWeek: string; avgQuantitySold: number }[];
-  [figure: string]: unknown;
-}
+export const topProductsPageSchema = z.object({
+  items: z.array(topProductRowSchema),
+  totalCount: z.number(),
+});
+export type TopProductsPage = z.infer<typeof topProductsPageSchema>;
+
+export const catalogProductDetailsSchema = z.object({
+  totalOrders: z.number().optional(),
+  margin: z.number().optional(),
+  avgQtyPerOrder: z.number().optional(),
+  avgProfitPerOrder: z.number().optional(),
+  frequentAssociations: listOf(z.object({ name: z.string(), percentage: z.number() })).optional(),
+  salesTrend: listOf(z.object({ dayOfWeek: z.string(), avgQuantitySold: z.number() })).optional(),
+});
+export type CatalogProductDetails = z.infer<typeof catalogProductDetailsSchema>;
