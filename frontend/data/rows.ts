@@ -1,4 +1,4 @@
-import { z } from "zod";
+import { z } from "zod/mini";
 
 // The backend client is not generated from the database schema, so each service declares
 // the shape of what it takes over (a zod schema beside the service, whose type is the one
@@ -12,7 +12,7 @@ export class AnswerShapeError extends Error {
   }
 }
 
-export function parseAnswer<S extends z.ZodType>(schema: S, data: unknown): z.output<S> {
+export function parseAnswer<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S> {
   const result = schema.safeParse(data);
   if (!result.success) {
     // The issues name the field that broke the contract; the screens show the message.
@@ -22,11 +22,11 @@ export function parseAnswer<S extends z.ZodType>(schema: S, data: unknown): z.ou
   return result.data;
 }
 
-export function rowsOf<S extends z.ZodType>(schema: S, data: unknown): z.output<S>[] {
+export function rowsOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S>[] {
   return parseAnswer(z.array(schema), data);
 }
 
-export function rowOf<S extends z.ZodType>(schema: S, data: unknown): z.output<S> {
+export function rowOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S> {
   return parseAnswer(schema, data);
 }
 
@@ -39,11 +39,11 @@ export function one<T>(value: T | T[] | null | undefined): T | null {
 
 // A to-one embed in a row's shape: a record, a list of one, or none; the screens get one
 // record or none.
-export function embedded<S extends z.ZodType>(schema: S) {
-  return z
-    .union([z.array(schema), schema.nullable()])
-    .optional()
-    .transform((value): z.output<S> | null => one(value));
+export function embedded<S extends z.ZodMiniType>(schema: S) {
+  return z.pipe(
+    z.optional(z.union([z.array(schema), z.nullable(schema)])),
+    z.transform((value): z.output<S> | null => one(value as z.output<S> | z.output<S>[] | null)),
+  );
 }
 
 // What the backend client answers for a REST or RPC request: its data, or the error it failed

@@ -1,7 +1,7 @@
 import type { BackendClient } from "@/data/client";
 import type { PrintJobStatus } from "@/data/domain";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
-import { z } from "zod";
+import { z } from "zod/mini";
 import {
   bulkStatusResultSchema,
   dispatchOrderResultSchema,
@@ -38,7 +38,7 @@ export async function listOrders(
     console.error("Error calling RPC:", error);
     throw new Error("Failed to fetch orders.", { cause: error });
   }
-  return rowOf(orderListPageSchema.nullable(), data) ?? { totalCount: 0, data: [] };
+  return rowOf(z.nullable(orderListPageSchema), data) ?? { totalCount: 0, data: [] };
 }
 
 export async function getOrderById(client: BackendClient, orderId: number): Promise<OrderDetail> {
@@ -144,7 +144,7 @@ export async function getOrderPayments(
       )
       .eq("order_id", orderId),
   );
-  return rowsOf(z.object({ payment: orderPaymentSchema.nullable() }), data).flatMap((link) =>
+  return rowsOf(z.object({ payment: z.nullable(orderPaymentSchema) }), data).flatMap((link) =>
     link.payment ? [link.payment] : [],
   );
 }

@@ -1,5 +1,5 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
-import { z } from "zod";
+import { z } from "zod/mini";
 import { PrintJobStatus, PrintJobType, type PaymentMethodName } from "@/data/domain";
 
 export interface OrderListParams {
@@ -36,9 +36,9 @@ export const orderListRowSchema = z.object({
   customer: z.unknown(),
   totalAmount: z.number(),
   paidAmount: z.number(),
-  shopId: z.number().nullable(),
-  terminalId: z.number().nullable(),
-  status: statusNameSchema.nullable(),
+  shopId: z.nullable(z.number()),
+  terminalId: z.nullable(z.number()),
+  status: z.nullable(statusNameSchema),
   printStatus: orderPrintStatusSchema,
 });
 export type OrderListRow = z.infer<typeof orderListRowSchema>;
@@ -54,24 +54,24 @@ export const orderDetailPrintJobSchema = z.object({
   job_type: z.enum(PrintJobType),
   status: z.enum(PrintJobStatus),
   created_at: z.string(),
-  printed_at: z.string().nullable(),
-  error_log: z.string().nullable(),
+  printed_at: z.nullable(z.string()),
+  error_log: z.nullable(z.string()),
 });
 export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 
 export const orderDetailItemSchema = z.object({
   id: z.number(),
-  parent_item_id: z.number().nullable(),
+  parent_item_id: z.nullable(z.number()),
   quantity: z.number(),
   name_at_order: z.string(),
   price_at_order: z.number(),
   total_price: z.number(),
-  note: z.string().nullable(),
-  item: z.object({ base_unit: z.string().nullable() }).nullable(),
-  modifiers: z
-    .array(z.object({ group_name: z.string(), option_name: z.string(), price_delta: z.number() }))
-    .nullable(),
-  metadata: z.object({ print_status: z.string().optional() }).nullable(),
+  note: z.nullable(z.string()),
+  item: z.nullable(z.object({ base_unit: z.nullable(z.string()) })),
+  modifiers: z.nullable(
+    z.array(z.object({ group_name: z.string(), option_name: z.string(), price_delta: z.number() })),
+  ),
+  metadata: z.nullable(z.object({ print_status: z.optional(z.string()) })),
 });
 export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
 
@@ -79,53 +79,55 @@ export const orderDetailSchema = z.object({
   id: z.number(),
   local_id: z.number(),
   created_at: z.string(),
-  source: z.string().nullable(),
-  status: statusNameSchema.nullable(),
+  source: z.nullable(z.string()),
+  status: z.nullable(statusNameSchema),
   total_amount: z.number(),
   paid_amount: z.number(),
-  subtotal_amount: z.number().nullable(),
-  discount_total: z.number().nullable(),
-  surcharge_total: z.number().nullable(),
-  customer_note: z.string().nullable(),
-  customer: z.object({ full_name: z.string().nullable(), phone: z.string().nullable() }).nullable(),
-  owner: z.object({ full_name: z.string().nullable() }).nullable(),
-  business: z.object({ id: z.number(), name: z.string() }).nullable(),
-  shop: z.object({ id: z.number(), branch_id: z.number() }).nullable(),
-  operator: namedSchema.nullable(),
+  subtotal_amount: z.nullable(z.number()),
+  discount_total: z.nullable(z.number()),
+  surcharge_total: z.nullable(z.number()),
+  customer_note: z.nullable(z.string()),
+  customer: z.nullable(
+    z.object({ full_name: z.nullable(z.string()), phone: z.nullable(z.string()) }),
+  ),
+  owner: z.nullable(z.object({ full_name: z.nullable(z.string()) })),
+  business: z.nullable(z.object({ id: z.number(), name: z.string() })),
+  shop: z.nullable(z.object({ id: z.number(), branch_id: z.number() })),
+  operator: z.nullable(namedSchema),
   payments: z.array(
     z.object({
-      method: namedSchema.nullable(),
+      method: z.nullable(namedSchema),
       amount: z.number(),
-      currency: namedSchema.nullable(),
+      currency: z.nullable(namedSchema),
       exchange_rate: z.number(),
     }),
   ),
   deliveries: z.array(
     z.object({
-      logistic: namedSchema.nullable(),
+      logistic: z.nullable(namedSchema),
       price: z.number(),
-      address: z
-        .object({
+      address: z.nullable(
+        z.object({
           street_name: z.string(),
           street_number: z.string(),
-          apartment: z.string().nullable(),
-        })
-        .nullable(),
+          apartment: z.nullable(z.string()),
+        }),
+      ),
     }),
   ),
   bookings: z.array(z.object({ period: z.string() })),
-  metadata: z
-    .object({
-      printStatus: z.object({ comandaStatus: z.string().optional() }).optional(),
-      posContext: z
-        .object({
-          tableId: z.number().optional(),
-          dinersCount: z.number().optional(),
-          customerNameAdhoc: z.string().optional(),
-        })
-        .optional(),
-    })
-    .nullable(),
+  metadata: z.nullable(
+    z.object({
+      printStatus: z.optional(z.object({ comandaStatus: z.optional(z.string()) })),
+      posContext: z.optional(
+        z.object({
+          tableId: z.optional(z.number()),
+          dinersCount: z.optional(z.number()),
+          customerNameAdhoc: z.optional(z.string()),
+        }),
+      ),
+    }),
+  ),
   print_jobs: z.array(orderDetailPrintJobSchema),
   items: z.array(orderDetailItemSchema),
 });
@@ -170,7 +172,7 @@ export const dispatchOrderResultSchema = z.object({
   orderId: z.number(),
   localId: z.number(),
   items: z.array(
-    z.looseObject({ id: z.number(), parent_item_id: z.number().nullable().optional() }),
+    z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
   ),
 });
 export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
@@ -192,8 +194,8 @@ export const orderPaymentSchema = z.object({
   amount: z.number(),
   created_at: z.string(),
   exchange_rate: z.number(),
-  currency: namedSchema.nullable(),
-  method: namedSchema.nullable(),
+  currency: z.nullable(namedSchema),
+  method: z.nullable(namedSchema),
 });
 export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
@@ -219,10 +221,10 @@ export const orderPrintJobSchema = z.object({
   job_type: z.enum(PrintJobType),
   status: z.enum(PrintJobStatus),
   created_at: z.string(),
-  printed_at: z.string().nullable(),
-  error_log: z.string().nullable(),
+  printed_at: z.nullable(z.string()),
+  error_log: z.nullable(z.string()),
   retry_count: z.number(),
-  job_metadata: z.object({ item_ids: z.array(z.number()), is_reprint: z.boolean().optional() }),
+  job_metadata: z.object({ item_ids: z.array(z.number()), is_reprint: z.optional(z.boolean()) }),
 });
 export type OrderPrintJob = z.infer<typeof orderPrintJobSchema>;
 

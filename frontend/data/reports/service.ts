@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
 import { rowOf } from "@/data/rows";
-import { z } from "zod";
+import { z } from "zod/mini";
 import {
   catalogKpisSchema,
   catalogProductDetailsSchema,
@@ -39,7 +39,7 @@ function analyticsParameters(filters: CatalogReportFilters) {
   };
 }
 
-async function callReport<S extends z.ZodType>(
+async function callReport<S extends z.ZodMiniType>(
   client: BackendClient,
   fn: string,
   args: Record<string, unknown>,

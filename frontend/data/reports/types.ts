@@ -1,6 +1,6 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
-import { z } from "zod";
+import { z } from "zod/mini";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -24,19 +24,19 @@ export type TopProductsView = [
 ];
 
 // The backend sends a list with nothing in it as none; the screens get an empty list.
-function listOf<S extends z.ZodType>(entry: S) {
-  return z
-    .array(entry)
-    .nullable()
-    .transform((list) => list ?? []);
+function listOf<S extends z.ZodMiniType>(entry: S) {
+  return z.pipe(
+    z.nullable(z.array(entry)),
+    z.transform((list) => list ?? []),
+  );
 }
 
 export const dashboardSummarySchema = z.object({
   kpis: z.object({
     orders: z.number(),
-    orders_change: z.number().nullable(),
+    orders_change: z.nullable(z.number()),
     ticket_avg: z.number(),
-    ticket_change: z.number().nullable(),
+    ticket_change: z.nullable(z.number()),
   }),
   chart_data: listOf(z.object({ date: z.string(), total: z.number() })),
   top_products: listOf(z.object({ name: z.string(), quantity: z.number() })),
@@ -75,10 +75,10 @@ export const profitReportSchema = z.object({
 export type ProfitReport = z.infer<typeof profitReportSchema>;
 
 export const catalogKpisSchema = z.object({
-  activeCatalogCount: z.number().optional(),
-  totalActiveItems: z.number().optional(),
-  averageUPT: z.number().optional(),
-  globalMargin: z.number().optional(),
+  activeCatalogCount: z.optional(z.number()),
+  totalActiveItems: z.optional(z.number()),
+  averageUPT: z.optional(z.number()),
+  globalMargin: z.optional(z.number()),
 });
 export type CatalogKpis = z.infer<typeof catalogKpisSchema>;
 
@@ -89,9 +89,9 @@ export const topProductRowSchema = z.object({
   id: z.number(),
   global_rank: z.number(),
   name: z.string(),
-  category: z.string().nullable(),
+  category: z.nullable(z.string()),
   quantitySold: z.number(),
-  baseUnit: z.string().nullable(),
+  baseUnit: z.nullable(z.string()),
   grossRevenue: z.number(),
   netProfit: z.number(),
   margin: z.number(),
@@ -106,11 +106,11 @@ export const topProductsPageSchema = z.object({
 export type TopProductsPage = z.infer<typeof topProductsPageSchema>;
 
 export const catalogProductDetailsSchema = z.object({
-  totalOrders: z.number().optional(),
-  margin: z.number().optional(),
-  avgQtyPerOrder: z.number().optional(),
-  avgProfitPerOrder: z.number().optional(),
-  frequentAssociations: listOf(z.object({ name: z.string(), percentage: z.number() })).optional(),
-  salesTrend: listOf(z.object({ dayOfWeek: z.string(), avgQuantitySold: z.number() })).optional(),
+  totalOrders: z.optional(z.number()),
+  margin: z.optional(z.number()),
+  avgQtyPerOrder: z.optional(z.number()),
+  avgProfitPerOrder: z.optional(z.number()),
+  frequentAssociations: z.optional(listOf(z.object({ name: z.string(), percentage: z.number() }))),
+  salesTrend: z.optional(listOf(z.object({ dayOfWeek: z.string(), avgQuantitySold: z.number() }))),
 });
 export type CatalogProductDetails = z.infer<typeof catalogProductDetailsSchema>;

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { z } from "zod";
+import { z } from "zod/mini";
 import { supportedCurrencySchema } from "@/data/currencies/types";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
@@ -67,7 +67,7 @@ export async function getActiveShift(
       .limit(1)
       .maybeSingle(),
   );
-  return rowOf(activeShiftSchema.nullable(), data ?? null);
+  return rowOf(z.nullable(activeShiftSchema), data ?? null);
 }
 
 export async function getShiftActiveCurrencies(
@@ -136,10 +136,7 @@ export async function closeShift(
     throw new Error(error.message || "No se pudo cerrar el turno de caja", { cause: error });
   }
   // A close that names another shift says nothing about this one.
-  return rowOf(
-    closedShiftSchema.refine((closed) => closed.shift_id === shiftId),
-    data,
-  );
+  return rowOf(closedShiftSchema.check(z.refine((closed) => closed.shift_id === shiftId)), data);
 }
 
 export async function createCashMovement(

@@ -1,5 +1,5 @@
 // Cash shift, balance and movement records. Amounts are cents of the row's currency.
-import { z } from "zod";
+import { z } from "zod/mini";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
 
 export interface OpenShiftRequest {
@@ -41,7 +41,7 @@ export const activeShiftSchema = z.object({
   opened_at: z.string(),
   opened_by_operator_id: z.number(),
   status: shiftStatusSchema,
-  balances: z.array(z.object({ currency_id: z.number(), currency: idNamedSchema.nullable() })),
+  balances: z.array(z.object({ currency_id: z.number(), currency: z.nullable(idNamedSchema) })),
 });
 export type ActiveShift = z.infer<typeof activeShiftSchema>;
 
@@ -60,8 +60,8 @@ export const closedShiftSchema = z.object({
     z.object({
       currency_id: z.number(),
       expected_amount: z.number(),
-      counted_amount: z.number().nullable(),
-      variance: z.number().nullable(),
+      counted_amount: z.nullable(z.number()),
+      variance: z.nullable(z.number()),
     }),
   ),
 });
@@ -82,17 +82,17 @@ export interface CashMovementFilters {
 export const shiftListRowSchema = z.object({
   id: z.number(),
   opened_at: z.string(),
-  closed_at: z.string().nullable(),
+  closed_at: z.nullable(z.string()),
   status: shiftStatusSchema,
-  terminal: terminalRefSchema.nullable(),
-  opened_by: idNamedSchema.nullable(),
-  closed_by: idNamedSchema.nullable(),
+  terminal: z.nullable(terminalRefSchema),
+  opened_by: z.nullable(idNamedSchema),
+  closed_by: z.nullable(idNamedSchema),
   balances: z.array(
     z.object({
       opening_amount: z.number(),
-      variance: z.number().nullable(),
+      variance: z.nullable(z.number()),
       currency_id: z.number(),
-      currency: namedSchema.nullable(),
+      currency: z.nullable(namedSchema),
     }),
   ),
 });
@@ -101,8 +101,8 @@ export type ShiftListRow = z.infer<typeof shiftListRowSchema>;
 export const cashMovementRowSchema = z.object({
   id: z.number(),
   shift_id: z.number(),
-  operator_id: z.number().nullable(),
-  user_id: z.string().nullable(),
+  operator_id: z.nullable(z.number()),
+  user_id: z.nullable(z.string()),
   type: cashMovementTypeSchema,
   amount: z.number(),
   currency_id: z.number(),
@@ -111,10 +111,10 @@ export const cashMovementRowSchema = z.object({
 });
 export type CashMovementRow = z.infer<typeof cashMovementRowSchema>;
 
-export const cashMovementListRowSchema = cashMovementRowSchema.extend({
-  shift: z.object({ id: z.number(), terminal: terminalRefSchema.nullable() }).nullable(),
-  operator: idNamedSchema.nullable(),
-  user: z.object({ id: z.string() }).nullable(),
+export const cashMovementListRowSchema = z.extend(cashMovementRowSchema, {
+  shift: z.nullable(z.object({ id: z.number(), terminal: z.nullable(terminalRefSchema) })),
+  operator: z.nullable(idNamedSchema),
+  user: z.nullable(z.object({ id: z.string() })),
 });
 export type CashMovementListRow = z.infer<typeof cashMovementListRowSchema>;
 
@@ -123,8 +123,8 @@ export const shiftBalanceRowSchema = z.object({
   currency_id: z.number(),
   opening_amount: z.number(),
   expected_amount: z.number(),
-  counted_amount: z.number().nullable(),
-  variance: z.number().nullable(),
+  counted_amount: z.nullable(z.number()),
+  variance: z.nullable(z.number()),
 });
 export type ShiftBalanceRow = z.infer<typeof shiftBalanceRowSchema>;
 
@@ -134,19 +134,19 @@ export const shiftOrderSchema = z.object({
   created_at: z.string(),
   total_amount: z.number(),
   paid_amount: z.number(),
-  status: namedSchema.nullable(),
-  operator: idNamedSchema.nullable(),
+  status: z.nullable(namedSchema),
+  operator: z.nullable(idNamedSchema),
   orderpayments: z.array(
     z.object({
-      payment: z
-        .object({
+      payment: z.nullable(
+        z.object({
           amount: z.number(),
           currency_id: z.number(),
-          status: namedSchema.nullable(),
-          currency: namedSchema.nullable(),
-          method: namedSchema.nullable(),
-        })
-        .nullable(),
+          status: z.nullable(namedSchema),
+          currency: z.nullable(namedSchema),
+          method: z.nullable(namedSchema),
+        }),
+      ),
     }),
   ),
 });
@@ -156,19 +156,19 @@ export const shiftPaymentSchema = z.object({
   id: z.number(),
   amount: z.number(),
   created_at: z.string(),
-  status: namedSchema.nullable(),
-  currency: namedSchema.nullable(),
-  method: namedSchema.nullable(),
+  status: z.nullable(namedSchema),
+  currency: z.nullable(namedSchema),
+  method: z.nullable(namedSchema),
   orderpayments: z.array(
     z.object({
-      order: z
-        .object({
+      order: z.nullable(
+        z.object({
           id: z.number(),
           local_id: z.number(),
-          status: namedSchema.nullable(),
-          operator: namedSchema.nullable(),
-        })
-        .nullable(),
+          status: z.nullable(namedSchema),
+          operator: z.nullable(namedSchema),
+        }),
+      ),
     }),
   ),
 });
@@ -188,17 +188,17 @@ export const shiftRecordSchema = z.object({
   opened_by_operator_id: z.number(),
   status: shiftStatusSchema,
   opened_at: z.string(),
-  closed_at: z.string().nullable(),
-  terminal: idNamedSchema.nullable(),
-  opened_by_operator: idNamedSchema.nullable(),
-  closed_by_operator: idNamedSchema.nullable(),
+  closed_at: z.nullable(z.string()),
+  terminal: z.nullable(idNamedSchema),
+  opened_by_operator: z.nullable(idNamedSchema),
+  closed_by_operator: z.nullable(idNamedSchema),
   movements: z.array(
-    cashMovementRowSchema.extend({
-      operator: idNamedSchema.nullable(),
-      currency: namedSchema.nullable(),
+    z.extend(cashMovementRowSchema, {
+      operator: z.nullable(idNamedSchema),
+      currency: z.nullable(namedSchema),
     }),
   ),
-  balances: z.array(shiftBalanceRowSchema.extend({ currency: namedSchema.nullable() })),
+  balances: z.array(z.extend(shiftBalanceRowSchema, { currency: z.nullable(namedSchema) })),
 });
 
 export type ShiftDetail = z.infer<typeof shiftRecordSchema> & {
