@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import { supabase } from "@/data/client";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
@@ -28,7 +29,12 @@ describe("the catalog analytics tab", () => {
 
   it("shows the catalog figures for the filters, and the empty state when a report fails", async () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, {
-      body: { activeCatalogCount: 40, totalActiveItems: 30, averageUPT: 2, globalMargin: 33.333 },
+      body: records.catalogKpis({
+        activeCatalogCount: 40,
+        totalActiveItems: 30,
+        averageUPT: 2,
+        globalMargin: 33.333,
+      }),
     });
     backend.route("POST", `${REST}/rpc/get_catalog_categories_distribution`, {
       status: 500,
@@ -49,10 +55,11 @@ describe("the catalog analytics tab", () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, { body: {} });
     backend.route("POST", `${REST}/rpc/get_catalog_categories_distribution`, { body: [] });
     backend.route("POST", `${REST}/rpc/get_catalog_top_products`, {
-      body: {
+      body: records.topProductsPage({
         totalCount: 12,
-        data: [
-          {
+        items: [
+          records.topProduct({
+            id: 4,
             global_rank: 1,
             name: "Queso",
             category: "Fiambres",
@@ -62,8 +69,8 @@ describe("the catalog analytics tab", () => {
             margin: 41.26,
             grossRevenue: 500_000,
             netProfit: 200_000,
-          },
-          {
+          }),
+          records.topProduct({
             id: 8,
             global_rank: 2,
             name: "Pan casero",
@@ -74,9 +81,9 @@ describe("the catalog analytics tab", () => {
             margin: 10,
             grossRevenue: 3_000,
             netProfit: 300,
-          },
+          }),
         ],
-      },
+      }),
     });
     renderWithQueries(<CatalogAnalyticsTab client={supabase} filters={{ businessId: "42" }} />);
 
@@ -108,11 +115,11 @@ describe("the catalog analytics tab", () => {
     });
 
     backend.route("POST", `${REST}/rpc/get_catalog_product_details`, {
-      body: {
+      body: records.productDetails({
         totalOrders: 4,
         margin: 55,
         frequentAssociations: [{ name: "Café", percentage: 66.666 }],
-      },
+      }),
     });
     fireEvent.click(screen.getByText("Pan casero"));
     const dialog = within(await screen.findByRole("dialog"));
