@@ -17,6 +17,7 @@ import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
 import { CashTenderPanel } from "./checkout/cash-tender-panel";
 import { CheckoutSuccess } from "./checkout/checkout-success";
+import { CheckoutVerification } from "./checkout/checkout-verification";
 import { useCartLines } from "./checkout/use-cart-totals";
 import type { LineActions } from "./cart-ui/line-controls";
 import {
@@ -32,6 +33,7 @@ import {
 import { PendingOrdersView } from "./pending-orders-view";
 import { usePosCheckout } from "./use-pos-checkout";
 import { useViewMode } from "./view-mode";
+import { toast } from "@/ui/toast";
 
 // The cards' light shadow, drawn without blur: the same 1 px shade under the bottom edge.
 const SHARP_SHADOW = "shadow-[0_1px_0_0_rgb(0_0_0/0.08)]";
@@ -44,6 +46,16 @@ function useHeldTable(tableId: number | undefined) {
       useCartStore.getState().setSelectedTableId(tableId);
     }
   }, [tableId, selectedTableId]);
+}
+
+// A stored sale that had to be repaired when it was read is told once, where the sale is shown.
+function useStoredSaleNotice() {
+  useEffect(() => {
+    const { storedSaleNotice, dismissStoredSaleNotice } = useCartStore.getState();
+    if (!storedSaleNotice) return;
+    toast.warning(storedSaleNotice);
+    dismissStoredSaleNotice();
+  }, []);
 }
 
 // The "Solo Carrito" view of the cart in the store, which it follows on its own.
@@ -66,6 +78,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   const [searchOpen, setSearchOpen] = useState(false);
   const [previousOpen, setPreviousOpen] = useState(false);
   useHeldTable(tableId);
+  useStoredSaleNotice();
 
   const handleScan = useScanToCart({
     client: supabase,
@@ -159,6 +172,8 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   let rightContent;
   if (state.checkoutStep === "tender") {
     rightContent = <CashTenderPanel checkout={checkout} />;
+  } else if (state.checkoutStep === "verifying") {
+    rightContent = <CheckoutVerification checkout={checkout} />;
   } else if (state.checkoutStep === "success" && state.completedOrder) {
     rightContent = (
       <CheckoutSuccess checkout={checkout} order={state.completedOrder} terminal={terminal} />

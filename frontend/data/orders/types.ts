@@ -127,7 +127,8 @@ export interface DispatchOrderParams {
   totalAmount: number;
   customerNote: string;
   items: Record<string, DispatchOrderItem>;
-  metadata: { posContext?: { customerNameAdhoc: string } };
+  // The attempt id lets a sale whose answer was lost be found again (findOrderOfCheckoutAttempt).
+  metadata: { posContext?: { customerNameAdhoc?: string; checkoutAttemptId?: string } };
   priceListId: number | null;
   discountTotal: number;
   surchargeTotal: number;
