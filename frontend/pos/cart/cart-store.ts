@@ -171,13 +171,14 @@ export const useCartStore = create<CartStore>()(
   ),
 );
 
-// A terminal's sale goes with its pairing: once the pairing is removed (unpairing, or the
-// watchdog finding the terminal gone), or a start finds none, the next terminal paired here
-// must find neither its cart, nor its paused orders, nor its sold or sent charge.
+// A terminal's sale goes with its pairing: when the pairing is removed (unpairing, or the
+// watchdog finding the terminal gone) and when a new one is made, the terminal now paired here
+// must find neither the old cart, nor its paused orders, nor its sold or sent charge. Reading
+// the pairing at start changes nothing: a settings file that could not be read must not cost
+// the cart.
 useTerminalStore.subscribe((terminal, previous) => {
-  const settledUnpaired = !terminal.isInitializing && !terminal.isPaired;
-  const wasPairedOrStarting = previous.isPaired || previous.isInitializing;
-  if (settledUnpaired && wasPairedOrStarting) {
+  const pairingChanged = terminal.isPaired !== previous.isPaired;
+  if (pairingChanged && !terminal.isInitializing && !previous.isInitializing) {
     useCartStore.setState({ ...emptySale(), pendingOrders: [] });
   }
 });
