@@ -2,7 +2,12 @@ import { act, renderHook, waitFor } from "@testing-library/react";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
 import type { CheckoutAttempt } from "./checkout-attempt";
 import { CHECKOUT_TIME_LIMIT_MS } from "./checkout-attempt";
 import { createQueryWrapper } from "@/test/query-wrapper";
@@ -297,7 +302,8 @@ describe("dispatching a sale", () => {
       };
       cart().setCheckoutAttempt(attempt);
       const { fake, result, toasts, dispatches } = setup();
-      fake.route("GET", LOOK_UP, lookUp);
+      let lookUpAnswer: FakeResponse = lookUp;
+      fake.route("GET", LOOK_UP, () => lookUpAnswer);
       fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
       expect(result.current.verification).toBe("checking");
       await waitFor(() => expect(result.current.verification).not.toBe("checking"));
@@ -316,6 +322,11 @@ describe("dispatching a sale", () => {
         expect(result.current.verification).toBe("unreachable");
         expect(cart().checkoutAttempt).toEqual(attempt);
         expect(dispatches()).toHaveLength(0);
+        // Once the backend answers again, "Verificar de nuevo" settles it.
+        lookUpAnswer = { body: [{ id: 11, local_id: 42, items: [] }] };
+        await act(() => result.current.verifyCheckout());
+        expect(result.current.verification).toBeNull();
+        expect(cart().completedOrder).toMatchObject({ localId: 42 });
       }
     },
   );
