@@ -8,6 +8,7 @@ import { useOperatorStore } from "@/data/stores/operator-store";
 import { type TerminalData, useTerminalStore } from "@/data/stores/terminal-store";
 import { Card } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { toast } from "@/ui/toast";
 import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
 import { PosHeaderBar } from "./browse/pos-header-bar";
 import { ProductGrid } from "./browse/product-grid";
@@ -33,7 +34,6 @@ import {
 import { PendingOrdersView } from "./pending-orders-view";
 import { usePosCheckout } from "./use-pos-checkout";
 import { useViewMode } from "./view-mode";
-import { toast } from "@/ui/toast";
 
 // The cards' light shadow, drawn without blur: the same 1 px shade under the bottom edge.
 const SHARP_SHADOW = "shadow-[0_1px_0_0_rgb(0_0_0/0.08)]";

@@ -69,7 +69,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const [search, setSearch] = useState("");
   const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
   const [viewPending, setViewPending] = useState(false);
-  const [paymentStep, setCheckoutStep] = useState<PaymentStep>("cart");
+  const [paymentStep, setPaymentStep] = useState<PaymentStep>("cart");
   const [amountTendered, setAmountTendered] = useState("");
   const [variantModal, setVariantModal] = useState<{ item: CartItem } | null>(null);
   const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
@@ -82,7 +82,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const dispatch = useCheckoutDispatch({
     ...args,
     amountTendered,
-    onStep: setCheckoutStep,
+    onStep: setPaymentStep,
   });
   const { processFinalCheckout } = dispatch;
   // The sold state and an unsettled charge are kept with the cart, so they hold over leaving
@@ -166,7 +166,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const handleClearCart = useCallback(() => {
     useCartStore.getState().clearCart();
     setAmountTendered("");
-    setCheckoutStep("cart");
+    setPaymentStep("cart");
     setVariantModal(null);
     setWeightModal(null);
   }, []);
@@ -177,9 +177,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       setAmountTendered(
         centsToMoneyInput(computeTotals(cartSubtotal(cart), adjustment).totalAmount),
       );
-      setCheckoutStep("tender");
+      setPaymentStep("tender");
     } else if (paymentMethod === "CUSTOM") {
-      setCheckoutStep("custom_tender");
+      setPaymentStep("custom_tender");
     } else {
       void processFinalCheckout();
     }
@@ -275,7 +275,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     actions: {
       fetchNextPage: productsQuery.fetchNextPage,
       setViewPending,
-      setCheckoutStep,
+      setCheckoutStep: setPaymentStep,
       setAmountTendered,
       setSearch,
       setSelectedCategory,
