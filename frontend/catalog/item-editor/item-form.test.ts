@@ -101,7 +101,7 @@ describe("itemFormSchema", () => {
     [{ price: "15,505" }, MoneyInputError.TOO_MANY_DECIMALS],
     [{ price: "-5" }, MoneyInputError.NEGATIVE_NOT_ALLOWED],
     [{ cost_price: "1.2.3" }, MoneyInputError.AMBIGUOUS_POINT],
-    [{ components: [{ itemId: 1, quantity: "0" }] }, "La cantidad debe ser mayor a 0"],
+    [{ components: [{ itemId: 1, quantity: "0" }] }, "La cantidad mínima es 1"],
     [{ components: [{ itemId: 1, quantity: "abc" }] }, MoneyInputError.INVALID_CHARACTER],
     [{ kindId: 0 }, "El tipo es requerido"],
   ])("refuses %j", (patch, message) => {

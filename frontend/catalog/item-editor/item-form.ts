@@ -61,11 +61,11 @@ const moneyText = z.string().check(
   }),
 );
 
-// Why a combo quantity as typed cannot be saved, or null when it can: a number above 0.
+// Why a combo quantity as typed cannot be saved, or null when it can: at least 1.
 export function comboQuantityError(text: string): string | null {
   const read = readTypedNumber(text);
   if (!read.ok) return read.error;
-  return read.value !== null && read.value > 0 ? null : "La cantidad debe ser mayor a 0";
+  return read.value !== null && read.value >= 1 ? null : "La cantidad mínima es 1";
 }
 
 const comboQuantityText = z.string().check(

@@ -187,14 +187,14 @@ describe("saveItem", () => {
     const { steps, calls } = recordingSteps();
     const components = [
       { itemId: 1, quantity: "2" },
-      { itemId: 2, quantity: "0.5" },
+      { itemId: 2, quantity: "1.5" },
     ];
     await saveItem(steps, request({ isCombo: true, values: values({ components }) }));
     expect(calls[0]?.[1]).toMatchObject({
       category_id: null,
       components: [
         { itemId: 1, quantity: 2 },
-        { itemId: 2, quantity: 0.5 },
+        { itemId: 2, quantity: 1.5 },
       ],
     });
   });
