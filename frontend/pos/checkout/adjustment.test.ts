@@ -41,7 +41,11 @@ describe("reading a discount or surcharge", () => {
       "1500.75",
       { ok: true, adjustment: { type: "discount", method: "fixed", value: 150_075 } },
     ],
-    ["fixed", "1.500", { ok: true, adjustment: { type: "discount", method: "fixed", value: 150_000 } }],
+    [
+      "fixed",
+      "1.500",
+      { ok: true, adjustment: { type: "discount", method: "fixed", value: 150_000 } },
+    ],
     ["fixed", "0", { ok: false, error: "El valor debe ser mayor a cero." }],
     ["fixed", "15,005", { ok: false, error: MoneyInputError.TOO_MANY_DECIMALS }],
   ] as const)("%s %j", (method, text, expected) => {

@@ -9,11 +9,7 @@ const item = { id: 3, name: "Fiambre suelto", price: 0, allow_open_price: true }
 function renderDialog() {
   const onConfirm = vi.fn();
   render(
-    <OpenPriceDialog
-      modal={{ item, isEditing: false }}
-      onClose={() => {}}
-      onConfirm={onConfirm}
-    />,
+    <OpenPriceDialog modal={{ item, isEditing: false }} onClose={() => {}} onConfirm={onConfirm} />,
   );
   return { onConfirm, field: screen.getByRole("textbox", { name: "Precio" }) };
 }
