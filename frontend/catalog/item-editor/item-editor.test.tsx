@@ -64,6 +64,46 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
   }, 15_000);
 
+  it("finishes on a retry the new item that a failed save already wrote, instead of writing a second", async () => {
+    const { fake, client } = catalogBackend();
+    vi.spyOn(toast, "error").mockImplementation(() => "");
+    const created = vi.spyOn(toast, "success").mockImplementation(() => "");
+    const saves = () =>
+      fake.requests.flatMap((request) =>
+        request.url.endsWith("/rpc/upsert_item") ? [(request.body as { p_id: unknown }).p_id] : [],
+      );
+    let answered = 0;
+    fake.route("POST", /\/rpc\/upsert_item$/, () =>
+      // The item is written, then the save that follows fails.
+      answered++ === 1 ? { status: 503, body: { message: "Sin conexión" } } : { body: 9 },
+    );
+    const user = userEvent.setup();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    await user.type(screen.getByLabelText("Nombre"), "Empanada");
+    await user.type(screen.getByLabelText("Precio Base ($ARS)"), "1500");
+    await user.type(screen.getByLabelText("Código de Barras"), "7791234567890");
+
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith("Sin conexión"));
+    expect(saves()).toEqual([null, 9]);
+
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    await waitFor(() => expect(created).toHaveBeenCalledWith("Artículo creado con éxito"));
+    expect(saves()).toEqual([null, 9, 9, 9]);
+  }, 15_000);
+
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
     const { client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();

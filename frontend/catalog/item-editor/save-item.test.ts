@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { AdminItem } from "@/data/catalog/types";
 import { itemFormDefaults, openingState, type ItemFormValues } from "./item-form";
 import {
@@ -56,6 +56,8 @@ const request = (patch: Partial<SaveRequest> = {}): SaveRequest => ({
   itemId: null,
   storedImageUrl: null,
   openingGroupIds: [],
+  createdItemId: null,
+  onCreated: () => {},
   ...patch,
 });
 
@@ -168,6 +170,25 @@ describe("saveItem", () => {
     );
     expect(calls[0]).toEqual(["createCategory", { businessId: 1, name: "Panadería" }]);
     expect(calls[1]?.[1]).toMatchObject({ category_id: 55 });
+  });
+
+  it("reports the category, item and group it creates, which a retry must not create again", async () => {
+    const { steps } = recordingSteps();
+    const onCreated = vi.fn();
+    await saveItem(
+      steps,
+      request({
+        values: values({ categoryId: null, customModifiers: [{ ...tamaño, options: [] }] }),
+        categoryCreation: true,
+        newCategoryName: "Panadería",
+        onCreated,
+      }),
+    );
+    expect(onCreated.mock.calls).toEqual([
+      [{ kind: "category", id: 55 }],
+      [{ kind: "item", id: 9 }],
+      [{ kind: "group", index: 0, id: 100 }],
+    ]);
   });
 
   it.each([
