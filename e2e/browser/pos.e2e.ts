@@ -54,9 +54,10 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await category("Almacén");
     await page.getByRole("button", { name: /Varios/ }).click();
     const price = page.getByRole("textbox", { name: "Precio" });
-    await price.fill("12.5");
-    await page.getByRole("alert").getByText("Usá la coma para los decimales").waitFor();
-    await price.fill("1.234,5");
+    await price.fill("1,234.5");
+    await page.getByRole("alert").getByText("se puede leer de más de una forma").waitFor();
+    // A numeric keypad's decimal point.
+    await price.fill("1234.5");
     await page.getByRole("button", { name: "Agregar al pedido" }).click();
 
     await scan(page, "7790895000997");

@@ -200,7 +200,7 @@ export function BatchInsertDialog({
             <Label htmlFor="batch-price">Precio ($)</Label>
             <MoneyInput
               id="batch-price"
-              placeholder="0,00"
+              placeholder="0.00"
               value={priceText}
               onValueChange={setPriceText}
               onKeyDown={enterAdds}

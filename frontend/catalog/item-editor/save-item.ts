@@ -6,7 +6,6 @@ import type {
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
-import { pesosToCents } from "@/data/domain";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
 export interface SaveSteps {
@@ -111,7 +110,7 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
       options: group.options.map((option) => ({
         ...(option.id ? { id: option.id } : {}),
         name: option.name,
-        price_delta: pesosToCents(option.price_delta),
+        price_delta: option.price_delta,
       })),
     };
     if (group.id) {
