@@ -12,7 +12,7 @@ import {
   printKitchenTicket,
   type KitchenTicketData,
 } from "./kitchen-ticket";
-import { PRINTER_COMMUNICATION_FAILURE, printFailureText, TicketPrintError } from "./print-failure";
+import { PRINTER_COMMUNICATION_FAILURE } from "./print-failure";
 import { buildReceiptJob, printReceipt, type ReceiptData } from "./receipt";
 import type { PrintSection, TextRecord } from "./sections";
 import { typicalKitchenTicket, typicalReceipt } from "./ticket-fixtures";
@@ -217,16 +217,13 @@ describe("printing failures", () => {
       "Error físico al imprimir comanda:",
     ],
   ])(
-    "a refused %s reads as the generic failure and keeps the service's words",
+    "a refused %s reads as the generic failure, the service's words only in the log",
     async (_, print, log) => {
       const logged = vi.spyOn(console, "error").mockImplementation(() => {});
       bridge.handle(PRINT, () => {
         throw "The printer name is invalid.";
       });
-      const failure: unknown = await print().catch((error: unknown) => error);
-      expect(failure).toBeInstanceOf(TicketPrintError);
-      expect((failure as Error).message).toBe(PRINTER_COMMUNICATION_FAILURE);
-      expect(printFailureText(failure)).toBe("The printer name is invalid.");
+      await expect(print()).rejects.toThrow(PRINTER_COMMUNICATION_FAILURE);
       expect(logged).toHaveBeenCalledWith(log, "The printer name is invalid.");
     },
   );

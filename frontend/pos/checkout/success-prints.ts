@@ -9,7 +9,6 @@ import type { NewOrderPrintJob } from "@/data/orders/types";
 import type { TerminalData } from "@/data/stores/terminal-store";
 import {
   type KitchenTicketData,
-  printFailureText,
   printKitchenTicket,
   printReceipt,
   type ReceiptData,
@@ -159,7 +158,7 @@ export function useSalePrints(client: BackendClient, order: CompletedOrder) {
           await record({
             ...row,
             status: PrintJobStatus.FAILED,
-            error_log: printFailureText(failure),
+            error_log: getErrorMessage(failure),
             retry_count: 1,
           });
         } catch {
