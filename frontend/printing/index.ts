@@ -33,6 +33,7 @@ export {
 export {
   buildReceiptJob,
   MISSING_RECEIPT_PRINTER,
+  modifierText,
   printReceipt,
   type ReceiptData,
   type ReceiptItem,

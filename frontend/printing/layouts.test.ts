@@ -96,6 +96,64 @@ describe("customer receipt", () => {
     expect(texts(job.sections)).not.toContain("PAGOS RECIBIDOS");
   });
 
+  it("spreads the surcharge's rounding so the lines add up to the total", () => {
+    const job = buildReceiptJob(
+      {
+        ...base,
+        items: [line(50000), line(50000), line(50000)],
+        subtotal_amount: 150000,
+        surcharge_total: 10000,
+        total_amount: 160000,
+      },
+      "P",
+    );
+    const [items, total] = tables(job.sections);
+    expect(items?.body.map((row) => row[2]?.text)).toEqual(["$ 533,34", "$ 533,33", "$ 533,33"]);
+    expect(cellTexts(total?.body ?? [])).toEqual([["TOTAL:", "$ 1.600,00"]]);
+  });
+
+  it("wraps a long payment label and a seven-digit conversion on 58 mm paper, never cutting a digit", () => {
+    const job = buildReceiptJob(
+      {
+        ...base,
+        payments: [
+          { method: "VIRTUAL_WALLET", amount: 82304, currency: "USD", exchange_rate: 1500 },
+        ],
+      },
+      "P",
+      "58mm",
+    );
+    expect(cellTexts(tables(job.sections)[2]?.body ?? [])).toEqual([
+      ["Transferencia", "$ 823,04"],
+      ["USD", ""],
+      ["  (Cotiz: $1500)", "=>"],
+      ["", "$ 1.234.560,00"],
+    ]);
+  });
+
+  it("prints a name of emoji alone without blank rows", () => {
+    const pizzas = "🍕".repeat(10);
+    const receipt = buildReceiptJob(
+      { ...base, items: [{ quantity: 1, name: pizzas, total_amount: 100 }] },
+      "P",
+      "58mm",
+    );
+    expect(cellTexts(tables(receipt.sections)[0]?.body ?? [])).toEqual([
+      ["1", "Producto", "$ 1,00"],
+    ]);
+    const kitchen = buildKitchenTicketJob(
+      {
+        id: 9,
+        orderType: "LOCAL",
+        createdAt: "2026-03-14T18:05:09Z",
+        items: [{ quantity: 1, name: pizzas, total_amount: 100 }],
+      },
+      "K",
+      "58mm",
+    );
+    expect(texts(kitchen.sections).filter((text) => text.trim() === "")).toEqual([]);
+  });
+
   it("leaves out the subtotal and discount rows when the discount is 0", () => {
     const job = buildReceiptJob({ ...base, discount_total: 0, change: 500 }, "P");
     expect(tables(job.sections)).toHaveLength(2);

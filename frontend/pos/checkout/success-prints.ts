@@ -9,6 +9,7 @@ import type { NewOrderPrintJob } from "@/data/orders/types";
 import type { TerminalData } from "@/data/stores/terminal-store";
 import {
   type KitchenTicketData,
+  modifierText,
   printKitchenTicket,
   printReceipt,
   type ReceiptData,
@@ -24,8 +25,8 @@ function saleItems(order: CompletedOrder): ReceiptItem[] {
     quantity: line.quantity,
     name: line.item.name,
     total_amount: calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
-    modifiers: line.selectedModifiers.map(
-      (modifier) => `${modifier.groupName}: ${modifier.optionName}`,
+    modifiers: line.selectedModifiers.map((modifier) =>
+      modifierText(modifier.groupName, modifier.optionName),
     ),
     components: line.item.combo_components ?? [],
     note: line.note,
