@@ -1,6 +1,6 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
 // open-price line and a scanned code go into the cart, which is still there after a restart,
-// and is then charged in cash with a discount and change.
+// and is then charged in cash with a discount and change; a scan after a tap adds once.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -10,16 +10,14 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
-// A scanner types the whole code within a few milliseconds and ends with Enter. The keys are
-// sent from inside the page, so a busy machine cannot stretch the gaps between them into what
-// looks like a person typing.
+// A scanner types the whole code within a few milliseconds and ends with Enter, as trusted key
+// presses into whatever has focus. The page's clock stands still while it types, so a busy
+// machine cannot stretch the gaps between the keys into what looks like a person typing.
 async function scan(page: Page, code: string): Promise<void> {
-  await page.locator("body").click({ position: { x: 5, y: 5 } });
-  await page.evaluate((keys) => {
-    for (const key of [...keys, "Enter"]) {
-      document.body.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
-    }
-  }, code);
+  await page.clock.setFixedTime(Date.now());
+  await page.keyboard.type(code);
+  await page.keyboard.press("Enter");
+  await page.clock.setSystemTime(Date.now());
 }
 
 function cartLines(page: Page) {
@@ -29,8 +27,9 @@ function cartLines(page: Page) {
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
   const journey = useBrowserJourney();
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, scans after tapping a tile, and pauses and resumes an order", async () => {
     const page = await journey.openPage();
+    await page.clock.install();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, ...CASHIER });
 
@@ -53,9 +52,10 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await category("Almacén");
     await page.getByRole("button", { name: /Varios/ }).click();
     const price = page.getByRole("textbox", { name: "Precio" });
-    await price.fill("12.5");
-    await page.getByRole("alert").getByText("Usá la coma para los decimales").waitFor();
-    await price.fill("1.234,5");
+    await price.fill("1,234.5");
+    await page.getByRole("alert").getByText("se puede leer de más de una forma").waitFor();
+    // A numeric keypad's decimal point.
+    await price.fill("1234.5");
     await page.getByRole("button", { name: "Agregar al pedido" }).click();
 
     await scan(page, "7790895000997");
@@ -124,15 +124,24 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       "Mixto (Múltiples métodos)",
     );
 
-    // The next customer's order waits while another is served, then comes back whole.
+    // A tapped tile keeps the focus: the scan's Enter adds the soda once, without pressing the
+    // tile again.
     await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await category("Bebidas");
+    await page.getByRole("button", { name: /Coca-Cola 500 ml/ }).click();
+    await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
     await scan(page, "7790895000997");
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    // The keys are handled once `scan` returns, the press of a focused tile included.
+    await expect.poll(() => cartLines(page).getByTestId("line-quantity").textContent()).toBe("2");
+    expect(await cartLines(page).count()).toBe(1);
+    expect(await page.getByTestId("subtotal").textContent()).toBe("$3.000");
+
+    // The next customer's order waits while another is served, then comes back whole.
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Pausar orden" }).click();
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
     await page.getByRole("button", { name: "Órdenes en espera" }).click();
     await page.getByRole("button", { name: "Retomar" }).click();
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$3.000");
   });
 });

@@ -88,6 +88,8 @@ describe("the counted amounts", () => {
     ["0", 0],
     ["1.234,5", 123450],
     ["1234,56", 123456],
+    ["12.5", 1250],
+    ["1.500", 150000],
   ])("reads %j as %i cents", (text, cents) => {
     expect(countedBalances([ARS], { 1: text })).toEqual({
       ok: true,
@@ -95,7 +97,7 @@ describe("the counted amounts", () => {
     });
   });
 
-  it.each([",", "1,2,3", "12.5", "1,234"])("refuses %j for its currency", (text) => {
+  it.each([",", "1,2,3", "1.2.3", "1,234"])("refuses %j for its currency", (text) => {
     expect(countedBalances([ARS, USD], { 1: "5", 2: text })).toEqual({
       ok: false,
       currency: "USD",

@@ -135,6 +135,15 @@ describe("dispatching a sale", () => {
     expect(dispatches()).toHaveLength(0);
   });
 
+  it("charges a virtual-wallet sale whatever text the cash field kept", async () => {
+    useCartStore.getState().setPaymentMethod("VIRTUAL_WALLET");
+    const { fake, result, dispatches, toasts } = setup("1.2.3");
+    fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
+    await act(() => result.current.processFinalCheckout());
+    expect(toasts.error).not.toHaveBeenCalled();
+    expect(dispatches()[0]?.body).toMatchObject({ p_params: { paymentMethod: "VIRTUAL_WALLET" } });
+  });
+
   it.each([
     [
       "STOCK_INSUFFICIENT: Gaseosa 500ml (quedan 1)",

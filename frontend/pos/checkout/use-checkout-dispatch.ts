@@ -58,7 +58,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       toast.error("La suma de los pagos no puede superar el monto total (no se permite vuelto).");
       return;
     }
-    const tendered = readTendered(amountTendered);
+    // Only a cash sale reads the tender: text left in the cash field never blocks another
+    // way of paying.
+    const tendered = sale.paymentMethod === "CASH" ? readTendered(amountTendered) : 0;
     if (tendered === null) {
       toast.error("Monto ingresado inválido.");
       return;
