@@ -60,7 +60,7 @@ export interface OrderDetailItem {
   total_price: number;
   note: string | null;
   item: { base_unit: string | null } | null;
-  modifiers: { group_name: string; option_name: string; price_delta: number }[] | null;
+  modifiers: { group_name: string | null; option_name: string; price_delta: number }[] | null;
   metadata: { print_status?: string } | null;
 }
 
