@@ -69,7 +69,13 @@ export const orderDetailItemSchema = z.object({
   note: z.nullable(z.string()),
   item: z.nullable(z.object({ base_unit: z.nullable(z.string()) })),
   modifiers: z.nullable(
-    z.array(z.object({ group_name: z.string(), option_name: z.string(), price_delta: z.number() })),
+    z.array(
+      z.object({
+        group_name: z.nullable(z.string()),
+        option_name: z.string(),
+        price_delta: z.number(),
+      }),
+    ),
   ),
   metadata: z.nullable(z.object({ print_status: z.optional(z.string()) })),
 });
@@ -159,7 +165,8 @@ export interface DispatchOrderParams {
   totalAmount: number;
   customerNote: string;
   items: Record<string, DispatchOrderItem>;
-  metadata: { posContext?: { customerNameAdhoc: string } };
+  // The attempt id lets a sale whose answer was lost be found again (findOrderOfCheckoutAttempt).
+  metadata: { posContext?: { customerNameAdhoc?: string; checkoutAttemptId?: string } };
   priceListId: number | null;
   discountTotal: number;
   surchargeTotal: number;
@@ -176,6 +183,14 @@ export const dispatchOrderResultSchema = z.object({
   ),
 });
 export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
+
+// An order found by the checkout attempt it recorded, with its lines as the sale's answer has
+// them.
+export const recordedOrderSchema = z.object({
+  id: z.number(),
+  local_id: z.number(),
+  items: dispatchOrderResultSchema.shape.items,
+});
 
 export interface CompleteOrderParams {
   orderId: number;
