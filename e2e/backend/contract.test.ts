@@ -196,6 +196,14 @@ const reads: Case[] = [
   ["the orders page", async (c) => (await orders.listOrders(c, { businessId: BUSINESS })).data],
   ["an order's detail", async (c) => orders.getOrderById(c, await anyOrderId(c))],
   [
+    "the sale a checkout attempt recorded",
+    async (c) => {
+      const metadata = { posContext: { checkoutAttemptId: "intento-1" } };
+      await orders.createPosOrder(c, saleOf({ metadata }));
+      return orders.findOrderOfCheckoutAttempt(c, BUSINESS, "intento-1");
+    },
+  ],
+  [
     "an order's payments",
     async (c) => orders.getOrderPayments(c, (await orders.createPosOrder(c, saleOf())).orderId),
   ],
