@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { createServiceBackend } from "@/test/service-cases";
 import { upsertItem } from "./catalog/service";
 import type { BackendClient } from "./client";
@@ -48,6 +49,7 @@ const cases: [string, (c: BackendClient) => Promise<unknown>, unknown][] = [
 describe("an answer without the record the caller needs", () => {
   it.each(cases)("%s is an error", async (_, run, body) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
+    allowAnswerShapeFailures();
     fake.respond({ body });
     await expect(run(client)).rejects.toBeInstanceOf(AnswerShapeError);
   });

@@ -1,9 +1,16 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, configure } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { afterEach, vi } from "vitest";
 import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { takeUnexpectedShapeFailures } from "./answer-shapes";
+
+// Every answer a service takes over goes through its declared shape; a fake that fails it
+// fails its test, even where the screen would only show an error the test does not look at.
+vi.mock("@/data/rows", async (importOriginal) =>
+  (await import("./answer-shapes")).watchAnswerShapes(importOriginal),
+);
 
 // CI shares two cores between the native tests and these: a screen that appears after a few
 // queued renders may take longer than the one-second default to show up.
@@ -56,4 +63,11 @@ afterEach(() => {
   useOperatorStore.setState(useOperatorStore.getInitialState(), true);
   localStorage.clear();
   uninstallBridgeFake();
+  const failures = takeUnexpectedShapeFailures();
+  if (failures.length > 0) {
+    throw new Error(
+      `a fake answer differs from its declared shape:\n${failures.join("\n")}\n` +
+        "Build it with `records` of test/backend-records.ts.",
+    );
+  }
 });
