@@ -1,6 +1,6 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, configure } from "@testing-library/react";
-import { afterEach, vi } from "vitest";
+import { afterEach, beforeEach, vi } from "vitest";
 import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
@@ -55,6 +55,11 @@ globalThis.ResizeObserver ??= class {
   unobserve() {}
   disconnect() {}
 };
+
+// A check that ends after its test ended (a late refetch) belongs to no test.
+beforeEach(() => {
+  takeUnexpectedShapeFailures();
+});
 
 // Every test starts with empty stores, empty browser storage and no shell bridge.
 afterEach(() => {
