@@ -51,7 +51,7 @@ describe("the catalog analytics tab", () => {
     backend.route("POST", `${REST}/rpc/get_catalog_top_products`, {
       body: {
         totalCount: 12,
-        data: [
+        items: [
           {
             global_rank: 1,
             name: "Queso",

@@ -66,7 +66,7 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
     PAGE_SIZE,
     search,
   );
-  const rows = query.data?.data ?? [];
+  const rows = query.data?.items ?? [];
   const totalCount = query.data?.totalCount ?? 0;
   const pages = Math.max(1, Math.ceil(totalCount / PAGE_SIZE));
   const busy = query.isFetching;

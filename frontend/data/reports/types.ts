@@ -76,7 +76,7 @@ export interface TopProductRow {
 }
 
 export interface TopProductsPage {
-  data: TopProductRow[];
+  items: TopProductRow[];
   totalCount: number;
 }
 
