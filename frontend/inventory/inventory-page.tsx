@@ -310,7 +310,7 @@ export function InventoryView({
           <BranchInventoryTable
             key={selectedBranchId ?? 0}
             rows={rows}
-            isLoading={pageQuery.isLoading}
+            read={pageQuery}
             selectedBranchId={selectedBranchId}
             search={search}
             page={page}
@@ -348,7 +348,7 @@ export function InventoryView({
           />
           <InventoryActivityTable
             activity={filterActivity(activityQuery.data ?? [], personFilter)}
-            isLoading={activityQuery.isLoading}
+            read={activityQuery}
             onReviewAudit={(audit) => setDialog({ kind: "audit", audit })}
           />
         </TabsContent>
