@@ -26,7 +26,7 @@ describe("the catalog analytics tab", () => {
   });
   afterEach(() => vi.unstubAllGlobals());
 
-  it("shows the catalog figures for the filters, and the empty state when a report fails", async () => {
+  it("shows the catalog figures for the filters, and the failure when a report fails", async () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, {
       body: { activeCatalogCount: 40, totalActiveItems: 30, averageUPT: 2, globalMargin: 33.333 },
     });
@@ -40,7 +40,10 @@ describe("the catalog analytics tab", () => {
     expect(await screen.findByText("30 / 30")).toBeInTheDocument();
     expect(screen.getByText("2,0")).toBeInTheDocument();
     expect(screen.getByText("33,3%")).toBeInTheDocument();
-    expect(await screen.findByText("No hay datos para mostrar")).toBeInTheDocument();
+    expect(
+      await screen.findByText("No se pudo cargar la distribución por categoría."),
+    ).toBeInTheDocument();
+    expect(screen.queryByText("No hay datos para mostrar")).not.toBeInTheDocument();
     const kpiCall = backend.requests.find((request) => request.url.includes("get_catalog_kpis"));
     expect(kpiCall?.body).toMatchObject({ p_business_id: 42, p_terminal_id: 5, p_shop_id: null });
   });
@@ -111,6 +114,7 @@ describe("the catalog analytics tab", () => {
       body: {
         totalOrders: 4,
         margin: 55,
+        avgProfitPerOrder: 12_345,
         frequentAssociations: [{ name: "Café", percentage: 66.666 }],
       },
     });
@@ -118,6 +122,9 @@ describe("the catalog analytics tab", () => {
     const dialog = within(await screen.findByRole("dialog"));
     expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
     expect(dialog.getByText("Variable")).toBeInTheDocument();
+    const averageProfit = dialog.getByText("Ganancia Prom. x Orden").nextElementSibling;
+    expect(averageProfit).toHaveTextContent(/^\$\s123$/);
+    expect(averageProfit).toHaveClass("text-emerald-600");
     expect(dialog.queryByText("55%")).not.toBeInTheDocument();
     fireEvent.focus(dialog.getByRole("button", { name: "Información" }));
     expect(await screen.findByRole("tooltip")).toHaveTextContent(

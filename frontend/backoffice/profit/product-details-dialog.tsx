@@ -10,6 +10,7 @@ import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/ui/dialog";
+import { mergeClassNames } from "@/ui/merge-class-names";
 import { Skeleton } from "@/ui/skeleton";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
@@ -36,10 +37,10 @@ export function ProductDetailsDialog(props: {
   const associations = (details?.frequentAssociations ??
     details?.associations ??
     []) as Association[];
-  const metric = (label: string, value: string, hint?: string) => (
+  const metric = (label: string, value: string, hint?: string, valueClassName?: string) => (
     <div className="rounded-md border p-3" title={hint}>
       <p className="text-xs text-muted-foreground">{label}</p>
-      <p className="text-lg font-semibold">{value}</p>
+      <p className={mergeClassNames("text-lg font-semibold", valueClassName)}>{value}</p>
     </div>
   );
   return (
@@ -71,6 +72,7 @@ export function ProductDetailsDialog(props: {
                 "Ganancia Prom. x Orden",
                 details ? formatCurrency(details.avgProfitPerOrder ?? 0) : "$0",
                 "Ganancia Promedio por Orden",
+                "text-emerald-600",
               )}
             </div>
             <div className="flex items-center gap-1">
