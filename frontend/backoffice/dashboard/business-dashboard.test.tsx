@@ -65,17 +65,24 @@ describe("the business dashboard", () => {
     expect(props.onNavigateToAnalytics).toHaveBeenCalled();
   });
 
-  it("leaves the figures at zero and the lists empty when the report fails", async () => {
+  it("says the report failed instead of showing an empty day, and keeps the setup card", async () => {
     backend.route("POST", `${REST}/rpc/get_dashboard_summary`, {
       status: 500,
       body: { message: "down" },
     });
     const props = renderDashboard({ businessLogo: null });
 
-    expect(await screen.findByText("No hay órdenes recientes.")).toBeInTheDocument();
-    expect(screen.getByText("No hay ventas suficientes para mostrar.")).toBeInTheDocument();
-    expect(screen.getByText("No hay cobros registrados hoy.")).toBeInTheDocument();
-    expect(screen.getAllByText("Esperando primeras ventas...")).toHaveLength(2);
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "No se pudo cargar el resumen del negocio.",
+    );
+    for (const emptyDay of [
+      "No hay órdenes recientes.",
+      "No hay ventas suficientes para mostrar.",
+      "No hay cobros registrados hoy.",
+      "Esperando primeras ventas...",
+    ]) {
+      expect(screen.queryByText(emptyDay, { ignore: "[hidden] *" })).not.toBeInTheDocument();
+    }
 
     fireEvent.click(screen.getByRole("button", { name: /Ir al panel WEB/ }));
     expect(props.onOpenExternalLink).toHaveBeenCalledWith(

@@ -21,6 +21,7 @@ import { Calendar } from "@/ui/calendar";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Popover, PopoverContent, PopoverTrigger } from "@/ui/popover";
+import { LoadFailure } from "@/ui/query-state";
 import {
   Select,
   SelectContent,
@@ -180,6 +181,13 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
         </div>
       </div>
 
+      {summary.isError && (
+        <LoadFailure
+          className="rounded-xl border border-destructive/30"
+          message="No se pudo cargar el resumen del negocio."
+          read={summary}
+        />
+      )}
       <div className={mergeClassNames("grid gap-4", card ? "md:grid-cols-4" : "md:grid-cols-2")}>
         {card && (
           <Card className="md:col-span-2">
@@ -198,19 +206,25 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
             </CardContent>
           </Card>
         )}
-        <KpiCard
-          title="Órdenes"
-          value={String(orders)}
-          change={kpiChange(kpis?.orders_change, orders, wording.comparison)}
-        />
-        <KpiCard
-          title="Ticket Promedio"
-          value={formatCurrency(ticket)}
-          change={kpiChange(kpis?.ticket_change, ticket, wording.comparison)}
-        />
+        {/* A summary that failed shows no figures: zeros and empty lists would read as a day
+            without sales. */}
+        {!summary.isError && (
+          <>
+            <KpiCard
+              title="Órdenes"
+              value={String(orders)}
+              change={kpiChange(kpis?.orders_change, orders, wording.comparison)}
+            />
+            <KpiCard
+              title="Ticket Promedio"
+              value={formatCurrency(ticket)}
+              change={kpiChange(kpis?.ticket_change, ticket, wording.comparison)}
+            />
+          </>
+        )}
       </div>
 
-      <div className="grid gap-4 md:grid-cols-3">
+      <div hidden={summary.isError} className="grid gap-4 md:grid-cols-3">
         <Card className="md:col-span-2">
           <CardHeader>
             <CardTitle>Ventas Semanales</CardTitle>
@@ -239,7 +253,7 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
         </Card>
       </div>
 
-      <div className="grid gap-4 md:grid-cols-2">
+      <div hidden={summary.isError} className="grid gap-4 md:grid-cols-2">
         <Card>
           <CardHeader>
             <CardTitle>Top 5 Productos Más Vendidos</CardTitle>
