@@ -159,7 +159,8 @@ describe("the batch adjustment", () => {
     await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "4750");
     await user.click(confirm);
 
-    await screen.findByText("Ajuste de 2 producto(s) registrado con auditoría");
+    // Queso already holds 4750: it is not sent, so it is not counted as adjusted.
+    await screen.findByText("Ajuste de 1 producto(s) registrado con auditoría");
     expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
       {
         p_branch_id: 7,
@@ -168,6 +169,43 @@ describe("the batch adjustment", () => {
         p_items: [{ item_id: 1, current_qty: 10, new_qty: 0 }],
       },
     ]);
+  });
+
+  it("reads the stock of an item the branch's capped list leaves out, and sends its count", async () => {
+    // The branch holds more rows than one read answers: Queso is past the cap.
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1 });
+    await screen.findByText("Coca-Cola");
+    await user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
+    const batch = dialogNamed(BATCH);
+    await user.type(batch.getByPlaceholderText("Buscar producto a agregar..."), "Queso");
+    await user.click(await screen.findByRole("option", { name: /Queso Cremoso/ }));
+    await choose(user, "Tipo", "Ajuste");
+    expect(await batch.findByText("4,75 kg")).toBeInTheDocument();
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "0");
+    await user.click(batch.getByRole("button", { name: "Confirmar Lote (1)" }));
+
+    await screen.findByText("Ajuste de 1 producto(s) registrado con auditoría");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
+      {
+        p_branch_id: 7,
+        p_user_id: USER_ID,
+        p_note: null,
+        p_items: [{ item_id: 4, current_qty: 4750, new_qty: 0 }],
+      },
+    ]);
+  });
+
+  it("says nothing was adjusted when every value equals the stock", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA] });
+    const batch = await openBatchFor(user, ["Coca-Cola"]);
+    await choose(user, "Tipo", "Ajuste");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "10");
+    const confirm = batch.getByRole("button", { name: "Confirmar Lote (1)" });
+    await waitFor(() => expect(confirm).toBeEnabled());
+    await user.click(confirm);
+
+    await screen.findByText("El stock ya tiene esos valores: no se registró ningún ajuste.");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([]);
   });
 
   it("needs a quantity on every inbound line", async () => {

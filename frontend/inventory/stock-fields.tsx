@@ -153,6 +153,11 @@ export interface PickableItem {
   name: string;
 }
 
+// An item of the business's catalog as the stock dialogs offer it.
+export interface CatalogItem extends PickableItem {
+  base_unit: string | null;
+}
+
 // With thousands of items the list shows only the first matches; typing narrows them.
 const PICKER_LIMIT = 100;
 
