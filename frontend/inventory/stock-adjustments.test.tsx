@@ -19,7 +19,6 @@ describe("the quick adjustment", () => {
   it.each([
     ["waste of 3 subtracts 3", COCA, "Merma / Desperdicio", "g", "3", -3],
     ["waste typed as -3 still subtracts 3", COCA, "Merma / Desperdicio", "g", "-3", -3],
-    ["an inbound of -2 subtracts 2", COCA, "Ingreso", "g", "-2", -2],
     ["kilograms of a weighed item become whole grams", QUESO, "Ingreso", "kg", "1,0049", 1005],
   ] as const)("%s", async (_, row, typeLabel, unit, text, quantity) => {
     const { fake, user } = renderInventory({ rows: [row] });
@@ -41,6 +40,21 @@ describe("the quick adjustment", () => {
       },
     ]);
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+  });
+
+  it("refuses an inbound of a negative quantity instead of calling it a subtraction", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA] });
+    await openRowAction(user, "Coca-Cola", "Ajuste rápido");
+    const quick = dialogNamed(QUICK);
+    await user.type(quick.getByRole("textbox", { name: "Cantidad" }), "-5");
+    expect(
+      await quick.findByText(
+        "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.",
+      ),
+    ).toBeInTheDocument();
+    expect(quick.queryByText("Se restará del stock.")).not.toBeInTheDocument();
+    expect(quick.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
   });
 
   it("switches a typed weight between grams and kilograms", async () => {
