@@ -28,7 +28,10 @@ describe.skipIf(buildUsesConfiguredBackend())("the back office in the browser", 
     await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
     // Today's demo sales reach the dashboard's lists.
     await page.getByText("Últimas 5 Órdenes").waitFor();
-    await page.getByRole("cell", { name: /^#\d+$/ }).first().waitFor();
+    await page
+      .getByRole("cell", { name: /^#\d+$/ })
+      .first()
+      .waitFor();
     expect(await page.getByRole("alert").count()).toBe(0);
 
     await page.getByRole("link", { name: "Analíticas" }).click();
@@ -76,7 +79,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the back office in the browser", 
     await page.getByLabel("¿Qué te gustaría ver en el sistema?").fill("Atajos de teclado");
     await page.getByLabel("¿Cómo te ayudaría esto?").fill("Cobraría más rápido en la caja.");
     await page.getByRole("button", { name: "Enviar Sugerencia" }).click();
-    await page.getByText("Sugerencia enviada correctamente. ¡Valoramos mucho tu feedback!").waitFor();
+    await page
+      .getByText("Sugerencia enviada correctamente. ¡Valoramos mucho tu feedback!")
+      .waitFor();
 
     expect(journey.backend.db.read("Report")).toEqual([
       expect.objectContaining({
