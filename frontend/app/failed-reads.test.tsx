@@ -6,6 +6,7 @@ import userEvent, { type UserEvent } from "@testing-library/user-event";
 import type { ReactNode } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { BusinessPluginsView } from "@/backoffice/plugins-page";
+import { FloorPlanView } from "@/backoffice/tables/floor-plan-view";
 import { GlobalCatalogsView } from "@/catalog/global-catalogs/integrations-page";
 import { ItemFormDialog } from "@/catalog/item-editor/item-form-dialog";
 import { ItemStockTab } from "@/catalog/item-editor/item-stock-tab";
@@ -89,6 +90,15 @@ const cases: FailedReadCase[] = [
     render: () => <BusinessPluginsView businessId={42} />,
     failure: "No se pudieron cargar los módulos del negocio.",
     empty: "Instalados (0)",
+  },
+  {
+    screen: "the restaurant floor plan",
+    table: "Module_RestaurantZone",
+    render: () => (
+      <FloorPlanView client={supabase} businessId={42} shiftId={null} onNavigateToPOS={() => {}} />
+    ),
+    failure: "No se pudo cargar el salón.",
+    empty: "Configura tus Zonas",
   },
   {
     screen: "the item editor's variant groups",
