@@ -1,6 +1,11 @@
 import { useState } from "react";
-import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domain";
 import type { BackendClient } from "@/data/client";
+import {
+  formatQuantity,
+  quantityInputError,
+  StockTaskType,
+  stockTaskTypeLabels,
+} from "@/data/domain";
 import { useBranchStockOfItems } from "@/data/inventory/hooks";
 import type { StockAuditInput } from "@/data/inventory/types";
 import type { PosOperator } from "@/data/operator/types";
@@ -76,6 +81,9 @@ function NewStockAudit({
   const stockRows = new Map((stockRead.data ?? []).map((row) => [row.item_id, row]));
   const itemById = new Map(catalogItems.map((item) => [item.id, item]));
   const isReceipt = taskType === StockTaskType.RECEIPT;
+  // An expected quantity that cannot be read (or is negative) is never sent as 0.
+  const unreadExpected =
+    isReceipt && itemIds.some((itemId) => quantityInputError(expected[itemId] ?? "") !== null);
 
   return (
     <>
@@ -164,7 +172,7 @@ function NewStockAudit({
         </Button>
         <Button
           type="button"
-          disabled={isSaving || itemIds.length === 0}
+          disabled={isSaving || itemIds.length === 0 || unreadExpected}
           onClick={() =>
             onSubmit(newAuditRequest(branchId, assignedTo, taskType, itemIds, expected))
           }

@@ -139,6 +139,7 @@ function QuickAdjustmentForm({
                             : "Ej: 5 o -5"
                       }
                       errors={field.state.meta.errors}
+                      signed
                       unit={
                         <WeightUnitSelect
                           baseUnit={baseUnit}

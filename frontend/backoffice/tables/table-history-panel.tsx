@@ -71,6 +71,9 @@ export function TableHistoryPanel(props: {
   const entries = history.data?.data ?? [];
   const newest = entries[0];
   const hasCurrent = newest !== undefined && !CLOSED.has(newest.status);
+  // Only a read that has answered can say the table is free: while it loads, or after it
+  // failed, a new order could be a second one on an occupied table.
+  const isFree = history.isSuccess && !history.isFetching && !hasCurrent;
   return (
     <Card className="flex h-[600px] flex-col">
       <CardHeader className="flex flex-row items-center justify-between">
@@ -86,8 +89,7 @@ export function TableHistoryPanel(props: {
         </Button>
       </CardHeader>
       <CardContent className="flex-1 space-y-2 overflow-y-auto">
-        {/* Until the history is read, it is not known whether the table has an open order. */}
-        {history.isSuccess && !hasCurrent && (
+        {isFree && (
           <Button className="w-full" onClick={() => props.onNewOrder(tableId)}>
             Crear nueva orden
           </Button>

@@ -3,6 +3,7 @@ import { useStore } from "@tanstack/react-form";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { VariantGroupWithOptions } from "@/data/catalog/types";
+import { centsToMoneyInput } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
@@ -11,9 +12,9 @@ import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import type { ExclusiveOptionValue } from "./item-form";
 import type { ItemForm } from "./use-item-form";
 
-// The delta in pesos as the operator entered it, with the decimal comma.
+// A delta of cents in pesos as the operator entered it, with the decimal comma.
 export function optionDeltaText(delta: number): string {
-  const pesos = String(Math.abs(delta)).replace(".", ",");
+  const pesos = centsToMoneyInput(Math.abs(delta));
   if (delta > 0) return `(+$${pesos})`;
   if (delta < 0) return `(-$${pesos})`;
   return "($0)";

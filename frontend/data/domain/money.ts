@@ -7,11 +7,6 @@ export function roundToCents(value: number): number {
   return Math.round(Number(value.toPrecision(15)));
 }
 
-// An amount in pesos (a number, possibly with decimals) as whole cents.
-export function pesosToCents(pesos: number): number {
-  return roundToCents(pesos * 100);
-}
-
 const currencyFormats = new Map<number, Intl.NumberFormat>();
 
 // Cents as ARS in the es-AR form ("$ 1.501", with a no-break space after the sign), with
