@@ -1,10 +1,12 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import type { ComponentProps } from "react";
 import { beforeAll, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { renderWithQueries } from "@/test/terminal-app";
 import { ManualPaymentsDialog } from "./manual-payments-dialog";
 
+// Figures as a reader gets them: Testing Library reads the no-break space after "$" as a space.
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
   Element.prototype.releasePointerCapture ??= () => undefined;
@@ -34,5 +36,101 @@ describe("the manual payments' currencies", () => {
     await waitFor(() => expect(screen.queryByRole("alert")).not.toBeInTheDocument());
     await user.click(screen.getByRole("combobox", { name: "Moneda" }));
     expect(await screen.findByRole("option", { name: "USD" })).toBeInTheDocument();
+  });
+});
+
+function renderDialog(props: Partial<ComponentProps<typeof ManualPaymentsDialog>>) {
+  const fake = createFetchFake();
+  fake.respond({ body: [{ id: 1, name: "ARS" }] });
+  const onSubmit = vi.fn(() => Promise.resolve());
+  renderWithQueries(
+    <ManualPaymentsDialog
+      open
+      onOpenChange={() => {}}
+      supabase={createTestClient(fake)}
+      totalAmount={150_000}
+      onSubmit={onSubmit}
+      {...props}
+    />,
+  );
+  return { onSubmit, user: userEvent.setup() };
+}
+
+const amounts = () => screen.getAllByRole<HTMLInputElement>("textbox", { name: "Monto" });
+const amount = (line: number) => amounts()[line] as HTMLInputElement;
+const confirm = () => screen.getByRole("button", { name: "Confirmar y Cobrar" });
+
+describe("the manual payments' figures", () => {
+  it.each([
+    [
+      "an order's balance short by 25 cents",
+      { totalAmount: 308_625 },
+      "3086",
+      `Faltante $ 0,25`,
+      `Los pagos deben cubrir el total exacto: faltan $ 0,25.`,
+    ],
+    [
+      "a mixed payment that would need change",
+      { totalAmount: 150_000, defaultToZero: true, allowPartial: true },
+      "1600,5",
+      `Vuelto $ 100,50`,
+      `Los pagos mixtos no dan vuelto: sobran $ 100,50.`,
+    ],
+    [
+      "an exact mixed payment",
+      { totalAmount: 150_000, allowPartial: true },
+      "1500",
+      `Vuelto $ 0`,
+      null,
+    ],
+  ])("show %s to the cent, and why the charge is refused", async (_, props, typed, gap, reason) => {
+    const { user } = renderDialog(props);
+    await user.clear(amount(0));
+    await user.type(amount(0), typed);
+
+    expect(screen.getByTestId("remainder").parentElement).toHaveTextContent(gap);
+    if (reason === null) {
+      expect(confirm()).toBeEnabled();
+    } else {
+      expect(confirm()).toBeDisabled();
+      const why = screen.getByText(reason);
+      expect(why).toBeVisible();
+      expect(confirm()).toHaveAttribute("aria-describedby", why.id);
+    }
+  });
+});
+
+describe("typing the payment lines", () => {
+  it("keeps every key in its own line when a tap moves on, and asks before a partial charge", async () => {
+    const { onSubmit } = renderDialog({
+      totalAmount: 400_000,
+      defaultToZero: true,
+      allowPartial: true,
+    });
+    // A cashier's pace: 40 ms a key.
+    const user = userEvent.setup({ delay: 40 });
+    await user.click(screen.getByRole("button", { name: "Agregar Pago" }));
+    await user.clear(amount(0));
+    await user.type(amount(0), "1000");
+    await user.click(amount(1));
+    await user.clear(amount(1));
+    await user.keyboard("2500");
+    await user.click(screen.getAllByText("Monto")[0] as HTMLElement);
+    await user.keyboard(",5");
+    expect(amounts().map((field) => field.value)).toEqual(["1000,5", "2500"]);
+
+    await user.click(confirm());
+    const prompt = await screen.findByRole("alert");
+    expect(prompt).toHaveTextContent(
+      `Los pagos no cubren el total: faltan $ 499,50. ¿Registrar la venta con un pago parcial?`,
+    );
+    expect(onSubmit).not.toHaveBeenCalled();
+    await user.click(within(prompt).getByRole("button", { name: "Registrar pago parcial" }));
+    await waitFor(() =>
+      expect(onSubmit).toHaveBeenCalledWith([
+        { method: "CASH", currency_id: 1, amount: 100_050, exchange_rate: 1 },
+        { method: "CASH", currency_id: 1, amount: 250_000, exchange_rate: 1 },
+      ]),
+    );
   });
 });
