@@ -3,6 +3,7 @@ import { useStore } from "@tanstack/react-form";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { VariantGroupWithOptions } from "@/data/catalog/types";
+import { formatPesos, pesosToCents } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
@@ -11,12 +12,10 @@ import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import type { ExclusiveOptionValue } from "./item-form";
 import type { ItemForm } from "./use-item-form";
 
-// The delta in pesos as the operator entered it, with the decimal comma.
+// The delta, held in pesos while the item is edited, written as the sales screen writes money.
 export function optionDeltaText(delta: number): string {
-  const pesos = String(Math.abs(delta)).replace(".", ",");
-  if (delta > 0) return `(+$${pesos})`;
-  if (delta < 0) return `(-$${pesos})`;
-  return "($0)";
+  const cents = pesosToCents(delta);
+  return `(${cents > 0 ? "+" : ""}${formatPesos(cents)})`;
 }
 
 function OptionChip({ option }: { option: ExclusiveOptionValue }) {

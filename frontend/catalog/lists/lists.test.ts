@@ -75,7 +75,8 @@ describe("exclusive groups", () => {
 
   it.each([
     [5, "(+$5)"],
-    [-2.5, "(-$2,5)"],
+    [9000.5, "(+$9.000,50)"],
+    [-2.5, "(-$2,50)"],
     [0, "($0)"],
   ])("shows a delta of %j as %s", (delta, text) => {
     expect(optionDeltaText(delta)).toBe(text);
