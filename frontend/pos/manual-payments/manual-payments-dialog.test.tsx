@@ -1,9 +1,10 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ComponentProps } from "react";
-import { beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { renderWithQueries } from "@/test/terminal-app";
+import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { ManualPaymentsDialog } from "./manual-payments-dialog";
 
 // Figures as a reader gets them: Testing Library reads the no-break space after "$" as a space.
@@ -100,7 +101,19 @@ describe("the manual payments' figures", () => {
   });
 });
 
+// A key press that reaches `field` although it was made at `madeAt`.
+function deliverLate(field: HTMLElement, key: string, madeAt: number): void {
+  const press = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+  Object.defineProperty(press, "timeStamp", { value: madeAt });
+  field.dispatchEvent(press);
+}
+
 describe("typing the payment lines", () => {
+  // As the program does for every screen.
+  let stopKeepingKeys = () => {};
+  beforeEach(() => (stopKeepingKeys = keepKeysWithTheirField(document)));
+  afterEach(() => stopKeepingKeys());
+
   it("keeps every key in its own line when a tap moves on, and asks before a partial charge", async () => {
     const { onSubmit } = renderDialog({
       totalAmount: 400_000,
@@ -111,8 +124,16 @@ describe("typing the payment lines", () => {
     const user = userEvent.setup({ delay: 40 });
     await user.click(screen.getByRole("button", { name: "Agregar Pago" }));
     await user.clear(amount(0));
-    await user.type(amount(0), "1000");
+    await user.type(amount(0), "100");
+    let tappedAt = 0;
+    document.addEventListener("pointerdown", (event) => (tappedAt = event.timeStamp), {
+      capture: true,
+      once: true,
+    });
     await user.click(amount(1));
+    // On a loaded machine the window's engine delivers the last "0", typed before the tap,
+    // only after the tap has moved the focus to the next line.
+    deliverLate(amount(1), "0", tappedAt - 40);
     await user.clear(amount(1));
     await user.keyboard("2500");
     await user.click(screen.getAllByText("Monto")[0] as HTMLElement);
