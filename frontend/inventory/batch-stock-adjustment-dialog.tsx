@@ -164,6 +164,7 @@ function BatchAdjustment({
             >
               <div className="relative">
                 <QuantityInput
+                  signed
                   className="w-28"
                   aria-label={`Cantidad de ${line.name}`}
                   value={line.text}

@@ -1,5 +1,10 @@
 import { useState } from "react";
-import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domain";
+import {
+  formatQuantity,
+  quantityInputError,
+  StockTaskType,
+  stockTaskTypeLabels,
+} from "@/data/domain";
 import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
 import type { PosOperator } from "@/data/operator/types";
 import { Button } from "@/ui/button";
@@ -70,6 +75,9 @@ function NewStockAudit({
   const rowById = new Map(inventoryItems.map((row) => [row.item_id, row]));
   const pickable = inventoryItems.map((row) => ({ id: row.item_id, name: row.item.name }));
   const isReceipt = taskType === StockTaskType.RECEIPT;
+  // An expected quantity that cannot be read (or is negative) is never sent as 0.
+  const unreadExpected =
+    isReceipt && itemIds.some((itemId) => quantityInputError(expected[itemId] ?? "") !== null);
 
   return (
     <>
@@ -149,7 +157,7 @@ function NewStockAudit({
         </Button>
         <Button
           type="button"
-          disabled={isSaving || itemIds.length === 0}
+          disabled={isSaving || itemIds.length === 0 || unreadExpected}
           onClick={() =>
             onSubmit(newAuditRequest(branchId, assignedTo, taskType, itemIds, expected))
           }

@@ -132,6 +132,7 @@ function QuickAdjustmentForm({
                         isAbsolute ? `Actualmente: ${quantityToInput(shownStock)}` : "Ej: 5 o -5"
                       }
                       errors={field.state.meta.errors}
+                      signed
                       unit={
                         <WeightUnitSelect
                           baseUnit={baseUnit}

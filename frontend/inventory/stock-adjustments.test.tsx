@@ -1,5 +1,6 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { MoneyInputError } from "@/data/domain";
 import {
   ACEITE,
   choose,
@@ -60,11 +61,9 @@ describe("the quick adjustment", () => {
     await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
     const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
     await choose(user, "Unidad de la cantidad", "kg");
-    await user.type(box, "1.5");
+    await user.type(box, "1.2.5");
     expect(box).toHaveAttribute("aria-invalid", "true");
-    expect(
-      screen.getByText("Usá la coma para los decimales (el punto solo separa miles)"),
-    ).toBeInTheDocument();
+    expect(screen.getByText(MoneyInputError.AMBIGUOUS_POINT)).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
     expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
   });

@@ -14,19 +14,30 @@ import {
 } from "./stock-quantities";
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
-// decimal comma; the text is read by the shared parser.
-// An unreadable text is marked, with the reason as its title.
-export function QuantityInput(props: Omit<ComponentProps<typeof Input>, "type">) {
-  const reason = quantityInputError(String(props.value ?? ""));
+// decimal comma; the text is read by the shared reading, with a sign only where the box takes
+// one (`signed`: a movement that may subtract). An unreadable text is marked and the reason
+// shown under it.
+export function QuantityInput({
+  signed = false,
+  ...props
+}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean }) {
+  const reason = quantityInputError(String(props.value ?? ""), { signed });
   return (
-    <Input
-      type="text"
-      inputMode="decimal"
-      autoComplete="off"
-      aria-invalid={reason !== null || undefined}
-      title={reason ?? undefined}
-      {...props}
-    />
+    <div className="grid gap-1">
+      <Input
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        aria-invalid={reason !== null || undefined}
+        title={reason ?? undefined}
+        {...props}
+      />
+      {reason && (
+        <p role="alert" className="text-xs text-destructive">
+          {reason}
+        </p>
+      )}
+    </div>
   );
 }
 
@@ -127,19 +138,16 @@ export function BranchSelect({
   );
 }
 
-// The messages of a form field's errors, joined by ", " (schema issues or plain texts).
+// The text of a form field's error (a schema issue or a plain text).
+export function messageOf(error: unknown): string {
+  return typeof error === "object" && error !== null && "message" in error
+    ? String(error.message)
+    : String(error ?? "");
+}
+
+// The messages of a form field's errors, joined by ", ".
 export function FieldMessages({ errors }: { errors: readonly unknown[] }) {
-  const messages = [
-    ...new Set(
-      errors
-        .map((error) =>
-          typeof error === "object" && error !== null && "message" in error
-            ? String(error.message)
-            : String(error ?? ""),
-        )
-        .filter((message) => message !== ""),
-    ),
-  ];
+  const messages = [...new Set(errors.map(messageOf).filter((message) => message !== ""))];
   if (messages.length === 0) return null;
   return (
     <p role="alert" className="text-sm text-destructive">

@@ -28,6 +28,9 @@ export function isWeighed(baseUnit: string | null | undefined): boolean {
   return baseUnit === BaseUnit.GRAM;
 }
 
+// An adjustment's quantity may subtract, so its box takes a sign.
+export const ADJUSTMENT_QUANTITY = { signed: true } as const;
+
 // The typed quantity in the item's base unit; kilograms become whole grams from the typed
 // digits. Null while the text is empty or not a number.
 export function typedBaseQuantity(
@@ -35,8 +38,10 @@ export function typedBaseQuantity(
   baseUnit: string | null | undefined,
   weightUnit: WeightUnit,
 ): number | null {
-  if (isWeighed(baseUnit) && weightUnit === "kg") return parseScaledQuantityInput(text, 3);
-  return parseTypedNumber(text);
+  if (isWeighed(baseUnit) && weightUnit === "kg") {
+    return parseScaledQuantityInput(text, 3, ADJUSTMENT_QUANTITY);
+  }
+  return parseTypedNumber(text, ADJUSTMENT_QUANTITY);
 }
 
 // The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text

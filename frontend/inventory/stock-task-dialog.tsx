@@ -7,6 +7,7 @@ import {
   getOrderStatusLabel,
   getQuantityUnitLabel,
   parseTypedNumber,
+  quantityToInput,
   StockTaskType,
 } from "@/data/domain";
 import { useStartStockAudit, useSubmitStockCount } from "@/data/inventory/hooks";
@@ -41,7 +42,7 @@ function countsOf(task: PendingStockTask): Record<number, string> {
     task.items.flatMap((line) =>
       line.counted_qty === null || line.counted_qty === undefined
         ? []
-        : [[line.item_id, String(line.counted_qty)]],
+        : [[line.item_id, quantityToInput(line.counted_qty)]],
     ),
   );
 }

@@ -70,6 +70,9 @@ export function TableHistoryPanel(props: {
   const entries = history.data?.data ?? [];
   const newest = entries[0];
   const hasCurrent = newest !== undefined && !CLOSED.has(newest.status);
+  // Only a read that has answered can say the table is free: while it loads, or after it
+  // failed, a new order could be a second one on an occupied table.
+  const isFree = history.isSuccess && !history.isFetching && !hasCurrent;
   return (
     <Card className="flex h-[600px] flex-col">
       <CardHeader className="flex flex-row items-center justify-between">
@@ -85,12 +88,24 @@ export function TableHistoryPanel(props: {
         </Button>
       </CardHeader>
       <CardContent className="flex-1 space-y-2 overflow-y-auto">
-        {!hasCurrent && (
+        {isFree && (
           <Button className="w-full" onClick={() => props.onNewOrder(tableId)}>
             Crear nueva orden
           </Button>
         )}
-        {history.isPending ? (
+        {history.isError ? (
+          <div role="alert" className="space-y-2 text-sm text-destructive">
+            <p>No se pudo cargar el historial de la mesa.</p>
+            <Button
+              variant="outline"
+              size="sm"
+              disabled={history.isFetching}
+              onClick={() => void history.refetch()}
+            >
+              Reintentar
+            </Button>
+          </div>
+        ) : history.isPending ? (
           <p className="text-sm text-muted-foreground">Cargando...</p>
         ) : entries.length === 0 ? (
           <p className="text-sm text-muted-foreground">Sin órdenes previas.</p>

@@ -71,6 +71,7 @@ export function ItemFormDialog({
   const [categoryCreation, setCategoryCreation] = useState(false);
   const [newCategoryName, setNewCategoryName] = useState("");
   const openingGroupIds = useRef<number[]>([]);
+  const createdItemId = useRef<number | null>(null);
   const filled = useRef({ form: false, components: false, groups: false });
 
   const { submitForm, isSubmittingForm } = useItemFormSubmit(client, {
@@ -79,7 +80,9 @@ export function ItemFormDialog({
     storedImageUrl: initialData?.image_url ?? null,
     onSuccess: () => onOpenChange(false),
   });
-  const form = useItemForm((values) =>
+  // What a save creates stays with the editor until it closes, so that a retry after a failure
+  // further on finishes that item, category and those groups instead of creating them again.
+  const form = useItemForm((values, createdIds) =>
     submitForm({
       values,
       pendingImage,
@@ -87,6 +90,19 @@ export function ItemFormDialog({
       newCategoryName,
       isCombo: isComboKind(kinds.data ?? [], values.kindId),
       openingGroupIds: openingGroupIds.current,
+      createdItemId: createdItemId.current,
+      onCreated: (record) => {
+        if (record.kind === "item") createdItemId.current = record.id;
+        if (record.kind === "category") {
+          createdIds.category(record.id);
+          setCategoryCreation(false);
+          setNewCategoryName("");
+        }
+        if (record.kind === "group") {
+          createdIds.group(record.index, record.id);
+          openingGroupIds.current = [...openingGroupIds.current, record.id];
+        }
+      },
     }),
   );
   const kindId = useStore(form.store, (state) => state.values.kindId);
@@ -114,6 +130,7 @@ export function ItemFormDialog({
     setCategoryCreation(opening.categoryCreation);
     setNewCategoryName("");
     openingGroupIds.current = [];
+    createdItemId.current = null;
   }, [isDialogOpen, listsReady, initialData, kinds.data, categories.data, branches.data, form]);
 
   useEffect(() => {

@@ -1,5 +1,5 @@
-// Alternative prices of the item per price list, in whole pesos; a list can be named here
-// and is created when the item is saved.
+// Alternative prices of the item per price list, in pesos with their cents like the item's own
+// price; a list can be named here and is created when the item is saved.
 import { useStore } from "@tanstack/react-form";
 import { Plus, Tag, Trash2, X } from "lucide-react";
 import { useState } from "react";
@@ -40,7 +40,7 @@ export function ItemPriceListsSection({
 
   const used = new Set(entries.map((entry) => entry.price_list_id));
   const offered = priceLists.filter((list) => !list.is_default && !used.has(list.id));
-  const price = parseMoneyInput(priceText, { wholePesos: true });
+  const price = parseMoneyInput(priceText);
   const priceCents = price.ok ? price.cents : null;
   const canSave =
     !saving && priceCents !== null && (naming ? newName.trim() !== "" : chosenList !== "");

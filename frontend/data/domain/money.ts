@@ -7,11 +7,6 @@ export function roundToCents(value: number): number {
   return Math.round(Number(value.toPrecision(15)));
 }
 
-// An amount in pesos (a number, possibly with decimals) as whole cents.
-export function pesosToCents(pesos: number): number {
-  return roundToCents(pesos * 100);
-}
-
 // An amount shows no decimals when it is whole pesos and both decimals when it has cents:
 // "$ 1.500", "$ 10.921,10", never "$ 10.921,1", and never a rounded peso that hides the cents
 // a payment is short of.

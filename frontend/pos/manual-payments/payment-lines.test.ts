@@ -20,6 +20,15 @@ describe("manual payment lines", () => {
   });
 
   it.each([
+    ["a pesos amount with a decimal point", [newLine("100.5")], 10_050],
+    ["a rate grouped in thousands", [usd("1", "1.500")], 150_000],
+    ["a rate with a decimal comma", [usd("2", "1450,5")], 290_100],
+  ])("reads %s by the shared reading", (_, lines, cents) => {
+    expect(enteredCents(lines)).toBe(cents);
+    expect(readPayments(lines, cents, false).ok).toBe(true);
+  });
+
+  it.each([
     ["an empty rate", [usd("10", "")]],
     ["a zero rate", [usd("10", "0")]],
     ["a negative rate", [usd("10", "-5")]],

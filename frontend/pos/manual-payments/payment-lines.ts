@@ -1,5 +1,5 @@
 // The lines of a split payment as typed, and the payments they stand for.
-import { formatCurrency, parseMoneyInput } from "@/data/domain";
+import { formatCurrency, parseMoneyInput, parseTypedNumber } from "@/data/domain";
 import type { CustomPayment } from "../cart/types";
 
 export const PESOS_ID = 1;
@@ -36,11 +36,11 @@ function amountCents(line: ManualPaymentLine): number | null {
   return read.ok ? read.cents : null;
 }
 
-// Pesos lines are always at 1; a foreign line's rate is what was typed (NaN when not a number).
+// Pesos lines are always at 1; a foreign line's rate is what was typed (NaN when empty or not
+// a number).
 function rateOf(line: ManualPaymentLine): number {
   if (line.currency_id === PESOS_ID) return 1;
-  const text = line.rawRate.trim().replace(",", ".");
-  return text === "" ? NaN : Number(text);
+  return parseTypedNumber(line.rawRate) ?? NaN;
 }
 
 // What the lines add up to in pesos cents as they stand; unreadable amounts count as 0 and
