@@ -1,6 +1,6 @@
 import { format } from "date-fns";
 import { useState } from "react";
-import { getUnitLabel } from "@/data/domain";
+import { getQuantityUnitLabel } from "@/data/domain";
 import type {
   InventoryActivity,
   StockAuditWithDetails,
@@ -41,7 +41,7 @@ function TransactionItems({ transaction }: { transaction: StockTransactionWithDe
   return (
     <span>
       <strong>{signedText(first.quantity)}</strong> {first.item.name}{" "}
-      <span className="text-muted-foreground">({getUnitLabel(first.item.base_unit)})</span>
+      <span className="text-muted-foreground">({getQuantityUnitLabel(first.item.base_unit)})</span>
     </span>
   );
 }

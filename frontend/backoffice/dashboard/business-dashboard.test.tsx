@@ -9,7 +9,10 @@ import { BusinessDashboard, type BusinessDashboardProps } from "./business-dashb
 const summary: DashboardSummary = {
   kpis: { orders: 0, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
   chart_data: [{ date: "Lun", total: 500_000 }],
-  top_products: [{ name: "Café con leche", quantity: 7 }],
+  top_products: [
+    { name: "Queso Cremoso", quantity: 350, base_unit: "GRAM" },
+    { name: "Café con leche", quantity: 7 },
+  ],
   recent_orders: [{ id: 9, local_id: 31, status_name: "COMPLETED", total_amount: 250_000 }],
   payment_distribution: [{ method: "CASH", amount_ars: 500_000, currencies: [] }],
 };
@@ -51,9 +54,11 @@ describe("the business dashboard", () => {
 
     expect(await screen.findByText("Café con leche")).toBeInTheDocument();
     expect(screen.getByText("7 un.")).toBeInTheDocument();
+    // A weighed best seller is counted in its own unit, not as 350 units.
+    expect(screen.getByText("350 Gramos")).toBeInTheDocument();
     expect(screen.getByText("-100% vs ayer")).toBeInTheDocument();
     expect(screen.getByText("+12,3% vs ayer")).toBeInTheDocument();
-    expect(screen.getByText(/1\.501/)).toBeInTheDocument();
+    expect(screen.getByText(/1\.500,50/)).toBeInTheDocument();
     const orders = within(screen.getByRole("table"));
     expect(orders.getByText("#31")).toBeInTheDocument();
     expect(orders.getByText("Completado")).toBeInTheDocument();

@@ -14,6 +14,7 @@ import type { BranchWithShops } from "@/data/branch/types";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { getOrderStatusLabel } from "@/data/domain/status";
+import { formatSoldQuantity } from "@/data/domain/units";
 import { publicSiteBaseUrl, webPanelBaseUrl } from "@/data/env";
 import { useDashboardSummary } from "@/data/reports/hooks";
 import { Button } from "@/ui/button";
@@ -269,7 +270,9 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
               topProducts.map((product) => (
                 <div key={product.name} className="flex justify-between text-sm">
                   <span>{product.name}</span>
-                  <span className="font-medium">{product.quantity} un.</span>
+                  <span className="font-medium">
+                    {formatSoldQuantity(product.quantity, product.base_unit)}
+                  </span>
                 </div>
               ))
             )}

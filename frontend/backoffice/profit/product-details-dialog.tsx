@@ -4,7 +4,7 @@ import { Info } from "lucide-react";
 import { Bar, BarChart, ResponsiveContainer, Tooltip as ChartTooltip, XAxis } from "recharts";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
-import { getUnitLabel } from "@/data/domain/units";
+import { formatStock } from "@/data/domain/units";
 import { useCatalogProductDetails } from "@/data/reports/hooks";
 import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
@@ -14,11 +14,6 @@ import { mergeClassNames } from "@/ui/merge-class-names";
 import { Skeleton } from "@/ui/skeleton";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
-
-const oneDecimal = new Intl.NumberFormat("es-AR", {
-  minimumFractionDigits: 1,
-  maximumFractionDigits: 1,
-});
 
 interface Association {
   name: string;
@@ -122,10 +117,7 @@ export function ProductDetailsDialog(props: {
               <BarChart data={details?.salesTrend ?? []}>
                 <XAxis dataKey="dayOfWeek" fontSize={12} tickLine={false} axisLine={false} />
                 <ChartTooltip
-                  formatter={(value) => [
-                    `${oneDecimal.format(Number(value))} ${getUnitLabel(product.baseUnit)}`,
-                    "Promedio",
-                  ]}
+                  formatter={(value) => [formatStock(Number(value), product.baseUnit), "Promedio"]}
                 />
                 <Bar dataKey="avgQuantitySold" fill="var(--primary)" radius={[4, 4, 0, 0]} />
               </BarChart>

@@ -30,7 +30,9 @@ export interface DashboardSummary {
     ticket_change: number | null;
   };
   chart_data: { date: string; total: number }[];
-  top_products: { name: string; quantity: number }[];
+  // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
+  // as sold by units.
+  top_products: { name: string; quantity: number; base_unit?: string | null }[];
   recent_orders: { id: number; local_id: number; status_name: string; total_amount: number }[];
   payment_distribution: {
     method: string;
