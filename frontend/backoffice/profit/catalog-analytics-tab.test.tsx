@@ -1,6 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
+import { formatCurrency } from "@/data/domain/money";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { CatalogAnalyticsTab, topCategories } from "./catalog-analytics-tab";
@@ -123,7 +124,7 @@ describe("the catalog analytics tab", () => {
     expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
     expect(dialog.getByText("Variable")).toBeInTheDocument();
     const averageProfit = dialog.getByText("Ganancia Prom. x Orden").nextElementSibling;
-    expect(averageProfit).toHaveTextContent(/^\$\s123$/);
+    expect(averageProfit?.textContent).toBe(formatCurrency(12_345));
     expect(averageProfit).toHaveClass("text-emerald-600");
     expect(dialog.queryByText("55%")).not.toBeInTheDocument();
     fireEvent.focus(dialog.getByRole("button", { name: "Información" }));
