@@ -190,6 +190,7 @@ const reads: Case[] = [
     },
   ],
   ["an item's stock per branch", (c) => inventory.getItemStockByBranch(c, 1)],
+  ["the stock of chosen items", (c) => inventory.getBranchStockOfItems(c, BRANCH, [1, 4])],
   ["the operator's stock tasks", (c) => inventory.getPendingStockTasks(c, BRANCH, CASHIER)],
   ["operators", (c) => getOperators(c, BUSINESS)],
   ["one operator", (c) => getOperatorById(c, CASHIER)],

@@ -1,8 +1,9 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
 // open-price line and a scanned code go into the cart, which is still there after a restart
 // that finds a damaged line beside them, and is then charged in cash with a discount and
-// change; the sold cart stays sold over leaving the screen and a restart. A charge whose answer
-// is lost is found recorded, never sent twice; a scan after a tap adds once.
+// change, every amount with cents to two decimals; the sold cart stays sold over leaving the
+// screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
+// scan after a tap adds once.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -29,7 +30,7 @@ function cartLines(page: Page) {
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
   const journey = useBrowserJourney();
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart that drops a damaged line, charges it in cash with 10 % off and keeps it sold over a visit to the orders and a restart, then a soda in pesos and dollars whose answer is lost, scans after tapping a tile, and pauses and resumes an order", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart that drops a damaged line, charges it in cash with 20 % off and keeps it sold over a visit to the orders and a restart, then a soda in pesos and dollars whose answer is lost, scans after tapping a tile, and pauses and resumes an order", async () => {
     const page = await journey.openPage();
     await page.clock.install();
     await page.goto(journey.frontend.url);
@@ -64,7 +65,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
 
     // 9.300 (burger with cheddar) + 3.000 (250 g at 12.000 per kg) + 1.234,5 + 1.500
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$15.034,50");
     const names = () =>
       cartLines(page).evaluateAll((lines) =>
         lines.map((line) => line.querySelector("p")?.textContent),
@@ -94,22 +95,24 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       "Varios",
       "Coca-Cola 500 ml",
     ]);
-    expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+    expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,50");
 
-    // 10 % off 15.034,5 is 1.503,45; the customer pays with a 20.000 suggestion.
+    // 20 % off 15.034,50 is 3.006,90: a total whose cents end in 0 shows both decimals on the
+    // cart, the cash panel and the success screen. The customer pays with a 20.000 suggestion.
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Descuento / Recargo" }).click();
-    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("10");
+    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("20");
     await page.getByRole("button", { name: "Aplicar Descuento" }).click();
-    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$13.531,05");
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$12.027,60");
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    expect(await page.getByTestId("tender-total").textContent()).toBe("$13.531,05");
+    expect(await page.getByTestId("tender-total").textContent()).toBe("$12.027,60");
     await page.getByRole("button", { name: "$20.000" }).click();
-    expect(await page.getByTestId("change").textContent()).toBe("$6.468,95");
+    expect(await page.getByTestId("change").textContent()).toBe("$7.972,40");
     await page.getByRole("button", { name: "Confirmar Cobro" }).click();
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
     const summary = await page.getByTestId("success-summary").textContent();
-    expect(summary).toContain("Vuelto:$6.468,95");
+    expect(summary).toContain("Total cobrado:$12.027,60");
+    expect(summary).toContain("Vuelto:$7.972,40");
     expect(summary).toContain("Abonó con:$20.000");
 
     // The sold cart is never offered for charging again: not after a visit to the order
@@ -122,7 +125,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await page.reload();
     await signIn(page, CASHIER);
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
-    expect(await page.getByTestId("success-summary").textContent()).toContain("Vuelto:$6.468,95");
+    expect(await page.getByTestId("success-summary").textContent()).toContain("Vuelto:$7.972,40");
     expect(await page.getByRole("button", { name: "Cobrar Orden" }).count()).toBe(0);
     expect(journey.backend.rows("Order")).toHaveLength(orders);
     await page.getByRole("button", { name: "Nueva Orden" }).click();

@@ -1,7 +1,7 @@
 // Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
 // the branch select, a field's error line and the item picker.
 import type { ComponentProps, ReactNode } from "react";
-import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
+import { getMovementTypeLabel, getQuantityUnitLabel, quantityInputError } from "@/data/domain";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { MultiPick } from "@/ui/multi-pick";
@@ -56,7 +56,7 @@ export function WeightUnitSelect({
   if (!isWeighed(baseUnit)) {
     return (
       <span className="text-sm whitespace-nowrap text-muted-foreground">
-        {getUnitLabel(baseUnit)}
+        {getQuantityUnitLabel(baseUnit)}
       </span>
     );
   }
@@ -159,6 +159,11 @@ export function FieldMessages({ errors }: { errors: readonly unknown[] }) {
 export interface PickableItem {
   id: number;
   name: string;
+}
+
+// An item of the business's catalog as the stock dialogs offer it.
+export interface CatalogItem extends PickableItem {
+  base_unit: string | null;
 }
 
 // With thousands of items the list shows only the first matches; typing narrows them.

@@ -5,7 +5,7 @@ import type { BackendClient } from "@/data/client";
 import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
-  getUnitLabel,
+  getQuantityUnitLabel,
   parseTypedNumber,
   quantityToInput,
   StockTaskType,
@@ -144,7 +144,7 @@ export function StockTaskDialog({
                   <TableCell>
                     <p className="font-medium">{line.item.name}</p>
                     <p className="text-xs text-muted-foreground">
-                      {getUnitLabel(line.item.base_unit)}
+                      {getQuantityUnitLabel(line.item.base_unit)}
                     </p>
                   </TableCell>
                   <TableCell className="text-right">
@@ -162,7 +162,7 @@ export function StockTaskDialog({
                         }
                       />
                     ) : (
-                      <Badge variant="outline">{getUnitLabel(line.item.base_unit)}</Badge>
+                      <Badge variant="outline">{getQuantityUnitLabel(line.item.base_unit)}</Badge>
                     )}
                   </TableCell>
                 </TableRow>

@@ -2,6 +2,7 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { records } from "@/test/backend-records";
 import { supabase } from "@/data/client";
+import { formatCurrency } from "@/data/domain/money";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { CatalogAnalyticsTab, topCategories } from "./catalog-analytics-tab";
@@ -27,7 +28,7 @@ describe("the catalog analytics tab", () => {
   });
   afterEach(() => vi.unstubAllGlobals());
 
-  it("shows the catalog figures for the filters, and the empty state when a report fails", async () => {
+  it("shows the catalog figures for the filters, and the failure when a report fails", async () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, {
       body: records.catalogKpis({
         activeCatalogCount: 40,
@@ -46,7 +47,10 @@ describe("the catalog analytics tab", () => {
     expect(await screen.findByText("30 / 30")).toBeInTheDocument();
     expect(screen.getByText("2,0")).toBeInTheDocument();
     expect(screen.getByText("33,3%")).toBeInTheDocument();
-    expect(await screen.findByText("No hay datos para mostrar")).toBeInTheDocument();
+    expect(
+      await screen.findByText("No se pudo cargar la distribución por categoría."),
+    ).toBeInTheDocument();
+    expect(screen.queryByText("No hay datos para mostrar")).not.toBeInTheDocument();
     const kpiCall = backend.requests.find((request) => request.url.includes("get_catalog_kpis"));
     expect(kpiCall?.body).toMatchObject({ p_business_id: 42, p_terminal_id: 5, p_shop_id: null });
   });
@@ -118,6 +122,7 @@ describe("the catalog analytics tab", () => {
       body: records.productDetails({
         totalOrders: 4,
         margin: 55,
+        avgProfitPerOrder: 12_345,
         frequentAssociations: [{ name: "Café", percentage: 66.666 }],
       }),
     });
@@ -125,6 +130,9 @@ describe("the catalog analytics tab", () => {
     const dialog = within(await screen.findByRole("dialog"));
     expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
     expect(dialog.getByText("Variable")).toBeInTheDocument();
+    const averageProfit = dialog.getByText("Ganancia Prom. x Orden").nextElementSibling;
+    expect(averageProfit?.textContent).toBe(formatCurrency(12_345));
+    expect(averageProfit).toHaveClass("text-emerald-600");
     expect(dialog.queryByText("55%")).not.toBeInTheDocument();
     fireEvent.focus(dialog.getByRole("button", { name: "Información" }));
     expect(await screen.findByRole("tooltip")).toHaveTextContent(

@@ -8,6 +8,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState } from "@/ui/query-state";
 
 const CLOSED = new Set(["COMPLETED", "CANCELLED"]);
 
@@ -93,32 +94,22 @@ export function TableHistoryPanel(props: {
             Crear nueva orden
           </Button>
         )}
-        {history.isError ? (
-          <div role="alert" className="space-y-2 text-sm text-destructive">
-            <p>No se pudo cargar el historial de la mesa.</p>
-            <Button
-              variant="outline"
-              size="sm"
-              disabled={history.isFetching}
-              onClick={() => void history.refetch()}
-            >
-              Reintentar
-            </Button>
-          </div>
-        ) : history.isPending ? (
-          <p className="text-sm text-muted-foreground">Cargando...</p>
-        ) : entries.length === 0 ? (
-          <p className="text-sm text-muted-foreground">Sin órdenes previas.</p>
-        ) : (
-          entries.map((entry, index) => (
+        <QueryState
+          read={history}
+          loading={<p className="text-sm text-muted-foreground">Cargando...</p>}
+          failure="No se pudo cargar el historial de la mesa."
+          isEmpty={entries.length === 0}
+          empty={<p className="text-sm text-muted-foreground">Sin órdenes previas.</p>}
+        >
+          {entries.map((entry, index) => (
             <HistoryRow
               key={entry.order_id}
               entry={entry}
               current={index === 0 && hasCurrent}
               onOpen={() => props.onOpenOrder(entry.order_id)}
             />
-          ))
-        )}
+          ))}
+        </QueryState>
       </CardContent>
     </Card>
   );

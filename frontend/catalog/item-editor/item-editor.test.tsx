@@ -108,6 +108,27 @@ describe("the item editor's form", () => {
     expect(saves()).toEqual([null, 9, 9, 9]);
   }, 15_000);
 
+  it("says in Spanish what a required field needs, not the browser's own bubble", async () => {
+    const { fake, client } = catalogBackend();
+    const user = userEvent.setup();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    expect(await screen.findByText("El nombre es requerido")).toBeInTheDocument();
+    expect(fake.requests.filter((request) => request.method === "POST")).toEqual([]);
+  }, 15_000);
+
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
     const { client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();

@@ -22,6 +22,7 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
+import { combinedRead, LoadFailure } from "@/ui/query-state";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { ComboComponentsTab } from "./combo-components-tab";
 import { ItemAvailabilityTab } from "./item-availability-tab";
@@ -153,6 +154,8 @@ export function ItemFormDialog({
   // An edited item is saved only once its groups (and a combo's parts) are in the form:
   // saving earlier would send empty lists and strip them.
   const relationsLoaded = !itemId || (itemGroups.isSuccess && (!editsCombo || comboRows.isSuccess));
+  // Saving stays off while they are missing, so the editor says why and offers to read again.
+  const relations = combinedRead(itemGroups, comboRows);
 
   const tabs = [
     "Detalles",
@@ -178,6 +181,7 @@ export function ItemFormDialog({
           </DialogDescription>
         </DialogHeader>
         <form
+          noValidate
           className="flex min-h-0 flex-1 flex-col gap-4"
           onSubmit={(event) => {
             event.preventDefault();
@@ -234,6 +238,12 @@ export function ItemFormDialog({
                 </TabsContent>
               )}
               <TabsContent value="Variantes">
+                {variantGroups.isError && (
+                  <LoadFailure
+                    message="No se pudieron cargar las variantes globales del negocio."
+                    read={variantGroups}
+                  />
+                )}
                 <ItemVariantsTab form={form} variantGroups={variantGroups.data ?? []} />
               </TabsContent>
               <TabsContent value="Disponibilidad">
@@ -246,6 +256,17 @@ export function ItemFormDialog({
               )}
             </div>
           </Tabs>
+          {relations.isError && (
+            <LoadFailure
+              className="rounded-md border border-destructive/30 p-3"
+              message={
+                editsCombo
+                  ? "No se pudieron cargar las variantes y los productos del combo de este artículo. Sin ellos no se puede guardar."
+                  : "No se pudieron cargar las variantes de este artículo. Sin ellas no se puede guardar."
+              }
+              read={relations}
+            />
+          )}
           <DialogFooter>
             <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
               Cancelar

@@ -5,7 +5,7 @@ import { Plus, Tag, Trash2, X } from "lucide-react";
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { usePriceLists } from "@/data/catalog/hooks";
-import { parseMoneyInput } from "@/data/domain";
+import { formatPesos, parseMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
@@ -158,7 +158,7 @@ export function ItemPriceListsSection({
             className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm"
           >
             <span className="font-medium">{name}</span>
-            <span>${(entry.price_cents / 100).toLocaleString()}</span>
+            <span>{formatPesos(entry.price_cents)}</span>
             {margin === null ? <span>-</span> : <MarginBadge percent={margin} />}
             <Button
               type="button"

@@ -83,7 +83,8 @@ describe("exclusive groups", () => {
 
   it.each([
     [500, "(+$5)"],
-    [-250, "(-$2,5)"],
+    [900_050, "(+$9.000,50)"],
+    [-250, "(-$2,50)"],
     [0, "($0)"],
   ])("shows a delta of %j as %s", (delta, text) => {
     expect(optionDeltaText(delta)).toBe(text);

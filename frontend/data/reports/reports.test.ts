@@ -152,15 +152,12 @@ describe("report services", () => {
     expect((failure as Error).cause).toMatchObject({ message: "down" });
   });
 
-  it("reads a list the backend sends as none as an empty list", async () => {
-    fake.respond(
-      { body: records.dashboardSummary({ payment_distribution: null, recent_orders: null }) },
-      { body: records.profitReport({ profit_trend: null, payment_distribution: null }) },
-    );
+  it("reads a dashboard list the backend sends as none as an empty list", async () => {
+    fake.respond({
+      body: records.dashboardSummary({ payment_distribution: null, recent_orders: null }),
+    });
     const summary = await reports.getDashboardSummary(client, 7, "2025-06-01", "all");
-    const profit = await reports.getProfitReport(client, everyFilter);
     expect([summary.payment_distribution, summary.recent_orders]).toEqual([[], []]);
-    expect([profit.profit_trend, profit.payment_distribution]).toEqual([[], []]);
   });
 });
 

@@ -39,7 +39,15 @@ export const dashboardSummarySchema = z.object({
     ticket_change: z.nullable(z.number()),
   }),
   chart_data: listOf(z.object({ date: z.string(), total: z.number() })),
-  top_products: listOf(z.object({ name: z.string(), quantity: z.number() })),
+  // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
+  // as sold by units.
+  top_products: listOf(
+    z.object({
+      name: z.string(),
+      quantity: z.number(),
+      base_unit: z.optional(z.nullable(z.string())),
+    }),
+  ),
   recent_orders: listOf(
     z.object({
       id: z.number(),
@@ -60,17 +68,28 @@ export const dashboardSummarySchema = z.object({
 });
 export type DashboardSummary = z.infer<typeof dashboardSummarySchema>;
 
+const profitTrendSchema = z.array(
+  z.object({ date: z.string(), revenue: z.number(), profit: z.number() }),
+);
+export type ProfitTrend = z.infer<typeof profitTrendSchema>;
+
+const profitPaymentsSchema = z.array(z.object({ method: z.string(), amount: z.number() }));
+export type ProfitPayments = z.infer<typeof profitPaymentsSchema>;
+
+// A period without sales comes back with null figures and lists.
 export const profitReportSchema = z.object({
-  kpis: z.object({
-    net_profit: z.number(),
-    gross_revenue: z.number(),
-    total_cogs: z.number(),
-    total_orders: z.number(),
-    average_ticket: z.number(),
-    profit_margin: z.number(),
-  }),
-  profit_trend: listOf(z.object({ date: z.string(), revenue: z.number(), profit: z.number() })),
-  payment_distribution: listOf(z.object({ method: z.string(), amount: z.number() })),
+  kpis: z.nullable(
+    z.object({
+      net_profit: z.nullable(z.number()),
+      gross_revenue: z.nullable(z.number()),
+      total_cogs: z.nullable(z.number()),
+      total_orders: z.nullable(z.number()),
+      average_ticket: z.nullable(z.number()),
+      profit_margin: z.nullable(z.number()),
+    }),
+  ),
+  profit_trend: z.nullable(profitTrendSchema),
+  payment_distribution: z.nullable(profitPaymentsSchema),
 });
 export type ProfitReport = z.infer<typeof profitReportSchema>;
 

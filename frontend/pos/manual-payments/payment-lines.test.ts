@@ -15,6 +15,7 @@ describe("manual payment lines", () => {
     expect(readPayments(lines, 150_000, false)).toEqual({
       ok: true,
       payments: [{ method: "CASH", currency_id: 2, amount: 100, exchange_rate: 1500 }],
+      paid: 150_000,
     });
   });
 
