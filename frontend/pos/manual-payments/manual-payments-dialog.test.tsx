@@ -99,6 +99,18 @@ describe("the manual payments' figures", () => {
       expect(confirm()).toHaveAttribute("aria-describedby", why.id);
     }
   });
+
+  it("says beside a line why its amount can't be read, instead of counting it as nothing", async () => {
+    const { user } = renderDialog({ totalAmount: 308_625, allowPartial: true });
+    await user.clear(amount(0));
+    await user.type(amount(0), "3086.255");
+
+    expect(amount(0)).toHaveAccessibleDescription("Como máximo dos decimales");
+    expect(amount(0)).toBeInvalid();
+    await user.type(amount(0), "{Backspace}");
+    expect(amount(0)).toBeValid();
+    expect(screen.getByTestId("entered")).toHaveTextContent("$ 3.086,25");
+  });
 });
 
 // A key press that reaches `field` although it was made at `madeAt`.

@@ -14,6 +14,7 @@ import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import type { CustomPayment } from "../cart/types";
 import {
+  amountError,
   DEFAULT_FOREIGN_RATE,
   enteredCents,
   type ManualPaymentLine,
@@ -190,6 +191,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
               aria-label="Monto"
               placeholder="0,00"
               value={line.rawAmount}
+              error={amountError(line)}
               onValueChange={(rawAmount) => update(line.id, { rawAmount })}
             />
           </Field>

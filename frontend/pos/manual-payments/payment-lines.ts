@@ -36,6 +36,13 @@ function amountCents(line: ManualPaymentLine): number | null {
   return read.ok ? read.cents : null;
 }
 
+// Why a line's amount can't be read, to show beside its field; null while it reads. Without
+// it an unreadable amount would only show as "Ingresado $ 0".
+export function amountError(line: ManualPaymentLine): string | null {
+  const read = parseMoneyInput(line.rawAmount);
+  return read.ok ? null : read.error;
+}
+
 // Pesos lines are always at 1; a foreign line's rate is what was typed (NaN when empty or not
 // a number).
 function rateOf(line: ManualPaymentLine): number {
