@@ -52,7 +52,7 @@ describe("openingState", () => {
     } as unknown as AdminItem;
     const { values, preview } = openingState(row, { kinds, categories, branches });
     expect(values).toMatchObject({
-      price: "1500,5",
+      price: "1500,50",
       cost_price: "0",
       base_unit: "UNIT",
       enabled: false,

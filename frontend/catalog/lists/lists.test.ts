@@ -23,7 +23,7 @@ describe("variant group rules", () => {
       ],
     };
     const values = variantGroupValues(stored);
-    expect(values.options).toEqual([{ id: 5, name: "Queso", price_delta: "2,5" }]);
+    expect(values.options).toEqual([{ id: 5, name: "Queso", price_delta: "2,50" }]);
     // A stored "multi_slot" and a minimum above the maximum are saved as they are.
     expect(variantGroupInput(values, 1)).toEqual({
       name: "Extras",

@@ -86,10 +86,17 @@ describe("parseMoneyInput", () => {
     );
   });
 
-  it.each([0, 5, 50, 105, 150, 123456, 150000, -250])(
-    "writes %j cents as text that reads back the same",
-    (cents) => {
-      expect(parseMoneyInput(centsToMoneyInput(cents), signed)).toEqual({ ok: true, cents });
-    },
-  );
+  it.each([
+    [0, "0"],
+    [5, "0,05"],
+    [50, "0,50"],
+    [105, "1,05"],
+    [150, "1,50"],
+    [123456, "1234,56"],
+    [150000, "1500"],
+    [-250, "-2,50"],
+  ])("writes %j cents as %j, which reads back the same", (cents, text) => {
+    expect(centsToMoneyInput(cents)).toBe(text);
+    expect(parseMoneyInput(text, signed)).toEqual({ ok: true, cents });
+  });
 });

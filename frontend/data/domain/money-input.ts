@@ -114,12 +114,12 @@ export function parseMoneyInput(text: string, options: MoneyInputOptions = {}): 
   return { ok: true, cents: negative && roundedUp !== 0 ? -roundedUp : roundedUp };
 }
 
-// The text a money field starts with for an amount of cents: "1234,5" for 123450, "12" for
-// 1200; it reads back to the same cents.
+// The text a money field starts with for an amount of cents: "1234,50" for 123450, "12" for
+// 1200; cents always show both digits, as every amount on screen does, and read back the same.
 export function centsToMoneyInput(cents: number): string {
   const sign = cents < 0 ? "-" : "";
   const pesos = Math.trunc(Math.abs(cents) / 100);
   const rest = Math.abs(cents) % 100;
   if (rest === 0) return `${sign}${String(pesos)}`;
-  return `${sign}${String(pesos)},${String(rest).padStart(2, "0").replace(/0$/, "")}`;
+  return `${sign}${String(pesos)},${String(rest).padStart(2, "0")}`;
 }
