@@ -217,10 +217,14 @@ describe("the business settings form when something is missing", () => {
     expect(failure).toHaveTextContent(
       "No se pudo cargar el negocio, así que los cambios no se pueden guardar todavía.",
     );
+    // Nothing was read, so nothing is said about whether the business is published.
+    expect(screen.queryByText("Lanzamiento del Negocio")).not.toBeInTheDocument();
+    expect(screen.queryByText("prelanzamiento")).not.toBeInTheDocument();
     await user.click(within(failure).getByRole("button", { name: "Reintentar" }));
     await waitFor(() =>
       expect(screen.getByLabelText("Nombre del Negocio")).toHaveValue("Kiosco Sol"),
     );
     expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    expect(screen.getByText("prelanzamiento")).toBeInTheDocument();
   });
 });

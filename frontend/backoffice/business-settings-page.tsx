@@ -286,30 +286,33 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
           read={businessQuery}
         />
       )}
-      <Card className={active ? "border-green-500" : "border-amber-500"}>
-        <CardHeader>
-          <div className="flex items-center gap-2">
-            <CardTitle>Lanzamiento del Negocio</CardTitle>
-            <Badge className={active ? "bg-green-600 text-white" : "bg-amber-500 text-white"}>
-              {active ? "Público y Activo" : "prelanzamiento"}
-            </Badge>
-          </div>
-          <CardDescription>
-            {active
-              ? "Tu negocio actualmente está activo y visible para todos los clientes en la tienda online."
-              : "Tu negocio se encuentra en modo borrador. Los clientes no podrán acceder a la tienda online ni realizar pedidos hasta que lo actives."}
-          </CardDescription>
-        </CardHeader>
-        <CardContent>
-          <Button
-            variant={active ? "destructive" : "default"}
-            disabled={saving || !business}
-            onClick={() => void toggleActive()}
-          >
-            {saving ? "Procesando..." : active ? "Desactivar Negocio" : "Activar Negocio"}
-          </Button>
-        </CardContent>
-      </Card>
+      {/* Whether the business is published is only known once it has been read. */}
+      {business && (
+        <Card className={active ? "border-green-500" : "border-amber-500"}>
+          <CardHeader>
+            <div className="flex items-center gap-2">
+              <CardTitle>Lanzamiento del Negocio</CardTitle>
+              <Badge className={active ? "bg-green-600 text-white" : "bg-amber-500 text-white"}>
+                {active ? "Público y Activo" : "prelanzamiento"}
+              </Badge>
+            </div>
+            <CardDescription>
+              {active
+                ? "Tu negocio actualmente está activo y visible para todos los clientes en la tienda online."
+                : "Tu negocio se encuentra en modo borrador. Los clientes no podrán acceder a la tienda online ni realizar pedidos hasta que lo actives."}
+            </CardDescription>
+          </CardHeader>
+          <CardContent>
+            <Button
+              variant={active ? "destructive" : "default"}
+              disabled={saving}
+              onClick={() => void toggleActive()}
+            >
+              {saving ? "Procesando..." : active ? "Desactivar Negocio" : "Activar Negocio"}
+            </Button>
+          </CardContent>
+        </Card>
+      )}
       <Card>
         <CardHeader>
           <CardTitle>Datos del Negocio</CardTitle>
@@ -441,7 +444,7 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
               <Button
                 type="button"
                 variant="outline"
-                disabled={saving || !business}
+                disabled={saving}
                 onClick={() => {
                   if (!business) return;
                   restore(business);
