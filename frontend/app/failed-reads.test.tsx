@@ -112,8 +112,9 @@ const cases: FailedReadCase[] = [
         initialData={{ id: 5, name: "Alfajor", price: 1500, kind_id: 2 }}
       />
     ),
+    reach: (user) => user.click(screen.getByRole("tab", { name: "Variantes" })),
     failure: "No se pudieron cargar las variantes de este artículo. Sin ellas no se puede guardar.",
-    empty: null,
+    empty: "Este producto no tiene variantes exclusivas.",
   },
 ];
 

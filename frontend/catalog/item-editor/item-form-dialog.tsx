@@ -244,7 +244,11 @@ export function ItemFormDialog({
                     read={variantGroups}
                   />
                 )}
-                <ItemVariantsTab form={form} variantGroups={variantGroups.data ?? []} />
+                <ItemVariantsTab
+                  form={form}
+                  variantGroups={variantGroups.data ?? []}
+                  groupsRead={relationsLoaded}
+                />
               </TabsContent>
               <TabsContent value="Disponibilidad">
                 <ItemAvailabilityTab form={form} branches={branches.data ?? []} />

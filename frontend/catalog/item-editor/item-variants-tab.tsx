@@ -28,9 +28,13 @@ function OptionChip({ option }: { option: ExclusiveOptionValue }) {
 export function ItemVariantsTab({
   form,
   variantGroups,
+  groupsRead,
 }: {
   form: ItemForm;
   variantGroups: readonly VariantGroupWithOptions[];
+  // Whether the item's own groups have been read: until then (or when the read failed) the
+  // empty lists say nothing about the item, so their "no tiene" texts stay hidden.
+  groupsRead: boolean;
 }) {
   const custom = useStore(form.store, (state) => state.values.customModifiers);
   const linked = useStore(form.store, (state) => state.values.modifierGroups);
@@ -123,7 +127,7 @@ export function ItemVariantsTab({
           </div>
         ),
       )}
-      {custom.length === 0 && !creating && (
+      {groupsRead && custom.length === 0 && !creating && (
         <p className="text-sm text-muted-foreground">
           Este producto no tiene variantes exclusivas.
         </p>
@@ -138,7 +142,7 @@ export function ItemVariantsTab({
         emptyText="No se encontraron variantes."
       />
       <Label>Variantes Vinculadas</Label>
-      {linked.length === 0 && (
+      {groupsRead && linked.length === 0 && (
         <p className="text-sm text-muted-foreground">No hay variantes globales vinculadas.</p>
       )}
       {linked.map((id) => {
