@@ -15,24 +15,39 @@ beforeEach(() => {
   vi.spyOn(toast, "error").mockImplementation(() => "");
 });
 
+function renderDialog() {
+  const fake = createFetchFake();
+  fake.route("GET", `${REST}/ItemCategory`, {
+    body: [records.category({ id: 3, name: "Kiosco" })],
+  });
+  fake.route("GET", `${REST}/Branch`, { body: [] });
+  fake.route("GET", `${REST}/Item`, { body: [] });
+  fake.route("POST", `${REST}/rpc/search_barcode`, { body: null });
+  render(
+    <BatchInsertDialog
+      client={createTestClient(fake)}
+      businessId={1}
+      isOpen
+      onOpenChange={() => {}}
+    />,
+    { wrapper: createQueryWrapper().wrapper },
+  );
+}
+
 describe("the batch insert", () => {
+  it("says beside the new line's price why it can't be read, before it is added", async () => {
+    renderDialog();
+    const user = userEvent.setup();
+    const price = screen.getByLabelText("Precio ($)");
+
+    await user.type(price, "1234.567");
+    expect(price).toHaveAccessibleDescription("Como máximo dos decimales");
+    await user.type(price, "{Backspace}");
+    expect(price).toBeValid();
+  });
+
   it("takes the next scan as a code after a line typed and added with Enter", async () => {
-    const fake = createFetchFake();
-    fake.route("GET", `${REST}/ItemCategory`, {
-      body: [records.category({ id: 3, name: "Kiosco" })],
-    });
-    fake.route("GET", `${REST}/Branch`, { body: [] });
-    fake.route("GET", `${REST}/Item`, { body: [] });
-    fake.route("POST", `${REST}/rpc/search_barcode`, { body: null });
-    render(
-      <BatchInsertDialog
-        client={createTestClient(fake)}
-        businessId={1}
-        isOpen
-        onOpenChange={() => {}}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    renderDialog();
     // No pause between keys: a scanner's burst.
     const user = userEvent.setup({ delay: null });
 

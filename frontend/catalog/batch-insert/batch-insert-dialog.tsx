@@ -202,6 +202,7 @@ export function BatchInsertDialog({
               id="batch-price"
               placeholder="0.00"
               value={priceText}
+              error={priceError(priceText)}
               onValueChange={setPriceText}
               onKeyDown={enterAdds}
             />
