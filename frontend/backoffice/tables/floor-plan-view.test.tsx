@@ -137,4 +137,37 @@ describe("a table's history", () => {
     expect(await screen.findByText("Sin órdenes previas.")).toBeInTheDocument();
     await waitFor(() => expect(newOrder()).toBeInTheDocument());
   });
+
+  it("writes each order's total as every amount of the system is written, with its cents", async () => {
+    const fake = createFetchFake();
+    const order = (id: number, total_amount: number) => ({
+      order_id: id,
+      diners_count: 2,
+      Order: {
+        local_id: 1000 + id,
+        created_at: "2026-12-17T11:30:00Z",
+        total_amount,
+        Status: { name: "COMPLETED" },
+      },
+    });
+    fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, {
+      body: [order(2, 308_625), order(1, 640_000)],
+    });
+    render(
+      <TableHistoryPanel
+        client={createTestClient(fake)}
+        tableId={11}
+        tables={[{ ...table(11, "Mesa 2", 1), active_order: null }]}
+        onNewOrder={vi.fn()}
+        onOpenOrder={vi.fn()}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+
+    const rows = await screen.findAllByRole("button", { name: /^#100/ });
+    expect(rows.map((row) => row.textContent)).toEqual([
+      expect.stringMatching(/#1002.*\$\s3\.086,25$/),
+      expect.stringMatching(/#1001.*\$\s6\.400,00$/),
+    ]);
+  });
 });

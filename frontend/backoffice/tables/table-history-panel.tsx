@@ -1,6 +1,7 @@
 // The orders of the selected table, newest first, with the way to open a new one.
 import { RefreshCw } from "lucide-react";
 import type { BackendClient } from "@/data/client";
+import { formatCurrency } from "@/data/domain/money";
 import { getOrderStatusBadgeClass, getOrderStatusLabel } from "@/data/domain/status";
 import { useTableOrderHistory } from "@/data/restaurant/hooks";
 import type { RestaurantTableState, TableHistoryEntry } from "@/data/restaurant/types";
@@ -45,7 +46,8 @@ function HistoryRow(props: { entry: TableHistoryEntry; current: boolean; onOpen:
         </p>
         <p className="text-xs text-muted-foreground">{createdText(entry.created_at)}</p>
       </div>
-      <span className="font-medium">${((entry.total_amount ?? 0) / 100).toFixed(2)}</span>
+      {/* Two decimals, written as every other amount of the system is ("$ 3.086,25"). */}
+      <span className="font-medium">{formatCurrency(entry.total_amount ?? 0, 2)}</span>
     </div>
   );
 }
