@@ -1,4 +1,4 @@
-import { fireEvent, screen } from "@testing-library/react";
+import { fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
 import type { ProfitReport } from "@/data/reports/types";
@@ -48,10 +48,17 @@ describe("the profitability report", () => {
     expect(new Date(second ?? "").getTime()).toBeLessThan(new Date(first ?? "").getTime());
   });
 
-  it("replaces the report with the error text when it fails", async () => {
-    backend.route("POST", `${REST}/rpc/get_profit_report`, { status: 500, body: { message: "x" } });
+  it("replaces the report with the error text when it fails, and reads it again", async () => {
+    backend.routeOnce("POST", `${REST}/rpc/get_profit_report`, {
+      status: 500,
+      body: { message: "x" },
+    });
+    backend.route("POST", `${REST}/rpc/get_profit_report`, { body: report });
     renderWithQueries(<ProfitabilityReport client={supabase} businessId="42" />);
-    expect(await screen.findByText("Error al cargar los datos del reporte.")).toBeInTheDocument();
+    const failure = await screen.findByRole("alert");
+    expect(failure).toHaveTextContent("Error al cargar los datos del reporte.");
+    fireEvent.click(within(failure).getByRole("button", { name: "Reintentar" }));
+    expect(await screen.findByText("Margen de -2,5%")).toBeInTheDocument();
   });
 
   it("shows a period whose figures and lists came back null as zeros, without failing", async () => {

@@ -22,6 +22,7 @@ import { Calendar } from "@/ui/calendar";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Popover, PopoverContent, PopoverTrigger } from "@/ui/popover";
+import { LoadFailure } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { formatPercent } from "../format-percent";
@@ -214,7 +215,9 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
   if (!props.businessId || report.isPending)
     body = <p className="p-8 text-muted-foreground">Cargando reporte de rentabilidad...</p>;
   else if (report.isError || !report.data)
-    body = <p className="p-8 text-destructive">Error al cargar los datos del reporte.</p>;
+    body = (
+      <LoadFailure className="p-8" message="Error al cargar los datos del reporte." read={report} />
+    );
   else {
     const { kpis, profit_trend, payment_distribution } = report.data;
     const figure = (value: number | null | undefined) => value ?? 0;
