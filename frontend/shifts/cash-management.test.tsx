@@ -184,6 +184,44 @@ describe("the shift list", () => {
   });
 });
 
+describe("a failed read on the cash management", () => {
+  it.each([
+    {
+      list: "shifts",
+      tab: null,
+      failing: (url: string) => url.startsWith(`${REST}/PosShift?`) && !/[?&]id=eq\./.test(url),
+      failure: "No se pudieron cargar los turnos.",
+      empty: "No se encontraron turnos",
+      read: "#1",
+    },
+    {
+      list: "movements",
+      tab: "Movimientos Manuales",
+      failing: (url: string) => url.startsWith(`${REST}/PosCashMovement?`),
+      failure: "No se pudieron cargar los movimientos.",
+      empty: "No se encontraron movimientos.",
+      read: "No se encontraron movimientos.",
+    },
+  ])(
+    "of the $list says so, not that there are none, and reads again",
+    async ({ tab, failing, failure, empty, read }) => {
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      backend.routeOnce("GET", failing, { status: 500, body: { message: "down" } });
+      serve();
+      renderView();
+      const user = userEvent.setup();
+      if (tab) await user.click(await screen.findByRole("tab", { name: tab }));
+
+      const alert = await screen.findByRole("alert");
+      expect(alert).toHaveTextContent(failure);
+      expect(screen.queryByText(empty)).not.toBeInTheDocument();
+      await user.click(within(alert).getByRole("button", { name: "Reintentar" }));
+      expect(await screen.findByText(read)).toBeInTheDocument();
+      expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    },
+  );
+});
+
 describe("the count panels", () => {
   it("shows an open shift's live expectation; a cancelled payment is listed but not counted", async () => {
     renderWithQueries(

@@ -3,7 +3,7 @@
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
 import { ArrowDown, ArrowUp, LoaderCircle, Plus } from "lucide-react";
-import { useState, type FormEvent } from "react";
+import { useState, type FormEvent, type ReactNode } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
@@ -13,6 +13,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Label } from "@/ui/label";
+import { QueryState } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { useSingleFlight } from "@/ui/use-single-flight";
@@ -92,12 +93,15 @@ export function MovementsTab({
           </TableRow>
         </TableHeader>
         <TableBody>
-          {movements.isLoading ? (
-            <MessageRow>Cargando movimientos...</MessageRow>
-          ) : rows.length === 0 ? (
-            <MessageRow>No se encontraron movimientos.</MessageRow>
-          ) : (
-            rows.map((movement) => {
+          <QueryState
+            read={movements}
+            loading="Cargando movimientos..."
+            failure="No se pudieron cargar los movimientos."
+            isEmpty={rows.length === 0}
+            empty="No se encontraron movimientos."
+            frame={(state) => <MessageRow>{state}</MessageRow>}
+          >
+            {rows.map((movement) => {
               const payIn = movement.type === CashMovementType.PAY_IN;
               return (
                 <TableRow key={movement.id}>
@@ -121,8 +125,8 @@ export function MovementsTab({
                   </TableCell>
                 </TableRow>
               );
-            })
-          )}
+            })}
+          </QueryState>
         </TableBody>
       </Table>
       <NewCashMovementDialog
@@ -137,7 +141,7 @@ export function MovementsTab({
   );
 }
 
-function MessageRow({ children }: { children: string }) {
+function MessageRow({ children }: { children: ReactNode }) {
   return (
     <TableRow>
       <TableCell colSpan={6} className="py-8 text-center text-muted-foreground">

@@ -13,6 +13,7 @@ import { Button } from "@/ui/button";
 import { Checkbox } from "@/ui/checkbox";
 import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
+import { QueryState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { CombinedCountPanel, ShiftCountPanel } from "./count-panels";
@@ -127,15 +128,20 @@ export function ShiftsTab({
           </Button>
         </div>
       )}
-      <ShiftTable
-        shifts={shifts.data ?? []}
-        isLoading={shifts.isLoading}
-        onViewDetail={viewDetail}
-        onForceClose={(shiftId) => void forceClose(shiftId)}
-        onNavigateToTerminals={onNavigateToTerminals}
-        selectedShiftIds={selectedShiftIds}
-        onSelectionChange={setSelectedShiftIds}
-      />
+      <QueryState
+        read={shifts}
+        loading={<p className="py-8 text-center text-muted-foreground">Cargando turnos...</p>}
+        failure="No se pudieron cargar los turnos."
+      >
+        <ShiftTable
+          shifts={shifts.data ?? []}
+          onViewDetail={viewDetail}
+          onForceClose={(shiftId) => void forceClose(shiftId)}
+          onNavigateToTerminals={onNavigateToTerminals}
+          selectedShiftIds={selectedShiftIds}
+          onSelectionChange={setSelectedShiftIds}
+        />
+      </QueryState>
       <ShiftCountPanel
         shift={detailShiftId !== null && detail.data?.id === detailShiftId ? detail.data : null}
         open={detailShiftId !== null}
@@ -157,7 +163,6 @@ export function ShiftsTab({
 
 export interface ShiftTableProps {
   shifts: readonly ShiftListRow[];
-  isLoading: boolean;
   onViewDetail(shiftId: number): void;
   onForceClose(shiftId: number): void;
   onNavigateToTerminals(): void;
@@ -169,15 +174,12 @@ const listTime = (time: string) => format(new Date(time), "dd/MM HH:mm", { local
 
 export function ShiftTable({
   shifts,
-  isLoading,
   onViewDetail,
   onForceClose,
   onNavigateToTerminals,
   selectedShiftIds,
   onSelectionChange,
 }: ShiftTableProps) {
-  if (isLoading)
-    return <p className="py-8 text-center text-muted-foreground">Cargando turnos...</p>;
   if (shifts.length === 0)
     return (
       <EmptyState
