@@ -158,7 +158,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
         categories={state.categories}
         selectedCategory={state.selectedCategory}
         onSelectCategory={actions.setSelectedCategory}
-        isLoading={state.isLoading}
+        read={state.productsRead}
         products={state.filteredProducts}
         mode={viewMode}
         onAdd={actions.handleAddToCart}

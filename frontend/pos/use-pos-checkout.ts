@@ -253,7 +253,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       categories: categoriesQuery.data ?? [],
       products,
       filteredProducts: products,
-      isLoading: productsQuery.isLoading,
+      productsRead: productsQuery,
       hasNextPage: productsQuery.hasNextPage,
       isFetchingNextPage: productsQuery.isFetchingNextPage,
       search,

@@ -6,7 +6,7 @@ import { memo, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { ItemCategory, ShopCategoryFilter, ShopProduct } from "@/data/catalog/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
-import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState, type ReadState } from "@/ui/query-state";
 import type { CartItem } from "../cart/types";
 import { formatPesos } from "@/data/domain";
 import { ProductPicture } from "../product-picture";
@@ -198,14 +198,15 @@ export interface ProductGridProps extends ProductRowsProps {
   categories: ItemCategory[];
   selectedCategory: ShopCategoryFilter;
   onSelectCategory: (filter: ShopCategoryFilter) => void;
-  isLoading: boolean;
+  /** The read of the products' pages. */
+  read: ReadState;
 }
 
 export function ProductGrid({
   categories,
   selectedCategory,
   onSelectCategory,
-  isLoading,
+  read,
   ...rows
 }: ProductGridProps) {
   return (
@@ -215,15 +216,19 @@ export function ProductGrid({
         selected={selectedCategory}
         onSelect={onSelectCategory}
       />
-      {isLoading ? (
-        <p className="p-6 text-center text-muted-foreground">Cargando catálogo...</p>
-      ) : rows.products.length === 0 ? (
-        <p className={mergeClassNames("p-6 text-center text-muted-foreground")}>
-          No se encontraron artículos.
-        </p>
-      ) : (
+      {/* A cashier must never take a failed read for a shop without products; products
+          already listed stay on screen when a later page fails. */}
+      <QueryState
+        read={{ ...read, isError: read.isError && rows.products.length === 0 }}
+        loading={<p className="p-6 text-center text-muted-foreground">Cargando catálogo...</p>}
+        failure="No se pudieron cargar los artículos."
+        isEmpty={rows.products.length === 0}
+        empty={
+          <p className="p-6 text-center text-muted-foreground">No se encontraron artículos.</p>
+        }
+      >
         <ProductRows {...rows} />
-      )}
+      </QueryState>
     </div>
   );
 }
