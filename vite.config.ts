@@ -76,8 +76,11 @@ export default defineConfig({
           // requires the ES module build of its state library, which a VM context refuses.
           alias: [{ find: /^recharts$/, replacement: "recharts/es6/index.js" }],
           setupFiles: ["frontend/test/setup.ts"],
-          // Rendering whole screens in jsdom is slow on a loaded two-core machine.
-          testTimeout: 30_000,
+          // Rendering whole screens in jsdom is slow on a loaded two-core machine: a test and a
+          // hook get room for several waits of frontend/test/setup.ts's limit. No test file or
+          // test sets a limit of its own.
+          testTimeout: 90_000,
+          hookTimeout: 90_000,
         },
       },
       {

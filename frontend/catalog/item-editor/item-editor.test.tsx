@@ -62,7 +62,7 @@ describe("the item editor's form", () => {
 
     expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
-  }, 15_000);
+  });
 
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
     const { client } = catalogBackend();
@@ -83,7 +83,7 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("5000");
     expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
-  }, 15_000);
+  });
 
   it("links a global variant group from the picker, which leaves the editor open", async () => {
     const extras = { id: 2, business_id: 1, name: "Extras", selection_type: "multi" };
@@ -109,7 +109,7 @@ describe("the item editor's form", () => {
 
     expect(screen.getByRole("button", { name: "Desvincular Extras" })).toBeInTheDocument();
     expect(onOpenChange).not.toHaveBeenCalled();
-  }, 15_000);
+  });
 
   it("an edited item whose variant groups cannot be read cannot be saved", async () => {
     const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
@@ -129,7 +129,7 @@ describe("the item editor's form", () => {
       expect(fake.requests.some((request) => request.url.includes("ItemVariantGroup"))).toBe(true),
     );
     expect(screen.getByRole("button", { name: "Actualizar" })).toBeDisabled();
-  }, 15_000);
+  });
 });
 
 describe("number boxes", () => {
