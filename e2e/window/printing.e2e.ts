@@ -19,19 +19,18 @@ import type { ElementReference, WebDriver } from "./webdriver";
 const APP_FOLDER = "com.quelvora.pos";
 
 // Follows a sidebar link once it is there. A click that lands while the home screen is still
-// settling can be lost, so it is given again, as a person would.
+// settling can be lost, so it is given again, as a person would, after a short look; the last
+// click gets the whole limit, which a slow navigation on a busy machine may need.
 async function openFromSidebar(driver: WebDriver, path: string): Promise<void> {
   const link = `a[href="${path}"]`;
   await driver.waitFor(`return document.querySelector('${link}') !== null`);
-  for (let attempt = 1; ; attempt += 1) {
+  const arrived = `return location.pathname === "${path}"`;
+  for (let attempt = 1; attempt < 3; attempt += 1) {
     await driver.click(await driver.findElement(link));
-    try {
-      await driver.waitFor(`return location.pathname === "${path}"`, 3_000);
-      return;
-    } catch (failure) {
-      if (attempt === 3) throw failure;
-    }
+    if (await driver.waitFor(arrived, 3_000).catch(() => false)) return;
   }
+  await driver.click(await driver.findElement(link));
+  await driver.waitFor(arrived);
 }
 
 // Opens the nth select of the page and picks the option with that text, as a person would.
@@ -60,14 +59,11 @@ function spooledJobs(dataHome: string): Buffer[] {
   }
 }
 
-async function waitForJobs(dataHome: string, count: number, timeoutMs = 30_000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const jobs = spooledJobs(dataHome);
-    if (jobs.length >= count) return jobs;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`fewer than ${count} jobs reached the spool`);
+async function waitForJobs(dataHome: string, count: number) {
+  await expect
+    .poll(() => spooledJobs(dataHome).length, { message: "print jobs in the spool" })
+    .toBeGreaterThanOrEqual(count);
+  return spooledJobs(dataHome);
 }
 
 const bytes = (...values: number[]) => Buffer.from(values);
@@ -264,11 +260,7 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
             row.job_type === "CUSTOMER_RECEIPT" &&
             row.status === "PRINTED",
         );
-    const deadline = Date.now() + 10_000;
-    while (!recorded() && Date.now() < deadline) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    expect(recorded()).toBe(true);
+    await expect.poll(recorded).toBe(true);
 
     await clickButton(driver, "Agregar más artículos");
     await driver.waitFor(`return location.pathname === "/dashboard/pos" && location.search === ""`);
