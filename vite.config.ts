@@ -79,8 +79,8 @@ export default defineConfig({
           // Rendering whole screens in jsdom is slow on a loaded two-core machine: a test and a
           // hook get room for several waits of frontend/test/setup.ts's limit. No test file or
           // test sets a limit of its own.
-          testTimeout: 90_000,
-          hookTimeout: 90_000,
+          testTimeout: 180_000,
+          hookTimeout: 180_000,
         },
       },
       {
