@@ -1,6 +1,8 @@
 // @vitest-environment node
 import type { RealtimeChannel } from "@supabase/supabase-js";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import type { BackendClient } from "@/data/client";
+import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
 import { saleLine } from "./seed";
 import { type Backend, startBackend } from "./server";
 import { connect, type Session } from "./testing";
@@ -174,6 +176,35 @@ describe("a sale", () => {
     expect(error?.message).toContain(marker);
     expect(backend.rows("Order")).toHaveLength(before);
     expect(stockOf(1)).toBe(46);
+  });
+
+  it("finds the order of a charge by the attempt id in its metadata, also after adding to it", async () => {
+    const charge = (attemptId: string, extra: Record<string, unknown> = {}) =>
+      cashier.client
+        .rpc("dispatch_pos_order", {
+          p_params: sale({ a: saleLine(1, "Coca-Cola 500 ml", 150000, 1) }, 150000, {
+            metadata: { posContext: { customerNameAdhoc: "Ana", checkoutAttemptId: attemptId } },
+            ...extra,
+          }),
+          p_modules: {},
+        })
+        .single<{ orderId: number; localId: number; items: { id: number }[] }>();
+    // Unpaid, the order stays open to be added to.
+    const unpaid = { paymentMethod: undefined, payments: [] };
+    const first = (await charge("first", unpaid)).data;
+    const added = (await charge("added", { ...unpaid, orderId: first?.orderId })).data;
+    const find = (attemptId: string) =>
+      findOrderOfCheckoutAttempt(cashier.client as unknown as BackendClient, 1, attemptId);
+
+    expect(await find("nobody")).toBeNull();
+    expect(await find("added")).toEqual({
+      orderId: first?.orderId,
+      localId: first?.localId,
+      items: [...(first?.items ?? []), ...(added?.items ?? [])].map(({ id }) => ({
+        id,
+        parent_item_id: null,
+      })),
+    });
   });
 
   it("links a table order and leaves it open while unpaid", async () => {

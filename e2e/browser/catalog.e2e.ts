@@ -49,7 +49,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await editor.getByLabel("Nombre de la opción").fill("Docena");
     await editor.getByLabel("$ Extra").fill("9000,5");
     await editor.getByRole("button", { name: "Guardar Modificador" }).click();
-    await editor.getByText("Docena (+$9000,5)").waitFor();
+    await editor.getByText("Docena (+$9.000,50)").waitFor();
 
     await editor.getByRole("button", { name: "Crear" }).click();
     await page.getByText("Artículo creado con éxito").waitFor();

@@ -1,6 +1,9 @@
 // The sales screen in Chromium against the test backend: a configured item, a weighed one, an
-// open-price line and a scanned code go into the cart, which is still there after a restart,
-// and is then charged in cash with a discount and change.
+// open-price line and a scanned code go into the cart, which is still there after a restart
+// that finds a damaged line beside them, and is then charged in cash with a discount and
+// change, every amount with cents to two decimals; the sold cart stays sold over leaving the
+// screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
+// scan after a tap adds once.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -10,16 +13,14 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
-// A scanner types the whole code within a few milliseconds and ends with Enter. The keys are
-// sent from inside the page, so a busy machine cannot stretch the gaps between them into what
-// looks like a person typing.
+// A scanner types the whole code within a few milliseconds and ends with Enter, as trusted key
+// presses into whatever has focus. The page's clock stands still while it types, so a busy
+// machine cannot stretch the gaps between the keys into what looks like a person typing.
 async function scan(page: Page, code: string): Promise<void> {
-  await page.locator("body").click({ position: { x: 5, y: 5 } });
-  await page.evaluate((keys) => {
-    for (const key of [...keys, "Enter"]) {
-      document.body.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
-    }
-  }, code);
+  await page.clock.setFixedTime(Date.now());
+  await page.keyboard.type(code);
+  await page.keyboard.press("Enter");
+  await page.clock.setSystemTime(Date.now());
 }
 
 function cartLines(page: Page) {
@@ -29,8 +30,9 @@ function cartLines(page: Page) {
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
   const journey = useBrowserJourney();
 
-  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart, charges it in cash with 10 % off, then a soda in pesos and dollars, and pauses and resumes an order", async () => {
+  it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart that drops a damaged line, charges it in cash with 20 % off and keeps it sold over a visit to the orders and a restart, then a soda in pesos and dollars whose answer is lost, scans after tapping a tile, and pauses and resumes an order", async () => {
     const page = await journey.openPage();
+    await page.clock.install();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, ...CASHIER });
 
@@ -53,16 +55,17 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await category("Almacén");
     await page.getByRole("button", { name: /Varios/ }).click();
     const price = page.getByRole("textbox", { name: "Precio" });
-    await price.fill("12.5");
-    await page.getByRole("alert").getByText("Usá la coma para los decimales").waitFor();
-    await price.fill("1.234,5");
+    await price.fill("1,234.5");
+    await page.getByRole("alert").getByText("se puede leer de más de una forma").waitFor();
+    // A numeric keypad's decimal point.
+    await price.fill("1234.5");
     await page.getByRole("button", { name: "Agregar al pedido" }).click();
 
     await scan(page, "7790895000997");
     await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
 
     // 9.300 (burger with cheddar) + 3.000 (250 g at 12.000 per kg) + 1.234,5 + 1.500
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$15.034,50");
     const names = () =>
       cartLines(page).evaluateAll((lines) =>
         lines.map((line) => line.querySelector("p")?.textContent),
@@ -76,31 +79,55 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await expect.poll(() => cartLines(page).nth(0).textContent()).toContain("Agregados: Cheddar");
     expect(await cartLines(page).nth(1).textContent()).toContain("250 gr");
 
+    // A line damaged on disk is dropped with a notice; the others stay, and so does the screen.
+    await page.evaluate((key) => {
+      const stored = JSON.parse(localStorage.getItem(key) ?? "{}");
+      stored.state.cart.broken = { cartKey: "broken", quantity: 1 };
+      stored.state.pendingOrders = null;
+      localStorage.setItem(key, JSON.stringify(stored));
+    }, "supermercado-pos-store");
     await page.reload();
     await signIn(page, CASHIER);
+    await page.getByText("Se descartó 1 artículo dañado del carrito guardado.").waitFor();
     expect(await names()).toEqual([
       "Hamburguesa Completa",
       "Queso Cremoso",
       "Varios",
       "Coca-Cola 500 ml",
     ]);
-    expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,5");
+    expect(await page.getByTestId("subtotal").textContent()).toBe("$15.034,50");
 
-    // 10 % off 15.034,5 is 1.503,45; the customer pays with a 20.000 suggestion.
+    // 20 % off 15.034,50 is 3.006,90: a total whose cents end in 0 shows both decimals on the
+    // cart, the cash panel and the success screen. The customer pays with a 20.000 suggestion.
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Descuento / Recargo" }).click();
-    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("10");
+    await page.getByRole("dialog").getByPlaceholder("Ej: 10").fill("20");
     await page.getByRole("button", { name: "Aplicar Descuento" }).click();
-    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$13.531,05");
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$12.027,60");
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    expect(await page.getByTestId("tender-total").textContent()).toBe("$13.531,05");
+    expect(await page.getByTestId("tender-total").textContent()).toBe("$12.027,60");
     await page.getByRole("button", { name: "$20.000" }).click();
-    expect(await page.getByTestId("change").textContent()).toBe("$6.468,95");
+    expect(await page.getByTestId("change").textContent()).toBe("$7.972,40");
     await page.getByRole("button", { name: "Confirmar Cobro" }).click();
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
     const summary = await page.getByTestId("success-summary").textContent();
-    expect(summary).toContain("Vuelto:$6.468,95");
+    expect(summary).toContain("Total cobrado:$12.027,60");
+    expect(summary).toContain("Vuelto:$7.972,40");
     expect(summary).toContain("Abonó con:$20.000");
+
+    // The sold cart is never offered for charging again: not after a visit to the order
+    // history, not after a restart.
+    const orders = journey.backend.rows("Order").length;
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    await page.getByRole("heading", { name: "Órdenes", exact: true }).waitFor();
+    await page.getByRole("link", { name: "Punto de Venta" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await page.reload();
+    await signIn(page, CASHIER);
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    expect(await page.getByTestId("success-summary").textContent()).toContain("Vuelto:$7.972,40");
+    expect(await page.getByRole("button", { name: "Cobrar Orden" }).count()).toBe(0);
+    expect(journey.backend.rows("Order")).toHaveLength(orders);
     await page.getByRole("button", { name: "Nueva Orden" }).click();
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
 
@@ -118,21 +145,48 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await dollars.getByRole("textbox", { name: "Cotización" }).fill("1000");
     await dollars.getByRole("textbox", { name: "Monto" }).fill("1");
     await expect.poll(() => payments.getByTestId("entered").textContent()).toMatch(/1\.500$/);
+    // The backend records this sale, but its answer never reaches the page: the sale is looked
+    // up and shown, and recorded once.
+    const ordersBefore = journey.backend.rows("Order").length;
+    await page.route("**/rpc/dispatch_pos_order", async (route) => {
+      const request = route.request();
+      await fetch(journey.backend.url + new URL(request.url()).pathname, {
+        method: "POST",
+        headers: await request.allHeaders(),
+        body: request.postData(),
+      });
+      await route.abort("connectionreset");
+    });
+    const lookUp = page.waitForRequest(
+      (request) => request.url().includes("/Order?") && request.url().includes("metadata=cs."),
+    );
     await payments.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+    await lookUp;
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await page.unroute("**/rpc/dispatch_pos_order");
+    expect(journey.backend.rows("Order")).toHaveLength(ordersBefore + 1);
     expect(await page.getByTestId("success-summary").textContent()).toContain(
       "Mixto (Múltiples métodos)",
     );
 
-    // The next customer's order waits while another is served, then comes back whole.
+    // A tapped tile keeps the focus: the scan's Enter adds the soda once, without pressing the
+    // tile again.
     await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await category("Bebidas");
+    await page.getByRole("button", { name: /Coca-Cola 500 ml/ }).click();
+    await cartLines(page).filter({ hasText: "Coca-Cola 500 ml" }).waitFor();
     await scan(page, "7790895000997");
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    // The keys are handled once `scan` returns, the press of a focused tile included.
+    await expect.poll(() => cartLines(page).getByTestId("line-quantity").textContent()).toBe("2");
+    expect(await cartLines(page).count()).toBe(1);
+    expect(await page.getByTestId("subtotal").textContent()).toBe("$3.000");
+
+    // The next customer's order waits while another is served, then comes back whole.
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Pausar orden" }).click();
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$0");
     await page.getByRole("button", { name: "Órdenes en espera" }).click();
     await page.getByRole("button", { name: "Retomar" }).click();
-    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$1.500");
+    await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$3.000");
   });
 });

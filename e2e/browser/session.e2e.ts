@@ -113,7 +113,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
     { change: "turned inactive", patch: { is_active: false }, toast: NOT_FOUND },
     { change: "set offline", patch: { status: "OFFLINE" }, toast: DISCONNECTED },
   ])(
-    "unpairs a terminal while a cashier sells, a minute after the backend $change it",
+    "unpairs a terminal while a cashier sells, a minute after the backend $change it, and forgets its sale",
     async ({ patch, toast }) => {
       const page = await journey.openPage({});
       await page.clock.install();
@@ -121,12 +121,19 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
       const firstCheck = watchdogCheck(page);
       await signIn(page, { code: CAJA_2.code, pin: CASHIER_PIN, heading: "Punto de Venta" });
       await firstCheck;
+      await page.getByRole("button", { name: /Agua Mineral 1,5 L/ }).click();
+      await expect.poll(() => page.getByTestId("total").textContent()).toBe("$900");
 
       journey.backend.db.update("Terminal", terminalRow(CAJA_2.id), patch);
       await page.clock.fastForward(60_000);
       await page.getByText("Vincular Caja").waitFor();
       await page.getByText(toast).waitFor();
       expect((await shellStandIn(page)).saved).toEqual({});
+      // The terminal's sale goes with its pairing: the next terminal paired here starts empty.
+      const sale = await page.evaluate(
+        () => JSON.parse(localStorage.getItem("supermercado-pos-store") ?? "{}").state,
+      );
+      expect(sale).toMatchObject({ cart: {}, pendingOrders: [], completedOrder: null });
     },
   );
 });

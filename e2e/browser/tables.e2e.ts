@@ -1,6 +1,7 @@
 // The restaurant floor plan in Chromium against the test backend: a free table is opened from
-// the plan, a sale is charged to it at the point of sale, and the plan then shows it occupied
-// by that order.
+// the plan, a sale is charged to it at the point of sale, which holds the table for the next
+// sale; the "Solo Carrito" view survives a restart; the plan then shows the table occupied by
+// that order.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -17,7 +18,7 @@ function floorTable(page: Page, name: string) {
 describe.skipIf(buildUsesConfiguredBackend())("the floor plan in the browser", () => {
   const journey = useBrowserJourney();
 
-  it("opens a free table from the plan, sells to it at the point of sale and sees it occupied", async () => {
+  it("opens a free table from the plan, sells to it at the point of sale, which holds it, and sees it occupied", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, pin: CASHIER_PIN, heading: "Punto de Venta" });
@@ -43,6 +44,24 @@ describe.skipIf(buildUsesConfiguredBackend())("the floor plan in the browser", (
       .find((row) => row.table_id === 1);
     const orderId = Number(link?.order_id);
     expect(orderId).toBeGreaterThan(0);
+
+    // The screen holds the table it was opened for: after "Nueva Orden", and against another
+    // choice in the selector.
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    const table = page.getByRole("combobox", { name: "Mesa" });
+    await expect.poll(() => table.textContent()).toMatch(/^M1/);
+    await table.click();
+    await page.getByRole("option", { name: "Sin mesa" }).click();
+    await expect.poll(() => table.textContent()).toMatch(/^M1/);
+
+    // "Solo Carrito" puts the cart in the left panel, and keeps it there over a restart.
+    await page.getByRole("button", { name: "Ver", exact: true }).click();
+    await page.getByRole("menuitem", { name: "Solo Carrito" }).click();
+    await page.getByRole("heading", { name: "Artículos en el carrito" }).waitFor();
+    expect(await page.getByRole("toolbar", { name: "Categorías" }).count()).toBe(0);
+    await page.reload();
+    await signIn(page, { pin: CASHIER_PIN, heading: "Punto de Venta" });
+    await page.getByRole("heading", { name: "Artículos en el carrito" }).waitFor();
 
     await page.getByRole("link", { name: "Mesas" }).click();
     await expect.poll(() => m1.textContent()).toBe(`M1#${orderId}`);

@@ -10,6 +10,7 @@ import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
 import { createShift } from "@/data/shifts/service";
 import { saleLine } from "../backend/seed";
+import type { RecordedRequest } from "../backend/server";
 import { connect, type Session } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { ADMIN, clickButton, signIn, waitForText } from "./page-actions";
@@ -59,12 +60,25 @@ function spooledJobs(dataHome: string): Buffer[] {
   }
 }
 
+// Waits until `condition` holds, and fails with `what` after the journeys' limit.
+async function until(condition: () => boolean, what: string) {
+  await expect.poll(condition, { message: `waiting for ${what}` }).toBe(true);
+}
+
 async function waitForJobs(dataHome: string, count: number) {
-  await expect
-    .poll(() => spooledJobs(dataHome).length, { message: "print jobs in the spool" })
-    .toBeGreaterThanOrEqual(count);
+  await until(() => spooledJobs(dataHome).length >= count, `${count} jobs in the spool`);
   return spooledJobs(dataHome);
 }
+
+// The spooler's poll for the business's pending jobs, and a spooler's claim of one job.
+const JOBS_PATH = "/rest/v1/OrderPrintJob";
+const isPoll = (request: RecordedRequest) =>
+  request.method === "GET" && request.path === JOBS_PATH && request.search.includes("PENDING");
+const isClaimOf = (jobId: number) => (request: RecordedRequest) =>
+  request.method === "PATCH" &&
+  request.path === JOBS_PATH &&
+  request.search.includes(`id=eq.${jobId}`) &&
+  request.search.includes("status=eq.PENDING");
 
 const bytes = (...values: number[]) => Buffer.from(values);
 const JOB_START = bytes(0x1b, 0x40, 0x1b, 0x74, 0x06);
@@ -148,6 +162,8 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     // [receipt printer, receipt paper, kitchen printer, kitchen paper]
     await choose(driver, 0, "Caja Termica");
     await choose(driver, 2, "Cocina");
+    const { requests } = journey.backend;
+    const lastStart = requests.length;
     await choose(driver, 3, "58mm (Pequeño)");
     const settingsFile = JSON.parse(
       readFileSync(path.join(dataHome, APP_FOLDER, ".settings.dat"), "utf8"),
@@ -163,6 +179,10 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     const { orderId, localId, items } = await createPosOrder(other.client, coffeeSale(1));
     const queued = { order_id: orderId, business_id: 1, branch_id: 1, shop_id: 1 };
     const itemIds = items.filter((item) => !item.parent_item_id).map((item) => item.id);
+    // The receipt is queued just after a poll of the spooler the last setting started, so the
+    // next poll is a whole interval away: printed before it, it came by the live subscription.
+    await until(() => requests.slice(lastStart).some(isPoll), "the spooler's first poll");
+    const queuedAt = requests.length;
     const receiptJob = await createPrintJob(other.client, {
       ...queued,
       job_type: "CUSTOMER_RECEIPT",
@@ -170,6 +190,10 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
       job_metadata: { item_ids: itemIds },
     });
     const [receipt] = await waitForJobs(dataHome, 1);
+    const sinceQueued = requests.slice(queuedAt);
+    const claimed = sinceQueued.findIndex(isClaimOf(receiptJob.id));
+    expect(claimed).toBeGreaterThanOrEqual(0);
+    expect(sinceQueued.slice(0, claimed).filter(isPoll)).toEqual([]);
     const comandaJob = await createPrintJob(other.client, {
       ...queued,
       job_type: "COMANDA",
@@ -250,17 +274,19 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     await driver.waitFor(
       `return new URLSearchParams(location.search).get("orderId") === ${JSON.stringify(String(sold.id))}`,
     );
-    // The record is written after the print, without holding the operator up.
-    const recorded = () =>
-      journey.backend
-        .rows("OrderPrintJob")
-        .some(
-          (row) =>
-            row.order_id === sold.id &&
-            row.job_type === "CUSTOMER_RECEIPT" &&
-            row.status === "PRINTED",
-        );
-    await expect.poll(recorded).toBe(true);
+    // The print is recorded as a print job of the order.
+    await until(
+      () =>
+        journey.backend
+          .rows("OrderPrintJob")
+          .some(
+            (row) =>
+              row.order_id === sold.id &&
+              row.job_type === "CUSTOMER_RECEIPT" &&
+              row.status === "PRINTED",
+          ),
+      "the reprint's record",
+    );
 
     await clickButton(driver, "Agregar más artículos");
     await driver.waitFor(`return location.pathname === "/dashboard/pos" && location.search === ""`);

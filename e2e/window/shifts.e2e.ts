@@ -1,12 +1,13 @@
 // A cash shift in the real program: opened on a terminal that requires one, a sale made in it,
-// and the window's close button asking for the blind count before the program ends.
+// and the window's close button asking for the blind count before the program ends; unless
+// the shift was closed elsewhere, and only once a locked terminal knows who counts.
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { saleLine } from "../backend/seed";
 import type { Backend } from "../backend/server";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { clickButton, signIn, waitForText } from "./page-actions";
+import { clickButton, type SignIn, signIn, waitForText } from "./page-actions";
 import { requestWindowClose, useWindowJourney } from "./shell-session";
 
 const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
@@ -52,8 +53,70 @@ async function sellInShift(backend: Backend, dataHome: string, shiftId: number, 
   });
 }
 
+// Caja 1's cashier, who lands on the sales screen while the terminal's shift is open.
+const CAJA_1_CASHIER: SignIn = {
+  code: "123456",
+  terminal: "Caja 1",
+  pin: "5678",
+  paths: ["/dashboard/pos"],
+  heading: "Punto de Venta",
+};
+
+// A shift open on Caja 1 with pesos in the drawer, as if opened there earlier: the backend's
+// own row, which changes as the backend does.
+function openShiftOnCaja1(backend: Backend) {
+  const shift = backend.db.insert("PosShift", {
+    terminal_id: 1,
+    opened_by_operator_id: 2,
+    status: "OPEN",
+    opened_at: new Date().toISOString(),
+  });
+  backend.db.insert("PosShiftBalance", {
+    shift_id: shift.id,
+    currency_id: 1,
+    opening_amount: 500000,
+    expected_amount: 500000,
+  });
+  return shift;
+}
+
 describe.skipIf(buildUsesConfiguredBackend())("a cash shift in the real window", () => {
   const journey = useWindowJourney();
+
+  it("lets the window close once the shift was closed from elsewhere", async () => {
+    const shift = openShiftOnCaja1(journey.backend);
+    const session = await journey.start();
+    await signIn(session.driver, CAJA_1_CASHIER);
+
+    // Closed from the back office while the sales screen is open.
+    journey.backend.db.update("PosShift", shift, {
+      status: "CLOSED",
+      closed_at: new Date().toISOString(),
+    });
+    await requestWindowClose();
+
+    expect(await session.exited).toBe(0);
+  });
+
+  it("asks a locked terminal for an operator's PIN before the count", async () => {
+    const shift = openShiftOnCaja1(journey.backend);
+    const session = await journey.start();
+    const { driver } = session;
+    await signIn(driver, CAJA_1_CASHIER);
+    await clickButton(driver, "Bloquear Caja");
+    await waitForText(driver, "Iniciar sesion en Caja 1");
+
+    await requestWindowClose();
+    await waitForText(driver, "PIN del operador");
+    expect(await driver.execute(`return document.querySelector("#counted-1")`)).toBeNull();
+    await driver.sendKeys(await driver.findElement("#close-shift-pin"), "5678\uE007");
+    await driver.waitFor(`return document.querySelector("#counted-1") !== null`);
+    await driver.sendKeys(await driver.findElement("#counted-1"), "5000");
+    await clickButton(driver, "Cerrar y Salir");
+
+    expect(await session.exited).toBe(0);
+    expect(shift).toMatchObject({ status: "CLOSED", closed_by_operator_id: 2 });
+  });
 
   it("opens with pesos and dollars, sells, and on closing the window counts blind and ends", async () => {
     const session = await journey.start();

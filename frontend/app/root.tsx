@@ -2,9 +2,11 @@
 // and mounts the services that run beside every screen, with the start-up gate in front of
 // the routed app.
 import { QueryClientProvider } from "@tanstack/react-query";
+import { useEffect } from "react";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
 import { WindowCloseGuard } from "@/shifts";
+import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { lazyComponent } from "@/ui/lazy-component";
 import { queryClient } from "./query-client";
 
@@ -13,6 +15,7 @@ const Toaster = lazyComponent(() => import("@/ui/toaster"), "Toaster", null);
 
 export function AppRoot() {
   useTerminalSession();
+  useEffect(() => keepKeysWithTheirField(document), []);
 
   return (
     <QueryClientProvider client={queryClient}>

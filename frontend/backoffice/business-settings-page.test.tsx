@@ -1,4 +1,5 @@
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useTerminalStore } from "@/data/stores/terminal-store";
@@ -25,10 +26,32 @@ const stored = {
   updated_at: null,
 };
 
-let backend: FetchFake;
+// The crop dialog needs a real picture and canvas; choosing a logo hands over its crop at once.
+vi.mock("@/ui/image-crop/picture-chooser", () => ({
+  usePictureChooser: ({
+    fileName,
+    onCropped,
+  }: {
+    fileName: string;
+    onCropped: (file: File, aspect: number) => void;
+  }) => ({
+    choose: () => onCropped(new File(["jpeg"], fileName, { type: "image/jpeg" }), 1),
+    chooser: null,
+  }),
+}));
 
-function serve(update: FakeResponse = { body: stored }) {
-  backend.route("GET", `${REST}/Business`, { body: { ...stored, BusinessModule: [] } });
+async function choosePicture(user: UserEvent) {
+  URL.createObjectURL = () => "blob:logo-recortado";
+  await user.click(screen.getByRole("button", { name: "Logo del Negocio" }));
+}
+
+let backend: FetchFake;
+// The type select's popup asks jsdom for pointer capture, which it lacks.
+Element.prototype.hasPointerCapture ??= () => false;
+Element.prototype.scrollIntoView ??= () => undefined;
+
+function serve(update: FakeResponse = { body: stored }, business: object = stored) {
+  backend.route("GET", `${REST}/Business`, { body: { ...business, BusinessModule: [] } });
   backend.route("GET", `${REST}/Branch`, { body: [] });
   backend.route("GET", `${REST}/BusinessType`, {
     body: [
@@ -143,5 +166,61 @@ describe("the business settings form", () => {
       ),
     );
     expect(slug).toHaveValue("otro");
+  });
+});
+
+describe("the business settings form when something is missing", () => {
+  it("lets a business without a type choose one and save", async () => {
+    const user = userEvent.setup();
+    serve(undefined, { ...stored, business_type_id: null });
+    renderWithQueries(<BusinessSettingsForm businessId={42} />);
+    await waitFor(() =>
+      expect(screen.getByLabelText("Nombre del Negocio")).toHaveValue("Kiosco Sol"),
+    );
+    await user.click(await screen.findByRole("combobox", { name: "Categoría / Tipo de Negocio" }));
+    await user.click(screen.getByRole("option", { name: "Almacén" }));
+    await user.click(screen.getByRole("button", { name: "Guardar Cambios" }));
+
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Configuración del negocio guardada con éxito"),
+    );
+    expect(updates()[0]?.body).toMatchObject({ name: "Kiosco Sol", business_type_id: 1 });
+  });
+
+  it("ends the upload's spinner when the logo cannot be uploaded", async () => {
+    const user = userEvent.setup();
+    serve();
+    const loading = vi.spyOn(toast, "loading").mockImplementation(() => "");
+    const dismiss = vi.spyOn(toast, "dismiss").mockImplementation(() => "");
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    backend.route("POST", /\/functions\/v1\//, { status: 500, body: { error: "Sin espacio" } });
+    renderWithQueries(<BusinessSettingsForm businessId={42} />);
+    await waitFor(() =>
+      expect(screen.getByLabelText("Nombre del Negocio")).toHaveValue("Kiosco Sol"),
+    );
+    await choosePicture(user);
+    await user.click(screen.getByRole("button", { name: "Guardar Cambios" }));
+
+    await waitFor(() => expect(toast.error).toHaveBeenCalled());
+    expect(loading).toHaveBeenCalledWith("Subiendo logo...", { id: "upload-logo" });
+    expect(dismiss).toHaveBeenCalledWith("upload-logo");
+    expect(updates()).toEqual([]);
+  });
+
+  it("says why nothing can be saved when the business could not be read, and reads it again", async () => {
+    const user = userEvent.setup();
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    backend.routeOnce("GET", `${REST}/Business`, { status: 500, body: { message: "down" } });
+    serve();
+    renderWithQueries(<BusinessSettingsForm businessId={42} />);
+    const failure = await screen.findByRole("alert");
+    expect(failure).toHaveTextContent(
+      "No se pudo cargar el negocio, así que los cambios no se pueden guardar todavía.",
+    );
+    await user.click(within(failure).getByRole("button", { name: "Reintentar" }));
+    await waitFor(() =>
+      expect(screen.getByLabelText("Nombre del Negocio")).toHaveValue("Kiosco Sol"),
+    );
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
   });
 });

@@ -25,6 +25,7 @@ import { usePictureChooser } from "@/ui/image-crop/picture-chooser";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { LoadFailure } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Textarea } from "@/ui/textarea";
 
@@ -104,6 +105,9 @@ export function saveErrorText(error: unknown): string {
   return message || "Error al guardar la configuración";
 }
 
+const BUSINESS_NOT_LOADED =
+  "No se pudo cargar el negocio, así que los cambios no se pueden guardar todavía.";
+
 function typeLabel(type: BusinessType): string {
   const name = type.display_name as unknown;
   if (typeof name === "string" && name) return name;
@@ -181,11 +185,19 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
     if (!picture.pending) return picture.preview;
     const toastId = `upload-${kind}`;
     toast.loading(kind === "logo" ? "Subiendo logo..." : "Subiendo banner...", { id: toastId });
-    const { url } = await upload.mutateAsync({
-      file: picture.pending,
-      uploadType: kind === "logo" ? ImageUploadType.BUSINESS_LOGO : ImageUploadType.BUSINESS_BANNER,
-      trace: { businessId },
-    });
+    let url: string;
+    try {
+      ({ url } = await upload.mutateAsync({
+        file: picture.pending,
+        uploadType:
+          kind === "logo" ? ImageUploadType.BUSINESS_LOGO : ImageUploadType.BUSINESS_BANNER,
+        trace: { businessId },
+      }));
+    } catch (failure) {
+      // The save's error toast says what went wrong; the spinner must not outlive it.
+      toast.dismiss(toastId);
+      throw failure;
+    }
     toast.success(kind === "logo" ? "Logo subido" : "Banner subido", { id: toastId });
     return withVersion(url, Date.now());
   }
@@ -195,7 +207,10 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
     validationLogic: revalidateLogic(),
     validators: { onDynamic: businessSettingsSchema },
     onSubmit: async ({ value }) => {
-      if (!business) return;
+      if (!business) {
+        toast.error(BUSINESS_NOT_LOADED);
+        return;
+      }
       setSaving(true);
       try {
         const newLogo = await uploaded("logo");
@@ -221,7 +236,6 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
     },
   });
   const canSubmit = useStore(form.store, (state) => state.canSubmit);
-  const typeId = useStore(form.store, (state) => state.values.business_type_id);
 
   function restore(from: Business) {
     form.reset(valuesOf(from), { keepDefaultValues: true });
@@ -259,10 +273,19 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
 
   if (businessQuery.isLoading)
     return <p className="text-muted-foreground">Cargando configuración...</p>;
+  // The service answers a business it could not read as none, so both cases mean a failed read.
+  const loadFailed = businessQuery.isError || !business;
   const active = business?.is_active ?? false;
   const storePrefix = `${webStoreBaseUrl.replace(/^[a-z]+:\/\//i, "")}/`;
   return (
     <div className="grid gap-6">
+      {loadFailed && (
+        <LoadFailure
+          className="rounded-xl border border-destructive/30"
+          message={BUSINESS_NOT_LOADED}
+          read={businessQuery}
+        />
+      )}
       <Card className={active ? "border-green-500" : "border-amber-500"}>
         <CardHeader>
           <div className="flex items-center gap-2">
@@ -296,6 +319,7 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
         </CardHeader>
         <CardContent>
           <form
+            noValidate
             className="grid gap-4"
             onSubmit={(event) => {
               event.preventDefault();
@@ -344,9 +368,16 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                   label="Categoría / Tipo de Negocio"
                   errors={field.state.meta.errors}
                 >
-                  {types.data && typeId ? (
+                  {types.isError ? (
+                    <LoadFailure
+                      className="items-start p-0"
+                      message="No se pudieron cargar los tipos de negocio."
+                      read={types}
+                    />
+                  ) : types.data ? (
                     <Select
-                      value={String(field.state.value)}
+                      // No type yet: the placeholder asks for one.
+                      value={field.state.value ? String(field.state.value) : ""}
                       onValueChange={(value) => field.handleChange(Number(value))}
                       disabled={saving}
                     >

@@ -1,5 +1,6 @@
 // The payment-mix ring with its legend, shared by the dashboard and the profitability report;
-// each screen supplies its own tooltip and height.
+// each screen supplies its own tooltip and height. Beside it, what both screens' other charts
+// share: the axis style and the day labels.
 import type { ReactElement } from "react";
 import { Cell, Pie, PieChart, ResponsiveContainer } from "recharts";
 import { formatCurrency } from "@/data/domain/money";
@@ -10,6 +11,24 @@ export const CHART_AXIS = {
   tickLine: false,
   axisLine: false,
 } as const;
+
+const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+// The charts' day labels as dd/mm: the reports answer ISO days ("2026-12-16") or timestamps;
+// any other label (a weekday the backend wrote already) is shown as it came.
+export function chartDayLabel(value: unknown): string {
+  const text = String(value);
+  const day = ISO_DAY.exec(text);
+  if (day) return `${day[3]}/${day[2]}`;
+  if (/^\d{4}-\d{2}-\d{2}T/.test(text)) {
+    const time = new Date(text);
+    if (!Number.isNaN(time.getTime())) {
+      const pad = (part: number) => String(part).padStart(2, "0");
+      return `${pad(time.getDate())}/${pad(time.getMonth() + 1)}`;
+    }
+  }
+  return text;
+}
 
 export interface RingSlice {
   name: string;

@@ -17,6 +17,7 @@ import {
 } from "@/ui/dialog";
 import { PluginDetailsDialog } from "@/ui/plugin-details-dialog";
 import { PluginGallery } from "@/ui/plugin-gallery";
+import { QueryState } from "@/ui/query-state";
 
 export const CLEAR_CART_EVENT = "pos-clear-cart";
 
@@ -32,8 +33,6 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
   const [detailCode, setDetailCode] = useState<string | null>(null);
   const [awaitingCartConsent, setAwaitingCartConsent] = useState<PluginCatalogEntry | null>(null);
 
-  if (modules.isLoading)
-    return <p className="p-8 text-muted-foreground">Cargando complementos...</p>;
   const installed = new Set(
     (modules.data ?? []).filter((row) => row.is_active).map((row) => row.plugin_code),
   );
@@ -61,60 +60,66 @@ export function BusinessPluginsView({ businessId }: { businessId: number }) {
   }
 
   return (
-    <div className="grid gap-6 p-4">
-      <div>
-        <h1 className="text-2xl font-bold">Plugins de Negocio</h1>
-        <p className="text-muted-foreground">
-          Activa o desactiva módulos especializados para extender las capacidades de tu punto de
-          venta.
-        </p>
+    <QueryState
+      read={modules}
+      loading={<p className="p-8 text-muted-foreground">Cargando complementos...</p>}
+      failure="No se pudieron cargar los módulos del negocio."
+    >
+      <div className="grid gap-6 p-4">
+        <div>
+          <h1 className="text-2xl font-bold">Plugins de Negocio</h1>
+          <p className="text-muted-foreground">
+            Activa o desactiva módulos especializados para extender las capacidades de tu punto de
+            venta.
+          </p>
+        </div>
+        <PluginGallery
+          entries={pluginCatalog}
+          isInstalled={(entry) => installed.has(entry.plugin_code)}
+          installedCount={installed.size}
+          installedTab="Instalados"
+          allTab="Todos"
+          emptyText="No tienes ningún módulo instalado."
+          keyOf={(entry) => entry.plugin_code}
+          iconOf={(entry) => entry.icon}
+          onReadMore={(entry) => setDetailCode(entry.plugin_code)}
+        />
+        <PluginDetailsDialog
+          plugin={detail}
+          noun="módulo"
+          installed={detail !== null && installed.has(detail.plugin_code)}
+          onToggle={() => {
+            if (detail) requestToggle(detail);
+          }}
+          onClose={() => setDetailCode(null)}
+        />
+        <Dialog
+          open={awaitingCartConsent !== null}
+          onOpenChange={(open) => !open && setAwaitingCartConsent(null)}
+        >
+          <DialogContent className="sm:max-w-[420px]">
+            <DialogHeader>
+              <DialogTitle>¿Vaciar el carrito?</DialogTitle>
+              <DialogDescription>
+                El carrito del punto de venta tiene productos. Al cambiar este módulo se vaciará.
+              </DialogDescription>
+            </DialogHeader>
+            <DialogFooter>
+              <Button variant="outline" onClick={() => setAwaitingCartConsent(null)}>
+                Cancelar
+              </Button>
+              <Button
+                onClick={() => {
+                  if (awaitingCartConsent) void toggle(awaitingCartConsent);
+                  setAwaitingCartConsent(null);
+                }}
+              >
+                Vaciar y continuar
+              </Button>
+            </DialogFooter>
+          </DialogContent>
+        </Dialog>
       </div>
-      <PluginGallery
-        entries={pluginCatalog}
-        isInstalled={(entry) => installed.has(entry.plugin_code)}
-        installedCount={installed.size}
-        installedTab="Instalados"
-        allTab="Todos"
-        emptyText="No tienes ningún módulo instalado."
-        keyOf={(entry) => entry.plugin_code}
-        iconOf={(entry) => entry.icon}
-        onReadMore={(entry) => setDetailCode(entry.plugin_code)}
-      />
-      <PluginDetailsDialog
-        plugin={detail}
-        noun="módulo"
-        installed={detail !== null && installed.has(detail.plugin_code)}
-        onToggle={() => {
-          if (detail) requestToggle(detail);
-        }}
-        onClose={() => setDetailCode(null)}
-      />
-      <Dialog
-        open={awaitingCartConsent !== null}
-        onOpenChange={(open) => !open && setAwaitingCartConsent(null)}
-      >
-        <DialogContent className="sm:max-w-[420px]">
-          <DialogHeader>
-            <DialogTitle>¿Vaciar el carrito?</DialogTitle>
-            <DialogDescription>
-              El carrito del punto de venta tiene productos. Al cambiar este módulo se vaciará.
-            </DialogDescription>
-          </DialogHeader>
-          <DialogFooter>
-            <Button variant="outline" onClick={() => setAwaitingCartConsent(null)}>
-              Cancelar
-            </Button>
-            <Button
-              onClick={() => {
-                if (awaitingCartConsent) void toggle(awaitingCartConsent);
-                setAwaitingCartConsent(null);
-              }}
-            >
-              Vaciar y continuar
-            </Button>
-          </DialogFooter>
-        </DialogContent>
-      </Dialog>
-    </div>
+    </QueryState>
   );
 }

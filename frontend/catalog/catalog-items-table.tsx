@@ -1,12 +1,13 @@
 // The page of items with its sortable columns, row actions and pager.
 import { ChevronDown, ChevronUp, Package } from "lucide-react";
 import type { AdminItem } from "@/data/catalog/types";
-import { formatCurrency, getErrorMessage } from "@/data/domain";
+import { formatCurrency } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { EmptyState } from "@/ui/empty-state";
 import { HeaderMenu } from "@/ui/header-menu";
+import { LoadFailure, type ReadState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { TablePager } from "@/ui/table-pager";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
@@ -58,8 +59,7 @@ export function ItemKindBadge({ name }: { name: string | null | undefined }) {
 
 export interface CatalogItemsTableProps {
   rows: readonly AdminItem[];
-  loading: boolean;
-  error: unknown;
+  read: ReadState;
   filtered: boolean;
   page: number;
   totalPages: number;
@@ -75,8 +75,7 @@ export interface CatalogItemsTableProps {
 
 export function CatalogItemsTable({
   rows,
-  loading,
-  error,
+  read,
   filtered,
   page,
   totalPages,
@@ -89,9 +88,9 @@ export function CatalogItemsTable({
   handleDelete,
   handleActivate,
 }: CatalogItemsTableProps) {
-  if (loading)
+  if (read.isLoading)
     return <p className="py-8 text-center text-muted-foreground">Cargando catálogo...</p>;
-  if (error) return <p className="py-8 text-destructive">Error: {getErrorMessage(error)}</p>;
+  if (read.isError) return <LoadFailure message="No se pudo cargar el catálogo." read={read} />;
   if (rows.length === 0) {
     return filtered ? (
       <EmptyState

@@ -72,8 +72,7 @@ export function CatalogView({
           />
           <CatalogItemsTable
             rows={state.filteredProducts}
-            loading={state.isLoading}
-            error={state.error}
+            read={state.itemsRead}
             filtered={!!(state.search || state.categoryFilter || state.kindFilter)}
             page={state.page}
             totalPages={state.totalPages}

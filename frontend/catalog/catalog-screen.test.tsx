@@ -4,6 +4,7 @@ import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AdminItem } from "@/data/catalog/types";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
+import type { ReadState } from "@/ui/query-state";
 import { CatalogItemsTable } from "./catalog-items-table";
 import { CatalogToolbar, SEARCH_DEBOUNCE_MS } from "./catalog-toolbar";
 import { handleCatalogScan } from "./use-catalog-scan";
@@ -147,13 +148,21 @@ describe("the item table", () => {
       ...patch,
     }) as AdminItem;
 
-  function renderTable(rows: AdminItem[], patch: { filtered?: boolean; totalPages?: number } = {}) {
+  function renderTable(
+    rows: AdminItem[],
+    patch: { filtered?: boolean; totalPages?: number; read?: Partial<ReadState> } = {},
+  ) {
     const handleFilterChange = vi.fn();
     render(
       <CatalogItemsTable
         rows={rows}
-        loading={false}
-        error={null}
+        read={{
+          isLoading: false,
+          isError: false,
+          isFetching: false,
+          refetch: () => {},
+          ...patch.read,
+        }}
         filtered={patch.filtered ?? false}
         page={2}
         totalPages={patch.totalPages ?? 1}
@@ -181,6 +190,16 @@ describe("the item table", () => {
     renderTable([], { filtered });
     expect(screen.getByText(title)).toBeInTheDocument();
     expect(!!screen.queryByRole("button", { name: "Limpiar filtros" })).toBe(filtered);
+  });
+
+  it("says a failed read failed, not that the catalog is empty, and reads again", async () => {
+    const user = userEvent.setup();
+    const refetch = vi.fn();
+    renderTable([], { read: { isError: true, refetch } });
+    expect(screen.getByRole("alert")).toHaveTextContent("No se pudo cargar el catálogo.");
+    expect(screen.queryByText("El catálogo está vacío")).not.toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Reintentar" }));
+    expect(refetch).toHaveBeenCalled();
   });
 
   it.each(["0", "6", "dos"])("puts the page back after %j is typed", async (typed) => {

@@ -69,8 +69,7 @@ export function useCatalogRouteState(client: BackendClient, businessId: number) 
     handleSortChange: (column: CatalogSortColumn, direction: "asc" | "desc") =>
       go(withSort(search, column, direction)),
     clearFilters: () => go({}),
-    isLoading: itemsPage.isLoading,
-    error: itemsPage.error,
+    itemsRead: itemsPage,
     categories: categories.data ?? [],
     kinds: kinds.data ?? [],
     filteredProducts: itemsPage.data?.items ?? [],

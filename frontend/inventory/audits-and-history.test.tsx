@@ -1,6 +1,7 @@
 import { screen, within } from "@testing-library/react";
 import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
+import { MoneyInputError } from "@/data/domain";
 import type {
   InventoryActivity,
   StockAuditWithDetails,
@@ -128,7 +129,7 @@ describe("the audit review", () => {
     expect(rpcCalls(fake, "reject_stock_audit")).toEqual([{ p_audit_id: 31 }]);
   });
 
-  it("creates a supplier receipt whose empty expected quantity is 0", async () => {
+  it("creates a supplier receipt whose empty expected quantity is 0, never a negative one", async () => {
     const { fake, user } = renderInventory({ rows: [COCA, QUESO] });
     await openHistory(user);
     await user.click(screen.getByRole("button", { name: "Nueva Auditoría" }));
@@ -141,7 +142,12 @@ describe("the audit review", () => {
       await user.click(await screen.findByRole("option", { name: new RegExp(name) }));
     }
     expect(dialog.getByText("Artículos a Auditar (2)")).toBeInTheDocument();
-    await user.type(dialog.getByRole("textbox", { name: /Queso Cremoso/ }), "5000");
+    const queso = dialog.getByRole("textbox", { name: /Queso Cremoso/ });
+    await user.type(queso, "-5");
+    expect(dialog.getByRole("alert")).toHaveTextContent(MoneyInputError.NEGATIVE_NOT_ALLOWED);
+    expect(dialog.getByRole("button", { name: "Crear Ingreso" })).toBeDisabled();
+    await user.clear(queso);
+    await user.type(queso, "5.000");
     await user.click(dialog.getByRole("button", { name: "Crear Ingreso" }));
 
     await screen.findByText("Auditoría creada correctamente");

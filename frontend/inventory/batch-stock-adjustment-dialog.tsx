@@ -1,5 +1,7 @@
 import { useState } from "react";
+import type { BackendClient } from "@/data/client";
 import { formatQuantity, StockMovementType } from "@/data/domain";
+import { useBranchStockOfItems } from "@/data/inventory/hooks";
 import type {
   AdjustmentAuditLine,
   BranchStockRow,
@@ -9,9 +11,11 @@ import { Button } from "@/ui/button";
 import { DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { LoadFailure } from "@/ui/query-state";
 import {
   AdjustmentTypeSelect,
   ItemPicker,
+  type CatalogItem,
   PickerDialog,
   QuantityInput,
   WeightUnitSelect,
@@ -25,43 +29,25 @@ import {
   convertTypedWeight,
   isLineBlocked,
   isWeighed,
-  type AdjustmentLine,
+  withStock,
   type AdjustmentType,
+  type PickedLine,
 } from "./stock-quantities";
-
-export interface CatalogItem {
-  id: number;
-  name: string;
-  base_unit: string | null;
-}
 
 export interface BatchStockAdjustmentDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
+  client: BackendClient;
   branchId: number;
   catalogItems: readonly CatalogItem[];
-  inventoryItems: readonly BranchStockRow[];
   onSubmit: (movements: StockMovementInput[]) => void;
   onAdjustmentAudit: (lines: AdjustmentAuditLine[], note: string) => void;
   isSaving: boolean;
   initialItems: readonly BranchStockRow[];
 }
 
-function newLine(
-  item: CatalogItem,
-  stockRow: BranchStockRow | undefined,
-  bulkRow?: BranchStockRow,
-): AdjustmentLine {
-  const row = stockRow ?? bulkRow;
-  return {
-    itemId: item.id,
-    name: item.name,
-    baseUnit: item.base_unit,
-    stock: row?.current_stock ?? 0,
-    allowNegativeStock: row?.allow_negative_stock ?? false,
-    text: "",
-    unit: "g",
-  };
+function newLine(item: CatalogItem): PickedLine {
+  return { itemId: item.id, name: item.name, baseUnit: item.base_unit, text: "", unit: "g" };
 }
 
 export function BatchStockAdjustmentDialog({
@@ -78,40 +64,50 @@ export function BatchStockAdjustmentDialog({
 }
 
 function BatchAdjustment({
+  client,
   branchId,
   catalogItems,
-  inventoryItems,
   onSubmit,
   onAdjustmentAudit,
   isSaving,
   initialItems,
   onCancel,
 }: Omit<BatchStockAdjustmentDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
-  const stockByItem = new Map(inventoryItems.map((row) => [row.item_id, row]));
-  const [lines, setLines] = useState<AdjustmentLine[]>(() =>
-    initialItems.map((row) => newLine(row.item, stockByItem.get(row.item_id), row)),
+  const [picked, setPicked] = useState<PickedLine[]>(() =>
+    initialItems.map((row) => newLine(row.item)),
   );
   const [type, setType] = useState<AdjustmentType>(StockMovementType.INBOUND);
   const [note, setNote] = useState("");
+  // The stock of exactly the items chosen: a line never shows, nor sends, a stock it has not
+  // read.
+  const stockRead = useBranchStockOfItems(
+    client,
+    branchId,
+    picked.map((line) => line.itemId),
+  );
+  const stockKnown = picked.length === 0 || stockRead.isSuccess;
+  const stockRows = new Map((stockRead.data ?? []).map((row) => [row.item_id, row]));
+  const lines = picked.map((line) => withStock(line, stockRows.get(line.itemId)));
 
   const pick = (ids: number[]) => {
     const catalog = new Map(catalogItems.map((item) => [item.id, item]));
-    setLines((current) =>
+    setPicked((current) =>
       ids.flatMap((id) => {
         const existing = current.find((line) => line.itemId === id);
         if (existing) return [existing];
         const item = catalog.get(id);
-        return item ? [newLine(item, stockByItem.get(id))] : [];
+        return item ? [newLine(item)] : [];
       }),
     );
   };
-  const update = (itemId: number, change: Partial<AdjustmentLine>) =>
-    setLines((current) =>
+  const update = (itemId: number, change: Partial<PickedLine>) =>
+    setPicked((current) =>
       current.map((line) => (line.itemId === itemId ? { ...line, ...change } : line)),
     );
 
+  const canConfirm = stockKnown && canConfirmBatch(type, lines);
   const submit = () => {
-    if (!canConfirmBatch(type, lines)) return;
+    if (!canConfirm) return;
     if (type === StockMovementType.ADJUSTMENT) onAdjustmentAudit(batchAuditLines(lines), note);
     else onSubmit(batchMovements(type, lines, branchId, note));
   };
@@ -154,16 +150,17 @@ function BatchAdjustment({
                 <>
                   En sistema:{" "}
                   <strong className={mergeClassNames(blocked && "text-red-600")}>
-                    {formatQuantity(line.stock, line.baseUnit)}
+                    {stockKnown ? formatQuantity(line.stock, line.baseUnit) : "…"}
                   </strong>
                 </>
               }
               onRemove={() =>
-                setLines((current) => current.filter((other) => other.itemId !== line.itemId))
+                setPicked((current) => current.filter((other) => other.itemId !== line.itemId))
               }
             >
               <div className="relative">
                 <QuantityInput
+                  signed
                   className="w-28"
                   aria-label={`Cantidad de ${line.name}`}
                   value={line.text}
@@ -195,11 +192,17 @@ function BatchAdjustment({
           );
         })}
       </PickedItemList>
+      {stockRead.isError && (
+        <LoadFailure
+          message="No se pudo leer el stock de los productos elegidos."
+          read={stockRead}
+        />
+      )}
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar
         </Button>
-        <Button type="button" disabled={isSaving || !canConfirmBatch(type, lines)} onClick={submit}>
+        <Button type="button" disabled={isSaving || !canConfirm} onClick={submit}>
           {isSaving ? "Procesando Lote..." : `Confirmar Lote (${confirmCount(type, lines)})`}
         </Button>
       </DialogFooter>

@@ -14,6 +14,7 @@ import {
 import { EmptyState } from "@/ui/empty-state";
 import { HeaderMenu } from "@/ui/header-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState, type ReadState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { TablePager } from "@/ui/table-pager";
@@ -26,7 +27,7 @@ export type BulkAction = "adjust" | "transfer";
 
 export interface BranchInventoryTableProps {
   rows: readonly BranchStockRow[];
-  isLoading: boolean;
+  read: ReadState;
   selectedBranchId: number | null;
   search: string;
   page: number;
@@ -227,31 +228,34 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
           </TableRow>
         </TableHeader>
         <TableBody>
-          {props.isLoading ? (
-            <TableRow>
-              <TableCell colSpan={7} className="py-12 text-center text-muted-foreground">
-                Cargando inventario...
-              </TableCell>
-            </TableRow>
-          ) : rows.length === 0 ? (
-            <TableRow>
-              <TableCell colSpan={7}>
-                <EmptyState
-                  variant="minimal"
-                  icon={BoxesIcon}
-                  title={
-                    props.search ? "No se encontraron productos" : "No hay inventario configurado"
-                  }
-                  description={
-                    props.search
-                      ? "Intenta cambiar los términos de búsqueda."
-                      : "No hay existencias configuradas para los productos en esta sucursal."
-                  }
-                />
-              </TableCell>
-            </TableRow>
-          ) : (
-            rows.map((row) => {
+          <QueryState
+            read={props.read}
+            failure="No se pudo cargar el inventario."
+            frame={(state) => (
+              <TableRow>
+                <TableCell colSpan={7}>{state}</TableCell>
+              </TableRow>
+            )}
+            loading={
+              <p className="py-12 text-center text-muted-foreground">Cargando inventario...</p>
+            }
+            isEmpty={rows.length === 0}
+            empty={
+              <EmptyState
+                variant="minimal"
+                icon={BoxesIcon}
+                title={
+                  props.search ? "No se encontraron productos" : "No hay inventario configurado"
+                }
+                description={
+                  props.search
+                    ? "Intenta cambiar los términos de búsqueda."
+                    : "No hay existencias configuradas para los productos en esta sucursal."
+                }
+              />
+            }
+          >
+            {rows.map((row) => {
               const ticked = selected.has(row.item_id);
               return (
                 <TableRow
@@ -339,8 +343,8 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                   </TableCell>
                 </TableRow>
               );
-            })
-          )}
+            })}
+          </QueryState>
         </TableBody>
       </Table>
       {props.totalPages > 1 && (

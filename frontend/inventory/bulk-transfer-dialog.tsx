@@ -1,5 +1,5 @@
 import { Trash2Icon } from "lucide-react";
-import { formatQuantity, getUnitLabel } from "@/data/domain";
+import { formatQuantity, getQuantityUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferBatchInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -156,7 +156,7 @@ function BulkTransferForm({
                       )}
                     </form.AppField>
                     <span className="text-sm text-muted-foreground">
-                      {getUnitLabel(row.item.base_unit)}
+                      {getQuantityUnitLabel(row.item.base_unit)}
                     </span>
                     <Button
                       type="button"

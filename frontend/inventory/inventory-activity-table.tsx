@@ -1,6 +1,6 @@
 import { format } from "date-fns";
 import { useState } from "react";
-import { getUnitLabel } from "@/data/domain";
+import { getQuantityUnitLabel } from "@/data/domain";
 import type {
   InventoryActivity,
   StockAuditWithDetails,
@@ -9,6 +9,7 @@ import type {
 import { Badge } from "@/ui/badge";
 import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState, type ReadState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { activityDate, transactionResponsible } from "./activity-people";
@@ -18,7 +19,7 @@ import { StockMovementDetailDialog } from "./stock-movement-detail-dialog";
 
 export interface InventoryActivityTableProps {
   activity: readonly InventoryActivity[];
-  isLoading: boolean;
+  read: ReadState;
   onReviewAudit: (audit: StockAuditWithDetails) => void;
 }
 
@@ -40,7 +41,7 @@ function TransactionItems({ transaction }: { transaction: StockTransactionWithDe
   return (
     <span>
       <strong>{signedText(first.quantity)}</strong> {first.item.name}{" "}
-      <span className="text-muted-foreground">({getUnitLabel(first.item.base_unit)})</span>
+      <span className="text-muted-foreground">({getQuantityUnitLabel(first.item.base_unit)})</span>
     </span>
   );
 }
@@ -70,7 +71,7 @@ function AuditPeople({ audit }: { audit: StockAuditWithDetails }) {
 
 export function InventoryActivityTable({
   activity,
-  isLoading,
+  read,
   onReviewAudit,
 }: InventoryActivityTableProps) {
   const [transaction, setTransaction] = useState<StockTransactionWithDetails | null>(null);
@@ -88,20 +89,21 @@ export function InventoryActivityTable({
           </TableRow>
         </TableHeader>
         <TableBody>
-          {isLoading ? (
-            <TableRow>
-              <TableCell colSpan={5} className="py-12 text-center text-muted-foreground">
-                Cargando actividad...
-              </TableCell>
-            </TableRow>
-          ) : activity.length === 0 ? (
-            <TableRow>
-              <TableCell colSpan={5} className="py-12 text-center text-muted-foreground">
-                No hay actividad registrada.
-              </TableCell>
-            </TableRow>
-          ) : (
-            activity.map((entry) => {
+          <QueryState
+            read={read}
+            failure="No se pudo cargar la actividad del inventario."
+            frame={(state) => (
+              <TableRow>
+                <TableCell colSpan={5} className="py-12 text-center text-muted-foreground">
+                  {state}
+                </TableCell>
+              </TableRow>
+            )}
+            loading="Cargando actividad..."
+            isEmpty={activity.length === 0}
+            empty="No hay actividad registrada."
+          >
+            {activity.map((entry) => {
               const isAudit = entry.activity_type === "AUDIT";
               const open = isAudit && (entry.status === "REVIEW" || entry.status === "PENDING");
               return (
@@ -161,8 +163,8 @@ export function InventoryActivityTable({
                   </TableCell>
                 </TableRow>
               );
-            })
-          )}
+            })}
+          </QueryState>
         </TableBody>
       </Table>
       <StockMovementDetailDialog

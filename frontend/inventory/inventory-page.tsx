@@ -1,4 +1,4 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
@@ -6,7 +6,6 @@ import { useBusinessItems } from "@/data/catalog/hooks";
 import {
   useAdjustStockBatch,
   useApproveStockAudit,
-  useBranchStock,
   useBranchStockPage,
   useCreateAdjustmentAudit,
   useCreateStockAudit,
@@ -48,7 +47,10 @@ import { NewStockAuditDialog } from "./new-stock-audit-dialog";
 import { OversellSettingDialog } from "./oversell-setting-dialog";
 import { QuickAdjustmentDialog } from "./quick-adjustment-dialog";
 import { StockAuditDetailDialog } from "./stock-audit-detail-dialog";
+import { changedAuditLines } from "./stock-quantities";
 import { StockTransferDialog } from "./stock-transfer-dialog";
+
+const NOTHING_TO_ADJUST = "El stock ya tiene esos valores: no se registró ningún ajuste.";
 
 const PAGE_SIZE = 50;
 
@@ -126,7 +128,6 @@ export function InventoryView({
     allowNegativeStock: flagOf(oversellFilter),
     isActive: flagOf(activeFilter),
   });
-  const stockQuery = useBranchStock(client, selectedBranchId);
   const itemsQuery = useBusinessItems(client, businessId);
   const activityQuery = useInventoryActivity(client, selectedBranchId);
   const operatorsQuery = useOperators(client, businessId);
@@ -143,7 +144,13 @@ export function InventoryView({
   const setActive = useSetBranchItemActive(client);
 
   const rows = pageQuery.data?.items ?? [];
-  const allRows = stockQuery.data ?? [];
+  // Every row the table has shown for the branch, so rows ticked on an earlier page still
+  // reach a bulk action.
+  const shownRows = useRef(new Map<number, BranchStockRow>());
+  useEffect(() => shownRows.current.clear(), [selectedBranchId]);
+  useEffect(() => {
+    for (const row of pageQuery.data?.items ?? []) shownRows.current.set(row.item_id, row);
+  }, [pageQuery.data]);
   const totalPages = Math.ceil((pageQuery.data?.count ?? 0) / PAGE_SIZE);
   const operators = operatorsQuery.data ?? [];
 
@@ -179,6 +186,11 @@ export function InventoryView({
 
   const quickAbsolute = (row: BranchStockRow, newQuantity: number, note: string) => {
     if (!userId) return;
+    if (newQuantity === row.current_stock) {
+      toast.info(NOTHING_TO_ADJUST);
+      close();
+      return;
+    }
     createAdjustmentAudit.mutate(
       {
         branch_id: row.branch_id,
@@ -201,10 +213,17 @@ export function InventoryView({
 
   const batchAbsolute = (lines: AdjustmentAuditLine[], note: string) => {
     if (!userId || !selectedBranchId) return;
+    // Lines already at their value are not sent, and the toast counts only what was.
+    const changed = changedAuditLines(lines);
+    if (changed.length === 0) {
+      toast.info(NOTHING_TO_ADJUST);
+      close();
+      return;
+    }
     createAdjustmentAudit.mutate(
-      { branch_id: selectedBranchId, user_id: userId, note: note || null, items: lines },
+      { branch_id: selectedBranchId, user_id: userId, note: note || null, items: changed },
       {
-        onSuccess: succeed(`Ajuste de ${lines.length} producto(s) registrado con auditoría`),
+        onSuccess: succeed(`Ajuste de ${changed.length} producto(s) registrado con auditoría`),
         onError: fail("Error al registrar el ajuste"),
       },
     );
@@ -271,9 +290,7 @@ export function InventoryView({
 
   const bulkAction = (action: BulkAction, itemIds: number[]) => {
     const found = itemIds.flatMap((itemId) => {
-      const row =
-        allRows.find((candidate) => candidate.item_id === itemId) ??
-        rows.find((candidate) => candidate.item_id === itemId);
+      const row = shownRows.current.get(itemId);
       return row ? [row] : [];
     });
     setBulkRows(found);
@@ -310,7 +327,7 @@ export function InventoryView({
           <BranchInventoryTable
             key={selectedBranchId ?? 0}
             rows={rows}
-            isLoading={pageQuery.isLoading}
+            read={pageQuery}
             selectedBranchId={selectedBranchId}
             search={search}
             page={page}
@@ -348,7 +365,7 @@ export function InventoryView({
           />
           <InventoryActivityTable
             activity={filterActivity(activityQuery.data ?? [], personFilter)}
-            isLoading={activityQuery.isLoading}
+            read={activityQuery}
             onReviewAudit={(audit) => setDialog({ kind: "audit", audit })}
           />
         </TabsContent>
@@ -367,9 +384,9 @@ export function InventoryView({
       <BatchStockAdjustmentDialog
         open={dialog?.kind === "batch"}
         onOpenChange={onDialogOpenChange}
+        client={client}
         branchId={selectedBranchId ?? 0}
         catalogItems={itemsQuery.data ?? []}
-        inventoryItems={allRows}
         onSubmit={batchMovements}
         onAdjustmentAudit={batchAbsolute}
         isSaving={adjustBatch.isPending || createAdjustmentAudit.isPending}
@@ -388,7 +405,7 @@ export function InventoryView({
         onOpenChange={onDialogOpenChange}
         sourceBranchId={selectedBranchId ?? 0}
         branches={branches}
-        inventoryItems={allRows}
+        inventoryItems={bulkRows}
         onSubmit={bulkTransfer}
         isSaving={transferBatch.isPending}
         initialItems={bulkRows}
@@ -404,9 +421,10 @@ export function InventoryView({
       <NewStockAuditDialog
         open={dialog?.kind === "newAudit"}
         onOpenChange={onDialogOpenChange}
+        client={client}
         branchId={selectedBranchId ?? 0}
         operators={operators}
-        inventoryItems={allRows}
+        catalogItems={itemsQuery.data ?? []}
         onSubmit={newAudit}
         isSaving={createAudit.isPending}
       />

@@ -1,21 +1,30 @@
 import { useState } from "react";
-import { formatQuantity, StockTaskType, stockTaskTypeLabels } from "@/data/domain";
-import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
+import type { BackendClient } from "@/data/client";
+import {
+  formatQuantity,
+  quantityInputError,
+  StockTaskType,
+  stockTaskTypeLabels,
+} from "@/data/domain";
+import { useBranchStockOfItems } from "@/data/inventory/hooks";
+import type { StockAuditInput } from "@/data/inventory/types";
 import type { PosOperator } from "@/data/operator/types";
 import { Button } from "@/ui/button";
 import { DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Label } from "@/ui/label";
+import { LoadFailure } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { typedOrZero } from "./stock-forms";
-import { ItemPicker, PickerDialog, QuantityInput } from "./stock-fields";
+import { ItemPicker, PickerDialog, QuantityInput, type CatalogItem } from "./stock-fields";
 import { PickedItemLine, PickedItemList } from "./stock-form-sections";
 
 export interface NewStockAuditDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
+  client: BackendClient;
   branchId: number;
   operators: readonly Pick<PosOperator, "id" | "name">[];
-  inventoryItems: readonly BranchStockRow[];
+  catalogItems: readonly CatalogItem[];
   onSubmit: (audit: StockAuditInput) => void;
   isSaving: boolean;
 }
@@ -55,9 +64,10 @@ export function NewStockAuditDialog({
 }
 
 function NewStockAudit({
+  client,
   branchId,
   operators,
-  inventoryItems,
+  catalogItems,
   onSubmit,
   isSaving,
   onCancel,
@@ -66,10 +76,14 @@ function NewStockAudit({
   const [taskType, setTaskType] = useState<StockTaskType>(StockTaskType.AUDIT);
   const [itemIds, setItemIds] = useState<number[]>([]);
   const [expected, setExpected] = useState<Record<number, string>>({});
-
-  const rowById = new Map(inventoryItems.map((row) => [row.item_id, row]));
-  const pickable = inventoryItems.map((row) => ({ id: row.item_id, name: row.item.name }));
+  // Any item of the catalog can be counted; its stock is read for the items chosen only.
+  const stockRead = useBranchStockOfItems(client, branchId, itemIds);
+  const stockRows = new Map((stockRead.data ?? []).map((row) => [row.item_id, row]));
+  const itemById = new Map(catalogItems.map((item) => [item.id, item]));
   const isReceipt = taskType === StockTaskType.RECEIPT;
+  // An expected quantity that cannot be read (or is negative) is never sent as 0.
+  const unreadExpected =
+    isReceipt && itemIds.some((itemId) => quantityInputError(expected[itemId] ?? "") !== null);
 
   return (
     <>
@@ -115,24 +129,27 @@ function NewStockAudit({
       </div>
       <div className="grid gap-2">
         <Label>Artículos a Auditar ({itemIds.length})</Label>
-        <ItemPicker items={pickable} selectedIds={itemIds} onSelectedIdsChange={setItemIds} />
+        <ItemPicker items={catalogItems} selectedIds={itemIds} onSelectedIdsChange={setItemIds} />
       </div>
       <PickedItemList emptyText="Agregue productos para auditar">
         {itemIds.flatMap((itemId) => {
-          const row = rowById.get(itemId);
-          if (!row) return [];
+          const item = itemById.get(itemId);
+          if (!item) return [];
+          const stock = stockRead.isSuccess
+            ? formatQuantity(stockRows.get(itemId)?.current_stock ?? 0, item.base_unit)
+            : "…";
           return (
             <PickedItemLine
               key={itemId}
-              name={row.item.name}
-              detail={`Sist: ${formatQuantity(row.current_stock, row.item.base_unit)}`}
+              name={item.name}
+              detail={`Sist: ${stock}`}
               onRemove={() => setItemIds((current) => current.filter((id) => id !== itemId))}
             >
               {isReceipt && (
                 <QuantityInput
                   className="w-24"
                   placeholder="Cant."
-                  aria-label={`Cantidad esperada de ${row.item.name}`}
+                  aria-label={`Cantidad esperada de ${item.name}`}
                   value={expected[itemId] ?? ""}
                   onChange={(event) =>
                     setExpected((current) => ({ ...current, [itemId]: event.target.value }))
@@ -143,13 +160,19 @@ function NewStockAudit({
           );
         })}
       </PickedItemList>
+      {stockRead.isError && (
+        <LoadFailure
+          message="No se pudo leer el stock de los productos elegidos."
+          read={stockRead}
+        />
+      )}
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar
         </Button>
         <Button
           type="button"
-          disabled={isSaving || itemIds.length === 0}
+          disabled={isSaving || itemIds.length === 0 || unreadExpected}
           onClick={() =>
             onSubmit(newAuditRequest(branchId, assignedTo, taskType, itemIds, expected))
           }

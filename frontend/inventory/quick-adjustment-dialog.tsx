@@ -99,6 +99,9 @@ function QuickAdjustmentForm({
           {(values) => {
             const isAbsolute = values.type === StockMovementType.ADJUSTMENT;
             const quantity = typedBaseQuantity(values.quantity, baseUnit, unit);
+            // The refusal under the box says what is wrong; no hint contradicts it.
+            const refusedInbound =
+              values.type === StockMovementType.INBOUND && quantity !== null && quantity < 0;
             return (
               <>
                 <div className="grid gap-2">
@@ -129,9 +132,14 @@ function QuickAdjustmentForm({
                       onChange={field.handleChange}
                       onBlur={field.handleBlur}
                       placeholder={
-                        isAbsolute ? `Actualmente: ${quantityToInput(shownStock)}` : "Ej: 5 o -5"
+                        isAbsolute
+                          ? `Actualmente: ${quantityToInput(shownStock)}`
+                          : values.type === StockMovementType.INBOUND
+                            ? "Ej: 5"
+                            : "Ej: 5 o -5"
                       }
                       errors={field.state.meta.errors}
+                      signed
                       unit={
                         <WeightUnitSelect
                           baseUnit={baseUnit}
@@ -144,7 +152,8 @@ function QuickAdjustmentForm({
                         />
                       }
                       hint={
-                        !isAbsolute && (
+                        !isAbsolute &&
+                        !refusedInbound && (
                           <p className="text-xs text-muted-foreground">
                             {subtracts(values.type, quantity)
                               ? "Se restará del stock."

@@ -1,5 +1,6 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { MoneyInputError } from "@/data/domain";
 import {
   ACEITE,
   choose,
@@ -19,7 +20,6 @@ describe("the quick adjustment", () => {
   it.each([
     ["waste of 3 subtracts 3", COCA, "Merma / Desperdicio", "g", "3", -3],
     ["waste typed as -3 still subtracts 3", COCA, "Merma / Desperdicio", "g", "-3", -3],
-    ["an inbound of -2 subtracts 2", COCA, "Ingreso", "g", "-2", -2],
     ["kilograms of a weighed item become whole grams", QUESO, "Ingreso", "kg", "1,0049", 1005],
   ] as const)("%s", async (_, row, typeLabel, unit, text, quantity) => {
     const { fake, user } = renderInventory({ rows: [row] });
@@ -43,6 +43,21 @@ describe("the quick adjustment", () => {
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
   });
 
+  it("refuses an inbound of a negative quantity instead of calling it a subtraction", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA] });
+    await openRowAction(user, "Coca-Cola", "Ajuste rápido");
+    const quick = dialogNamed(QUICK);
+    await user.type(quick.getByRole("textbox", { name: "Cantidad" }), "-5");
+    expect(
+      await quick.findByText(
+        "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.",
+      ),
+    ).toBeInTheDocument();
+    expect(quick.queryByText("Se restará del stock.")).not.toBeInTheDocument();
+    expect(quick.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+  });
+
   it("switches a typed weight between grams and kilograms", async () => {
     const { user } = renderInventory({ rows: [QUESO] });
     await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
@@ -60,11 +75,9 @@ describe("the quick adjustment", () => {
     await openRowAction(user, "Queso Cremoso", "Ajuste rápido");
     const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
     await choose(user, "Unidad de la cantidad", "kg");
-    await user.type(box, "1.5");
+    await user.type(box, "1.2.5");
     expect(box).toHaveAttribute("aria-invalid", "true");
-    expect(
-      screen.getByText("Usá la coma para los decimales (el punto solo separa miles)"),
-    ).toBeInTheDocument();
+    expect(screen.getByText(MoneyInputError.AMBIGUOUS_POINT)).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
     expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
   });
@@ -159,7 +172,8 @@ describe("the batch adjustment", () => {
     await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "4750");
     await user.click(confirm);
 
-    await screen.findByText("Ajuste de 2 producto(s) registrado con auditoría");
+    // Queso already holds 4750: it is not sent, so it is not counted as adjusted.
+    await screen.findByText("Ajuste de 1 producto(s) registrado con auditoría");
     expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
       {
         p_branch_id: 7,
@@ -168,6 +182,43 @@ describe("the batch adjustment", () => {
         p_items: [{ item_id: 1, current_qty: 10, new_qty: 0 }],
       },
     ]);
+  });
+
+  it("reads the stock of an item the branch's capped list leaves out, and sends its count", async () => {
+    // The branch holds more rows than one read answers: Queso is past the cap.
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1 });
+    await screen.findByText("Coca-Cola");
+    await user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
+    const batch = dialogNamed(BATCH);
+    await user.type(batch.getByPlaceholderText("Buscar producto a agregar..."), "Queso");
+    await user.click(await screen.findByRole("option", { name: /Queso Cremoso/ }));
+    await choose(user, "Tipo", "Ajuste");
+    expect(await batch.findByText("4,75 kg")).toBeInTheDocument();
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "0");
+    await user.click(batch.getByRole("button", { name: "Confirmar Lote (1)" }));
+
+    await screen.findByText("Ajuste de 1 producto(s) registrado con auditoría");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([
+      {
+        p_branch_id: 7,
+        p_user_id: USER_ID,
+        p_note: null,
+        p_items: [{ item_id: 4, current_qty: 4750, new_qty: 0 }],
+      },
+    ]);
+  });
+
+  it("says nothing was adjusted when every value equals the stock", async () => {
+    const { fake, user } = renderInventory({ rows: [COCA] });
+    const batch = await openBatchFor(user, ["Coca-Cola"]);
+    await choose(user, "Tipo", "Ajuste");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "10");
+    const confirm = batch.getByRole("button", { name: "Confirmar Lote (1)" });
+    await waitFor(() => expect(confirm).toBeEnabled());
+    await user.click(confirm);
+
+    await screen.findByText("El stock ya tiene esos valores: no se registró ningún ajuste.");
+    expect(rpcCalls(fake, "create_adjustment_audit")).toEqual([]);
   });
 
   it("needs a quantity on every inbound line", async () => {

@@ -4,7 +4,7 @@ import { AlertTriangleIcon } from "lucide-react";
 import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
-  getUnitLabel,
+  getQuantityUnitLabel,
   StockAuditStatus,
   StockTaskType,
 } from "@/data/domain";
@@ -108,7 +108,7 @@ export function StockAuditDetailDialog({
                     <TableCell>
                       <p className="font-medium">{line.item.name}</p>
                       <p className="text-xs text-muted-foreground">
-                        {getUnitLabel(line.item.base_unit)}
+                        {getQuantityUnitLabel(line.item.base_unit)}
                       </p>
                     </TableCell>
                     <TableCell className="text-right">{line.expected_qty ?? "—"}</TableCell>

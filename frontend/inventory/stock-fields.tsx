@@ -1,7 +1,7 @@
 // Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
 // the branch select, a field's error line and the item picker.
 import type { ComponentProps, ReactNode } from "react";
-import { getMovementTypeLabel, getUnitLabel, quantityInputError } from "@/data/domain";
+import { getMovementTypeLabel, getQuantityUnitLabel, quantityInputError } from "@/data/domain";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { MultiPick } from "@/ui/multi-pick";
@@ -14,19 +14,30 @@ import {
 } from "./stock-quantities";
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
-// decimal comma; the text is read by the shared parser.
-// An unreadable text is marked, with the reason as its title.
-export function QuantityInput(props: Omit<ComponentProps<typeof Input>, "type">) {
-  const reason = quantityInputError(String(props.value ?? ""));
+// decimal comma; the text is read by the shared reading, with a sign only where the box takes
+// one (`signed`: a movement that may subtract). An unreadable text is marked and the reason
+// shown under it.
+export function QuantityInput({
+  signed = false,
+  ...props
+}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean }) {
+  const reason = quantityInputError(String(props.value ?? ""), { signed });
   return (
-    <Input
-      type="text"
-      inputMode="decimal"
-      autoComplete="off"
-      aria-invalid={reason !== null || undefined}
-      title={reason ?? undefined}
-      {...props}
-    />
+    <div className="grid gap-1">
+      <Input
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        aria-invalid={reason !== null || undefined}
+        title={reason ?? undefined}
+        {...props}
+      />
+      {reason && (
+        <p role="alert" className="text-xs text-destructive">
+          {reason}
+        </p>
+      )}
+    </div>
   );
 }
 
@@ -45,7 +56,7 @@ export function WeightUnitSelect({
   if (!isWeighed(baseUnit)) {
     return (
       <span className="text-sm whitespace-nowrap text-muted-foreground">
-        {getUnitLabel(baseUnit)}
+        {getQuantityUnitLabel(baseUnit)}
       </span>
     );
   }
@@ -127,19 +138,16 @@ export function BranchSelect({
   );
 }
 
-// The messages of a form field's errors, joined by ", " (schema issues or plain texts).
+// The text of a form field's error (a schema issue or a plain text).
+export function messageOf(error: unknown): string {
+  return typeof error === "object" && error !== null && "message" in error
+    ? String(error.message)
+    : String(error ?? "");
+}
+
+// The messages of a form field's errors, joined by ", ".
 export function FieldMessages({ errors }: { errors: readonly unknown[] }) {
-  const messages = [
-    ...new Set(
-      errors
-        .map((error) =>
-          typeof error === "object" && error !== null && "message" in error
-            ? String(error.message)
-            : String(error ?? ""),
-        )
-        .filter((message) => message !== ""),
-    ),
-  ];
+  const messages = [...new Set(errors.map(messageOf).filter((message) => message !== ""))];
   if (messages.length === 0) return null;
   return (
     <p role="alert" className="text-sm text-destructive">
@@ -151,6 +159,11 @@ export function FieldMessages({ errors }: { errors: readonly unknown[] }) {
 export interface PickableItem {
   id: number;
   name: string;
+}
+
+// An item of the business's catalog as the stock dialogs offer it.
+export interface CatalogItem extends PickableItem {
+  base_unit: string | null;
 }
 
 // With thousands of items the list shows only the first matches; typing narrows them.

@@ -9,10 +9,16 @@ import { DialogFooter } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
-import { BranchSelect, FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
+import {
+  BranchSelect,
+  FieldMessages,
+  messageOf,
+  QuantityInput,
+  type BranchOption,
+} from "./stock-fields";
 
 // A labelled quantity box with the unit beside it and, under it, an optional hint and the
-// field's errors, an unreadable text among them.
+// field's errors (the box itself says why its text cannot be read).
 export function QuantityField({
   id,
   label,
@@ -23,6 +29,7 @@ export function QuantityField({
   errors,
   unit,
   hint,
+  signed = false,
 }: {
   id: string;
   label: string;
@@ -33,7 +40,9 @@ export function QuantityField({
   errors: readonly unknown[];
   unit: ReactNode;
   hint?: ReactNode;
+  signed?: boolean;
 }) {
+  const reason = quantityInputError(value, { signed });
   return (
     <div className="grid gap-2">
       <Label htmlFor={id}>{label}</Label>
@@ -44,11 +53,12 @@ export function QuantityField({
           onChange={(event) => onChange(event.target.value)}
           onBlur={onBlur}
           placeholder={placeholder}
+          signed={signed}
         />
         {unit}
       </div>
       {hint}
-      <FieldMessages errors={[...errors, quantityInputError(value)]} />
+      <FieldMessages errors={errors.filter((error) => messageOf(error) !== reason)} />
     </div>
   );
 }

@@ -1,22 +1,51 @@
 // The forms of the adjustment and transfer dialogs. Quantities are kept as the typed text
-// and read with the shared parser, so an empty box is never taken for 0.
+// and read with the shared reading, so an empty box is never taken for 0.
 import { z } from "zod/mini";
-import { parseTypedNumber, StockMovementType } from "@/data/domain";
+import { parseTypedNumber, readTypedNumber, StockMovementType } from "@/data/domain";
 import type { BranchStockRow } from "@/data/inventory/types";
 import { ADJUSTMENT_TYPES, type AdjustmentType } from "./stock-quantities";
 
 const SAME_BRANCH = "La sucursal de origen y destino no pueden ser la misma";
 
+// A quantity the form already accepted; an empty box is 0.
 export const typedOrZero = (text: string) => parseTypedNumber(text) ?? 0;
 
-export const quickAdjustmentSchema = z.object({
-  item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
-  branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal")),
-  type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
-  quantity: z.string(),
-  note: z.string(),
-  allow_negative_stock: z.boolean(),
-});
+// A quantity box's text, refused with the reading's reason when it cannot be read one way
+// only (a sign among them), else by `problem` of its number (an empty box is 0).
+const quantityText = (problem: (quantity: number) => string | null) =>
+  z.string().check(
+    z.superRefine((text, context) => {
+      const read = readTypedNumber(text);
+      const message = read.ok ? problem(read.value ?? 0) : read.error;
+      if (message) context.addIssue({ code: "custom", message });
+    }),
+  );
+
+export const NEGATIVE_INBOUND =
+  "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.";
+
+// An inbound of a negative quantity would take stock away under the name of a delivery; the
+// form refuses it rather than record a movement whose type and sign disagree.
+export const quickAdjustmentSchema = z
+  .object({
+    item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
+    branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal")),
+    type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
+    quantity: z.string(),
+    note: z.string(),
+    allow_negative_stock: z.boolean(),
+  })
+  .check(
+    z.refine(
+      (form) =>
+        form.type !== StockMovementType.INBOUND ||
+        (parseTypedNumber(form.quantity, { signed: true }) ?? 0) >= 0,
+      {
+        message: NEGATIVE_INBOUND,
+        path: ["quantity"],
+      },
+    ),
+  );
 export type QuickAdjustmentValues = z.infer<typeof quickAdjustmentSchema>;
 
 export function quickAdjustmentDefaults(row: BranchStockRow | null): QuickAdjustmentValues {
@@ -35,9 +64,7 @@ export const stockTransferSchema = z
     item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
     source_branch_id: z.number().check(z.gte(1, "Debe tener una sucursal de origen")),
     destination_branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal de destino")),
-    quantity: z
-      .string()
-      .check(z.refine((text) => typedOrZero(text) >= 1, "La cantidad debe ser mayor a 0")),
+    quantity: quantityText((quantity) => (quantity >= 1 ? null : "La cantidad debe ser mayor a 0")),
     note: z.string(),
   })
   .check(
@@ -66,9 +93,7 @@ export const bulkTransferSchema = z
     items: z.array(
       z.object({
         item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
-        quantity: z
-          .string()
-          .check(z.refine((text) => typedOrZero(text) >= 0, "La cantidad no puede ser negativa")),
+        quantity: quantityText(() => null),
       }),
     ),
   })

@@ -1,6 +1,6 @@
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
-import { getUnitLabel } from "@/data/domain";
+import { getQuantityUnitLabel } from "@/data/domain";
 import type { StockTransactionWithDetails } from "@/data/inventory/types";
 import { Badge } from "@/ui/badge";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -77,7 +77,7 @@ export function StockMovementDetailDialog({
                     <TableCell>
                       {movement.item.name}{" "}
                       <span className="text-muted-foreground">
-                        ({getUnitLabel(movement.item.base_unit)})
+                        ({getQuantityUnitLabel(movement.item.base_unit)})
                       </span>
                     </TableCell>
                     <TableCell

@@ -4,7 +4,12 @@ import { X } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
-import { getErrorMessage, getUnitLabel, parseTypedNumber, StockMovementType } from "@/data/domain";
+import {
+  getErrorMessage,
+  getQuantityUnitLabel,
+  parseTypedNumber,
+  StockMovementType,
+} from "@/data/domain";
 import { useBranchStock, useCreateStockMovement } from "@/data/inventory/hooks";
 import type { BranchStockRow } from "@/data/inventory/types";
 import { useOperator } from "@/data/operator/hooks";
@@ -177,7 +182,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
                   />
                   {/* Quantities are in the item's base unit: grams of a weighed item. */}
                   <span className="text-sm whitespace-nowrap text-muted-foreground">
-                    {getUnitLabel(chosen.item.base_unit)}
+                    {getQuantityUnitLabel(chosen.item.base_unit)}
                   </span>
                 </div>
                 <p className="text-xs text-muted-foreground">

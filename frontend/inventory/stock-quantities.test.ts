@@ -14,7 +14,8 @@ describe("typed quantities in the base unit", () => {
   it.each([
     ["1,5", "GRAM", "kg", 1500],
     ["1.004", "GRAM", "kg", 1004000],
-    ["1.5", "GRAM", "kg", null],
+    ["1.5", "GRAM", "kg", 1500],
+    ["1.2.5", "GRAM", "kg", null],
     ["1,0049", "GRAM", "kg", 1005],
     ["0,3", "GRAM", "kg", 300],
     ["-0,25", "GRAM", "kg", -250],

@@ -28,6 +28,9 @@ export function isWeighed(baseUnit: string | null | undefined): boolean {
   return baseUnit === BaseUnit.GRAM;
 }
 
+// An adjustment's quantity may subtract, so its box takes a sign.
+export const ADJUSTMENT_QUANTITY = { signed: true } as const;
+
 // The typed quantity in the item's base unit; kilograms become whole grams from the typed
 // digits. Null while the text is empty or not a number.
 export function typedBaseQuantity(
@@ -35,8 +38,10 @@ export function typedBaseQuantity(
   baseUnit: string | null | undefined,
   weightUnit: WeightUnit,
 ): number | null {
-  if (isWeighed(baseUnit) && weightUnit === "kg") return parseScaledQuantityInput(text, 3);
-  return parseTypedNumber(text);
+  if (isWeighed(baseUnit) && weightUnit === "kg") {
+    return parseScaledQuantityInput(text, 3, ADJUSTMENT_QUANTITY);
+  }
+  return parseTypedNumber(text, ADJUSTMENT_QUANTITY);
 }
 
 // The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text
@@ -57,15 +62,31 @@ export function subtracts(type: StockMovementType, quantity: number | null): boo
   return type === StockMovementType.WASTE || (quantity !== null && quantity < 0);
 }
 
-// One line of the batch adjustment.
-export interface AdjustmentLine {
+// An item chosen for the batch adjustment, with what was typed for it.
+export interface PickedLine {
   itemId: number;
   name: string;
   baseUnit: string | null;
-  stock: number;
-  allowNegativeStock: boolean;
   text: string;
   unit: WeightUnit;
+}
+
+// A chosen item with its stock in the branch, as read for the items chosen.
+export interface AdjustmentLine extends PickedLine {
+  stock: number;
+  allowNegativeStock: boolean;
+}
+
+// An item without a stock row has no stock in the branch and does not allow negative stock.
+export function withStock(
+  line: PickedLine,
+  row: { current_stock: number; allow_negative_stock: boolean } | undefined,
+): AdjustmentLine {
+  return {
+    ...line,
+    stock: row?.current_stock ?? 0,
+    allowNegativeStock: row?.allow_negative_stock ?? false,
+  };
 }
 
 // Waste cannot come out of a stock already at or below zero unless negative stock is allowed.
@@ -123,6 +144,11 @@ export function batchMovements(
     quantity: signedQuantity(type, quantity),
     note,
   }));
+}
+
+// An absolute value equal to the stock changes nothing, so it is not sent, nor counted as done.
+export function changedAuditLines(lines: readonly AdjustmentAuditLine[]): AdjustmentAuditLine[] {
+  return lines.filter((line) => line.new_qty !== line.current_qty);
 }
 
 export function batchAuditLines(lines: readonly AdjustmentLine[]): AdjustmentAuditLine[] {

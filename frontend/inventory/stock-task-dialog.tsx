@@ -5,8 +5,9 @@ import type { BackendClient } from "@/data/client";
 import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
-  getUnitLabel,
+  getQuantityUnitLabel,
   parseTypedNumber,
+  quantityToInput,
   StockTaskType,
 } from "@/data/domain";
 import { useStartStockAudit, useSubmitStockCount } from "@/data/inventory/hooks";
@@ -41,7 +42,7 @@ function countsOf(task: PendingStockTask): Record<number, string> {
     task.items.flatMap((line) =>
       line.counted_qty === null || line.counted_qty === undefined
         ? []
-        : [[line.item_id, String(line.counted_qty)]],
+        : [[line.item_id, quantityToInput(line.counted_qty)]],
     ),
   );
 }
@@ -143,7 +144,7 @@ export function StockTaskDialog({
                   <TableCell>
                     <p className="font-medium">{line.item.name}</p>
                     <p className="text-xs text-muted-foreground">
-                      {getUnitLabel(line.item.base_unit)}
+                      {getQuantityUnitLabel(line.item.base_unit)}
                     </p>
                   </TableCell>
                   <TableCell className="text-right">
@@ -161,7 +162,7 @@ export function StockTaskDialog({
                         }
                       />
                     ) : (
-                      <Badge variant="outline">{getUnitLabel(line.item.base_unit)}</Badge>
+                      <Badge variant="outline">{getQuantityUnitLabel(line.item.base_unit)}</Badge>
                     )}
                   </TableCell>
                 </TableRow>

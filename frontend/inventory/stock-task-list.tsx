@@ -3,6 +3,7 @@ import type { PendingStockTask } from "@/data/inventory/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardFooter, CardHeader, CardTitle } from "@/ui/card";
+import { QueryState, type ReadState } from "@/ui/query-state";
 import { Skeleton } from "@/ui/skeleton";
 
 export const isOwnTask = (task: PendingStockTask, operatorId: number | null) =>
@@ -66,37 +67,39 @@ export interface StockTaskListProps {
   tasks: readonly PendingStockTask[];
   onExecuteTask: (task: PendingStockTask) => void;
   operatorId: number | null;
-  isLoading: boolean;
+  read: ReadState;
 }
 
-export function StockTaskList({ tasks, onExecuteTask, operatorId, isLoading }: StockTaskListProps) {
-  if (isLoading) {
-    return (
+export function StockTaskList({ tasks, onExecuteTask, operatorId, read }: StockTaskListProps) {
+  return (
+    <QueryState
+      read={read}
+      failure="No se pudieron cargar las tareas pendientes."
+      loading={
+        <div className="grid gap-4 md:grid-cols-2 lg:grid-cols-3">
+          {[0, 1, 2].map((placeholder) => (
+            <Skeleton key={placeholder} className="h-[250px] animate-pulse" />
+          ))}
+        </div>
+      }
+      isEmpty={tasks.length === 0}
+      empty={
+        <div className="rounded-xl border border-dashed p-12 text-center">
+          <p className="font-semibold">No hay tareas pendientes</p>
+          <p className="text-sm text-muted-foreground">Todo está bajo control por ahora.</p>
+        </div>
+      }
+    >
       <div className="grid gap-4 md:grid-cols-2 lg:grid-cols-3">
-        {[0, 1, 2].map((placeholder) => (
-          <Skeleton key={placeholder} className="h-[250px] animate-pulse" />
+        {tasks.map((task) => (
+          <StockTaskCard
+            key={task.id}
+            task={task}
+            onExecute={onExecuteTask}
+            operatorId={operatorId}
+          />
         ))}
       </div>
-    );
-  }
-  if (tasks.length === 0) {
-    return (
-      <div className="rounded-xl border border-dashed p-12 text-center">
-        <p className="font-semibold">No hay tareas pendientes</p>
-        <p className="text-sm text-muted-foreground">Todo está bajo control por ahora.</p>
-      </div>
-    );
-  }
-  return (
-    <div className="grid gap-4 md:grid-cols-2 lg:grid-cols-3">
-      {tasks.map((task) => (
-        <StockTaskCard
-          key={task.id}
-          task={task}
-          onExecute={onExecuteTask}
-          operatorId={operatorId}
-        />
-      ))}
-    </div>
+    </QueryState>
   );
 }

@@ -1,4 +1,4 @@
-import { formatQuantity, getUnitLabel } from "@/data/domain";
+import { formatQuantity, getQuantityUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
@@ -105,7 +105,7 @@ function StockTransferForm({
               errors={field.state.meta.errors}
               unit={
                 <span className="text-sm text-muted-foreground">
-                  {getUnitLabel(item.item.base_unit)}
+                  {getQuantityUnitLabel(item.item.base_unit)}
                 </span>
               }
             />

@@ -3,6 +3,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { MoneyInputError } from "@/data/domain";
 import type { PendingStockTask } from "@/data/inventory/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
@@ -82,7 +83,7 @@ describe("the stock-count tasks", () => {
     );
   });
 
-  it("claims a free task blind, then counts it: every line needs a number and 0 is one", async () => {
+  it("claims a free task blind, then counts it: every line needs a number, 0 is one, -3 is none", async () => {
     tasks = [task({})];
     fake.route("POST", /\/rpc\/start_stock_audit$/, () => {
       tasks = [task({ assigned_to: OPERATOR, status: "IN_PROGRESS" })];
@@ -104,7 +105,12 @@ describe("the stock-count tasks", () => {
     const send = screen.getByRole("button", { name: "Finalizar y Enviar" });
     await user.type(screen.getByRole("textbox", { name: "Conteo de Coca" }), "0");
     expect(send).toBeDisabled();
-    await user.type(screen.getByRole("textbox", { name: "Conteo de Queso" }), "2500");
+    const queso = screen.getByRole("textbox", { name: "Conteo de Queso" });
+    await user.type(queso, "-3");
+    expect(screen.getByRole("alert")).toHaveTextContent(MoneyInputError.NEGATIVE_NOT_ALLOWED);
+    expect(send).toBeDisabled();
+    await user.clear(queso);
+    await user.type(queso, "2500");
     await user.type(screen.getByLabelText("Notas del operador (opcional)"), "Ok");
     tasks = [];
     await user.click(send);

@@ -27,7 +27,7 @@ export function TasksPage() {
         tasks={tasks}
         onExecuteTask={(task) => setOpenTaskId(task.id)}
         operatorId={operatorId}
-        isLoading={tasksQuery.isLoading}
+        read={tasksQuery}
       />
       {branchId && operatorId && openTask && (
         <StockTaskDialog

@@ -49,6 +49,8 @@ export interface InventoryBackend {
   branches?: { id: number; name: string }[];
   rows?: BranchStockRow[];
   activity?: InventoryActivity[];
+  /** The most rows one read answers, as the backend caps an unpaged read. */
+  rowCap?: number;
 }
 
 // Every read the screen makes, answered; writes succeed with an empty answer.
@@ -61,16 +63,23 @@ export function serveInventory(
     ],
     rows = [],
     activity = [],
+    rowCap = rows.length,
   }: InventoryBackend,
 ) {
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
   fake.route("GET", path("Branch"), {
     body: branches.map((branch) => ({ ...branch, business_id: 42, is_active: true, shops: [] })),
   });
-  // A page read (offset and limit) gets its slice and the total; the full read every row.
+  // A page read (offset and limit) gets its slice and the total; a read of chosen items
+  // (item_id=in.(…)) their rows; the full read every row up to the cap.
   fake.route("GET", path("BranchItem"), (request) => {
     const query = new URL(request.url).searchParams;
-    if (!query.has("offset")) return { body: rows };
+    const chosen = /^in\.\((.*)\)$/.exec(query.get("item_id") ?? "");
+    if (chosen) {
+      const ids = (chosen[1] ?? "").split(",").map(Number);
+      return { body: rows.filter((row) => ids.includes(row.item_id)) };
+    }
+    if (!query.has("offset")) return { body: rows.slice(0, rowCap) };
     const offset = Number(query.get("offset"));
     const page = rows.slice(offset, offset + Number(query.get("limit")));
     return {

@@ -47,28 +47,41 @@ export function KitchenTicketPrintDialog({
 }: KitchenTicketPrintDialogProps) {
   const candidates = order.items.filter((line) => !line.parent_item_id);
   const missing = candidates.filter((line) => !isPrinted(line));
+  // Worked out from the order as it is at every render, never kept from an earlier opening:
+  // the order changes between prints (and while the dialog is open), and a mode or a
+  // selection left over from then would send old dishes again without the reprint mark.
   const defaultMode = missing.length > 0 ? KitchenPrintMode.MISSING : KitchenPrintMode.ALL;
-  const [mode, setMode] = useState<KitchenPrintMode>(defaultMode);
-  const [selected, setSelected] = useState<number[]>(() => missing.map((line) => line.id));
+  // The operator's choice this opening: none yet (the default), or a mode and, for a manual
+  // selection, the lines picked.
+  const [chosenMode, setChosenMode] = useState<KitchenPrintMode | null>(null);
+  const [picked, setPicked] = useState<number[]>([]);
+  const mode =
+    chosenMode === null || (chosenMode === KitchenPrintMode.MISSING && missing.length === 0)
+      ? defaultMode
+      : chosenMode;
+  const candidateIds = candidates.map((line) => line.id);
+  const selectionOf: Record<KitchenPrintMode, number[]> = {
+    MISSING: missing.map((line) => line.id),
+    ALL: candidateIds,
+    CUSTOM: picked.filter((id) => candidateIds.includes(id)),
+  };
+  const selected = selectionOf[mode];
 
-  const selectionFor = (next: KitchenPrintMode, current: number[]): number[] => {
-    if (next === KitchenPrintMode.MISSING) return missing.map((line) => line.id);
-    if (next === KitchenPrintMode.ALL) return candidates.map((line) => line.id);
-    return current.length === candidates.length ? [] : current;
-  };
   const changeMode = (next: KitchenPrintMode) => {
-    setMode(next);
-    setSelected((current) => selectionFor(next, current));
+    // A manual selection starts from the lines shown, or empty when they were all of them.
+    if (next === KitchenPrintMode.CUSTOM && mode !== KitchenPrintMode.CUSTOM)
+      setPicked(selected.length === candidates.length ? [] : selected);
+    setChosenMode(next);
   };
-  // Every opening starts from the default; closing returns to it.
+  // Closing, by any means, forgets the choice: the next opening starts from the default.
   const changeOpen = (next: boolean) => {
-    setMode(defaultMode);
-    setSelected(selectionFor(defaultMode, []));
+    setChosenMode(null);
+    setPicked([]);
     onOpenChange(next);
   };
   const toggle = (id: number, checked: boolean) =>
-    setSelected((current) =>
-      checked ? [...current, id] : current.filter((selectedId) => selectedId !== id),
+    setPicked((current) =>
+      checked ? [...current, id] : current.filter((pickedId) => pickedId !== id),
     );
   const confirm = () => {
     onConfirm({ is_reprint: mode !== KitchenPrintMode.MISSING, item_ids: selected });

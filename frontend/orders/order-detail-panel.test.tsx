@@ -122,9 +122,21 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("order detail", () => {
   it("shows the order with its lines, combo contents and the fallback customer", async () => {
-    serve({});
+    const [combo] = order.items;
+    const cheese = {
+      ...(combo as (typeof order.items)[number]),
+      id: 7,
+      quantity: 350,
+      name_at_order: "Queso Cremoso",
+      item: { base_unit: "GRAM" },
+      modifiers: null,
+    };
+    serve({ items: [...order.items, cheese] });
     renderPanel();
     expect(await screen.findByText("Detalle de la orden #205")).toBeVisible();
+    // A weighed line says its unit: 350 g, not 350 of something.
+    expect(screen.getByText("Cant: 350 Gramos")).toBeVisible();
+    expect(screen.getByText("Cant: 1 un.")).toBeVisible();
     expect(screen.getByText("Consumidor Final")).toBeVisible();
     expect(screen.getByText("Esto incluye:")).toBeVisible();
     expect(screen.getByText("- 2x Empanada")).toBeVisible();

@@ -6,6 +6,7 @@ import type { ReactNode } from "react";
 import type { BackendClient } from "@/data/client";
 import {
   formatCurrency,
+  formatSoldQuantity,
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
   paymentMethodLabels,
@@ -128,7 +129,9 @@ function SummaryTab({
                   <div>
                     <p className="font-medium">{line.name_at_order || "Producto"}</p>
                     {line.note && <p className="text-muted-foreground">Nota: {line.note}</p>}
-                    <p className="text-muted-foreground">Cant: {line.quantity ?? 1}</p>
+                    <p className="text-muted-foreground">
+                      Cant: {formatSoldQuantity(line.quantity ?? 1, line.item?.base_unit)}
+                    </p>
                   </div>
                   <span>{formatCurrency(orderLineAmount(line))}</span>
                 </div>

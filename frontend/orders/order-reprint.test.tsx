@@ -3,7 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
-import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { useOrderDetail } from "@/data/orders/hooks";
+import type { NewOrderPrintJob, OrderDetail, OrderDetailItem } from "@/data/orders/types";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import {
   createFetchFake,
@@ -109,7 +110,9 @@ function renderButtons(order: OrderDetail, direct = true) {
 }
 
 const recordedJobs = () =>
-  backend.requests.filter((request) => request.method === "POST").map((request) => request.body);
+  backend.requests
+    .filter((request) => request.method === "POST" && request.url.startsWith(JOBS))
+    .map((request) => request.body);
 const printedTickets = () =>
   bridge.calls
     .filter((call) => call.command === PRINT)
@@ -173,7 +176,7 @@ describe("order reprints", () => {
           ...terminalJob,
           job_type: "CUSTOMER_RECEIPT",
           status: "FAILED",
-          error_log: REFUSED,
+          error_log: "Fallo de comunicación con la impresora térmica.",
           retry_count: 1,
           job_metadata: { item_ids: [5, 7] },
         },
@@ -261,6 +264,83 @@ describe("order reprints", () => {
     expect(sent).not.toContain("REIMPRESION");
     expect(sent).not.toContain("PLATO 5");
     expect(sent).toContain("PLATO 7");
+  });
+
+  describe("a second Imprimir Comanda after a direct print", () => {
+    // The backend's view of the order: a recorded PRINTED comanda marks its dishes as sent,
+    // and the panel shows the order as its detail query last read it.
+    function serveOrder(order: OrderDetail) {
+      const served = { order };
+      backend.route("POST", `${TEST_BACKEND_URL}/rest/v1/rpc/get_order_by_id`, () => {
+        const sent = recordedJobs()
+          .map((job) => job as NewOrderPrintJob)
+          .filter((job) => job.job_type === "COMANDA" && job.status === "PRINTED")
+          .flatMap((job) => job.job_metadata?.item_ids ?? []);
+        const items = served.order.items.map((item) =>
+          sent.includes(item.id) ? { ...item, metadata: { print_status: "PRINTED" } } : item,
+        );
+        const comandaStatus = items.every((item) => sent.includes(item.id))
+          ? "PRINTED"
+          : sent.length > 0
+            ? "PARTIAL"
+            : "UNPRINTED";
+        return { body: { ...served.order, items, metadata: { printStatus: { comandaStatus } } } };
+      });
+      // The first print record's answer is held until the test lets it go, as a slow
+      // backend's would be: the panel must not read the order back before it is saved.
+      let releaseFirstRecord: (() => void) | undefined;
+      const firstRecordSaved = new Promise<void>((resolve) => (releaseFirstRecord = resolve));
+      let recordsSent = 0;
+      const slowFetch: typeof fetch = async (input, init) => {
+        if (init?.method === "POST" && String(input).startsWith(JOBS) && recordsSent++ === 0)
+          await firstRecordSaved;
+        return backend.fetch(input, init);
+      };
+      const client = createTestClient({ ...backend, fetch: slowFetch });
+      const { wrapper } = createQueryWrapper();
+      function Panel() {
+        const printDirect = usePrintOrderDirect(client);
+        const { data } = useOrderDetail(client, order.id);
+        return data ? (
+          <OrderReprintButtons client={client} order={data} onPrintDirect={printDirect} />
+        ) : null;
+      }
+      render(<Panel />, { wrapper });
+      // Meanwhile the order may change: a waiter adds dishes.
+      const saveFirstRecord = async (added: OrderDetailItem[]) => {
+        await waitFor(() => expect(recordsSent).toBe(1));
+        served.order = { ...served.order, items: [...served.order.items, ...added] };
+        releaseFirstRecord?.();
+      };
+      return saveFirstRecord;
+    }
+
+    it.each<[string, OrderDetailItem[], string, number[], boolean]>([
+      ["sends every dish again, marked, when nothing is new", [], "Reimprimir todo", [5, 7], true],
+      ["sends only a dish added since, unmarked", [line(8)], "Marchar solo faltantes", [8], false],
+    ])("%s", async (_, added, defaultMode, itemIds, isReprint) => {
+      await setUp({ kitchenPrinterName: "Cocina" });
+      const saveFirstRecord = serveOrder(makeOrder({ items: [line(5), line(7)] }));
+      const comanda = await screen.findByRole("button", { name: "Imprimir Comanda" });
+      await userEvent.click(comanda);
+      await saveFirstRecord(added);
+      await waitFor(() => expect(comanda).toBeEnabled());
+      expect(recordedJobs()).toHaveLength(1);
+
+      await userEvent.click(comanda);
+      expect(await screen.findByRole("radio", { name: defaultMode })).toBeChecked();
+      expect(screen.getByText(`Ítems a imprimir (${itemIds.length})`)).toBeVisible();
+      await userEvent.click(screen.getByRole("button", { name: "Confirmar Impresión" }));
+
+      await waitFor(() => expect(recordedJobs()).toHaveLength(2));
+      expect(recordedJobs()[1]).toMatchObject({
+        status: "PRINTED",
+        job_metadata: { is_reprint: isReprint, item_ids: itemIds },
+      });
+      const sent = JSON.stringify(printedTickets()[1]?.sections);
+      expect(sent.includes("--- REIMPRESION ---")).toBe(isReprint);
+      expect(sent.match(/PLATO \d/g)).toEqual(itemIds.map((id) => `PLATO ${id}`));
+    });
   });
 
   it.each<[string, string[]]>([

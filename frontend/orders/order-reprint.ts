@@ -6,7 +6,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
-import { PrintJobStatus, PrintJobType } from "@/data/domain";
+import { getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { useCreatePrintJob } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
 import type { NewOrderPrintJob, OrderDetail } from "@/data/orders/types";
@@ -15,7 +15,6 @@ import {
   orderKitchenTicket,
   orderReceipt,
   orderTicketItems,
-  printFailureText,
   printKitchenTicket,
   printReceipt,
   ticketPrinter,
@@ -114,18 +113,21 @@ export function usePrintOrderDirect(client: BackendClient): PrintOrderDirect {
         await printOnPrinter(order, jobType, metadata.item_ids, choice, target.name, size);
       } catch (failure) {
         console.error("Error en impresión directa:", failure);
-        const message = failure instanceof Error ? failure.message : String(failure);
+        const message = getErrorMessage(failure);
         toast.error(`Error de impresora: ${message}`);
         recordJob({
           ...row,
           status: PrintJobStatus.FAILED,
-          error_log: printFailureText(failure),
+          error_log: message,
           retry_count: 1,
         }).catch((error: unknown) => console.error("Error guardando job FAILED en BD:", error));
         throw failure;
       }
       toast.success("Impresión directa exitosa");
-      recordJob({
+      // Waited for: the panel refreshes the order once this resolves, and only the saved
+      // record marks its dishes as sent, so the next "Imprimir Comanda" asks before sending
+      // them again.
+      await recordJob({
         ...row,
         status: PrintJobStatus.PRINTED,
         printed_at: new Date().toISOString(),

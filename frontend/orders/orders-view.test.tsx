@@ -10,6 +10,7 @@ import {
   TEST_BACKEND_URL,
   type FetchFake,
 } from "@/test/fetch-fake";
+import { useState } from "react";
 import { TooltipProvider } from "@/ui/tooltip";
 import { OrdersView } from "./orders-view";
 
@@ -39,9 +40,13 @@ function row(id: number, status: string, changes: Partial<OrderListRow> = {}): O
 
 let backend: FetchFake;
 
-function serveOrders(rows: OrderListRow[], totalCount = rows.length) {
+// The list's rows, or what they are at each read when they change under the screen.
+function serveOrders(rows: OrderListRow[] | (() => OrderListRow[]), totalCount?: number) {
+  const listed = typeof rows === "function" ? rows : () => rows;
   backend = createFetchFake();
-  backend.route("POST", `${REST}/rpc/list_orders_v2`, { body: { totalCount, data: rows } });
+  backend.route("POST", `${REST}/rpc/list_orders_v2`, () => ({
+    body: { totalCount: totalCount ?? listed().length, data: listed() },
+  }));
   backend.route("GET", (url) => url.startsWith(`${REST}/Branch?`), {
     body: [{ id: 7, business_id: 42, name: "Centro", is_active: true, shops: [] }],
   });
@@ -173,6 +178,47 @@ describe("order list", () => {
       p_target_status_name: "COMPLETED",
       p_payment_method_name: "CASH",
     });
+  });
+
+  it("keeps the open order's panel when a refetch takes the order off the page", async () => {
+    const user = userEvent.setup();
+    let listed = [row(1, "PENDING"), row(2, "PENDING")];
+    serveOrders(() => listed);
+    backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: null });
+    backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), { body: [] });
+    // The screen's route holds the open order, as the orders page does.
+    function RoutedView() {
+      const [orderId, setOrderId] = useState<number | null>(null);
+      return (
+        <OrdersView
+          client={createTestClient(backend)}
+          businessId={42}
+          initialOrderId={orderId}
+          onOrderSelectChange={setOrderId}
+          fixedBranchId={7}
+          defaultChannelFilter="terminal:4"
+        />
+      );
+    }
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    render(
+      <QueryClientProvider client={queryClient}>
+        <TooltipProvider>
+          <RoutedView />
+        </TooltipProvider>
+      </QueryClientProvider>,
+    );
+    const first = (await screen.findByText("#101")).closest("tr") as HTMLElement;
+    await user.click(within(first).getByRole("button", { name: "Abrir menú" }));
+    await user.click(screen.getByRole("menuitem", { name: "Ver detalle" }));
+    expect(await screen.findByRole("dialog")).toBeVisible();
+
+    // Someone cancelled order 1: the refreshed page no longer lists it.
+    listed = [row(2, "PENDING")];
+    // A background refetch: the panel covers the list's own refresh button.
+    await act(() => queryClient.invalidateQueries({ queryKey: ["orders"] }));
+    await waitFor(() => expect(screen.queryByText("#101")).not.toBeInTheDocument());
+    expect(screen.getByRole("dialog")).toBeVisible();
   });
 
   it("shows the empty state and the failure", async () => {

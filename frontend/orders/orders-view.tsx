@@ -9,6 +9,7 @@ import { useOrders } from "@/data/orders/hooks";
 import type { OrderListRow } from "@/data/orders/types";
 import { terminalsQuery } from "@/data/terminal/hooks";
 import { EmptyState } from "@/ui/empty-state";
+import { QueryState } from "@/ui/query-state";
 import {
   Pagination,
   PaginationContent,
@@ -60,13 +61,17 @@ export function OrdersView({
   const pageCount = Math.ceil(total / state.filters.pageSize);
   const { pageIndex } = state.filters;
 
-  // The route's order opens when it is on the page; without one the selection clears.
+  // The route's order opens when it is on the page; without one the selection clears. A
+  // refetch that takes the open order off the page (its status changed under a status filter,
+  // say) leaves its panel open: only the operator closes it.
   const { setSelectedOrder } = state;
   useEffect(() => {
-    if (rows.length === 0) return;
-    setSelectedOrder(
-      initialOrderId === null ? null : (rows.find((row) => row.id === initialOrderId) ?? null),
-    );
+    if (initialOrderId === null) {
+      setSelectedOrder(null);
+      return;
+    }
+    const routeRow = rows.find((row) => row.id === initialOrderId);
+    if (routeRow) setSelectedOrder(routeRow);
     // Follows the page's rows, not every render's new array.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [orders.data, initialOrderId, setSelectedOrder]);
@@ -103,18 +108,20 @@ export function OrdersView({
         onPendingChange={state.setIsMassActionPending}
         onClearSelection={() => setSelectedIds(new Set())}
       />
-      {orders.isPending && businessId ? (
-        <p className="p-8 text-center text-muted-foreground">Cargando órdenes...</p>
-      ) : orders.isError ? (
-        <p className="p-8 text-center text-destructive">Error al cargar las órdenes.</p>
-      ) : rows.length === 0 ? (
-        <EmptyState
-          variant="minimal"
-          icon={FileText}
-          title="No se encontraron órdenes"
-          description="No hay pedidos registrados en este período o filtros seleccionados."
-        />
-      ) : (
+      <QueryState
+        read={orders}
+        loading={<p className="p-8 text-center text-muted-foreground">Cargando órdenes...</p>}
+        failure="Error al cargar las órdenes."
+        isEmpty={rows.length === 0}
+        empty={
+          <EmptyState
+            variant="minimal"
+            icon={FileText}
+            title="No se encontraron órdenes"
+            description="No hay pedidos registrados en este período o filtros seleccionados."
+          />
+        }
+      >
         <OrdersTable
           rows={rows}
           selectedIds={selectedIds}
@@ -125,7 +132,7 @@ export function OrdersView({
           onStatusFilterChange={state.setStatusFilter}
           onOpenDetail={openDetail}
         />
-      )}
+      </QueryState>
       <OrderDetailPanel
         client={client}
         orderId={state.selectedOrder?.id ?? null}

@@ -8,6 +8,7 @@ import { useOperatorStore } from "@/data/stores/operator-store";
 import { type TerminalData, useTerminalStore } from "@/data/stores/terminal-store";
 import { Card } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { toast } from "@/ui/toast";
 import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
 import { PosHeaderBar } from "./browse/pos-header-bar";
 import { ProductGrid } from "./browse/product-grid";
@@ -17,6 +18,7 @@ import { CartPanel } from "./cart-ui/cart-panel";
 import { CartView } from "./cart-ui/cart-view";
 import { CashTenderPanel } from "./checkout/cash-tender-panel";
 import { CheckoutSuccess } from "./checkout/checkout-success";
+import { CheckoutVerification } from "./checkout/checkout-verification";
 import { useCartLines } from "./checkout/use-cart-totals";
 import type { LineActions } from "./cart-ui/line-controls";
 import {
@@ -46,6 +48,16 @@ function useHeldTable(tableId: number | undefined) {
   }, [tableId, selectedTableId]);
 }
 
+// A stored sale that had to be repaired when it was read is told once, where the sale is shown.
+function useStoredSaleNotice() {
+  useEffect(() => {
+    const { storedSaleNotice, dismissStoredSaleNotice } = useCartStore.getState();
+    if (!storedSaleNotice) return;
+    toast.warning(storedSaleNotice);
+    dismissStoredSaleNotice();
+  }, []);
+}
+
 // The "Solo Carrito" view of the cart in the store, which it follows on its own.
 function StoreCartView(props: Omit<ComponentProps<typeof CartView>, "lines">) {
   return <CartView lines={useCartLines()} {...props} />;
@@ -66,6 +78,7 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   const [searchOpen, setSearchOpen] = useState(false);
   const [previousOpen, setPreviousOpen] = useState(false);
   useHeldTable(tableId);
+  useStoredSaleNotice();
 
   const handleScan = useScanToCart({
     client: supabase,
@@ -159,6 +172,8 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
   let rightContent;
   if (state.checkoutStep === "tender") {
     rightContent = <CashTenderPanel checkout={checkout} />;
+  } else if (state.checkoutStep === "verifying") {
+    rightContent = <CheckoutVerification checkout={checkout} />;
   } else if (state.checkoutStep === "success" && state.completedOrder) {
     rightContent = (
       <CheckoutSuccess checkout={checkout} order={state.completedOrder} terminal={terminal} />

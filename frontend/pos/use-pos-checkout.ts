@@ -22,7 +22,9 @@ import { useCheckoutDispatch } from "./checkout/use-checkout-dispatch";
 import type { CartItem, CartLine, PendingOrder, SelectedModifier } from "./cart/types";
 import { ghostLines, linesWithoutListPrice } from "./checkout/confirmations";
 
-export type CheckoutStep = "cart" | "tender" | "custom_tender" | "success";
+// "verifying" while a charge's outcome is being found out; "success" while the cart is sold.
+export type CheckoutStep = "cart" | "tender" | "custom_tender" | "verifying" | "success";
+type PaymentStep = "cart" | "tender" | "custom_tender";
 
 export interface WeightModal {
   item: CartItem;
@@ -67,7 +69,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const [search, setSearch] = useState("");
   const [selectedCategory, setSelectedCategory] = useState<ShopCategoryFilter>("ALL");
   const [viewPending, setViewPending] = useState(false);
-  const [checkoutStep, setCheckoutStep] = useState<CheckoutStep>("cart");
+  const [paymentStep, setPaymentStep] = useState<PaymentStep>("cart");
   const [amountTendered, setAmountTendered] = useState("");
   const [variantModal, setVariantModal] = useState<{ item: CartItem } | null>(null);
   const [weightModal, setWeightModal] = useState<WeightModal | null>(null);
@@ -80,9 +82,14 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const dispatch = useCheckoutDispatch({
     ...args,
     amountTendered,
-    onStep: setCheckoutStep,
+    onStep: setPaymentStep,
   });
-  const { setCompletedOrder, processFinalCheckout } = dispatch;
+  const { processFinalCheckout } = dispatch;
+  // The sold state and an unsettled charge are kept with the cart, so they hold over leaving
+  // the screen and over a restart, whatever step the screen was at.
+  let checkoutStep: CheckoutStep = paymentStep;
+  if (store.completedOrder) checkoutStep = "success";
+  else if (store.checkoutAttempt && dispatch.verification) checkoutStep = "verifying";
 
   const productsQuery = useShopProductsInfinite(client, shopId, selectedCategory, search);
   const categoriesQuery = useCategories(client, businessId);
@@ -159,11 +166,10 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   const handleClearCart = useCallback(() => {
     useCartStore.getState().clearCart();
     setAmountTendered("");
-    setCheckoutStep("cart");
-    setCompletedOrder(null);
+    setPaymentStep("cart");
     setVariantModal(null);
     setWeightModal(null);
-  }, [setCompletedOrder]);
+  }, []);
 
   const proceedToPayment = useCallback(() => {
     const { cart, adjustment, paymentMethod } = useCartStore.getState();
@@ -171,9 +177,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       setAmountTendered(
         centsToMoneyInput(computeTotals(cartSubtotal(cart), adjustment).totalAmount),
       );
-      setCheckoutStep("tender");
+      setPaymentStep("tender");
     } else if (paymentMethod === "CUSTOM") {
-      setCheckoutStep("custom_tender");
+      setPaymentStep("custom_tender");
     } else {
       void processFinalCheckout();
     }
@@ -192,8 +198,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   }, [proceedToPayment]);
 
   const handleInitiateCheckout = useCallback(() => {
-    const lines = Object.values(useCartStore.getState().cart);
-    if (lines.length === 0) return;
+    const { cart, completedOrder, checkoutAttempt } = useCartStore.getState();
+    const lines = Object.values(cart);
+    if (lines.length === 0 || completedOrder || checkoutAttempt) return;
     const ghosts = ghostLines(lines);
     if (ghosts.length > 0) {
       setGhostItemsConfirmation(ghosts);
@@ -254,8 +261,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       viewPending,
       checkoutStep,
       amountTendered,
-      completedOrder: dispatch.completedOrder,
+      completedOrder: store.completedOrder,
       isCreatingOrder: dispatch.isCreatingOrder,
+      verification: dispatch.verification,
       store,
       variantModal,
       weightModal,
@@ -267,7 +275,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     actions: {
       fetchNextPage: productsQuery.fetchNextPage,
       setViewPending,
-      setCheckoutStep,
+      setCheckoutStep: setPaymentStep,
       setAmountTendered,
       setSearch,
       setSelectedCategory,
@@ -285,6 +293,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       handleDeletePendingOrder,
       handleInitiateCheckout,
       processFinalCheckout,
+      verifyCheckout: dispatch.verifyCheckout,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,

@@ -19,12 +19,7 @@ export {
   orderReceipt,
   orderTicketItems,
 } from "./order-tickets";
-export {
-  PRINTER_COMMUNICATION_FAILURE,
-  printFailureText,
-  TicketPrintError,
-  type PrintOutcome,
-} from "./print-failure";
+export { PRINTER_COMMUNICATION_FAILURE, type PrintOutcome } from "./print-failure";
 export { PrintSpooler } from "./print-spooler";
 export { listThermalPrinters, sendPrintJob } from "./printer-bridge";
 export {
@@ -38,6 +33,7 @@ export {
 export {
   buildReceiptJob,
   MISSING_RECEIPT_PRINTER,
+  modifierText,
   printReceipt,
   type ReceiptData,
   type ReceiptItem,

@@ -12,7 +12,7 @@ import {
   printKitchenTicket,
   type KitchenTicketData,
 } from "./kitchen-ticket";
-import { PRINTER_COMMUNICATION_FAILURE, printFailureText, TicketPrintError } from "./print-failure";
+import { PRINTER_COMMUNICATION_FAILURE } from "./print-failure";
 import { buildReceiptJob, printReceipt, type ReceiptData } from "./receipt";
 import type { PrintSection, TextRecord } from "./sections";
 import { typicalKitchenTicket, typicalReceipt } from "./ticket-fixtures";
@@ -94,6 +94,64 @@ describe("customer receipt", () => {
     // block, whatever the change says.
     expect(rest).toEqual([]);
     expect(texts(job.sections)).not.toContain("PAGOS RECIBIDOS");
+  });
+
+  it("spreads the surcharge's rounding so the lines add up to the total", () => {
+    const job = buildReceiptJob(
+      {
+        ...base,
+        items: [line(50000), line(50000), line(50000)],
+        subtotal_amount: 150000,
+        surcharge_total: 10000,
+        total_amount: 160000,
+      },
+      "P",
+    );
+    const [items, total] = tables(job.sections);
+    expect(items?.body.map((row) => row[2]?.text)).toEqual(["$ 533,34", "$ 533,33", "$ 533,33"]);
+    expect(cellTexts(total?.body ?? [])).toEqual([["TOTAL:", "$ 1.600,00"]]);
+  });
+
+  it("wraps a long payment label and a seven-digit conversion on 58 mm paper, never cutting a digit", () => {
+    const job = buildReceiptJob(
+      {
+        ...base,
+        payments: [
+          { method: "VIRTUAL_WALLET", amount: 82304, currency: "USD", exchange_rate: 1500 },
+        ],
+      },
+      "P",
+      "58mm",
+    );
+    expect(cellTexts(tables(job.sections)[2]?.body ?? [])).toEqual([
+      ["Transferencia", "$ 823,04"],
+      ["USD", ""],
+      ["  (Cotiz: $1500)", "=>"],
+      ["", "$ 1.234.560,00"],
+    ]);
+  });
+
+  it("prints a name of emoji alone without blank rows", () => {
+    const pizzas = "🍕".repeat(10);
+    const receipt = buildReceiptJob(
+      { ...base, items: [{ quantity: 1, name: pizzas, total_amount: 100 }] },
+      "P",
+      "58mm",
+    );
+    expect(cellTexts(tables(receipt.sections)[0]?.body ?? [])).toEqual([
+      ["1", "Producto", "$ 1,00"],
+    ]);
+    const kitchen = buildKitchenTicketJob(
+      {
+        id: 9,
+        orderType: "LOCAL",
+        createdAt: "2026-03-14T18:05:09Z",
+        items: [{ quantity: 1, name: pizzas, total_amount: 100 }],
+      },
+      "K",
+      "58mm",
+    );
+    expect(texts(kitchen.sections).filter((text) => text.trim() === "")).toEqual([]);
   });
 
   it("leaves out the subtotal and discount rows when the discount is 0", () => {
@@ -217,16 +275,13 @@ describe("printing failures", () => {
       "Error físico al imprimir comanda:",
     ],
   ])(
-    "a refused %s reads as the generic failure and keeps the service's words",
+    "a refused %s reads as the generic failure, the service's words only in the log",
     async (_, print, log) => {
       const logged = vi.spyOn(console, "error").mockImplementation(() => {});
       bridge.handle(PRINT, () => {
         throw "The printer name is invalid.";
       });
-      const failure: unknown = await print().catch((error: unknown) => error);
-      expect(failure).toBeInstanceOf(TicketPrintError);
-      expect((failure as Error).message).toBe(PRINTER_COMMUNICATION_FAILURE);
-      expect(printFailureText(failure)).toBe("The printer name is invalid.");
+      await expect(print()).rejects.toThrow(PRINTER_COMMUNICATION_FAILURE);
       expect(logged).toHaveBeenCalledWith(log, "The printer name is invalid.");
     },
   );

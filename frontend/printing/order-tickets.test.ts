@@ -41,7 +41,10 @@ const order = {
       total_price: 0,
       price_at_order: 1000000,
       item: { base_unit: "GRAM" },
-      modifiers: [{ group_name: "Corte", option_name: "Fino", price_delta: 0 }],
+      modifiers: [
+        { group_name: "Corte", option_name: "Fino", price_delta: 0 },
+        { group_name: null, option_name: "Sin sal", price_delta: 0 },
+      ],
     }),
     line(6, { parent_item_id: 7, quantity: 2, name_at_order: "Empanada" }),
     line(7, { name_at_order: "Combo" }),
@@ -49,14 +52,15 @@ const order = {
 } as unknown as OrderDetail;
 
 describe("tickets rebuilt from a stored order", () => {
-  it("prices a line without a total from its unit price and unit, and nests combo parts", () => {
+  it("prices a line without a total from its unit price and unit, lists its options, and nests combo parts", () => {
     expect(orderTicketItems(order)).toEqual([
       {
         id: 5,
         quantity: 250,
         name: "Línea 5",
         total_amount: 250000,
-        modifiers: ["Corte: Fino"],
+        // An option whose group has no name prints alone.
+        modifiers: ["Corte: Fino", "Sin sal"],
         components: [],
         note: null,
       },

@@ -3,7 +3,7 @@
 import { BaseUnit, calculateLineTotal, roundToCents } from "@/data/domain";
 import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
 import type { KitchenTicketData } from "./kitchen-ticket";
-import type { ReceiptData, ReceiptItem, ReceiptPayment } from "./receipt";
+import { modifierText, type ReceiptData, type ReceiptItem, type ReceiptPayment } from "./receipt";
 
 const FINAL_CUSTOMER = "Cliente final";
 
@@ -31,8 +31,8 @@ export function orderTicketItems(
       quantity: line.quantity,
       name: line.name_at_order,
       total_amount: orderLineAmount(line),
-      modifiers: (line.modifiers ?? []).map(
-        (choice) => `${choice.group_name}: ${choice.option_name}`,
+      modifiers: (line.modifiers ?? []).map((choice) =>
+        modifierText(choice.group_name, choice.option_name),
       ),
       components: order.items
         .filter((part) => part.parent_item_id === line.id)

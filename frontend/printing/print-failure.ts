@@ -1,38 +1,17 @@
-// How both ticket layouts fail. The printer service rejects with a bare text, which the
-// operator never sees: every service failure reads as one generic message. The service's
-// own text still travels with the error, so whoever records the failure can keep what the
-// printer actually said ("The printer name is invalid.", a refused image).
+// How both ticket layouts fail. The printer service rejects with a bare English text, which
+// the operator never sees: every service failure reads as one generic Spanish message, and
+// that message is also what a failed print job records. The service's text stays in the
+// console log and as the error's cause.
 import { sendPrintJob } from "./printer-bridge";
 import { printerTarget } from "./printer-target";
 import type { PrintJobRequest } from "./sections";
 
 export const PRINTER_COMMUNICATION_FAILURE = "Fallo de comunicación con la impresora térmica.";
 
-export class TicketPrintError extends Error {
-  // The printer service's text, when the failure came from the service.
-  readonly serviceText: string | null;
-
-  constructor(message: string, serviceText: string | null, cause: unknown) {
-    super(message, { cause });
-    this.name = "TicketPrintError";
-    this.serviceText = serviceText;
-  }
-}
-
-function asTicketPrintError(failure: unknown): TicketPrintError {
-  if (failure instanceof Error && failure.message) {
-    return new TicketPrintError(failure.message, null, failure);
-  }
-  const serviceText = typeof failure === "string" && failure !== "" ? failure : null;
-  return new TicketPrintError(PRINTER_COMMUNICATION_FAILURE, serviceText, failure);
-}
-
-// The text worth recording for a failed print: the printer service's own words when it
-// refused the job, else the error's message, else the failure as text.
-export function printFailureText(failure: unknown): string {
-  if (failure instanceof TicketPrintError && failure.serviceText) return failure.serviceText;
-  if (failure instanceof Error && failure.message) return failure.message;
-  return String(failure);
+function operatorFailure(failure: unknown): Error {
+  if (failure instanceof Error && failure.message)
+    return new Error(failure.message, { cause: failure });
+  return new Error(PRINTER_COMMUNICATION_FAILURE, { cause: failure });
 }
 
 export interface PrintOutcome {
@@ -40,7 +19,7 @@ export interface PrintOutcome {
 }
 
 // Builds the job (which may refuse, for a missing printer) and sends it. Any failure is
-// logged under `logText` and rejects as a TicketPrintError; nothing is retried.
+// logged under `logText` and rejects with the operator's message; nothing is retried.
 async function printTicketJob(
   logText: string,
   buildJob: () => PrintJobRequest,
@@ -50,7 +29,7 @@ async function printTicketJob(
     return { success: true };
   } catch (failure) {
     console.error(logText, failure);
-    throw asTicketPrintError(failure);
+    throw operatorFailure(failure);
   }
 }
 

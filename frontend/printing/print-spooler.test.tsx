@@ -237,7 +237,7 @@ describe("print-queue spooler", () => {
     expect(JSON.stringify(ticket?.sections)).not.toContain("PLATO 6");
   });
 
-  it("marks a refused job FAILED with the service's words and never prints it again", async () => {
+  it("marks a refused job FAILED with the operator's message and never prints it again", async () => {
     await pairWith(receiptPrinter);
     bridge.handle(PRINT, () => {
       throw REFUSED;
@@ -246,7 +246,11 @@ describe("print-queue spooler", () => {
     startSpooler(client);
     await vi.advanceTimersByTimeAsync(31_000);
 
-    expect(table.get(1)).toMatchObject({ status: "FAILED", error_log: REFUSED, retry_count: 3 });
+    expect(table.get(1)).toMatchObject({
+      status: "FAILED",
+      error_log: "Fallo de comunicación con la impresora térmica.",
+      retry_count: 3,
+    });
     expect(bridge.commands().filter((command) => command === PRINT)).toHaveLength(1);
     // The toast names the order's backend id, not its local number.
     expect(toast.error).toHaveBeenCalledWith(
@@ -266,22 +270,22 @@ describe("print-queue spooler", () => {
     expect(toast.error).not.toHaveBeenCalled();
   });
 
-  it("records a job whose printer went away as not configured, without a toast", async () => {
-    await pairWith(receiptPrinter);
-    const { table, client } = serveQueue([job(1), job(2)]);
-    startSpooler(client);
-    await vi.advanceTimersByTimeAsync(0);
-    await useTerminalStore.getState().updateSettings({ receiptPrinterName: "none" });
-    await vi.advanceTimersByTimeAsync(1_500);
+  it.each(["none", "queue"])(
+    "leaves waiting jobs to other terminals once its printer is set to %s",
+    async (target) => {
+      await pairWith(receiptPrinter);
+      const { fake, table, client } = serveQueue([job(1), job(2)]);
+      startSpooler(client);
+      await vi.advanceTimersByTimeAsync(0);
+      await useTerminalStore.getState().updateSettings({ receiptPrinterName: target });
+      await vi.advanceTimersByTimeAsync(1_500);
 
-    expect(printedJobs()).toHaveLength(1);
-    expect(table.get(2)).toMatchObject({
-      status: "FAILED",
-      error_log: "Impresora de recibos no configurada en esta terminal.",
-      retry_count: 1,
-    });
-    expect(toast.error).not.toHaveBeenCalled();
-  });
+      expect(printedJobs()).toHaveLength(1);
+      expect(fake.requests.filter(isClaim).map(idOf)).toEqual([1]);
+      expect(table.get(2)).toMatchObject({ status: "PENDING", retry_count: 0 });
+      expect(toast.error).not.toHaveBeenCalled();
+    },
+  );
 
   it("stops listening and polling when it goes away, and follows the settings", async () => {
     await pairWith({ receiptPrinterName: "queue" });

@@ -6,7 +6,7 @@ import type { RealtimeChannel } from "@supabase/realtime-js";
 import { useEffect, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type ListeningClient } from "@/data/client";
-import { PrintJobStatus, PrintJobType } from "@/data/domain";
+import { getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { claimPrintJob, getOrderById, listPrintJobs, updatePrintJob } from "@/data/orders/service";
 import type { OrderPrintJob } from "@/data/orders/types";
 import {
@@ -16,7 +16,6 @@ import {
 } from "@/data/stores/terminal-store";
 import { printKitchenTicket } from "./kitchen-ticket";
 import { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
-import { printFailureText } from "./print-failure";
 import { physicalPrinter, ticketPrinter, type TicketKind } from "./printer-target";
 import { printReceipt } from "./receipt";
 
@@ -69,11 +68,6 @@ export const listenToJobInserts: JobListener = (client, businessId, onInsert) =>
 function kindOf(job: Pick<OrderPrintJob, "job_type">): TicketKind {
   return job.job_type === PrintJobType.COMANDA ? "kitchen" : "receipt";
 }
-
-const NOT_CONFIGURED: Record<TicketKind, string> = {
-  receipt: "Impresora de recibos no configurada en esta terminal.",
-  kitchen: "Impresora de cocina no configurada en esta terminal.",
-};
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -173,14 +167,17 @@ export class PrintQueueSpooler {
   async #process(job: OrderPrintJob): Promise<void> {
     const settings = this.#settings();
     const kind = kindOf(job);
+    // The printer may have been taken away (set to none or to the queue) since the job was
+    // offered. Checked before the claim: a claimed job is this terminal's alone, so claiming
+    // one it cannot print would take it from the terminals that can.
+    const printerName = physicalPrinter(settings, kind);
+    if (!printerName) return;
     const claimed = await claimPrintJob(this.#client, job.id);
     // Another terminal has it.
     if (!claimed) return;
 
     let printed = false;
     try {
-      const printerName = physicalPrinter(settings, kind);
-      if (!printerName) throw new Error(NOT_CONFIGURED[kind]);
       const order = await getOrderById(this.#client, job.order_id).catch((failure: unknown) => {
         throw new Error("No se pudo obtener la orden de Supabase", { cause: failure });
       });
@@ -219,17 +216,12 @@ export class PrintQueueSpooler {
 
   async #recordFailure(job: OrderPrintJob, claimed: OrderPrintJob, failure: unknown) {
     console.error("Spooler Print Failed:", failure);
-    const message = failure instanceof Error ? failure.message : String(failure);
     await updatePrintJob(this.#client, job.id, {
       status: PrintJobStatus.FAILED,
-      error_log: printFailureText(failure),
+      error_log: getErrorMessage(failure),
       retry_count: claimed.retry_count + 1,
     });
-    if (message.includes("no configurada")) {
-      console.warn(`Trabajo #${job.order_id} ignorado localmente: ${message}`);
-    } else {
-      toast.error(`Impresora falló (Orden de red #${job.order_id}). Revisa el papel/hardware.`);
-    }
+    toast.error(`Impresora falló (Orden de red #${job.order_id}). Revisa el papel/hardware.`);
   }
 }
 

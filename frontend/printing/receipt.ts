@@ -13,6 +13,7 @@ import {
   lineSection,
   TextAlign,
   TextSize,
+  toPrintableAscii,
   wrapWords,
   type PrintJobRequest,
   type PrintSection,
@@ -35,6 +36,12 @@ export interface ReceiptItem {
   modifiers?: string[];
   components?: TicketComponent[];
   note?: string | null;
+}
+
+// A chosen option as the tickets print it: "Punto: Jugoso", or the option alone when its
+// group has no name.
+export function modifierText(groupName: string | null | undefined, optionName: string): string {
+  return groupName ? `${groupName}: ${optionName}` : optionName;
 }
 
 export interface ReceiptPayment {
@@ -109,12 +116,48 @@ const receiptDateTime = new Intl.DateTimeFormat("es-AR", {
 // The footer's last line: the public site of the system's maker, without its scheme.
 const MAKER_ADDRESS = new URL(publicSiteBaseUrl).host;
 
-function money(cents: number): string {
-  return formatCurrency(cents, 2);
-}
-
 function cell(text: string, styles?: TextRecord["styles"]): TextRecord {
   return styles ? { text, styles } : { text };
+}
+
+// A table cell already cut to its column: the renderer would cut off whatever is wider.
+interface CellLines {
+  lines: string[];
+  styles?: TextRecord["styles"];
+}
+
+// A text in a column `width` characters wide: as it is when it fits (so an indent stays),
+// else wrapped by words; measured as it prints, folded to ASCII.
+function fitted(text: string, width: number, styles?: TextRecord["styles"]): CellLines {
+  const printed = toPrintableAscii(text);
+  return { lines: printed.length <= width ? [printed] : wrapWords(printed, width), styles };
+}
+
+// An amount never loses a digit: a `prefix` that leaves it no room goes on a line of its own
+// above it, and an amount wider than the column breaks after its currency sign.
+function amountCell(
+  cents: number,
+  width: number,
+  prefix = "",
+  styles: TextRecord["styles"] = RIGHT,
+): CellLines {
+  const amount = toPrintableAscii(formatCurrency(cents, 2));
+  const lines =
+    (prefix + amount).length <= width
+      ? [prefix + amount]
+      : [...(prefix.trim() ? [prefix.trim()] : []), ...wrapWords(amount, width)];
+  return { lines, styles };
+}
+
+// One table row per printed line, each cell's lines side by side; a cell with fewer lines is
+// blank (and unstyled) below them.
+function tableRows(cells: CellLines[]): TextRecord[][] {
+  const height = Math.max(...cells.map(({ lines }) => lines.length));
+  return Array.from({ length: height }, (_, index) =>
+    cells.map(({ lines, styles }) =>
+      index < lines.length ? cell(lines[index] as string, styles) : cell(""),
+    ),
+  );
 }
 
 function descriptionRow(description: string): TextRecord[] {
@@ -126,19 +169,40 @@ function continuedLines(lines: string[], first: string): string[] {
   return lines.map((line, index) => (index === 0 ? first : "   ") + line);
 }
 
-function lineAmount(item: ReceiptItem, data: ReceiptData): number {
+// The surcharge over the lines in proportion to their totals, in whole cents that add up to
+// the whole surcharge (for lines that make up the subtotal), so the printed lines add up to
+// the printed total: each line gets its share rounded down, and the cents still missing go
+// one each to the lines whose shares lost most in the rounding.
+function surchargeShares(data: ReceiptData): number[] {
   const surcharge = data.surcharge_total ?? 0;
   const subtotal = data.subtotal_amount ?? 0;
-  if (surcharge === 0 || subtotal <= 0) return item.total_amount;
-  return item.total_amount + roundToCents((item.total_amount / subtotal) * surcharge);
+  if (surcharge === 0 || subtotal <= 0) return data.items.map(() => 0);
+  const exact = data.items.map((item) => (item.total_amount / subtotal) * surcharge);
+  const shares = exact.map((share) => Math.floor(share));
+  let missing =
+    roundToCents(exact.reduce((sum, share) => sum + share, 0)) -
+    shares.reduce((sum, share) => sum + share, 0);
+  const byLoss = exact
+    .map((share, index) => ({ index, loss: share - (shares[index] as number) }))
+    .sort((one, other) => other.loss - one.loss || one.index - other.index);
+  for (const { index } of byLoss) {
+    if (missing <= 0) break;
+    shares[index] = (shares[index] as number) + 1;
+    missing -= 1;
+  }
+  return shares;
 }
 
-function itemRows(item: ReceiptItem, data: ReceiptData, width: number): TextRecord[][] {
-  const [firstLine = "", ...moreLines] = wrapWords(item.name || "Producto", width);
-  const rows = [
-    [cell(String(item.quantity)), cell(firstLine), cell(money(lineAmount(item, data)), RIGHT)],
-    ...moreLines.map(descriptionRow),
-  ];
+function itemRows(item: ReceiptItem, amount: number, geometry: ReceiptGeometry): TextRecord[][] {
+  const width = geometry.descriptionWidth;
+  const [quantityWidth = 0, , amountWidth = 0] = geometry.itemWidths;
+  // Folded first: a name of emoji alone prints nothing, and then reads as "Producto".
+  const name = toPrintableAscii(item.name) || "Producto";
+  const rows = tableRows([
+    fitted(String(item.quantity), quantityWidth),
+    { lines: wrapWords(name, width) },
+    amountCell(amount, amountWidth),
+  ]);
   const detailWidth = width - 2;
   for (const modifier of item.modifiers ?? []) {
     rows.push(...continuedLines(wrapWords(modifier, detailWidth), " > ").map(descriptionRow));
@@ -157,17 +221,23 @@ function paymentLabel(method: string | null | undefined): string {
   return "Tarjeta";
 }
 
-function paymentRows(payment: ReceiptPayment): TextRecord[][] {
+function paymentRows(
+  payment: ReceiptPayment,
+  [labelWidth = 0, amountWidth = 0]: number[],
+): TextRecord[][] {
   const label = paymentLabel(payment.method);
   if (payment.currency === "ARS" || payment.exchange_rate === 1) {
-    return [[cell(label), cell(money(payment.amount), RIGHT)]];
+    return tableRows([fitted(label, labelWidth), amountCell(payment.amount, amountWidth)]);
   }
   return [
-    [cell(`${label} ${payment.currency}`), cell(money(payment.amount), RIGHT)],
-    [
-      cell(`  (Cotiz: $${payment.exchange_rate})`, { size: TextSize.NORMAL }),
-      cell(`=> ${money(roundToCents(payment.amount * payment.exchange_rate))}`, RIGHT),
-    ],
+    ...tableRows([
+      fitted(`${label} ${payment.currency}`, labelWidth),
+      amountCell(payment.amount, amountWidth),
+    ]),
+    ...tableRows([
+      fitted(`  (Cotiz: $${payment.exchange_rate})`, labelWidth, { size: TextSize.NORMAL }),
+      amountCell(roundToCents(payment.amount * payment.exchange_rate), amountWidth, "=> "),
+    ]),
   ];
 }
 
@@ -193,11 +263,14 @@ export function buildReceiptJob(
     asciiTextSection(`CLIENTE : ${data.customer?.full_name || "Consumidor Final"}`),
   ];
   if (data.operator) sections.push(asciiTextSection(`CAJERO  : ${data.operator}`));
+  const shares = surchargeShares(data);
   sections.push(
     lineSection("-"),
     asciiTableSection(
       3,
-      data.items.flatMap((item) => itemRows(item, data, geometry.descriptionWidth)),
+      data.items.flatMap((item, index) =>
+        itemRows(item, item.total_amount + (shares[index] as number), geometry),
+      ),
       {
         column_widths: geometry.itemWidths,
         header: [
@@ -210,29 +283,39 @@ export function buildReceiptJob(
     ),
     lineSection("-"),
   );
+  const [labelWidth = 0, amountWidth = 0] = geometry.twoColumnWidths;
   const discount = data.discount_total ?? 0;
   if (discount > 0) {
     sections.push(
       asciiTableSection(
         2,
         [
-          [cell("Subtotal:"), cell(money(data.subtotal_amount ?? 0), RIGHT)],
-          [cell("Descuento:"), cell(`- ${money(discount)}`, RIGHT)],
+          ...tableRows([
+            fitted("Subtotal:", labelWidth),
+            amountCell(data.subtotal_amount ?? 0, amountWidth),
+          ]),
+          ...tableRows([fitted("Descuento:", labelWidth), amountCell(discount, amountWidth, "- ")]),
         ],
         two,
       ),
     );
   }
   const totalStyle = { bold: true, size: TextSize.HEIGHT };
+  const [totalLabelWidth = 0, totalWidth = 0] = geometry.totalWidths;
   sections.push(
     asciiTableSection(
       2,
-      [[cell("TOTAL:", totalStyle), cell(money(data.total_amount), { ...totalStyle, ...RIGHT })]],
+      tableRows([
+        fitted("TOTAL:", totalLabelWidth, totalStyle),
+        amountCell(data.total_amount, totalWidth, "", { ...totalStyle, ...RIGHT }),
+      ]),
       { column_widths: geometry.totalWidths },
     ),
     lineSection("-"),
   );
-  const payments = (data.payments ?? []).flatMap(paymentRows);
+  const payments = (data.payments ?? []).flatMap((payment) =>
+    paymentRows(payment, geometry.twoColumnWidths),
+  );
   if (payments.length > 0) {
     sections.push(asciiTextSection("PAGOS RECIBIDOS", CENTERED_BOLD));
     sections.push(asciiTableSection(2, payments, two));
@@ -242,7 +325,10 @@ export function buildReceiptJob(
         lineSection(" "),
         asciiTableSection(
           2,
-          [[cell("SU VUELTO:", BOLD), cell(money(change), { ...BOLD, ...RIGHT })]],
+          tableRows([
+            fitted("SU VUELTO:", labelWidth, BOLD),
+            amountCell(change, amountWidth, "", { ...BOLD, ...RIGHT }),
+          ]),
           two,
         ),
       );

@@ -195,9 +195,12 @@ export function asciiTableSection(
 }
 
 // The lines of a text for a column `width` characters wide, words kept whole where they
-// fit; a word longer than the column is cut into pieces of exactly the width. A width below
-// 1 is taken as 1: a narrow column computed from a long prefix must never stall the cut.
-export function wrapWords(text: string | null | undefined, width: number): string[] {
+// fit; a word longer than the column is cut into pieces of exactly the width. The text is
+// folded to printable ASCII first, so what is measured is what prints: an accent or an emoji
+// counted here and dropped later would leave short or blank lines. A width below 1 is taken
+// as 1: a narrow column computed from a long prefix must never stall the cut.
+export function wrapWords(raw: string | null | undefined, width: number): string[] {
+  const text = toPrintableAscii(raw);
   if (!text) return [""];
   const columns = Math.max(1, Math.floor(width));
   const lines: string[] = [];

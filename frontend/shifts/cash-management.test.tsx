@@ -240,14 +240,17 @@ describe("a new cash movement", () => {
     expect(requestsTo("POST", "PosCashMovement")).toEqual([]);
   });
 
-  it("records a pay-in in cents on the first open shift", async () => {
+  it("records a pay-in in cents on the first open shift, once for two quick presses", async () => {
     const dialog = await openDialog();
     fireEvent.change(dialog.getByLabelText("Monto"), { target: { value: "1.500,5" } });
     fireEvent.change(dialog.getByLabelText("Concepto"), { target: { value: " Cambio " } });
-    fireEvent.click(dialog.getByRole("button", { name: "Registrar Movimiento" }));
+    const record = dialog.getByRole("button", { name: "Registrar Movimiento" });
+    fireEvent.click(record);
+    fireEvent.click(record);
     await waitFor(() =>
       expect(toast.success).toHaveBeenCalledWith("Ingreso registrado correctamente."),
     );
+    expect(requestsTo("POST", "PosCashMovement")).toHaveLength(1);
     expect(requestsTo("POST", "PosCashMovement")[0]?.body).toMatchObject({
       shift_id: 9,
       operator_id: 2,

@@ -53,7 +53,7 @@ describe("the sales screen's cash movement", () => {
     await user.click(await screen.findByRole("option", { name: "Retiro de dinero" }));
     await user.click(dialog.getByRole("combobox", { name: "Moneda" }));
     await user.click(await screen.findByRole("option", { name: "USD" }));
-    fill("1234,5", "  Pago a proveedor ");
+    fill("1234.5", "  Pago a proveedor ");
 
     // Enter in the note confirms.
     fireEvent.submit(dialog.getByLabelText("Nota / Motivo"));

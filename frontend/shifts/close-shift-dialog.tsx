@@ -9,7 +9,7 @@ import { supabase } from "@/data/client";
 import type { SupportedCurrency } from "@/data/domain";
 import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";
 import type { CountedBalance } from "@/data/shifts/types";
-import { useOperatorStore } from "@/data/stores/operator-store";
+import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Button } from "@/ui/button";
 import { useSingleFlight } from "@/ui/use-single-flight";
@@ -29,6 +29,9 @@ export interface CloseShiftDialogProps {
   open: boolean;
   onOpenChange(open: boolean): void;
   onSuccess?(): void;
+  // Who counts, when not the signed-in operator: on a locked terminal, the operator whose PIN
+  // the window-close guard asked for.
+  operator?: CurrentOperator;
 }
 
 // Only digits and separators can be typed. A second decimal comma is kept and refused under
@@ -54,10 +57,16 @@ export function countedBalances(
   return { ok: true, balances };
 }
 
-export function CloseShiftDialog({ open, onOpenChange, onSuccess }: CloseShiftDialogProps) {
+export function CloseShiftDialog({
+  open,
+  onOpenChange,
+  onSuccess,
+  operator: countingOperator,
+}: CloseShiftDialogProps) {
   const terminalId = useTerminalStore((state) => state.terminalData?.id);
   const storeShiftId = useOperatorStore((state) => state.shiftId);
-  const operator = useOperatorStore((state) => state.currentOperator);
+  const signedIn = useOperatorStore((state) => state.currentOperator);
+  const operator = countingOperator ?? signedIn;
   const { data: activeShift } = useActiveShift(supabase, terminalId);
   const shiftId = storeShiftId ?? activeShift?.id ?? null;
   const currencies = useShiftActiveCurrencies(supabase, shiftId);

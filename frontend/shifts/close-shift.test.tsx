@@ -1,4 +1,5 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
@@ -7,6 +8,7 @@ import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import {
   cashier,
+  FUNCTIONS,
   installBackend,
   REST,
   renderWithQueries,
@@ -86,6 +88,8 @@ describe("the counted amounts", () => {
     ["0", 0],
     ["1.234,5", 123450],
     ["1234,56", 123456],
+    ["12.5", 1250],
+    ["1.500", 150000],
   ])("reads %j as %i cents", (text, cents) => {
     expect(countedBalances([ARS], { 1: text })).toEqual({
       ok: true,
@@ -93,7 +97,7 @@ describe("the counted amounts", () => {
     });
   });
 
-  it.each([",", "1,2,3", "12.5", "1,234"])("refuses %j for its currency", (text) => {
+  it.each([",", "1,2,3", "1.2.3", "1,234"])("refuses %j for its currency", (text) => {
     expect(countedBalances([ARS, USD], { 1: "5", 2: text })).toEqual({
       ok: false,
       currency: "USD",
@@ -245,15 +249,49 @@ describe("the window-close guard", () => {
     expect(closeCalls()).toHaveLength(1);
   });
 
-  it("holds the close for the shift the operator store knows, whatever the lookup says", async () => {
+  it("lets the window close when the shift it knew was closed elsewhere", async () => {
     serveShift({ openShift: null, currencies: { body: [ARS] } });
     useOperatorStore.getState().setShiftId(8);
     renderWithQueries(<WindowCloseGuard />);
     await listening();
 
     await requestClose();
-    expect(await amountField("ARS")).toBeInTheDocument();
-    expect(destroyed()).toBe(false);
+    await waitFor(() => expect(destroyed()).toBe(true));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(useOperatorStore.getState().shiftId).toBeNull();
+  });
+
+  it("asks a locked terminal for an operator's PIN before the count, and closes as that operator", async () => {
+    serveShift({ currencies: { body: [ARS] } });
+    backend.route("POST", `${FUNCTIONS}/login-operator`, (request) =>
+      (request.body as { pin: string }).pin === "5678"
+        ? { body: { operator: { id: 2, name: "Luis", role: "CASHIER" }, token: "op-token" } }
+        : { body: { error: "PIN incorrecto" } },
+    );
+    useOperatorStore.getState().clearOperator();
+    renderWithQueries(<WindowCloseGuard />);
+    await listening();
+    await waitFor(() => expect(backend.requests.length).toBe(1));
+
+    await requestClose();
+    const pin = await screen.findByLabelText("PIN del operador");
+    expect(screen.queryByLabelText("Efectivo contado (ARS)")).toBeNull();
+    await userEvent.type(pin, "1111{Enter}");
+    expect(await screen.findByRole("alert")).toHaveTextContent("PIN incorrecto");
+    await userEvent.type(pin, "5678{Enter}");
+    expect(await screen.findByText("Luis")).toBeInTheDocument();
+    await userEvent.type(await amountField("ARS"), "1500{Enter}");
+
+    await waitFor(() => expect(destroyed()).toBe(true));
+    expect(closeCalls().map((request) => request.body)).toEqual([
+      {
+        p_shift_id: 8,
+        p_counted_balances: [{ currency_id: 1, counted_amount: 150000 }],
+        p_operator_id: 2,
+      },
+    ]);
+    // The PIN only named who counted: nobody was signed in.
+    expect(useOperatorStore.getState().currentOperator).toBeNull();
   });
 
   it("stops listening when it goes", async () => {

@@ -3,11 +3,18 @@
 import { lazyComponent } from "@/ui/lazy-component";
 import type { CashMovementDialogProps } from "./cash-movement-dialog";
 import type { CloseShiftDialogProps } from "./close-shift-dialog";
+import type { CloseShiftPinDialogProps } from "./close-shift-pin-dialog";
 
 export type { CashMovementDialogProps, CloseShiftDialogProps };
 export const CloseShiftDialog = lazyComponent<"CloseShiftDialog", CloseShiftDialogProps>(
   () => import("./close-shift-dialog"),
   "CloseShiftDialog",
+  null,
+);
+// Asked only when a locked terminal's window is closed during an open shift.
+export const CloseShiftPinDialog = lazyComponent<"CloseShiftPinDialog", CloseShiftPinDialogProps>(
+  () => import("./close-shift-pin-dialog"),
+  "CloseShiftPinDialog",
   null,
 );
 export const CashMovementDialog = lazyComponent<"CashMovementDialog", CashMovementDialogProps>(

@@ -15,6 +15,7 @@ import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "
 import { Label } from "@/ui/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   CashAmountField,
   CashMovementTypeField,
@@ -176,6 +177,7 @@ export function NewCashMovementDialog({
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
   const shiftId = chosenShiftId || (shifts[0] ? String(shifts[0].id) : "");
+  const { run, busy: sending } = useSingleFlight();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
@@ -190,8 +192,7 @@ export function NewCashMovementDialog({
     onOpenChange(next);
   }
 
-  async function submit(event: FormEvent) {
-    event.preventDefault();
+  async function submit() {
     if (shiftId === "") {
       toast.error("Selecciona un turno abierto.");
       return;
@@ -223,12 +224,17 @@ export function NewCashMovementDialog({
     onOpenChange(false);
   }
 
-  const sending = createMovement.isPending;
   return (
     <Dialog open={open} onOpenChange={dismiss}>
       <DialogContent className="overflow-hidden p-0">
         <MovementStripe type={type} />
-        <form onSubmit={(event) => void submit(event)} className="grid gap-4 px-6 pb-6">
+        <form
+          onSubmit={(event: FormEvent) => {
+            event.preventDefault();
+            void run(submit);
+          }}
+          className="grid gap-4 px-6 pb-6"
+        >
           <DialogHeader>
             <DialogTitle>Nuevo Movimiento</DialogTitle>
           </DialogHeader>

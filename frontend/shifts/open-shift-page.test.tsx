@@ -89,6 +89,9 @@ describe("opening a shift", () => {
   it.each([
     ["an empty field", "", 0],
     ["a decimal comma", "150,5", 15050],
+    // What the screen's own placeholder and hint ask for, and a US keypad's point.
+    ["the hint's 0.00", "0.00", 0],
+    ["a decimal point", "100.50", 10050],
   ])("sends %s in cents", async (_, text, cents) => {
     serve({ currencies: [ARS] });
     const onShiftOpened = renderForm();

@@ -1,7 +1,8 @@
-// A money field: plain text with the decimal keypad, so the "," of an es-AR amount reaches
-// the parser as typed (a number input would drop or reinterpret it). The screen parses the
-// text with the shared money parser and passes its refusal here as `error`, which is shown
-// under the field and marks it invalid until the text reads one way only.
+// A money field (or a count typed like one): plain text with the decimal keypad, so the ","
+// of an es-AR amount reaches the reading as typed (a number input would drop or reinterpret
+// it). The screen reads the text with the shared reading and passes its refusal here as
+// `error`, which is shown under the field and marks it invalid until the text reads one way
+// only.
 import { useId, type ComponentProps, type ReactNode } from "react";
 import { Input } from "./input";
 import { mergeClassNames } from "./merge-class-names";

@@ -1,4 +1,5 @@
 import { fireEvent, renderHook } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { type BarcodeScannerOptions, useBarcodeScanner } from "./use-barcode-scanner";
 
@@ -91,6 +92,29 @@ describe("useBarcodeScanner", () => {
     const { onScan } = listen();
     act();
     expect(onScan).not.toHaveBeenCalled();
+  });
+
+  it("keeps a scan's Enter from pressing the focused button, and lets a person's Enter press it", async () => {
+    // Only the clock stands still (a burst, and a repeat within 300 ms): the user-event helpers
+    // wait on real timers.
+    vi.useRealTimers();
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(clock);
+    const { onScan } = listen();
+    const pressed = vi.fn();
+    const button = document.body.appendChild(document.createElement("button"));
+    button.addEventListener("click", pressed);
+    button.focus();
+    const user = userEvent.setup({ delay: null });
+
+    await user.keyboard("7790895{Enter}");
+    expect(onScan.mock.calls).toEqual([["7790895"]]);
+    await user.keyboard("7790895{Enter}"); // the scanner reporting it twice: dropped, still kept
+    expect(onScan).toHaveBeenCalledOnce();
+    expect(pressed).not.toHaveBeenCalled();
+
+    await user.keyboard("{Enter}");
+    expect(pressed).toHaveBeenCalledOnce();
   });
 
   it("starts over after a slow key, and counts a Shift press as a key for the gap", () => {

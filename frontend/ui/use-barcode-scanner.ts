@@ -1,7 +1,9 @@
 // Barcode scanners type like a keyboard, only much faster, and end with Enter. This listener
 // tells such a burst apart from a person typing and hands each complete code to the one
 // screen that enabled it. Typing into a field never feeds it, and neither does anything
-// typed while a modal prompt (the update prompt) covers the window.
+// typed while a modal prompt (the update prompt) covers the window. The Enter that ends a
+// scan belongs to the scanner: the button that happens to have focus (a tile just tapped,
+// "Sumar", "Vaciar orden") must not be pressed by it too.
 import { useEffect, useRef } from "react";
 
 export interface BarcodeScannerOptions {
@@ -57,6 +59,11 @@ export function useBarcodeScanner({
         const code = buffer;
         buffer = "";
         if (code.length < minCharacters) return;
+        // Heard before the page and kept from it, so neither the browser's click on a focused
+        // button nor any handler of the page acts on it. A repeat dropped below is the same
+        // scanner's Enter and is kept from the page as well.
+        event.preventDefault();
+        event.stopPropagation();
         const isRepeat = code === lastDelivery.code && now - lastDelivery.at <= REPEAT_WINDOW_MS;
         if (isRepeat) return;
         lastDelivery.code = code;
@@ -69,7 +76,7 @@ export function useBarcodeScanner({
       buffer += event.key;
     };
 
-    window.addEventListener("keydown", handleKeyDown);
-    return () => window.removeEventListener("keydown", handleKeyDown);
+    window.addEventListener("keydown", handleKeyDown, { capture: true });
+    return () => window.removeEventListener("keydown", handleKeyDown, { capture: true });
   }, [enabled, timeThreshold, minCharacters]);
 }

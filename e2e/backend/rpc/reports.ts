@@ -155,7 +155,11 @@ function dashboard(args: Row, ctx: RpcContext) {
   const top = productFigures(ctx, today)
     .sort((a, b) => b.quantitySold - a.quantitySold)
     .slice(0, 5)
-    .map((entry) => ({ name: entry.name, quantity: entry.quantitySold }));
+    .map((entry) => ({
+      name: entry.name,
+      quantity: entry.quantitySold,
+      base_unit: entry.baseUnit,
+    }));
   const recent = [...today]
     .sort((a, b) => time(b) - time(a))
     .slice(0, 5)

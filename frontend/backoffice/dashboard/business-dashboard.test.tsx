@@ -9,7 +9,10 @@ import { BusinessDashboard, type BusinessDashboardProps } from "./business-dashb
 const summary: DashboardSummary = {
   kpis: { orders: 0, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
   chart_data: [{ date: "Lun", total: 500_000 }],
-  top_products: [{ name: "Café con leche", quantity: 7 }],
+  top_products: [
+    { name: "Queso Cremoso", quantity: 350, base_unit: "GRAM" },
+    { name: "Café con leche", quantity: 7 },
+  ],
   recent_orders: [{ id: 9, local_id: 31, status_name: "COMPLETED", total_amount: 250_000 }],
   payment_distribution: [{ method: "CASH", amount_ars: 500_000, currencies: [] }],
 };
@@ -51,9 +54,11 @@ describe("the business dashboard", () => {
 
     expect(await screen.findByText("Café con leche")).toBeInTheDocument();
     expect(screen.getByText("7 un.")).toBeInTheDocument();
+    // A weighed best seller is counted in its own unit, not as 350 units.
+    expect(screen.getByText("350 Gramos")).toBeInTheDocument();
     expect(screen.getByText("-100% vs ayer")).toBeInTheDocument();
     expect(screen.getByText("+12,3% vs ayer")).toBeInTheDocument();
-    expect(screen.getByText(/1\.501/)).toBeInTheDocument();
+    expect(screen.getByText(/1\.500,50/)).toBeInTheDocument();
     const orders = within(screen.getByRole("table"));
     expect(orders.getByText("#31")).toBeInTheDocument();
     expect(orders.getByText("Completado")).toBeInTheDocument();
@@ -65,17 +70,24 @@ describe("the business dashboard", () => {
     expect(props.onNavigateToAnalytics).toHaveBeenCalled();
   });
 
-  it("leaves the figures at zero and the lists empty when the report fails", async () => {
+  it("says the report failed instead of showing an empty day, and keeps the setup card", async () => {
     backend.route("POST", `${REST}/rpc/get_dashboard_summary`, {
       status: 500,
       body: { message: "down" },
     });
     const props = renderDashboard({ businessLogo: null });
 
-    expect(await screen.findByText("No hay órdenes recientes.")).toBeInTheDocument();
-    expect(screen.getByText("No hay ventas suficientes para mostrar.")).toBeInTheDocument();
-    expect(screen.getByText("No hay cobros registrados hoy.")).toBeInTheDocument();
-    expect(screen.getAllByText("Esperando primeras ventas...")).toHaveLength(2);
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "No se pudo cargar el resumen del negocio.",
+    );
+    for (const emptyDay of [
+      "No hay órdenes recientes.",
+      "No hay ventas suficientes para mostrar.",
+      "No hay cobros registrados hoy.",
+      "Esperando primeras ventas...",
+    ]) {
+      expect(screen.queryByText(emptyDay, { ignore: "[hidden] *" })).not.toBeInTheDocument();
+    }
 
     fireEvent.click(screen.getByRole("button", { name: /Ir al panel WEB/ }));
     expect(props.onOpenExternalLink).toHaveBeenCalledWith(

@@ -14,6 +14,7 @@ import type { BranchWithShops } from "@/data/branch/types";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { getOrderStatusLabel } from "@/data/domain/status";
+import { formatSoldQuantity } from "@/data/domain/units";
 import { publicSiteBaseUrl, webPanelBaseUrl } from "@/data/env";
 import { useDashboardSummary } from "@/data/reports/hooks";
 import { Button } from "@/ui/button";
@@ -21,6 +22,7 @@ import { Calendar } from "@/ui/calendar";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Popover, PopoverContent, PopoverTrigger } from "@/ui/popover";
+import { LoadFailure } from "@/ui/query-state";
 import {
   Select,
   SelectContent,
@@ -180,6 +182,13 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
         </div>
       </div>
 
+      {summary.isError && (
+        <LoadFailure
+          className="rounded-xl border border-destructive/30"
+          message="No se pudo cargar el resumen del negocio."
+          read={summary}
+        />
+      )}
       <div className={mergeClassNames("grid gap-4", card ? "md:grid-cols-4" : "md:grid-cols-2")}>
         {card && (
           <Card className="md:col-span-2">
@@ -198,19 +207,25 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
             </CardContent>
           </Card>
         )}
-        <KpiCard
-          title="Órdenes"
-          value={String(orders)}
-          change={kpiChange(kpis?.orders_change, orders, wording.comparison)}
-        />
-        <KpiCard
-          title="Ticket Promedio"
-          value={formatCurrency(ticket)}
-          change={kpiChange(kpis?.ticket_change, ticket, wording.comparison)}
-        />
+        {/* A summary that failed shows no figures: zeros and empty lists would read as a day
+            without sales. */}
+        {!summary.isError && (
+          <>
+            <KpiCard
+              title="Órdenes"
+              value={String(orders)}
+              change={kpiChange(kpis?.orders_change, orders, wording.comparison)}
+            />
+            <KpiCard
+              title="Ticket Promedio"
+              value={formatCurrency(ticket)}
+              change={kpiChange(kpis?.ticket_change, ticket, wording.comparison)}
+            />
+          </>
+        )}
       </div>
 
-      <div className="grid gap-4 md:grid-cols-3">
+      <div hidden={summary.isError} className="grid gap-4 md:grid-cols-3">
         <Card className="md:col-span-2">
           <CardHeader>
             <CardTitle>Ventas Semanales</CardTitle>
@@ -239,7 +254,7 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
         </Card>
       </div>
 
-      <div className="grid gap-4 md:grid-cols-2">
+      <div hidden={summary.isError} className="grid gap-4 md:grid-cols-2">
         <Card>
           <CardHeader>
             <CardTitle>Top 5 Productos Más Vendidos</CardTitle>
@@ -255,7 +270,9 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
               topProducts.map((product) => (
                 <div key={product.name} className="flex justify-between text-sm">
                   <span>{product.name}</span>
-                  <span className="font-medium">{product.quantity} un.</span>
+                  <span className="font-medium">
+                    {formatSoldQuantity(product.quantity, product.base_unit)}
+                  </span>
                 </div>
               ))
             )}

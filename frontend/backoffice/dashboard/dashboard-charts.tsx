@@ -2,7 +2,7 @@
 import { Bar, BarChart, CartesianGrid, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import { formatCurrency } from "@/data/domain/money";
 import type { DashboardSummary } from "@/data/reports/types";
-import { CHART_AXIS as AXIS, PaymentRingChart } from "../payment-ring";
+import { CHART_AXIS as AXIS, chartDayLabel, PaymentRingChart } from "../payment-ring";
 import type { PaymentSlice } from "./dashboard-figures";
 
 export function SalesChart({ data }: { data: DashboardSummary["chart_data"] }) {
@@ -10,9 +10,12 @@ export function SalesChart({ data }: { data: DashboardSummary["chart_data"] }) {
     <ResponsiveContainer width="100%" height={250}>
       <BarChart data={data}>
         <CartesianGrid strokeDasharray="3 3" vertical={false} />
-        <XAxis dataKey="date" {...AXIS} />
+        <XAxis dataKey="date" {...AXIS} tickFormatter={chartDayLabel} />
         <YAxis {...AXIS} width={75} tickFormatter={(value: number) => formatCurrency(value, 0)} />
-        <Tooltip formatter={(value) => [formatCurrency(Number(value)), "Ventas"]} />
+        <Tooltip
+          formatter={(value) => [formatCurrency(Number(value)), "Ventas"]}
+          labelFormatter={chartDayLabel}
+        />
         <Bar dataKey="total" fill="var(--primary)" radius={[4, 4, 0, 0]} />
       </BarChart>
     </ResponsiveContainer>

@@ -1,6 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
+import { formatCurrency } from "@/data/domain/money";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { CatalogAnalyticsTab, topCategories } from "./catalog-analytics-tab";
@@ -26,7 +27,7 @@ describe("the catalog analytics tab", () => {
   });
   afterEach(() => vi.unstubAllGlobals());
 
-  it("shows the catalog figures for the filters, and the empty state when a report fails", async () => {
+  it("shows the catalog figures for the filters, and the failure when a report fails", async () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, {
       body: { activeCatalogCount: 40, totalActiveItems: 30, averageUPT: 2, globalMargin: 33.333 },
     });
@@ -40,7 +41,10 @@ describe("the catalog analytics tab", () => {
     expect(await screen.findByText("30 / 30")).toBeInTheDocument();
     expect(screen.getByText("2,0")).toBeInTheDocument();
     expect(screen.getByText("33,3%")).toBeInTheDocument();
-    expect(await screen.findByText("No hay datos para mostrar")).toBeInTheDocument();
+    expect(
+      await screen.findByText("No se pudo cargar la distribución por categoría."),
+    ).toBeInTheDocument();
+    expect(screen.queryByText("No hay datos para mostrar")).not.toBeInTheDocument();
     const kpiCall = backend.requests.find((request) => request.url.includes("get_catalog_kpis"));
     expect(kpiCall?.body).toMatchObject({ p_business_id: 42, p_terminal_id: 5, p_shop_id: null });
   });
@@ -51,7 +55,7 @@ describe("the catalog analytics tab", () => {
     backend.route("POST", `${REST}/rpc/get_catalog_top_products`, {
       body: {
         totalCount: 12,
-        data: [
+        items: [
           {
             global_rank: 1,
             name: "Queso",
@@ -111,6 +115,7 @@ describe("the catalog analytics tab", () => {
       body: {
         totalOrders: 4,
         margin: 55,
+        avgProfitPerOrder: 12_345,
         frequentAssociations: [{ name: "Café", percentage: 66.666 }],
       },
     });
@@ -118,6 +123,9 @@ describe("the catalog analytics tab", () => {
     const dialog = within(await screen.findByRole("dialog"));
     expect(await dialog.findByText("66,7% de órdenes")).toBeInTheDocument();
     expect(dialog.getByText("Variable")).toBeInTheDocument();
+    const averageProfit = dialog.getByText("Ganancia Prom. x Orden").nextElementSibling;
+    expect(averageProfit?.textContent).toBe(formatCurrency(12_345));
+    expect(averageProfit).toHaveClass("text-emerald-600");
     expect(dialog.queryByText("55%")).not.toBeInTheDocument();
     fireEvent.focus(dialog.getByRole("button", { name: "Información" }));
     expect(await screen.findByRole("tooltip")).toHaveTextContent(

@@ -6,6 +6,7 @@ import { formatCurrency } from "@/data/domain/money";
 import { useCatalogCategoriesDistribution, useCatalogKpis } from "@/data/reports/hooks";
 import type { CatalogReportFilters, CategoryRevenue } from "@/data/reports/types";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
+import { LoadFailure, QueryState } from "@/ui/query-state";
 import { formatPercent } from "../format-percent";
 import { TopProductsTable } from "./top-products-table";
 
@@ -47,11 +48,13 @@ function CategoryDistributionCard(props: { client: BackendClient; filters: Catal
         <CardTitle>Distribución por Categoría (Gross Revenue)</CardTitle>
       </CardHeader>
       <CardContent>
-        {query.isPending ? (
-          <p className="text-sm text-muted-foreground">Cargando...</p>
-        ) : slices.length === 0 ? (
-          <p className="text-sm text-muted-foreground">No hay datos para mostrar</p>
-        ) : (
+        <QueryState
+          read={query}
+          failure="No se pudo cargar la distribución por categoría."
+          loading={<p className="text-sm text-muted-foreground">Cargando...</p>}
+          isEmpty={slices.length === 0}
+          empty={<p className="text-sm text-muted-foreground">No hay datos para mostrar</p>}
+        >
           <div className="grid gap-4 md:grid-cols-2">
             <ResponsiveContainer width="100%" height={200}>
               <PieChart>
@@ -91,7 +94,7 @@ function CategoryDistributionCard(props: { client: BackendClient; filters: Catal
               ))}
             </div>
           </div>
-        )}
+        </QueryState>
       </CardContent>
     </Card>
   );
@@ -119,6 +122,13 @@ function CatalogKpiCards(props: { client: BackendClient; filters: CatalogReportF
   const kpis = query.data ?? {};
   const shown = (text: string) => (query.isPending ? "-" : text);
   const total = kpis.totalActiveItems ?? 0;
+  if (query.isError) {
+    return (
+      <Card>
+        <LoadFailure message="No se pudieron cargar los indicadores del catálogo." read={query} />
+      </Card>
+    );
+  }
   return (
     <div className="grid gap-4">
       <Kpi

@@ -4,20 +4,16 @@ import { Info } from "lucide-react";
 import { Bar, BarChart, ResponsiveContainer, Tooltip as ChartTooltip, XAxis } from "recharts";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
-import { getUnitLabel } from "@/data/domain/units";
+import { formatStock } from "@/data/domain/units";
 import { useCatalogProductDetails } from "@/data/reports/hooks";
 import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/ui/dialog";
+import { mergeClassNames } from "@/ui/merge-class-names";
 import { Skeleton } from "@/ui/skeleton";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
-
-const oneDecimal = new Intl.NumberFormat("es-AR", {
-  minimumFractionDigits: 1,
-  maximumFractionDigits: 1,
-});
 
 interface Association {
   name: string;
@@ -36,10 +32,10 @@ export function ProductDetailsDialog(props: {
   const associations = (details?.frequentAssociations ??
     details?.associations ??
     []) as Association[];
-  const metric = (label: string, value: string, hint?: string) => (
+  const metric = (label: string, value: string, hint?: string, valueClassName?: string) => (
     <div className="rounded-md border p-3" title={hint}>
       <p className="text-xs text-muted-foreground">{label}</p>
-      <p className="text-lg font-semibold">{value}</p>
+      <p className={mergeClassNames("text-lg font-semibold", valueClassName)}>{value}</p>
     </div>
   );
   return (
@@ -71,6 +67,7 @@ export function ProductDetailsDialog(props: {
                 "Ganancia Prom. x Orden",
                 details ? formatCurrency(details.avgProfitPerOrder ?? 0) : "$0",
                 "Ganancia Promedio por Orden",
+                "text-emerald-600",
               )}
             </div>
             <div className="flex items-center gap-1">
@@ -120,10 +117,7 @@ export function ProductDetailsDialog(props: {
               <BarChart data={details?.salesTrend ?? []}>
                 <XAxis dataKey="dayOfWeek" fontSize={12} tickLine={false} axisLine={false} />
                 <ChartTooltip
-                  formatter={(value) => [
-                    `${oneDecimal.format(Number(value))} ${getUnitLabel(product.baseUnit)}`,
-                    "Promedio",
-                  ]}
+                  formatter={(value) => [formatStock(Number(value), product.baseUnit), "Promedio"]}
                 />
                 <Bar dataKey="avgQuantitySold" fill="var(--primary)" radius={[4, 4, 0, 0]} />
               </BarChart>

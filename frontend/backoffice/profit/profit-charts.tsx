@@ -10,8 +10,8 @@ import {
 } from "recharts";
 import { formatCurrency } from "@/data/domain/money";
 import { paymentMethodLabels } from "@/data/domain/payments";
-import type { ProfitReport } from "@/data/reports/types";
-import { CHART_AXIS as AXIS, PaymentRingChart } from "../payment-ring";
+import type { ProfitPayments, ProfitTrend } from "@/data/reports/types";
+import { CHART_AXIS as AXIS, chartDayLabel, PaymentRingChart } from "../payment-ring";
 
 const METHOD_COLOURS: [readonly string[], string][] = [
   [["CASH", "EFECTIVO"], "#10b981"],
@@ -27,7 +27,7 @@ export function paymentMethodColor(method: string): string {
 
 const money = (value: unknown) => formatCurrency(Number(value));
 
-export function ProfitTrendChart({ data }: { data: ProfitReport["profit_trend"] }) {
+export function ProfitTrendChart({ data }: { data: ProfitTrend }) {
   return (
     <ResponsiveContainer width="100%" height={350}>
       <AreaChart data={data}>
@@ -43,9 +43,9 @@ export function ProfitTrendChart({ data }: { data: ProfitReport["profit_trend"] 
           ))}
         </defs>
         <CartesianGrid strokeDasharray="3 3" vertical={false} />
-        <XAxis dataKey="date" {...AXIS} />
+        <XAxis dataKey="date" {...AXIS} tickFormatter={chartDayLabel} />
         <YAxis {...AXIS} width={75} tickFormatter={(value: number) => formatCurrency(value, 0)} />
-        <Tooltip formatter={money} />
+        <Tooltip formatter={money} labelFormatter={chartDayLabel} />
         <Area
           type="monotone"
           dataKey="revenue"
@@ -65,7 +65,7 @@ export function ProfitTrendChart({ data }: { data: ProfitReport["profit_trend"] 
   );
 }
 
-export function PaymentMixChart({ data }: { data: ProfitReport["payment_distribution"] }) {
+export function PaymentMixChart({ data }: { data: ProfitPayments }) {
   const slices = data.map((entry) => ({
     name: paymentMethodLabels[entry.method] ?? entry.method,
     value: entry.amount,

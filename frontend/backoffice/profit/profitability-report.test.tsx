@@ -4,6 +4,7 @@ import { supabase } from "@/data/client";
 import type { ProfitReport } from "@/data/reports/types";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
+import { chartDayLabel } from "../payment-ring";
 import { ProfitabilityReport } from "./profitability-report";
 
 const report: ProfitReport = {
@@ -51,5 +52,24 @@ describe("the profitability report", () => {
     backend.route("POST", `${REST}/rpc/get_profit_report`, { status: 500, body: { message: "x" } });
     renderWithQueries(<ProfitabilityReport client={supabase} businessId="42" />);
     expect(await screen.findByText("Error al cargar los datos del reporte.")).toBeInTheDocument();
+  });
+
+  it("shows a period whose figures and lists came back null as zeros, without failing", async () => {
+    backend.route("POST", `${REST}/rpc/get_profit_report`, {
+      body: { kpis: null, profit_trend: null, payment_distribution: null },
+    });
+    renderWithQueries(<ProfitabilityReport client={supabase} businessId="42" />);
+    expect(await screen.findByText("Margen de 0%")).toBeInTheDocument();
+    expect(screen.getByText("Distribución de Cobros")).toBeInTheDocument();
+  });
+});
+
+describe("the charts' day labels", () => {
+  it.each([
+    ["2026-12-16", "16/12"],
+    ["2026-01-05T15:00:00", "05/01"],
+    ["lun 14", "lun 14"],
+  ])("%s reads %s", (label, shown) => {
+    expect(chartDayLabel(label)).toBe(shown);
   });
 });

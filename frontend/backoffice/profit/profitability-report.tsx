@@ -217,6 +217,8 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
     body = <p className="p-8 text-destructive">Error al cargar los datos del reporte.</p>;
   else {
     const { kpis, profit_trend, payment_distribution } = report.data;
+    const figure = (value: number | null | undefined) => value ?? 0;
+    const netProfit = figure(kpis?.net_profit);
     body = (
       <Tabs value={tab} onValueChange={setTab}>
         <TabsList>
@@ -228,14 +230,14 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
         </TabsContent>
         <TabsContent value="profit" className="space-y-4">
           <div className="grid gap-4 md:grid-cols-3">
-            <Figure title="Ingreso Bruto" value={formatCurrency(kpis.gross_revenue)} />
+            <Figure title="Ingreso Bruto" value={formatCurrency(figure(kpis?.gross_revenue))} />
             <Figure
               title="Ganancia Neta"
-              value={formatCurrency(kpis.net_profit)}
-              className={kpis.net_profit >= 0 ? "text-emerald-600" : "text-red-600"}
-              note={`Margen de ${formatPercent(kpis.profit_margin)}%`}
+              value={formatCurrency(netProfit)}
+              className={netProfit >= 0 ? "text-emerald-600" : "text-red-600"}
+              note={`Margen de ${formatPercent(figure(kpis?.profit_margin))}%`}
             />
-            <Figure title="Costo de Mercadería" value={formatCurrency(kpis.total_cogs)} />
+            <Figure title="Costo de Mercadería" value={formatCurrency(figure(kpis?.total_cogs))} />
           </div>
           <div className="grid gap-4 lg:grid-cols-3">
             <Card className="lg:col-span-2">
@@ -248,13 +250,13 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
               <CardContent className="space-y-3">
                 <div className="flex gap-3 text-sm">
                   <div className="rounded-md border px-3 py-1">
-                    Ticket prom. <strong>{formatCurrency(kpis.average_ticket)}</strong>
+                    Ticket prom. <strong>{formatCurrency(figure(kpis?.average_ticket))}</strong>
                   </div>
                   <div className="rounded-md border px-3 py-1">
-                    Órdenes <strong>{kpis.total_orders}</strong>
+                    Órdenes <strong>{figure(kpis?.total_orders)}</strong>
                   </div>
                 </div>
-                <ProfitTrendChart data={profit_trend} />
+                <ProfitTrendChart data={profit_trend ?? []} />
               </CardContent>
             </Card>
             <Card>
@@ -263,7 +265,7 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
                 <CardDescription>Medios de pago más utilizados.</CardDescription>
               </CardHeader>
               <CardContent>
-                <PaymentMixChart data={payment_distribution} />
+                <PaymentMixChart data={payment_distribution ?? []} />
               </CardContent>
             </Card>
           </div>

@@ -12,6 +12,7 @@ import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
 import { HeaderMenu } from "@/ui/header-menu";
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState } from "@/ui/query-state";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { formatPercent } from "../format-percent";
 import { ProductDetailsDialog } from "./product-details-dialog";
@@ -66,7 +67,7 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
     PAGE_SIZE,
     search,
   );
-  const rows = query.data?.data ?? [];
+  const rows = query.data?.items ?? [];
   const totalCount = query.data?.totalCount ?? 0;
   const pages = Math.max(1, Math.ceil(totalCount / PAGE_SIZE));
   const busy = query.isFetching;
@@ -125,16 +126,19 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
             </TableRow>
           </TableHeader>
           <TableBody>
-            {query.isPending ? (
-              <TableRow>
-                <TableCell colSpan={8}>Cargando...</TableCell>
-              </TableRow>
-            ) : rows.length === 0 ? (
-              <TableRow>
-                <TableCell colSpan={8}>No se encontraron productos.</TableCell>
-              </TableRow>
-            ) : (
-              rows.map((row) => (
+            <QueryState
+              read={query}
+              failure="No se pudo cargar el ranking de productos."
+              frame={(state) => (
+                <TableRow>
+                  <TableCell colSpan={8}>{state}</TableCell>
+                </TableRow>
+              )}
+              loading="Cargando..."
+              isEmpty={rows.length === 0}
+              empty="No se encontraron productos."
+            >
+              {rows.map((row) => (
                 <TableRow
                   key={row.global_rank}
                   className="group cursor-pointer"
@@ -179,8 +183,8 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
                     />
                   </TableCell>
                 </TableRow>
-              ))
-            )}
+              ))}
+            </QueryState>
           </TableBody>
         </Table>
         <div className="flex items-center justify-between text-sm text-muted-foreground">

@@ -1,9 +1,12 @@
-import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
-import type { FetchFake } from "@/test/fetch-fake";
+import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import { createQueryWrapper } from "@/test/query-wrapper";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { FloorPlanView } from "./floor-plan-view";
+import { TableHistoryPanel } from "./table-history-panel";
 
 let backend: FetchFake;
 
@@ -100,5 +103,38 @@ describe("the floor plan", () => {
     await waitFor(() =>
       expect(screen.queryByRole("button", { name: "Quitar Mesa 2" })).not.toBeInTheDocument(),
     );
+  });
+});
+
+describe("a table's history", () => {
+  it("offers a new order only once the read says the table is free, not while it loads or after it failed", async () => {
+    const fake = createFetchFake();
+    let reads = 0;
+    fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, () => {
+      if (reads++ === 0) throw new TypeError("Failed to fetch");
+      return { body: [] };
+    });
+    render(
+      <TableHistoryPanel
+        client={createTestClient(fake)}
+        tableId={11}
+        tables={[{ ...table(11, "Mesa 2", 1), active_order: null }]}
+        onNewOrder={vi.fn()}
+        onOpenOrder={vi.fn()}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    const newOrder = () => screen.queryByRole("button", { name: "Crear nueva orden" });
+
+    expect(screen.getByText("Cargando...")).toBeInTheDocument();
+    expect(newOrder()).not.toBeInTheDocument();
+
+    const failed = await screen.findByRole("alert");
+    expect(failed).toHaveTextContent("No se pudo cargar el historial de la mesa.");
+    expect(newOrder()).not.toBeInTheDocument();
+
+    await userEvent.click(within(failed).getByRole("button", { name: "Reintentar" }));
+    expect(await screen.findByText("Sin órdenes previas.")).toBeInTheDocument();
+    await waitFor(() => expect(newOrder()).toBeInTheDocument());
   });
 });

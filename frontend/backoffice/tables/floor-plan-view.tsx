@@ -25,6 +25,7 @@ import {
 } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
+import { combinedRead, LoadFailure } from "@/ui/query-state";
 import { Tabs, TabsList, TabsTrigger } from "@/ui/tabs";
 import { EditedGrid, WatchedGrid } from "./floor-grid";
 import { entryAt, layoutOf, placeTable, removeTable, type TableLayoutEntry } from "./floor-layout";
@@ -126,6 +127,10 @@ export function FloorPlanView(props: FloorPlanViewProps) {
         Cargando salón...
       </div>
     );
+  // A plan that could not be read is not an empty one: the first-zone card would invite a
+  // zone that already exists.
+  const floor = combinedRead(zones, tables);
+  if (floor.isError) return <LoadFailure message="No se pudo cargar el salón." read={floor} />;
 
   const create = async (name: string) => {
     try {

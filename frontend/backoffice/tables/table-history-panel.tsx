@@ -8,6 +8,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState } from "@/ui/query-state";
 
 const CLOSED = new Set(["COMPLETED", "CANCELLED"]);
 
@@ -70,6 +71,9 @@ export function TableHistoryPanel(props: {
   const entries = history.data?.data ?? [];
   const newest = entries[0];
   const hasCurrent = newest !== undefined && !CLOSED.has(newest.status);
+  // Only a read that has answered can say the table is free: while it loads, or after it
+  // failed, a new order could be a second one on an occupied table.
+  const isFree = history.isSuccess && !history.isFetching && !hasCurrent;
   return (
     <Card className="flex h-[600px] flex-col">
       <CardHeader className="flex flex-row items-center justify-between">
@@ -85,25 +89,27 @@ export function TableHistoryPanel(props: {
         </Button>
       </CardHeader>
       <CardContent className="flex-1 space-y-2 overflow-y-auto">
-        {!hasCurrent && (
+        {isFree && (
           <Button className="w-full" onClick={() => props.onNewOrder(tableId)}>
             Crear nueva orden
           </Button>
         )}
-        {history.isPending ? (
-          <p className="text-sm text-muted-foreground">Cargando...</p>
-        ) : entries.length === 0 ? (
-          <p className="text-sm text-muted-foreground">Sin órdenes previas.</p>
-        ) : (
-          entries.map((entry, index) => (
+        <QueryState
+          read={history}
+          loading={<p className="text-sm text-muted-foreground">Cargando...</p>}
+          failure="No se pudo cargar el historial de la mesa."
+          isEmpty={entries.length === 0}
+          empty={<p className="text-sm text-muted-foreground">Sin órdenes previas.</p>}
+        >
+          {entries.map((entry, index) => (
             <HistoryRow
               key={entry.order_id}
               entry={entry}
               current={index === 0 && hasCurrent}
               onOpen={() => props.onOpenOrder(entry.order_id)}
             />
-          ))
-        )}
+          ))}
+        </QueryState>
       </CardContent>
     </Card>
   );

@@ -2,7 +2,7 @@
 // global catalog when it is known there), lines can be typed too, and one save creates them
 // all in one category and every shop of the business.
 import { Info, Trash2 } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
@@ -56,6 +56,7 @@ export function BatchInsertDialog({
   const [lines, setLines] = useState<BatchInsertLine[]>([]);
   const [name, setName] = useState("");
   const [priceText, setPriceText] = useState("");
+  const content = useRef<HTMLDivElement>(null);
 
   // Until one is chosen, the first category is; a choice outlives closing the dialog.
   const firstCategory = categories.data?.at(0)?.id;
@@ -109,6 +110,8 @@ export function BatchInsertDialog({
     setLines((current) => [typed.line, ...current]);
     setName("");
     setPriceText("");
+    // The next code scanned must reach the scanner, not the name box it was typed in.
+    content.current?.focus();
     toast.success("Producto agregado a la lista");
   }
 
@@ -150,7 +153,7 @@ export function BatchInsertDialog({
 
   return (
     <Dialog open={isOpen} onOpenChange={close}>
-      <DialogContent className="flex max-h-[90vh] flex-col sm:max-w-[700px]">
+      <DialogContent ref={content} className="flex max-h-[90vh] flex-col sm:max-w-[700px]">
         <DialogHeader>
           <DialogTitle>Inserción Múltiple</DialogTitle>
           <DialogDescription>
@@ -197,7 +200,7 @@ export function BatchInsertDialog({
             <Label htmlFor="batch-price">Precio ($)</Label>
             <MoneyInput
               id="batch-price"
-              placeholder="0,00"
+              placeholder="0.00"
               value={priceText}
               onValueChange={setPriceText}
               onKeyDown={enterAdds}

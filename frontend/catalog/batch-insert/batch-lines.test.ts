@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { MoneyInputError } from "@/data/domain";
 import {
   batchItems,
   batchProblem,
@@ -57,15 +58,20 @@ describe("batch lines", () => {
   it.each([
     ["  ", "10", "El nombre del producto no puede estar vacío"],
     ["Pan", "-5", "El precio no puede ser negativo"],
-    ["Pan", "19.99", "Usá la coma para los decimales (el punto solo separa miles)"],
+    ["Pan", "19.9.9", MoneyInputError.AMBIGUOUS_POINT],
   ])("refuses a typed line %j at %j", (name, price, error) => {
     expect(typedLine(name, price, 1)).toEqual({ error });
   });
 
   it("sends each line's price in cents, typed lines without a code", () => {
     expect(
-      batchItems([line({ name: "A", priceText: "19,99" }), line({ name: "A", priceText: "" })]),
+      batchItems([
+        line({ name: "A", priceText: "19,99" }),
+        line({ name: "A", priceText: "19.99" }),
+        line({ name: "A", priceText: "" }),
+      ]),
     ).toEqual([
+      { barcode: null, name: "A", price: 1999, global_item_id: null, base_unit: "UNIT" },
       { barcode: null, name: "A", price: 1999, global_item_id: null, base_unit: "UNIT" },
       { barcode: null, name: "A", price: 0, global_item_id: null, base_unit: "UNIT" },
     ]);

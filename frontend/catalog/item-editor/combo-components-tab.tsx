@@ -5,13 +5,10 @@ import type { AdminItem, ItemKind } from "@/data/catalog/types";
 import { ItemKindName } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
+import { MoneyInput } from "@/ui/money-input";
 import { MultiPick } from "@/ui/multi-pick";
-import { TypedNumberInput } from "../typed-number-input";
-import { kindIdNamed } from "./item-form";
+import { comboQuantityError, kindIdNamed } from "./item-form";
 import type { ItemForm } from "./use-item-form";
-
-// Nothing, 0 or less counts as one.
-const atLeastOne = (typed: number | null) => (typed && typed > 0 ? typed : 1);
 
 export function ComboComponentsTab({
   form,
@@ -26,7 +23,7 @@ export function ComboComponentsTab({
   const comboKind = kindIdNamed(kinds, ItemKindName.COMBO);
   const candidates = globalProducts.filter((item) => item.kind_id !== comboKind);
 
-  function setQuantity(itemId: number, quantity: number) {
+  function setQuantity(itemId: number, quantity: string) {
     form.setFieldValue(
       "components",
       components.map((line) => (line.itemId === itemId ? { ...line, quantity } : line)),
@@ -42,7 +39,8 @@ export function ComboComponentsTab({
           form.setFieldValue(
             "components",
             ids.map(
-              (id) => components.find((line) => line.itemId === id) ?? { itemId: id, quantity: 1 },
+              (id) =>
+                components.find((line) => line.itemId === id) ?? { itemId: id, quantity: "1" },
             ),
           )
         }
@@ -63,12 +61,12 @@ export function ComboComponentsTab({
           return (
             <div key={line.itemId} className="flex items-center gap-2 rounded-md border p-2">
               <span className="flex-1 text-sm">{item.name}</span>
-              <TypedNumberInput
+              <MoneyInput
                 aria-label={`Cantidad de ${item.name}`}
                 className="w-20"
                 value={line.quantity}
-                normalize={atLeastOne}
                 onValueChange={(quantity) => setQuantity(line.itemId, quantity)}
+                error={comboQuantityError(line.quantity)}
               />
               <Button
                 type="button"

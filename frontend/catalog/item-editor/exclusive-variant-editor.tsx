@@ -1,24 +1,40 @@
 // Edits one variant group that belongs to this item alone: a name and its options, each with
-// the amount it adds (or, negative, takes off) in pesos.
+// the amount it adds (or, negative, takes off), typed in pesos and kept in cents.
 import { Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { toast } from "@/ui/toast";
-import { SelectionType } from "@/data/domain";
+import { centsToMoneyInput, SelectionType } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
-import { TypedNumberInput } from "../typed-number-input";
+import { MoneyInput } from "@/ui/money-input";
+import { deltaTextError, typedDeltaCents } from "../lists/variant-group-form";
 import type { ExclusiveGroupValue, ExclusiveOptionValue } from "./item-form";
 
-interface OptionRow extends ExclusiveOptionValue {
+interface OptionRow {
   key: string;
+  id?: number;
+  name: string;
+  // The delta as typed, in pesos.
+  deltaText: string;
 }
 
 function localKey(): string {
   return Math.random().toString(36).slice(2, 9).padEnd(7, "0");
 }
 
-const emptyOption = (): OptionRow => ({ key: localKey(), name: "", price_delta: 0 });
+const emptyOption = (): OptionRow => ({ key: localKey(), name: "", deltaText: "0" });
+
+const rowOf = ({ price_delta, ...option }: ExclusiveOptionValue): OptionRow => ({
+  ...option,
+  key: localKey(),
+  deltaText: centsToMoneyInput(price_delta),
+});
+
+const optionOf = ({ key: _key, deltaText, ...option }: OptionRow): ExclusiveOptionValue => ({
+  ...option,
+  price_delta: typedDeltaCents(deltaText),
+});
 
 // The first refusal of a group as the operator left it, or null when it can be saved.
 export function exclusiveGroupProblem(
@@ -47,16 +63,22 @@ export function ExclusiveVariantEditor({
   const [name, setName] = useState(initialData?.name ?? "");
   const [options, setOptions] = useState<OptionRow[]>(() =>
     initialData && initialData.options.length > 0
-      ? initialData.options.map((option) => ({ ...option, key: localKey() }))
+      ? initialData.options.map(rowOf)
       : [emptyOption()],
   );
 
-  function change(key: string, patch: Partial<ExclusiveOptionValue>) {
+  function change(key: string, patch: Partial<OptionRow>) {
     setOptions((rows) => rows.map((row) => (row.key === key ? { ...row, ...patch } : row)));
   }
 
   function save() {
-    const problem = exclusiveGroupProblem(name, options);
+    const unreadDelta = options.map((option) => deltaTextError(option.deltaText)).find(Boolean);
+    if (unreadDelta) {
+      toast.error(unreadDelta);
+      return;
+    }
+    const read = options.map(optionOf);
+    const problem = exclusiveGroupProblem(name, read);
     if (problem) {
       toast.error(problem);
       return;
@@ -69,7 +91,7 @@ export function ExclusiveVariantEditor({
       max_selections: 1,
       is_required: true,
       affects_price: true,
-      options: options.map(({ key: _key, ...option }) => option),
+      options: read,
     });
   }
 
@@ -94,12 +116,13 @@ export function ExclusiveVariantEditor({
             value={option.name}
             onChange={(event) => change(option.key, { name: event.target.value })}
           />
-          <TypedNumberInput
+          <MoneyInput
             aria-label="$ Extra"
             placeholder="$ Extra"
             className="w-28"
-            value={option.price_delta}
-            onValueChange={(price_delta) => change(option.key, { price_delta })}
+            value={option.deltaText}
+            onValueChange={(deltaText) => change(option.key, { deltaText })}
+            error={deltaTextError(option.deltaText)}
           />
           <Button
             type="button"

@@ -1,11 +1,11 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useState } from "react";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
-import { TypedNumberInput } from "../typed-number-input";
+import { MoneyInputError } from "@/data/domain";
+import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import { ItemFormDialog } from "./item-form-dialog";
 import { ItemImagePicker } from "./item-image-picker";
 import { croppedPictureProblem, PICTURE_TOO_LARGE, PICTURE_TYPE_REFUSED } from "./picture";
@@ -62,6 +62,67 @@ describe("the item editor's form", () => {
 
     expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
+  });
+
+  it("finishes on a retry the new item that a failed save already wrote, instead of writing a second", async () => {
+    const { fake, client } = catalogBackend();
+    vi.spyOn(toast, "error").mockImplementation(() => "");
+    const created = vi.spyOn(toast, "success").mockImplementation(() => "");
+    const saves = () =>
+      fake.requests.flatMap((request) =>
+        request.url.endsWith("/rpc/upsert_item") ? [(request.body as { p_id: unknown }).p_id] : [],
+      );
+    let answered = 0;
+    fake.route("POST", /\/rpc\/upsert_item$/, () =>
+      // The item is written, then the save that follows fails.
+      answered++ === 1 ? { status: 503, body: { message: "Sin conexión" } } : { body: 9 },
+    );
+    const user = userEvent.setup();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    await user.type(screen.getByLabelText("Nombre"), "Empanada");
+    await user.type(screen.getByLabelText("Precio Base ($ARS)"), "1500");
+    await user.type(screen.getByLabelText("Código de Barras"), "7791234567890");
+
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith("Sin conexión"));
+    expect(saves()).toEqual([null, 9]);
+
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    await waitFor(() => expect(created).toHaveBeenCalledWith("Artículo creado con éxito"));
+    expect(saves()).toEqual([null, 9, 9, 9]);
+  });
+
+  it("says in Spanish what a required field needs, not the browser's own bubble", async () => {
+    const { fake, client } = catalogBackend();
+    const user = userEvent.setup();
+    render(
+      <ItemFormDialog
+        client={client}
+        isDialogOpen
+        onOpenChange={() => {}}
+        businessId={1}
+        initialData={null}
+      />,
+      { wrapper: createQueryWrapper().wrapper },
+    );
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    expect(await screen.findByText("El nombre es requerido")).toBeInTheDocument();
+    expect(fake.requests.filter((request) => request.method === "POST")).toEqual([]);
   });
 
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
@@ -132,45 +193,40 @@ describe("the item editor's form", () => {
   });
 });
 
-describe("number boxes", () => {
-  function Box({ normalize }: { normalize?: (typed: number | null) => number }) {
-    const [value, setValue] = useState(1);
-    return (
-      <>
-        <TypedNumberInput
-          aria-label="Cantidad"
-          value={value}
-          normalize={normalize}
-          onValueChange={setValue}
-        />
-        <output>{value}</output>
-      </>
-    );
-  }
-
+describe("the exclusive variant's extra price", () => {
   it.each([
-    ["0,5", "0.5"],
-    ["-5", "-5"],
-    ["-", "0"],
-  ])("keep %j on screen while the form holds %s", async (typed, held) => {
+    ["2.5", 250],
+    ["-1.500", -150_000],
+  ])("keeps %j as typed and hands the group %i cents", async (typed, cents) => {
     const user = userEvent.setup();
-    render(<Box />);
-    const box = screen.getByRole("textbox", { name: "Cantidad" });
-    await user.clear(box);
-    await user.type(box, typed);
-    expect(box).toHaveValue(typed);
-    expect(screen.getByRole("status")).toHaveTextContent(held);
+    const onSave = vi.fn();
+    render(<ExclusiveVariantEditor initialData={null} onSave={onSave} onCancel={() => {}} />);
+    await user.type(screen.getByLabelText("Nombre de la variante"), "Tamaño");
+    await user.type(screen.getByLabelText("Nombre de la opción"), "Grande");
+    const extra = screen.getByRole("textbox", { name: "$ Extra" });
+    await user.clear(extra);
+    await user.type(extra, typed);
+    expect(extra).toHaveValue(typed);
+    await user.click(screen.getByRole("button", { name: "Guardar Modificador" }));
+    expect(onSave).toHaveBeenCalledWith(
+      expect.objectContaining({ options: [{ name: "Grande", price_delta: cents }] }),
+    );
   });
 
-  it("a quantity box can be emptied to type another number; empty counts as one", async () => {
+  it("refuses a text that reads more than one way, beside the field and on saving", async () => {
     const user = userEvent.setup();
-    render(<Box normalize={(typed) => (typed && typed > 0 ? typed : 1)} />);
-    const box = screen.getByRole("textbox", { name: "Cantidad" });
-    await user.clear(box);
-    expect(box).toHaveValue("");
-    expect(screen.getByRole("status")).toHaveTextContent("1");
-    await user.type(box, "3");
-    expect(box).toHaveValue("3");
+    const refused = vi.spyOn(toast, "error").mockImplementation(() => "");
+    const onSave = vi.fn();
+    render(<ExclusiveVariantEditor initialData={null} onSave={onSave} onCancel={() => {}} />);
+    await user.type(screen.getByLabelText("Nombre de la variante"), "Tamaño");
+    await user.type(screen.getByLabelText("Nombre de la opción"), "Grande");
+    const extra = screen.getByRole("textbox", { name: "$ Extra" });
+    await user.clear(extra);
+    await user.type(extra, "1,234.5");
+    expect(screen.getByRole("alert")).toHaveTextContent(MoneyInputError.AMBIGUOUS_POINT);
+    await user.click(screen.getByRole("button", { name: "Guardar Modificador" }));
+    expect(refused).toHaveBeenCalledWith(MoneyInputError.AMBIGUOUS_POINT);
+    expect(onSave).not.toHaveBeenCalled();
   });
 });
 

@@ -22,6 +22,7 @@ import {
   DialogHeader,
   DialogTitle,
 } from "@/ui/dialog";
+import { combinedRead, LoadFailure } from "@/ui/query-state";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { ComboComponentsTab } from "./combo-components-tab";
 import { ItemAvailabilityTab } from "./item-availability-tab";
@@ -71,6 +72,7 @@ export function ItemFormDialog({
   const [categoryCreation, setCategoryCreation] = useState(false);
   const [newCategoryName, setNewCategoryName] = useState("");
   const openingGroupIds = useRef<number[]>([]);
+  const createdItemId = useRef<number | null>(null);
   const filled = useRef({ form: false, components: false, groups: false });
 
   const { submitForm, isSubmittingForm } = useItemFormSubmit(client, {
@@ -79,7 +81,9 @@ export function ItemFormDialog({
     storedImageUrl: initialData?.image_url ?? null,
     onSuccess: () => onOpenChange(false),
   });
-  const form = useItemForm((values) =>
+  // What a save creates stays with the editor until it closes, so that a retry after a failure
+  // further on finishes that item, category and those groups instead of creating them again.
+  const form = useItemForm((values, createdIds) =>
     submitForm({
       values,
       pendingImage,
@@ -87,6 +91,19 @@ export function ItemFormDialog({
       newCategoryName,
       isCombo: isComboKind(kinds.data ?? [], values.kindId),
       openingGroupIds: openingGroupIds.current,
+      createdItemId: createdItemId.current,
+      onCreated: (record) => {
+        if (record.kind === "item") createdItemId.current = record.id;
+        if (record.kind === "category") {
+          createdIds.category(record.id);
+          setCategoryCreation(false);
+          setNewCategoryName("");
+        }
+        if (record.kind === "group") {
+          createdIds.group(record.index, record.id);
+          openingGroupIds.current = [...openingGroupIds.current, record.id];
+        }
+      },
     }),
   );
   const kindId = useStore(form.store, (state) => state.values.kindId);
@@ -114,6 +131,7 @@ export function ItemFormDialog({
     setCategoryCreation(opening.categoryCreation);
     setNewCategoryName("");
     openingGroupIds.current = [];
+    createdItemId.current = null;
   }, [isDialogOpen, listsReady, initialData, kinds.data, categories.data, branches.data, form]);
 
   useEffect(() => {
@@ -136,6 +154,8 @@ export function ItemFormDialog({
   // An edited item is saved only once its groups (and a combo's parts) are in the form:
   // saving earlier would send empty lists and strip them.
   const relationsLoaded = !itemId || (itemGroups.isSuccess && (!editsCombo || comboRows.isSuccess));
+  // Saving stays off while they are missing, so the editor says why and offers to read again.
+  const relations = combinedRead(itemGroups, comboRows);
 
   const tabs = [
     "Detalles",
@@ -161,6 +181,7 @@ export function ItemFormDialog({
           </DialogDescription>
         </DialogHeader>
         <form
+          noValidate
           className="flex min-h-0 flex-1 flex-col gap-4"
           onSubmit={(event) => {
             event.preventDefault();
@@ -217,6 +238,12 @@ export function ItemFormDialog({
                 </TabsContent>
               )}
               <TabsContent value="Variantes">
+                {variantGroups.isError && (
+                  <LoadFailure
+                    message="No se pudieron cargar las variantes globales del negocio."
+                    read={variantGroups}
+                  />
+                )}
                 <ItemVariantsTab form={form} variantGroups={variantGroups.data ?? []} />
               </TabsContent>
               <TabsContent value="Disponibilidad">
@@ -229,6 +256,17 @@ export function ItemFormDialog({
               )}
             </div>
           </Tabs>
+          {relations.isError && (
+            <LoadFailure
+              className="rounded-md border border-destructive/30 p-3"
+              message={
+                editsCombo
+                  ? "No se pudieron cargar las variantes y los productos del combo de este artículo. Sin ellos no se puede guardar."
+                  : "No se pudieron cargar las variantes de este artículo. Sin ellas no se puede guardar."
+              }
+              read={relations}
+            />
+          )}
           <DialogFooter>
             <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
               Cancelar

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { BranchWithShops } from "@/data/branch/types";
 import type { AdminItem, ItemVariantGroupEntry } from "@/data/catalog/types";
+import { MoneyInputError } from "@/data/domain";
 import { groupsFromItem, itemFormSchema, openingState, itemFormDefaults } from "./item-form";
 
 const kinds = [
@@ -74,7 +75,7 @@ describe("openingState", () => {
 });
 
 describe("groupsFromItem", () => {
-  it("splits shared links from the item's own groups, deltas back in pesos", () => {
+  it("splits shared links from the item's own groups, deltas kept in cents", () => {
     const group = (id: number, custom: number | null): ItemVariantGroupEntry => ({
       id,
       name: `G${String(id)}`,
@@ -89,7 +90,7 @@ describe("groupsFromItem", () => {
     });
     const { modifierGroups, customModifiers } = groupsFromItem([group(4, null), group(21, 9)]);
     expect(modifierGroups).toEqual([4]);
-    expect(customModifiers).toMatchObject([{ id: 21, options: [{ id: 1, price_delta: 2.5 }] }]);
+    expect(customModifiers).toMatchObject([{ id: 21, options: [{ id: 1, price_delta: 250 }] }]);
   });
 });
 
@@ -97,15 +98,18 @@ describe("itemFormSchema", () => {
   const valid = { ...itemFormDefaults, name: "Pan", price: "1500" };
   it.each([
     [{ name: "" }, "El nombre es requerido"],
-    [{ price: "15,50" }, "Solo pesos enteros, sin decimales"],
-    [{ price: "-5" }, "Solo números, con coma para los decimales"],
+    [{ price: "15,505" }, MoneyInputError.TOO_MANY_DECIMALS],
+    [{ price: "-5" }, MoneyInputError.NEGATIVE_NOT_ALLOWED],
+    [{ cost_price: "1.2.3" }, MoneyInputError.AMBIGUOUS_POINT],
+    [{ components: [{ itemId: 1, quantity: "0" }] }, "La cantidad mínima es 1"],
+    [{ components: [{ itemId: 1, quantity: "abc" }] }, MoneyInputError.INVALID_CHARACTER],
     [{ kindId: 0 }, "El tipo es requerido"],
   ])("refuses %j", (patch, message) => {
     const result = itemFormSchema.safeParse({ ...valid, ...patch });
     expect(result.error?.issues.map((issue) => issue.message)).toContain(message);
   });
 
-  it("accepts whole pesos with thousands points", () => {
-    expect(itemFormSchema.safeParse({ ...valid, price: "1.500" }).success).toBe(true);
+  it.each(["1.500", "15,50", "19.99", "0.00"])("accepts a price of %j", (price) => {
+    expect(itemFormSchema.safeParse({ ...valid, price }).success).toBe(true);
   });
 });

@@ -1,6 +1,6 @@
 // The item editor's form: its values, schema and defaults, how an item fills it when the
-// editor opens, and the payload a save sends. Prices and costs are kept as the operator
-// typed them and read by the shared money parser; everything else in pesos is a number.
+// editor opens, and the payload a save sends. Prices, costs and combo quantities are kept as
+// the operator typed them and read by the shared reading; every other amount is in cents.
 import { z } from "zod/mini";
 import type { BranchWithShops } from "@/data/branch/types";
 import type {
@@ -17,6 +17,9 @@ import {
   centsToMoneyInput,
   ItemKindName,
   parseMoneyInput,
+  parseTypedNumber,
+  quantityToInput,
+  readTypedNumber,
   type SelectionType,
 } from "@/data/domain";
 import { variantOptionsSchema } from "../lists/variant-group-form";
@@ -24,7 +27,7 @@ import { variantOptionsSchema } from "../lists/variant-group-form";
 export interface ExclusiveOptionValue {
   id?: number;
   name: string;
-  // Pesos; may be negative (a smaller size costs less).
+  // Cents; may be negative (a smaller size costs less).
   price_delta: number;
 }
 
@@ -49,11 +52,26 @@ export type EditableItem = Pick<AdminItem, "name" | "price" | "kind_id"> &
     enabled?: boolean;
   };
 
-// A sign is refused by the parser, so a negative amount never gets through.
-const wholePesos = z.string().check(
+// Pesos with their cents; a sign is refused by the reading, so a negative amount never gets
+// through.
+const moneyText = z.string().check(
   z.superRefine((text, context) => {
-    const read = parseMoneyInput(text, { wholePesos: true });
+    const read = parseMoneyInput(text);
     if (!read.ok) context.addIssue({ code: "custom", message: read.error });
+  }),
+);
+
+// Why a combo quantity as typed cannot be saved, or null when it can: at least 1.
+export function comboQuantityError(text: string): string | null {
+  const read = readTypedNumber(text);
+  if (!read.ok) return read.error;
+  return read.value !== null && read.value >= 1 ? null : "La cantidad mínima es 1";
+}
+
+const comboQuantityText = z.string().check(
+  z.superRefine((text, context) => {
+    const error = comboQuantityError(text);
+    if (error) context.addIssue({ code: "custom", message: error });
   }),
 );
 
@@ -65,20 +83,20 @@ const exclusiveGroupSchema = z.object({
   max_selections: z.number(),
   is_required: z.boolean(),
   affects_price: z.boolean(),
-  options: variantOptionsSchema("Requerido", "Debe tener al menos una opción"),
+  options: variantOptionsSchema(z.number(), "Requerido", "Debe tener al menos una opción"),
 });
 
 export const itemFormSchema = z.object({
   name: z.string().check(z.minLength(1, "El nombre es requerido")),
-  price: wholePesos,
-  cost_price: wholePesos,
+  price: moneyText,
+  cost_price: moneyText,
   base_unit: z.nullable(z.enum(BaseUnit)),
   allow_open_price: z.boolean(),
   description: z.nullable(z.string()),
   categoryId: z.nullable(z.number()),
   kindId: z.number().check(z.gte(1, "El tipo es requerido")),
   enabled: z.boolean(),
-  components: z.array(z.object({ itemId: z.number(), quantity: z.number().check(z.gte(1)) })),
+  components: z.array(z.object({ itemId: z.number(), quantity: comboQuantityText })),
   shopIds: z.array(z.number()),
   modifierGroups: z.array(z.number()),
   image_aspect_ratio: z.number(),
@@ -111,7 +129,7 @@ export interface ItemFormValues {
   categoryId: number | null;
   kindId: number;
   enabled: boolean;
-  components: { itemId: number; quantity: number }[];
+  components: { itemId: number; quantity: string }[];
   shopIds: number[];
   modifierGroups: number[];
   image_aspect_ratio: number;
@@ -215,7 +233,10 @@ export function openingState(item: EditableItem | null, lists: OpeningLists): Op
 }
 
 export function componentsFromRows(rows: readonly ComboComponentRow[]) {
-  return rows.map((row) => ({ itemId: row.component_item_id, quantity: row.quantity }));
+  return rows.map((row) => ({
+    itemId: row.component_item_id,
+    quantity: quantityToInput(row.quantity),
+  }));
 }
 
 // An edited item's groups split into the shared ones it links and its own exclusive ones.
@@ -235,7 +256,7 @@ export function groupsFromItem(groups: readonly ItemVariantGroupEntry[]) {
         options: group.options.map((option) => ({
           id: option.id,
           name: option.name,
-          price_delta: option.price_delta / 100,
+          price_delta: option.price_delta,
         })),
       })),
   };
@@ -243,7 +264,7 @@ export function groupsFromItem(groups: readonly ItemVariantGroupEntry[]) {
 
 // Cents of a money text the schema already accepted; empty is 0.
 export function typedCents(text: string): number {
-  const read = parseMoneyInput(text, { wholePesos: true });
+  const read = parseMoneyInput(text);
   return read.ok ? (read.cents ?? 0) : 0;
 }
 
@@ -272,6 +293,11 @@ export function itemPayload(values: ItemFormValues, context: PayloadContext): It
     category_id: context.isCombo ? null : context.categoryId,
     base_unit: values.base_unit || "UNIT",
     price_lists: values.price_lists,
-    components: context.isCombo ? values.components : undefined,
+    components: context.isCombo
+      ? values.components.map(({ itemId, quantity }) => ({
+          itemId,
+          quantity: parseTypedNumber(quantity) ?? 1,
+        }))
+      : undefined,
   };
 }

@@ -1,11 +1,11 @@
-// Alternative prices of the item per price list, in whole pesos; a list can be named here
-// and is created when the item is saved.
+// Alternative prices of the item per price list, in pesos with their cents like the item's own
+// price; a list can be named here and is created when the item is saved.
 import { useStore } from "@tanstack/react-form";
 import { Plus, Tag, Trash2, X } from "lucide-react";
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { usePriceLists } from "@/data/catalog/hooks";
-import { parseMoneyInput } from "@/data/domain";
+import { formatPesos, parseMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
@@ -40,7 +40,7 @@ export function ItemPriceListsSection({
 
   const used = new Set(entries.map((entry) => entry.price_list_id));
   const offered = priceLists.filter((list) => !list.is_default && !used.has(list.id));
-  const price = parseMoneyInput(priceText, { wholePesos: true });
+  const price = parseMoneyInput(priceText);
   const priceCents = price.ok ? price.cents : null;
   const canSave =
     !saving && priceCents !== null && (naming ? newName.trim() !== "" : chosenList !== "");
@@ -158,7 +158,7 @@ export function ItemPriceListsSection({
             className="flex items-center justify-between gap-2 rounded-md border px-3 py-2 text-sm"
           >
             <span className="font-medium">{name}</span>
-            <span>${(entry.price_cents / 100).toLocaleString()}</span>
+            <span>{formatPesos(entry.price_cents)}</span>
             {margin === null ? <span>-</span> : <MarginBadge percent={margin} />}
             <Button
               type="button"

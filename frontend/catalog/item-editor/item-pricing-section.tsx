@@ -1,5 +1,5 @@
-// Price and cost in whole pesos, read by the shared money parser, or a price the cashier
-// types at the till.
+// Price and cost in pesos with their cents, read by the shared money reading, or a price the
+// cashier types at the till.
 import { useStore } from "@tanstack/react-form";
 import { parseMoneyInput } from "@/data/domain";
 import { Label } from "@/ui/label";
@@ -8,7 +8,7 @@ import { Switch } from "@/ui/switch";
 import type { ItemForm } from "./use-item-form";
 
 function moneyError(text: string): string | null {
-  const read = parseMoneyInput(text, { wholePesos: true });
+  const read = parseMoneyInput(text);
   return read.ok ? null : read.error;
 }
 

@@ -1,24 +1,31 @@
 // The item's stock in each branch, read only.
 import type { BackendClient } from "@/data/client";
 import { useItemStockByBranch } from "@/data/inventory/hooks";
+import type { ItemBranchStock } from "@/data/inventory/types";
 import { Badge } from "@/ui/badge";
+import { QueryState } from "@/ui/query-state";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 
 const EMERALD = "bg-emerald-100 text-emerald-700";
 
 export function ItemStockTab({ client, itemId }: { client: BackendClient; itemId: number }) {
   const stock = useItemStockByBranch(client, itemId);
-  if (stock.isLoading) {
-    return <p className="py-4 text-sm text-muted-foreground">Cargando información de stock...</p>;
-  }
   const rows = stock.data ?? [];
-  if (rows.length === 0) {
-    return (
-      <p className="py-4 text-sm text-muted-foreground">
-        Este artículo no está asignado a ninguna sucursal.
-      </p>
-    );
-  }
+  return (
+    <QueryState
+      read={stock}
+      failure="No se pudo cargar el stock del artículo."
+      frame={(state) => <div className="py-4 text-sm text-muted-foreground">{state}</div>}
+      loading="Cargando información de stock..."
+      isEmpty={rows.length === 0}
+      empty="Este artículo no está asignado a ninguna sucursal."
+    >
+      <StockByBranchTable rows={rows} />
+    </QueryState>
+  );
+}
+
+function StockByBranchTable({ rows }: { rows: readonly ItemBranchStock[] }) {
   return (
     <Table>
       <TableHeader>

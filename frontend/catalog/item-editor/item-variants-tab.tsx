@@ -3,6 +3,7 @@ import { useStore } from "@tanstack/react-form";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { VariantGroupWithOptions } from "@/data/catalog/types";
+import { formatPesos } from "@/data/domain";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Label } from "@/ui/label";
@@ -11,12 +12,9 @@ import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import type { ExclusiveOptionValue } from "./item-form";
 import type { ItemForm } from "./use-item-form";
 
-// The delta in pesos as the operator entered it, with the decimal comma.
+// A delta of cents written as the sales screen writes money: "(+$9.000,50)", "(-$2,50)".
 export function optionDeltaText(delta: number): string {
-  const pesos = String(Math.abs(delta)).replace(".", ",");
-  if (delta > 0) return `(+$${pesos})`;
-  if (delta < 0) return `(-$${pesos})`;
-  return "($0)";
+  return `(${delta > 0 ? "+" : ""}${formatPesos(delta)})`;
 }
 
 function OptionChip({ option }: { option: ExclusiveOptionValue }) {

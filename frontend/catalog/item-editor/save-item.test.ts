@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { AdminItem } from "@/data/catalog/types";
 import { itemFormDefaults, openingState, type ItemFormValues } from "./item-form";
 import {
@@ -56,6 +56,8 @@ const request = (patch: Partial<SaveRequest> = {}): SaveRequest => ({
   itemId: null,
   storedImageUrl: null,
   openingGroupIds: [],
+  createdItemId: null,
+  onCreated: () => {},
   ...patch,
 });
 
@@ -69,14 +71,16 @@ const tamaño = {
 };
 
 describe("saveItem", () => {
-  it("saves a new item twice, the second time with its groups, prices in cents", async () => {
+  it("saves a new item twice, the second time with its groups, prices with their cents", async () => {
     const { steps, calls } = recordingSteps();
     const outcome = await saveItem(
       steps,
       request({
         values: values({
+          price: "1500.75",
+          cost_price: "800,5",
           modifierGroups: [4],
-          customModifiers: [{ ...tamaño, options: [{ name: "Grande", price_delta: 2.5 }] }],
+          customModifiers: [{ ...tamaño, options: [{ name: "Grande", price_delta: 250 }] }],
         }),
       }),
     );
@@ -88,8 +92,8 @@ describe("saveItem", () => {
         id: null,
         business_id: 1,
         category_id: 3,
-        price: 150000,
-        cost_price: 80000,
+        price: 150075,
+        cost_price: 80050,
         is_active: true,
         modifierGroups: [4],
         components: undefined,
@@ -112,7 +116,7 @@ describe("saveItem", () => {
 
   it("sends an edited item's kept groups on the first save and deletes the removed ones", async () => {
     const { steps, calls, names } = recordingSteps();
-    const kept = { ...tamaño, id: 21, options: [{ id: 5, name: "Chica", price_delta: -1 }] };
+    const kept = { ...tamaño, id: 21, options: [{ id: 5, name: "Chica", price_delta: -100 }] };
     await saveItem(
       steps,
       request({
@@ -168,6 +172,25 @@ describe("saveItem", () => {
     expect(calls[1]?.[1]).toMatchObject({ category_id: 55 });
   });
 
+  it("reports the category, item and group it creates, which a retry must not create again", async () => {
+    const { steps } = recordingSteps();
+    const onCreated = vi.fn();
+    await saveItem(
+      steps,
+      request({
+        values: values({ categoryId: null, customModifiers: [{ ...tamaño, options: [] }] }),
+        categoryCreation: true,
+        newCategoryName: "Panadería",
+        onCreated,
+      }),
+    );
+    expect(onCreated.mock.calls).toEqual([
+      [{ kind: "category", id: 55 }],
+      [{ kind: "item", id: 9 }],
+      [{ kind: "group", index: 0, id: 100 }],
+    ]);
+  });
+
   it.each([
     [
       "a product without category",
@@ -181,11 +204,20 @@ describe("saveItem", () => {
     expect(calls).toEqual([]);
   });
 
-  it("saves a combo with its parts and no category", async () => {
+  it("saves a combo with its parts, quantities as typed, and no category", async () => {
     const { steps, calls } = recordingSteps();
-    const components = [{ itemId: 1, quantity: 2 }];
+    const components = [
+      { itemId: 1, quantity: "2" },
+      { itemId: 2, quantity: "1.5" },
+    ];
     await saveItem(steps, request({ isCombo: true, values: values({ components }) }));
-    expect(calls[0]?.[1]).toMatchObject({ category_id: null, components });
+    expect(calls[0]?.[1]).toMatchObject({
+      category_id: null,
+      components: [
+        { itemId: 1, quantity: 2 },
+        { itemId: 2, quantity: 1.5 },
+      ],
+    });
   });
 
   it.each([

@@ -6,7 +6,6 @@ import type {
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
-import { pesosToCents } from "@/data/domain";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
 export interface SaveSteps {
@@ -33,7 +32,18 @@ export interface SaveRequest {
   itemId: number | null;
   storedImageUrl: string | null;
   openingGroupIds: readonly number[];
+  // The id that an earlier attempt, failed further on, gave the new item on its first write:
+  // the retry saves that item again instead of inserting a second one.
+  createdItemId: number | null;
+  // Told of each record the save creates, so the editor keeps it for a retry.
+  onCreated: (record: CreatedRecord) => void;
 }
+
+export type CreatedRecord =
+  | { kind: "category"; id: number }
+  | { kind: "item"; id: number }
+  // `index` is the group's place in the form's exclusive groups.
+  | { kind: "group"; index: number; id: number };
 
 export type SaveOutcome =
   | { kind: "refused"; message: string }
@@ -54,6 +64,7 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   let categoryId = values.categoryId;
   if (request.categoryCreation && request.newCategoryName) {
     categoryId = (await steps.createCategory({ businessId, name: request.newCategoryName })).id;
+    request.onCreated({ kind: "category", id: categoryId });
   }
   if (!isCombo && !categoryId) return { kind: "refused", message: CATEGORY_REQUIRED };
   if (isCombo && values.components.length === 0) {
@@ -71,11 +82,13 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   // leaves it stripped of them; the exclusive groups it no longer has are left out so that
   // they can be deleted next.
   const keptExclusive = values.customModifiers.flatMap((group) => (group.id ? [group.id] : []));
+  const knownId = request.itemId ?? request.createdItemId;
   const { id: itemId } = await steps.upsertItem({
     ...payload,
-    id: request.itemId,
+    id: knownId,
     modifierGroups: [...values.modifierGroups, ...keptExclusive],
   });
+  if (knownId === null) request.onCreated({ kind: "item", id: itemId });
 
   for (const groupId of request.openingGroupIds) {
     if (!keptExclusive.includes(groupId)) {
@@ -84,7 +97,7 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   }
 
   const groupIds = [...values.modifierGroups];
-  for (const group of values.customModifiers) {
+  for (const [index, group] of values.customModifiers.entries()) {
     const fields = {
       business_id: businessId,
       custom_item_id: itemId,
@@ -97,14 +110,16 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
       options: group.options.map((option) => ({
         ...(option.id ? { id: option.id } : {}),
         name: option.name,
-        price_delta: pesosToCents(option.price_delta),
+        price_delta: option.price_delta,
       })),
     };
     if (group.id) {
       await steps.updateVariantGroup({ ...fields, id: group.id });
       if (!groupIds.includes(group.id)) groupIds.push(group.id);
     } else {
-      groupIds.push((await steps.createVariantGroup(fields)).id);
+      const { id } = await steps.createVariantGroup(fields);
+      request.onCreated({ kind: "group", index, id });
+      groupIds.push(id);
     }
   }
 

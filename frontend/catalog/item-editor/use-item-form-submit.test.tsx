@@ -44,6 +44,8 @@ function setup(itemId: number | null) {
         newCategoryName: "",
         isCombo: false,
         openingGroupIds: [],
+        createdItemId: null,
+        onCreated: () => {},
       }),
     );
   return { fake, onSuccess, toasts, submit, result };

@@ -1,11 +1,12 @@
 // The frame the category, price-list and variant-group tabs share: heading, add button, a
-// spinner while loading, the failure text, the empty card and the grid of cards; plus the
+// spinner while loading, the failure with a retry, the empty card and the grid of cards; plus the
 // dialog state, the edit/delete buttons and the confirmed delete those tabs have in common.
 import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { toast } from "@/ui/toast";
 import { Button } from "@/ui/button";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState, type ReadState } from "@/ui/query-state";
 import { errorTextOr } from "../error-text";
 
 export interface ListTabTexts {
@@ -19,42 +20,41 @@ export interface ListTabTexts {
 
 function ListTabFrame({
   texts,
-  isLoading,
-  failed,
+  read,
   isEmpty,
   onAdd,
   gridClassName,
   children,
 }: {
   texts: ListTabTexts;
-  isLoading: boolean;
-  failed: boolean;
+  read: ReadState;
   isEmpty: boolean;
   onAdd: () => void;
   gridClassName: string;
   children: ReactNode;
 }) {
-  let body: ReactNode;
-  if (isLoading) {
-    body = (
-      <div className="flex justify-center py-10" aria-label="Cargando">
-        <Loader2 className="size-6 animate-spin text-muted-foreground" />
-      </div>
-    );
-  } else if (failed) {
-    body = <p className="py-6 text-destructive">{texts.loadFailure}</p>;
-  } else if (isEmpty) {
-    body = (
-      <div className="flex flex-col items-center gap-3 rounded-xl border border-dashed p-10 text-center">
-        <p className="text-muted-foreground">{texts.empty}</p>
-        <Button variant="outline" onClick={onAdd}>
-          {texts.emptyButton}
-        </Button>
-      </div>
-    );
-  } else {
-    body = <div className={mergeClassNames("grid gap-4", gridClassName)}>{children}</div>;
-  }
+  const body = (
+    <QueryState
+      read={read}
+      loading={
+        <div className="flex justify-center py-10" aria-label="Cargando">
+          <Loader2 className="size-6 animate-spin text-muted-foreground" />
+        </div>
+      }
+      failure={texts.loadFailure}
+      isEmpty={isEmpty}
+      empty={
+        <div className="flex flex-col items-center gap-3 rounded-xl border border-dashed p-10 text-center">
+          <p className="text-muted-foreground">{texts.empty}</p>
+          <Button variant="outline" onClick={onAdd}>
+            {texts.emptyButton}
+          </Button>
+        </div>
+      }
+    >
+      <div className={mergeClassNames("grid gap-4", gridClassName)}>{children}</div>
+    </QueryState>
+  );
   return (
     <div className="flex flex-col gap-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -90,7 +90,7 @@ export function ListTab<T extends { id: number }>({
   renderDialog,
 }: {
   texts: ListTabTexts;
-  query: { data?: T[]; isLoading: boolean; isError: boolean };
+  query: ReadState & { data?: T[] };
   gridClassName: string;
   renderCard: (entry: T, edit: () => void) => ReactNode;
   renderDialog: (props: ListEntryDialogProps<T>) => ReactNode;
@@ -101,8 +101,7 @@ export function ListTab<T extends { id: number }>({
     <>
       <ListTabFrame
         texts={texts}
-        isLoading={query.isLoading}
-        failed={query.isError}
+        read={query}
         isEmpty={rows.length === 0}
         onAdd={() => setDialog({ entry: null })}
         gridClassName={gridClassName}

@@ -2,11 +2,12 @@ import { describe, expect, it } from "vitest";
 import { exclusiveGroupProblem } from "../item-editor/exclusive-variant-editor";
 import { calculateMarginPercent } from "../item-editor/margin";
 import { optionDeltaText } from "../item-editor/item-variants-tab";
-import { variantGroupInput, variantGroupValues, wholeOr } from "./variant-group-form";
+import { MoneyInputError } from "@/data/domain";
+import { selectionCountError, variantGroupInput, variantGroupValues } from "./variant-group-form";
 import { selectionTypeLabel } from "./variant-groups-tab";
 
 describe("variant group rules", () => {
-  it("round-trips a stored group through the form, deltas in pesos then cents", () => {
+  it("round-trips a stored group through the form, deltas as pesos text then cents", () => {
     const stored = {
       id: 4,
       business_id: 1,
@@ -22,7 +23,7 @@ describe("variant group rules", () => {
       ],
     };
     const values = variantGroupValues(stored);
-    expect(values.options).toEqual([{ id: 5, name: "Queso", price_delta: 2.5 }]);
+    expect(values.options).toEqual([{ id: 5, name: "Queso", price_delta: "2,5" }]);
     // A stored "multi_slot" and a minimum above the maximum are saved as they are.
     expect(variantGroupInput(values, 1)).toEqual({
       name: "Extras",
@@ -37,7 +38,7 @@ describe("variant group rules", () => {
   });
 
   it("opens a group without options with one empty option", () => {
-    expect(variantGroupValues(null).options).toEqual([{ name: "", price_delta: 0 }]);
+    expect(variantGroupValues(null).options).toEqual([{ name: "", price_delta: "0" }]);
   });
 
   it.each([
@@ -49,11 +50,18 @@ describe("variant group rules", () => {
   });
 
   it.each([
-    [null, 0, 0],
-    [2.7, 0, 2],
-    [null, 1, 1],
-  ])("reads a typed count %j (floor %j) as %j", (typed, floor, count) => {
-    expect(wholeOr(floor)(typed)).toBe(count);
+    ["", 0, null],
+    ["2", 0, null],
+    ["2.7", 0, "Debe ser un número entero desde 0"],
+    ["0", 1, "Debe ser un número entero desde 1"],
+    ["-1", 0, MoneyInputError.NEGATIVE_NOT_ALLOWED],
+  ])("checks a typed count %j (floor %j): %j", (typed, floor, problem) => {
+    expect(selectionCountError(typed, floor)).toBe(problem);
+  });
+
+  it("saves an emptied count as its floor", () => {
+    const values = { ...variantGroupValues(null), min_selections: "", max_selections: " " };
+    expect(variantGroupInput(values, 1)).toMatchObject({ min_selections: 0, max_selections: 1 });
   });
 });
 
@@ -68,14 +76,15 @@ describe("exclusive groups", () => {
       "Si el grupo tiene una sola opción, debe tener un precio extra asignado. De lo contrario, añade más opciones.",
     ],
     ["Tamaño", [option("A", 0), option("B", 0)], null],
-    ["Tamaño", [option("Chica", -5)], null],
+    ["Tamaño", [option("Chica", -500)], null],
   ])("checks %j %j", (name, options, problem) => {
     expect(exclusiveGroupProblem(name, options)).toBe(problem);
   });
 
   it.each([
-    [5, "(+$5)"],
-    [-2.5, "(-$2,5)"],
+    [500, "(+$5)"],
+    [900_050, "(+$9.000,50)"],
+    [-250, "(-$2,50)"],
     [0, "($0)"],
   ])("shows a delta of %j as %s", (delta, text) => {
     expect(optionDeltaText(delta)).toBe(text);

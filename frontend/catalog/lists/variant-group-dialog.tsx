@@ -18,18 +18,21 @@ import {
 import { useAppForm } from "@/ui/form/form-hook";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
+import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Separator } from "@/ui/separator";
 import { Switch } from "@/ui/switch";
 import { errorTextOr } from "../error-text";
-import { TypedNumberInput } from "../typed-number-input";
 import {
+  deltaTextError,
+  MAX_SELECTIONS_FLOOR,
+  MIN_SELECTIONS_FLOOR,
   newVariantOption,
+  selectionCountError,
   variantGroupDefaults,
   variantGroupInput,
   variantGroupSchema,
   variantGroupValues,
-  wholeOr,
 } from "./variant-group-form";
 
 function FieldErrorLine({ errors }: { errors: readonly unknown[] }) {
@@ -49,8 +52,18 @@ function FieldErrorLine({ errors }: { errors: readonly unknown[] }) {
 
 // The two bounds on how many options a customer picks: whole numbers, each with its floor.
 const selectionCountFields = [
-  { name: "min_selections", id: "variant-group-min", label: "Selecciones Mínimas", floor: 0 },
-  { name: "max_selections", id: "variant-group-max", label: "Selecciones Máximas", floor: 1 },
+  {
+    name: "min_selections",
+    id: "variant-group-min",
+    label: "Selecciones Mínimas",
+    floor: MIN_SELECTIONS_FLOOR,
+  },
+  {
+    name: "max_selections",
+    id: "variant-group-max",
+    label: "Selecciones Máximas",
+    floor: MAX_SELECTIONS_FLOOR,
+  },
 ] as const;
 
 export function VariantGroupDialog({
@@ -167,11 +180,11 @@ export function VariantGroupDialog({
               {(field) => (
                 <div className="grid gap-2">
                   <Label htmlFor={id}>{label}</Label>
-                  <TypedNumberInput
+                  <MoneyInput
                     id={id}
                     value={field.state.value}
-                    normalize={wholeOr(floor)}
                     onValueChange={field.handleChange}
+                    error={selectionCountError(field.state.value, floor)}
                   />
                 </div>
               )}
@@ -207,13 +220,14 @@ export function VariantGroupDialog({
                     </div>
                     <div className="grid w-32 gap-1">
                       <Label htmlFor={`option-delta-${String(index)}`}>Precio Extra ($)</Label>
-                      <TypedNumberInput
+                      <MoneyInput
                         id={`option-delta-${String(index)}`}
                         placeholder="0"
                         value={option.price_delta}
                         onValueChange={(delta) =>
                           form.setFieldValue(`options[${index}].price_delta`, delta)
                         }
+                        error={deltaTextError(option.price_delta)}
                       />
                     </div>
                     <Button

@@ -3,7 +3,9 @@ import {
   calculateLineTotal,
   currencyDisplayName,
   formatCurrency,
+  formatPesos,
   formatQuantity,
+  formatSoldQuantity,
   formatStock,
   getErrorMessage,
   getMovementTypeLabel,
@@ -33,15 +35,27 @@ describe("getErrorMessage", () => {
 });
 
 describe("money", () => {
+  // An amount with cents shows both decimals, a whole one none unless asked, and a zero never
+  // carries a sign: after 10 % off, "$ 10.921,10", not "$ 10.921,1"; an exact mixed payment's
+  // change "$ 0", not "-$ 0"; a 25-cent gap "$ 0,25", not "$ 0".
   it.each([
-    [150050, undefined, `$${NBSP}1.501`],
-    [150050, 2, `$${NBSP}1.500,50`],
-    [0, undefined, `$${NBSP}0`],
-    [99, 2, `$${NBSP}0,99`],
-    [123456789, 2, `$${NBSP}1.234.567,89`],
-    [-150050, 2, `-$${NBSP}1.500,50`],
-  ])("formatCurrency(%s, %s)", (cents, digits, expected) => {
-    expect(formatCurrency(cents, digits)).toBe(expected);
+    [1092110, undefined, `$${NBSP}10.921,10`, "$10.921,10"],
+    [907890, undefined, `$${NBSP}9.078,90`, "$9.078,90"],
+    [150050, undefined, `$${NBSP}1.500,50`, "$1.500,50"],
+    [25, undefined, `$${NBSP}0,25`, "$0,25"],
+    [150000, undefined, `$${NBSP}1.500`, "$1.500"],
+    [0, undefined, `$${NBSP}0`, "$0"],
+    [-0, undefined, `$${NBSP}0`, "$0"],
+    [-15000, undefined, `-$${NBSP}150`, "-$150"],
+    [-2510, undefined, `-$${NBSP}25,10`, "-$25,10"],
+    [150000, 2, `$${NBSP}1.500,00`, null],
+    [123456789, 2, `$${NBSP}1.234.567,89`, null],
+    [-150050, 2, `-$${NBSP}1.500,50`, null],
+    [-0, 2, `$${NBSP}0,00`, null],
+    [150050, 0, `$${NBSP}1.501`, null],
+  ])("formatCurrency(%s, %s) and formatPesos", (cents, digits, currency, pesos) => {
+    expect(formatCurrency(cents, digits)).toBe(currency);
+    if (pesos !== null) expect(formatPesos(cents)).toBe(pesos);
   });
 
   it.each([
@@ -111,7 +125,8 @@ describe("quantities", () => {
   it.each([
     [1500, "GRAM", "1,5 Kg"],
     [1234567, "GRAM", "1.234,6 Kg"],
-    [750, "LITER", "750,0 L"],
+    [750, "LITER", "0,8 L"],
+    [20000, "LITER", "20,0 L"],
     [12345, "UNIT", "12.345 U"],
     [2.5, undefined, "2,5 U"],
   ])("formatStock(%s, %s)", (quantity, unit, expected) => {
@@ -125,9 +140,22 @@ describe("quantities", () => {
     [999, "GRAM", "999 Gramos"],
     [3, "UNIT", "3 Unidades"],
     [1.5, "METER", "1.5 Metros"],
-    [2500, "LITER", "2500 Litros"],
+    [20000, "LITER", "20 L"],
+    [2500, "LITER", "2,5 L"],
+    [750, "LITER", "750 Mililitros"],
   ])("formatQuantity(%s, %s)", (quantity, unit, expected) => {
     expect(formatQuantity(quantity, unit)).toBe(expected);
+  });
+
+  it.each([
+    [350, "GRAM", "350 Gramos"],
+    [5350, "GRAM", "5,35 kg"],
+    [500, "LITER", "500 Mililitros"],
+    [7, "UNIT", "7 un."],
+    [2, null, "2 un."],
+    [1.5, "METER", "1.5 Metros"],
+  ])("formatSoldQuantity(%s, %s)", (quantity, unit, expected) => {
+    expect(formatSoldQuantity(quantity, unit)).toBe(expected);
   });
 
   it.each([

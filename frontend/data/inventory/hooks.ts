@@ -12,6 +12,7 @@ import {
   createStockMovement,
   createStockTransfer,
   getBranchStock,
+  getBranchStockOfItems,
   getBranchStockPage,
   getInventoryActivity,
   getItemStockByBranch,
@@ -60,6 +61,26 @@ export function branchStockPageQuery(client: BackendClient, params: BranchStockP
 
 export function useBranchStockPage(client: BackendClient, params: BranchStockPageParams) {
   return useQuery(branchStockPageQuery(client, params));
+}
+
+export function branchStockOfItemsQuery(
+  client: BackendClient,
+  branchId: MaybeId,
+  itemIds: readonly number[],
+) {
+  return queryOptions({
+    queryKey: inventoryKeys.branchItems(branchId ?? 0, itemIds),
+    queryFn: () => getBranchStockOfItems(client, Number(branchId), itemIds),
+    enabled: isPresentId(branchId) && itemIds.length > 0,
+  });
+}
+
+export function useBranchStockOfItems(
+  client: BackendClient,
+  branchId: MaybeId,
+  itemIds: readonly number[],
+) {
+  return useQuery(branchStockOfItemsQuery(client, branchId, itemIds));
 }
 
 export const inventoryActivityQuery = idQuery(inventoryKeys.activity, getInventoryActivity);

@@ -59,6 +59,25 @@ export async function getBranchStock(
   return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
 }
 
+// The stock rows of the given items in one branch: what a dialog shows and sends for the
+// items chosen, whatever page or search they were found on. An item without a row has no
+// stock in that branch.
+export async function getBranchStockOfItems(
+  client: BackendClient,
+  branchId: number,
+  itemIds: readonly number[],
+): Promise<BranchStockRow[]> {
+  if (itemIds.length === 0) return [];
+  const data = unwrap(
+    await client
+      .from("BranchItem")
+      .select(BRANCH_STOCK_SELECT)
+      .eq("branch_id", branchId)
+      .in("item_id", [...itemIds]),
+  );
+  return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
+}
+
 export async function getBranchStockPage(
   client: BackendClient,
   params: BranchStockPageParams,

@@ -53,6 +53,28 @@ export async function createPosOrder(
   );
 }
 
+// The order that a charge recorded, found by the attempt id that the charge carried in the
+// order's metadata; null when no order holds it. An order added to by the charge holds the id
+// of the latest charge that added to it.
+export async function findOrderOfCheckoutAttempt(
+  client: BackendClient,
+  businessId: number,
+  attemptId: string,
+): Promise<DispatchOrderResult | null> {
+  const data = unwrap(
+    await client
+      .from("Order")
+      .select("id, local_id, items:OrderItem(id, parent_item_id)")
+      .eq("business_id", businessId)
+      .contains("metadata", { posContext: { checkoutAttemptId: attemptId } })
+      .limit(1),
+  );
+  const order = rowsOf<{ id: number; local_id: number; items: DispatchOrderResult["items"] }>(
+    data,
+  )[0];
+  return order ? { orderId: order.id, localId: order.local_id, items: order.items } : null;
+}
+
 async function moveOrderTo(
   client: BackendClient,
   statusName: "CONFIRMED" | "READY",

@@ -60,7 +60,7 @@ export interface OrderDetailItem {
   total_price: number;
   note: string | null;
   item: { base_unit: string | null } | null;
-  modifiers: { group_name: string; option_name: string; price_delta: number }[] | null;
+  modifiers: { group_name: string | null; option_name: string; price_delta: number }[] | null;
   metadata: { print_status?: string } | null;
 }
 
@@ -127,7 +127,8 @@ export interface DispatchOrderParams {
   totalAmount: number;
   customerNote: string;
   items: Record<string, DispatchOrderItem>;
-  metadata: { posContext?: { customerNameAdhoc: string } };
+  // The attempt id lets a sale whose answer was lost be found again (findOrderOfCheckoutAttempt).
+  metadata: { posContext?: { customerNameAdhoc?: string; checkoutAttemptId?: string } };
   priceListId: number | null;
   discountTotal: number;
   surchargeTotal: number;

@@ -30,7 +30,9 @@ export interface DashboardSummary {
     ticket_change: number | null;
   };
   chart_data: { date: string; total: number }[];
-  top_products: { name: string; quantity: number }[];
+  // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
+  // as sold by units.
+  top_products: { name: string; quantity: number; base_unit?: string | null }[];
   recent_orders: { id: number; local_id: number; status_name: string; total_amount: number }[];
   payment_distribution: {
     method: string;
@@ -39,17 +41,21 @@ export interface DashboardSummary {
   }[];
 }
 
+export type ProfitTrend = { date: string; revenue: number; profit: number }[];
+export type ProfitPayments = { method: string; amount: number }[];
+
+// A period without sales comes back with null figures and lists.
 export interface ProfitReport {
   kpis: {
-    net_profit: number;
-    gross_revenue: number;
-    total_cogs: number;
-    total_orders: number;
-    average_ticket: number;
-    profit_margin: number;
-  };
-  profit_trend: { date: string; revenue: number; profit: number }[];
-  payment_distribution: { method: string; amount: number }[];
+    net_profit: number | null;
+    gross_revenue: number | null;
+    total_cogs: number | null;
+    total_orders: number | null;
+    average_ticket: number | null;
+    profit_margin: number | null;
+  } | null;
+  profit_trend: ProfitTrend | null;
+  payment_distribution: ProfitPayments | null;
 }
 
 export interface CatalogKpis {
@@ -76,7 +82,7 @@ export interface TopProductRow {
 }
 
 export interface TopProductsPage {
-  data: TopProductRow[];
+  items: TopProductRow[];
   totalCount: number;
 }
 

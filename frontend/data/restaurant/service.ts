@@ -185,7 +185,9 @@ export async function saveZoneLayout(
   return true;
 }
 
-// The table an order is linked to, with its diners; nulls when the order has no link.
+// The table an order is linked to, with its diners; nulls when the order has no link. An
+// order linked twice (the same table stored again) is read from its first link instead of
+// failing on "more than one".
 export async function getOrderTableLink(
   client: BackendClient,
   orderId: number,
@@ -194,6 +196,7 @@ export async function getOrderTableLink(
     .from(TABLE_ORDERS)
     .select("table_id, diners_count")
     .eq("order_id", orderId)
+    .limit(1)
     .maybeSingle();
   if (error) throw error;
   const link = data as { table_id: number | null; diners_count: number | null } | null;

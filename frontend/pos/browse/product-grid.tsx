@@ -8,7 +8,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartItem } from "../cart/types";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import { ProductPicture } from "../product-picture";
 import { GRID_GAP, gridColumns, rowCount, rowHeightEstimate } from "./grid-layout";
 
@@ -85,7 +85,7 @@ const ProductTile = memo(function ProductTile({
             <ProductBadges product={product} both />
           </span>
         </span>
-        <span className="font-semibold">{pesoText(product.price)}</span>
+        <span className="font-semibold">{formatPesos(product.price)}</span>
         <Plus className="size-5 text-primary" />
       </button>
     );
@@ -102,7 +102,7 @@ const ProductTile = memo(function ProductTile({
       <ProductPicture item={product} className="min-h-0 w-full flex-1" />
       <span className="line-clamp-2 font-medium">{product.name}</span>
       <span className="mt-auto flex items-center justify-between">
-        <span className="font-semibold">{pesoText(product.price)}</span>
+        <span className="font-semibold">{formatPesos(product.price)}</span>
         <Plus className="size-5 text-primary" />
       </span>
     </button>

@@ -11,7 +11,7 @@ import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/ui/dial
 import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartItem } from "../cart/types";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import { ProductPicture } from "../product-picture";
 import { useViewMode } from "../view-mode";
 import {
@@ -161,7 +161,7 @@ export function ProductSearchDialog({
                           {productBarcode(product) ?? "Sin código"}
                         </span>
                       </span>
-                      <span className="font-semibold">{pesoText(product.price)}</span>
+                      <span className="font-semibold">{formatPesos(product.price)}</span>
                     </button>
                   ))}
                 </div>
@@ -189,7 +189,9 @@ export function ProductSearchDialog({
                             {item.barcode ?? "Sin código"}
                           </span>
                         </span>
-                        <span className="font-semibold">{pesoText(item.suggested_price ?? 0)}</span>
+                        <span className="font-semibold">
+                          {formatPesos(item.suggested_price ?? 0)}
+                        </span>
                       </button>
                     ))}
                   </div>

@@ -3,7 +3,7 @@ import { StickyNote } from "lucide-react";
 import { memo } from "react";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartLine } from "../cart/types";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import { ProductPicture } from "../product-picture";
 import { CartLineDetailDialog } from "./cart-line-detail-dialog";
 import { LineControls, type LineActions } from "./line-controls";
@@ -55,14 +55,14 @@ export const CartLineRow = memo(function CartLineRow({
             </p>
           ))}
           <p className="text-xs">
-            {pesoText(line.unitPrice)}
+            {formatPesos(line.unitPrice)}
             {view.listMissing && (
               <span className="ml-1 rounded bg-orange-200 px-1 text-[10px]">Base</span>
             )}
           </p>
         </div>
         <span className="font-semibold" data-testid="line-total">
-          {pesoText(view.total)}
+          {formatPesos(view.total)}
         </span>
       </div>
       <div className="flex justify-end">

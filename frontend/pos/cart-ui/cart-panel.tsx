@@ -26,7 +26,7 @@ import {
   PriceListSelector,
   TableSelector,
 } from "../after-paint";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import type { PosCheckout } from "../use-pos-checkout";
 import { CartLineRow } from "./cart-line-row";
 import type { LineActions } from "./line-controls";
@@ -210,7 +210,7 @@ function CartTotals({ checkout }: { checkout: PosCheckout }) {
     <div className="space-y-1 border-t p-3">
       <div className="flex justify-between text-sm">
         <span>Subtotal</span>
-        <span data-testid="subtotal">{pesoText(totals.subtotalAmount)}</span>
+        <span data-testid="subtotal">{formatPesos(totals.subtotalAmount)}</span>
       </div>
       {adjustment && (
         <div
@@ -223,12 +223,12 @@ function CartTotals({ checkout }: { checkout: PosCheckout }) {
             {adjustment.type === "discount" ? "Descuento" : "Recargo"}
             {adjustment.method === "percentage" && ` (${String(adjustment.value)}%)`}
           </span>
-          <span>{`${adjustment.type === "discount" ? "-" : "+"}${pesoText(difference)}`}</span>
+          <span>{`${adjustment.type === "discount" ? "-" : "+"}${formatPesos(difference)}`}</span>
         </div>
       )}
       <div className="flex justify-between text-lg font-bold">
         <span>Total</span>
-        <span data-testid="total">{pesoText(totals.totalAmount)}</span>
+        <span data-testid="total">{formatPesos(totals.totalAmount)}</span>
       </div>
       <Button
         className="w-full"

@@ -3,7 +3,7 @@ import { AlertTriangle, ReceiptText } from "lucide-react";
 import { memo } from "react";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CartLine } from "../cart/types";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import { ProductPicture } from "../product-picture";
 import { CartLineDetailDialog } from "./cart-line-detail-dialog";
 import { LineControls, type LineActions } from "./line-controls";
@@ -38,7 +38,7 @@ const CartCard = memo(function CartCard({
         <ProductPicture item={line.item} className="size-20 shrink-0" />
         <div className="min-w-0 flex-1">
           <p className="line-clamp-2 font-medium">{line.item.name}</p>
-          <p className="text-sm">{pesoText(line.unitPrice)}</p>
+          <p className="text-sm">{formatPesos(line.unitPrice)}</p>
           {line.note && <p className="line-clamp-2 text-sm italic">{line.note}</p>}
           {view.groups.length > 0 && (
             <p className="text-xs text-muted-foreground">
@@ -59,7 +59,7 @@ const CartCard = memo(function CartCard({
         </div>
       </div>
       <div className="mt-auto flex items-center justify-between border-t px-3 py-2">
-        <span className="font-semibold">{pesoText(view.total)}</span>
+        <span className="font-semibold">{formatPesos(view.total)}</span>
         <LineControls line={line} actions={actions} trashAtOne />
       </div>
     </li>

@@ -1,8 +1,13 @@
 // The sale in progress at this terminal, persisted in the web view's local storage so a
-// restart brings back the cart, its client data, the paused orders and an order being edited.
+// restart brings back the cart, its client data, the paused orders, an order being edited and
+// a charge that was recorded or whose answer is still owed.
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
+import { useTerminalStore } from "@/data/stores/terminal-store";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
+import type { CompletedOrder } from "../checkout/completed-order";
 import { repriceLines } from "./lines";
+import { readStoredSale } from "./stored-sale";
 import type {
   Cart,
   CustomPayment,
@@ -31,6 +36,12 @@ export interface CartData {
   editingOrderId: number | null;
   editingOrderLocalId: number | null;
   editingOrderPreviousData: EditedOrder | null;
+  // The order this cart was charged as. While it is set the cart is sold: the success screen
+  // shows it until "Nueva Orden", and the cart can never be charged again.
+  completedOrder: CompletedOrder | null;
+  // A charge sent and not yet answered, or whose answer was lost: until it is settled the cart
+  // cannot be charged again.
+  checkoutAttempt: CheckoutAttempt | null;
 }
 
 export interface EditingOrderInput {
@@ -58,6 +69,11 @@ export interface CartStore extends CartData {
   removePendingOrder(id: string): void;
   resumePendingOrder(order: PendingOrder): void;
   setEditingOrder(input: EditingOrderInput): void;
+  setCheckoutAttempt(attempt: CheckoutAttempt | null): void;
+  recordSale(order: CompletedOrder): void;
+  // What the cashier is told once about a damaged stored sale; never stored.
+  storedSaleNotice: string | null;
+  dismissStoredSaleNotice(): void;
 }
 
 type SaleData = Omit<CartData, "pendingOrders">;
@@ -76,6 +92,8 @@ function emptySale(): SaleData {
     editingOrderId: null,
     editingOrderLocalId: null,
     editingOrderPreviousData: null,
+    completedOrder: null,
+    checkoutAttempt: null,
   };
 }
 
@@ -134,15 +152,36 @@ export const useCartStore = create<CartStore>()(
           selectedTableId: tableId,
           selectedTableDiners: diners,
         }),
+      setCheckoutAttempt: (checkoutAttempt) => set({ checkoutAttempt }),
+      recordSale: (completedOrder) => set({ completedOrder, checkoutAttempt: null }),
+      storedSaleNotice: null,
+      dismissStoredSaleNotice: () => set({ storedSaleNotice: null }),
     }),
     {
       name: CART_STORAGE_KEY,
       version: CART_STORE_VERSION,
       storage: createJSONStorage(() => localStorage),
+      partialize: ({ storedSaleNotice: _notice, ...sale }) => sale,
       migrate: (stored, version) => migrateCartState(stored, version) as CartStore,
+      merge: (stored, current) => {
+        const { state, notice } = readStoredSale(stored);
+        return { ...current, ...state, storedSaleNotice: notice };
+      },
     },
   ),
 );
+
+// A terminal's sale goes with its pairing: when the pairing is removed (unpairing, or the
+// watchdog finding the terminal gone) and when a new one is made, the terminal now paired here
+// must find neither the old cart, nor its paused orders, nor its sold or sent charge. Reading
+// the pairing at start changes nothing: a settings file that could not be read must not cost
+// the cart.
+useTerminalStore.subscribe((terminal, previous) => {
+  const pairingChanged = terminal.isPaired !== previous.isPaired;
+  if (pairingChanged && !terminal.isInitializing && !previous.isInitializing) {
+    useCartStore.setState({ ...emptySale(), pendingOrders: [] });
+  }
+});
 
 // Another screen (the plugins screen after a module is switched) asks for an empty cart.
 if (typeof window !== "undefined") {

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { calculateLineTotal } from "@/data/domain";
+import { useTerminalStore } from "@/data/stores/terminal-store";
 import { CART_STORAGE_KEY, migrateCartState, type CartData, useCartStore } from "./cart-store";
 import {
   addQuantity,
@@ -307,5 +308,104 @@ describe("cart store", () => {
     localStorage.setItem(CART_STORAGE_KEY, "{not json");
     await useCartStore.persist.rehydrate();
     expect(store().cart).toEqual({});
+  });
+
+  describe("a damaged stored sale", () => {
+    // Lines as local storage gives them back: without their absent fields.
+    const asStored = <T>(value: T): T => JSON.parse(JSON.stringify(value)) as T;
+    const coffee = asStored(addQuantity({}, item(), 1, [], null)["item-42"]);
+    const tea = asStored(addQuantity({}, item({ id: 7, name: "Té" }), 2, [], null)["item-7"]);
+    const paused = (cart: unknown) => ({
+      id: "p1",
+      clientName: "Ana",
+      customerNote: "",
+      cart,
+      adjustment: null,
+      timestamp: "2026-01-01T10:00:00.000Z",
+    });
+    const DAMAGED = "Se descartaron datos dañados del carrito guardado.";
+
+    it.each<[string, Record<string, unknown>, Partial<CartData>, string | null]>([
+      [
+        "a cart of null",
+        { cart: null, clientName: "Ana" },
+        { cart: {}, clientName: "Ana" },
+        DAMAGED,
+      ],
+      [
+        "a line without its item, among valid ones",
+        { cart: { "item-42": coffee, "item-9": { ...coffee, item: undefined }, "item-7": tea } },
+        { cart: { "item-42": coffee, "item-7": tea } as CartData["cart"] },
+        "Se descartó 1 artículo dañado del carrito guardado.",
+      ],
+      ["paused orders of null", { pendingOrders: null }, { pendingOrders: [] }, DAMAGED],
+      [
+        "a paused order with a damaged line and one with no cart",
+        { pendingOrders: [paused({ "item-7": tea, bad: { quantity: 1 } }), paused(null)] },
+        { pendingOrders: [paused({ "item-7": tea }) as PendingOrder] },
+        "Se descartó 1 artículo dañado del carrito guardado.",
+      ],
+      [
+        "a quantity and a price stored as text, read as numbers",
+        { cart: { "item-42": { ...coffee, quantity: "2", unitPrice: "1000" } } },
+        { cart: { "item-42": { ...coffee, quantity: 2 } } as CartData["cart"] },
+        null,
+      ],
+      [
+        "a line stored under another key, a note of a number and a negative quantity",
+        {
+          cart: {
+            "item-42": { ...coffee, cartKey: "old", note: 5 },
+            "item-7": { ...tea, quantity: -1 },
+          },
+        },
+        { cart: { "item-42": { ...coffee, note: undefined } } as CartData["cart"] },
+        "Se descartó 1 artículo dañado del carrito guardado.",
+      ],
+      [
+        "a sold order that cannot be read: the sale goes, its paused orders stay",
+        {
+          cart: { "item-42": coffee },
+          completedOrder: { id: 5 },
+          pendingOrders: [paused({ "item-7": tea })],
+        },
+        {
+          cart: {},
+          completedOrder: null,
+          pendingOrders: [paused({ "item-7": tea }) as PendingOrder],
+        },
+        DAMAGED,
+      ],
+    ])("keeps what it can of %s", async (_, stored, expected, notice) => {
+      localStorage.setItem(CART_STORAGE_KEY, JSON.stringify({ state: stored, version: 2 }));
+      await useCartStore.persist.rehydrate();
+      expect(store()).toMatchObject(expected);
+      expect(store().storedSaleNotice).toBe(notice);
+      if (store().cart["item-42"]) {
+        store().setCart((cart) => incrementLine(cart, "item-42"));
+        expect(store().cart["item-42"]?.quantity).toBe(
+          Number(expected.cart?.["item-42"]?.quantity) + 1,
+        );
+      }
+    });
+  });
+
+  it("forgets the terminal's sale, paused orders and sold state when its pairing goes", () => {
+    useTerminalStore.setState({ isInitializing: false, isPaired: true });
+    store().setCart((cart) => addQuantity(cart, item(), 1, [], null));
+    store().addPendingOrder({
+      id: "p1",
+      clientName: "Ana",
+      customerNote: "",
+      cart: addQuantity({}, item(), 2, [], null),
+      adjustment: null,
+      timestamp: "2026-01-01T10:00:00.000Z",
+    });
+    useTerminalStore.setState({ isPaired: false, deviceToken: null, terminalData: null });
+    expect(store()).toMatchObject({ cart: {}, pendingOrders: [], completedOrder: null });
+    expect(JSON.parse(localStorage.getItem(CART_STORAGE_KEY) ?? "{}").state).toMatchObject({
+      cart: {},
+      pendingOrders: [],
+    });
   });
 });

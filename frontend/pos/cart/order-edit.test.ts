@@ -26,15 +26,21 @@ describe("reopening an order in the cart", () => {
     useCartStore.getState().clearCart();
   });
 
-  it("reads the order's table link and falls back to the order's own context", async () => {
-    fake.route("GET", LINKS, { body: { table_id: 2, diners_count: null } });
+  it("reads the order's table link, the first of two, and falls back to the order's own context", async () => {
+    const links = [
+      { table_id: 2, diners_count: null },
+      { table_id: 2, diners_count: 4 },
+    ];
+    fake.route("GET", LINKS, (request) => ({
+      body: request.url.includes("limit=1") ? links.slice(0, 1) : links,
+    }));
     useCartStore
       .getState()
       .setCart((cart) => addQuantity(cart, { id: 1, name: "x", price: 1 }, 1, [], null));
 
     await enterOrderEditing(client, order);
 
-    expect(fake.only().url).toBe(`${LINKS}?select=table_id%2Cdiners_count&order_id=eq.41`);
+    expect(fake.only().url).toBe(`${LINKS}?select=table_id%2Cdiners_count&order_id=eq.41&limit=1`);
     expect(useCartStore.getState()).toMatchObject({
       cart: {},
       editingOrderId: 41,

@@ -1,14 +1,14 @@
 // "Descuento / Recargo": the order-level discount or surcharge, by percentage or fixed amount.
 import { useState } from "react";
 import { toast } from "@/ui/toast";
-import { centsToMoneyInput } from "@/data/domain";
+import { centsToMoneyInput, quantityToInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
-import { Input } from "@/ui/input";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { MoneyInput } from "@/ui/money-input";
 import { useCartStore } from "../cart/cart-store";
 import type { PriceAdjustment } from "../cart/types";
-import { readAdjustment } from "./adjustment";
+import { adjustmentValueError, readAdjustment } from "./adjustment";
 
 type Kind = PriceAdjustment["type"];
 type Method = PriceAdjustment["method"];
@@ -53,7 +53,7 @@ function AdjustmentForm({ onClose }: { onClose: () => void }) {
     if (!adjustment) return "";
     return adjustment.method === "fixed"
       ? centsToMoneyInput(adjustment.value)
-      : String(adjustment.value);
+      : quantityToInput(adjustment.value);
   });
   const kindName = kind === "discount" ? "Descuento" : "Recargo";
 
@@ -102,12 +102,13 @@ function AdjustmentForm({ onClose }: { onClose: () => void }) {
       />
       <label className="grid gap-1">
         <span className="text-sm font-medium">Valor</span>
-        <Input
+        <MoneyInput
+          aria-label="Valor"
           autoFocus
-          inputMode="decimal"
           placeholder={method === "percentage" ? "Ej: 10" : "Ej: 1500"}
           value={text}
-          onChange={(event) => setText(event.target.value)}
+          onValueChange={setText}
+          error={adjustmentValueError(method, text)}
         />
       </label>
       {kind === "surcharge" && (

@@ -1,5 +1,10 @@
 // Reading the discount or surcharge the operator typed.
-import { parseMoneyInput } from "@/data/domain";
+import {
+  type MoneyInputError,
+  parseMoneyInput,
+  readTypedNumber,
+  type TypedNumberResult,
+} from "@/data/domain";
 import type { PriceAdjustment } from "../cart/types";
 
 export type AdjustmentRead =
@@ -7,23 +12,35 @@ export type AdjustmentRead =
 
 const refuse = (error: string): AdjustmentRead => ({ ok: false, error });
 
-// A percentage is kept as typed (a comma reads as the decimal point); a fixed amount goes
-// through the money parser and is kept in cents.
+// The typed value by the shared reading: a fixed amount in cents, a percentage as typed.
+export function readAdjustmentValue(
+  method: PriceAdjustment["method"],
+  text: string,
+): TypedNumberResult {
+  if (method === "percentage") return readTypedNumber(text);
+  const read = parseMoneyInput(text);
+  return read.ok ? { ok: true, value: read.cents } : read;
+}
+
+// Why the typed value cannot be read, or null while it reads one way only.
+export function adjustmentValueError(
+  method: PriceAdjustment["method"],
+  text: string,
+): MoneyInputError | null {
+  const read = readAdjustmentValue(method, text);
+  return read.ok ? null : read.error;
+}
+
 export function readAdjustment(
   type: PriceAdjustment["type"],
   method: PriceAdjustment["method"],
   text: string,
 ): AdjustmentRead {
   if (text.trim() === "") return refuse("Por favor ingresa un valor.");
-  let value: number;
-  if (method === "fixed") {
-    const read = parseMoneyInput(text);
-    if (!read.ok) return refuse(read.error);
-    value = read.cents ?? 0;
-  } else {
-    value = Number(text.trim().replace(",", "."));
-  }
-  if (!Number.isFinite(value) || value <= 0) return refuse("El valor debe ser mayor a cero.");
+  const read = readAdjustmentValue(method, text);
+  if (!read.ok) return refuse(read.error);
+  const value = read.value ?? 0;
+  if (value <= 0) return refuse("El valor debe ser mayor a cero.");
   if (method === "percentage" && value > 100) {
     return refuse("El porcentaje no puede ser mayor a 100.");
   }

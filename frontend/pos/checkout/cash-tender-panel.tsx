@@ -1,10 +1,9 @@
 // The cash step: the total, what the customer hands over (with the likely notes one press
 // away), the change, and the button that charges.
 import { X } from "lucide-react";
-import { centsToMoneyInput, parseMoneyInput } from "@/data/domain";
+import { centsToMoneyInput, formatPesos, parseMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { MoneyInput } from "@/ui/money-input";
-import { pesoText } from "../money-text";
 import type { PosCheckout } from "../use-pos-checkout";
 import { readTendered, tenderSuggestions } from "./tender";
 import { useCartLines, useCartTotals } from "./use-cart-totals";
@@ -34,7 +33,7 @@ export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
       <div className="text-center">
         <p className="text-sm text-muted-foreground">Total a cobrar</p>
         <p className="text-4xl font-bold" data-testid="tender-total">
-          {pesoText(total)}
+          {formatPesos(total)}
         </p>
       </div>
       <label className="grid gap-2">
@@ -59,7 +58,7 @@ export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
             variant={tendered === amount ? "default" : "outline"}
             onClick={() => actions.setAmountTendered(centsToMoneyInput(amount))}
           >
-            {pesoText(amount)}
+            {formatPesos(amount)}
           </Button>
         ))}
       </div>
@@ -67,7 +66,7 @@ export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
         <div className="rounded-md bg-green-50 p-3 text-center text-green-800">
           <p className="text-sm">Vuelto a entregar</p>
           <p className="text-2xl font-bold" data-testid="change">
-            {pesoText(tendered - total)}
+            {formatPesos(tendered - total)}
           </p>
         </div>
       )}

@@ -7,7 +7,7 @@ import type { TerminalData } from "@/data/stores/terminal-store";
 import { useTerminalContext } from "@/data/terminal/hooks";
 import type { TicketKind } from "@/printing";
 import { Button } from "@/ui/button";
-import { pesoText } from "../money-text";
+import { formatPesos } from "@/data/domain";
 import type { PosCheckout } from "../use-pos-checkout";
 import type { CompletedOrder } from "./completed-order";
 import { useSalePrints } from "./success-prints";
@@ -71,15 +71,15 @@ export function CheckoutSuccess({
         className="grid w-full gap-1 rounded-md border p-3 text-left"
         data-testid="success-summary"
       >
-        <Row label="Total cobrado:" value={pesoText(order.total)} className="font-bold" />
+        <Row label="Total cobrado:" value={formatPesos(order.total)} className="font-bold" />
         <Row label="Método:" value={methodLabel(order)} />
         {missing > 0 && (
-          <Row label="Falta pagar:" value={pesoText(missing)} className="text-orange-600" />
+          <Row label="Falta pagar:" value={formatPesos(missing)} className="text-orange-600" />
         )}
         {order.method === "CASH" && (
           <>
-            <Row label="Abonó con:" value={pesoText(order.amountTendered ?? 0)} />
-            <Row label="Vuelto:" value={pesoText(order.change ?? 0)} />
+            <Row label="Abonó con:" value={formatPesos(order.amountTendered ?? 0)} />
+            <Row label="Vuelto:" value={formatPesos(order.change ?? 0)} />
           </>
         )}
       </div>

@@ -1,12 +1,11 @@
 // The two looks before charging: products that will be registered on charging (with their
 // price editable), and products charged at their base price for want of a list price.
 import { useState } from "react";
-import { getUnitAbbreviation } from "@/data/domain";
+import { formatPesos, getUnitAbbreviation, parseMoneyInput } from "@/data/domain";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import type { Cart, CartLine } from "../cart/types";
-import { pesoText } from "../money-text";
 import { withGhostPrice } from "./confirmations";
 
 interface ConfirmationProps {
@@ -56,7 +55,11 @@ function GhostPriceField({
         onChange={(event) => {
           const digits = event.target.value.replace(/\D/g, "");
           setText(digits);
-          if (digits !== "") setCart((cart) => withGhostPrice(cart, line.cartKey, Number(digits)));
+          const price = parseMoneyInput(digits, { wholePesos: true });
+          if (price.ok && price.cents !== null) {
+            const cents = price.cents;
+            setCart((cart) => withGhostPrice(cart, line.cartKey, cents));
+          }
         }}
       />
     </label>
@@ -115,7 +118,7 @@ export function MissingPriceListDialog({
                 </span>
                 <span className="text-right text-sm">
                   Precio Base
-                  <span className="block font-semibold">{pesoText(line.unitPrice)}</span>
+                  <span className="block font-semibold">{formatPesos(line.unitPrice)}</span>
                 </span>
               </li>
             );

@@ -33,7 +33,7 @@ describe("lines to confirm before charging", () => {
 
   it("sets a typed price on the line and its product", () => {
     const key = lines[3]?.cartKey ?? "";
-    const line = withGhostPrice(cart, key, 125)[key];
+    const line = withGhostPrice(cart, key, 12_500)[key];
     expect([line?.unitPrice, line?.item.price]).toEqual([12_500, 12_500]);
   });
 });

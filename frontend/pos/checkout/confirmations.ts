@@ -15,11 +15,10 @@ export function linesWithoutListPrice(lines: CartLine[], priceListId: number | n
   );
 }
 
-// A typed whole-peso price for a line whose product is registered on charging.
-export function withGhostPrice(cart: Cart, cartKey: string, pesos: number): Cart {
+// A typed price, in cents, for a line whose product is registered on charging.
+export function withGhostPrice(cart: Cart, cartKey: string, cents: number): Cart {
   const line = cart[cartKey];
   if (!line) return cart;
-  const cents = pesos * 100;
   return {
     ...cart,
     [cartKey]: { ...line, unitPrice: cents, item: { ...line.item, price: cents } },

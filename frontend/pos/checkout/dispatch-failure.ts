@@ -1,5 +1,6 @@
-// What a failed dispatch means for the operator: the message to show and whether the cart is
-// emptied. After three failures in a row the cart is emptied whatever the cause.
+// What the backend's refusal of a sale means for the operator: the message to show and whether
+// the cart is emptied. After three refusals in a row the cart is emptied whatever the refusal;
+// a failure to reach the backend is never one, so an outage never costs a scanned cart.
 export const MAX_DISPATCH_FAILURES = 3;
 
 export interface DispatchFailure {

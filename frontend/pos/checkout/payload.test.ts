@@ -77,7 +77,7 @@ function build(
     (sum, line) => sum + calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
     0,
   );
-  return buildDispatchParams(merged, computeTotals(subtotal, adjustment), context);
+  return buildDispatchParams(merged, computeTotals(subtotal, adjustment), context, "attempt-1");
 }
 
 describe("buildDispatchParams", () => {
@@ -106,7 +106,9 @@ describe("buildDispatchParams", () => {
       }),
       k: expect.objectContaining({ id: 8, quantity: 1, price: 123450 }),
     });
-    expect(params.metadata).toEqual({ posContext: { customerNameAdhoc: "Juan" } });
+    expect(params.metadata).toEqual({
+      posContext: { customerNameAdhoc: "Juan", checkoutAttemptId: "attempt-1" },
+    });
     expect(params).toMatchObject({
       ...context,
       paymentMethod: "CASH",
@@ -179,7 +181,7 @@ describe("buildDispatchParams", () => {
       "a blank client name and a price list",
       { clientName: "   ", selectedPriceListId: 2 as never },
       null,
-      { metadata: {}, priceListId: 2 },
+      { metadata: { posContext: { checkoutAttemptId: "attempt-1" } }, priceListId: 2 },
     ],
   ])("%s", (_, overrides, adjustment, expected) => {
     const params = build(overrides, adjustment) as unknown as Record<string, unknown>;

@@ -51,6 +51,7 @@ export function buildDispatchParams(
   sale: SaleState,
   totals: Totals,
   context: DispatchContext,
+  attemptId: string,
 ): DispatchOrderParams {
   const clientName = sale.clientName.trim();
   const custom = sale.paymentMethod === "CUSTOM";
@@ -61,7 +62,12 @@ export function buildDispatchParams(
     totalAmount: totals.totalAmount,
     customerNote: sale.customerNote,
     items: dispatchItems(sale.cart),
-    metadata: clientName ? { posContext: { customerNameAdhoc: clientName } } : {},
+    metadata: {
+      posContext: {
+        ...(clientName && { customerNameAdhoc: clientName }),
+        checkoutAttemptId: attemptId,
+      },
+    },
     priceListId: sale.selectedPriceListId,
     discountTotal: totals.discountTotal,
     surchargeTotal: totals.surchargeTotal,

@@ -9,7 +9,7 @@ import type { NewOrderPrintJob } from "@/data/orders/types";
 import type { TerminalData } from "@/data/stores/terminal-store";
 import {
   type KitchenTicketData,
-  printFailureText,
+  modifierText,
   printKitchenTicket,
   printReceipt,
   type ReceiptData,
@@ -25,8 +25,8 @@ function saleItems(order: CompletedOrder): ReceiptItem[] {
     quantity: line.quantity,
     name: line.item.name,
     total_amount: calculateLineTotal(line.unitPrice, line.quantity, line.item.base_unit),
-    modifiers: line.selectedModifiers.map(
-      (modifier) => `${modifier.groupName}: ${modifier.optionName}`,
+    modifiers: line.selectedModifiers.map((modifier) =>
+      modifierText(modifier.groupName, modifier.optionName),
     ),
     components: line.item.combo_components ?? [],
     note: line.note,
@@ -159,7 +159,7 @@ export function useSalePrints(client: BackendClient, order: CompletedOrder) {
           await record({
             ...row,
             status: PrintJobStatus.FAILED,
-            error_log: printFailureText(failure),
+            error_log: getErrorMessage(failure),
             retry_count: 1,
           });
         } catch {

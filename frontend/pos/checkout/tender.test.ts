@@ -19,8 +19,10 @@ describe("cash tender", () => {
     ["0,29", 29],
     ["1234,5", 123_450],
     ["1.500", 150_000],
+    ["0.29", 29],
+    ["1234.5", 123_450],
     ["12a", null],
-    ["1234.5", null],
+    ["1.2.3", null],
   ])("reads %j as %j cents", (text, cents) => {
     expect(readTendered(text)).toBe(cents);
   });

@@ -1,8 +1,15 @@
-import { act, renderHook } from "@testing-library/react";
+import { act, renderHook, waitFor } from "@testing-library/react";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import {
+  createFetchFake,
+  createTestClient,
+  type FakeResponse,
+  type FetchFake,
+} from "@/test/fetch-fake";
+import type { CheckoutAttempt } from "./checkout-attempt";
+import { CHECKOUT_TIME_LIMIT_MS } from "./checkout-attempt";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { useCartStore } from "../cart/cart-store";
 import { addQuantity } from "../cart/lines";
@@ -10,6 +17,7 @@ import type { CartItem } from "../cart/types";
 import { useCheckoutDispatch } from "./use-checkout-dispatch";
 
 const DISPATCH = /\/rpc\/dispatch_pos_order/;
+const LOOK_UP = /\/rest\/v1\/Order\?/;
 const soda: CartItem = { id: 1, name: "Gaseosa", price: 150_000 };
 
 beforeEach(() => {
@@ -20,9 +28,25 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.useRealTimers();
 });
 
-function setup(amountTendered = "3000") {
+const cart = () => useCartStore.getState();
+
+// Dispatch requests that never answer, as a dead connection leaves them, counted as they leave.
+let unanswered = 0;
+const neverAnswered = (fake: FetchFake): FetchFake => ({
+  ...fake,
+  fetch: (input, init) => {
+    if (!DISPATCH.test(String(input instanceof Request ? input.url : input))) {
+      return fake.fetch(input, init);
+    }
+    unanswered += 1;
+    return new Promise<Response>(() => {});
+  },
+});
+
+function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFake) {
   const fake: FetchFake = createFetchFake();
   fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
   const onStep = vi.fn();
@@ -33,7 +57,7 @@ function setup(amountTendered = "3000") {
   const { result } = renderHook(
     () =>
       useCheckoutDispatch({
-        client: createTestClient(fake),
+        client: createTestClient(transport ? transport(fake) : fake),
         businessId: 1,
         shopId: 2,
         terminalId: 3,
@@ -44,15 +68,16 @@ function setup(amountTendered = "3000") {
     { wrapper: createQueryWrapper().wrapper },
   );
   const dispatches = () => fake.requests.filter((request) => DISPATCH.test(request.url));
-  return { fake, onStep, toasts, result, dispatches };
+  const lookUps = () => fake.requests.filter((request) => LOOK_UP.test(request.url));
+  return { fake, onStep, toasts, result, dispatches, lookUps };
 }
 
 const failWith = (fake: FetchFake, message: string) =>
   fake.route("POST", DISPATCH, { status: 400, body: { message, code: "P0001" } });
 
 describe("dispatching a sale", () => {
-  it("sends one order however often it is pressed before the answer", async () => {
-    const { fake, result, dispatches, onStep } = setup("5000");
+  it("sends one order however often it is pressed, and never charges the sold cart again", async () => {
+    const { fake, result, dispatches } = setup("5000");
     fake.route("POST", DISPATCH, { body: { orderId: 11, localId: 42, items: [] } });
     await act(async () => {
       await Promise.all([
@@ -62,17 +87,29 @@ describe("dispatching a sale", () => {
     });
     expect(dispatches()).toHaveLength(1);
     expect(dispatches()[0]?.body).toMatchObject({
-      p_params: { shiftId: 4, paymentMethod: "CASH", totalAmount: 300_000 },
+      p_params: {
+        shiftId: 4,
+        paymentMethod: "CASH",
+        totalAmount: 300_000,
+        metadata: { posContext: { checkoutAttemptId: expect.any(String) } },
+      },
       p_modules: {},
     });
-    expect(onStep).toHaveBeenCalledWith("success");
-    expect(result.current.completedOrder).toMatchObject({
+    expect(cart().checkoutAttempt).toBeNull();
+    expect(cart().completedOrder).toMatchObject({
       localId: 42,
       clientName: "Consumidor Final",
       amountTendered: 500_000,
       change: 200_000,
       paidAmount: 300_000,
     });
+
+    // The sold state is the cart's: a screen opened afresh (after leaving, or a restart) finds
+    // it and cannot charge the cart a second time.
+    const again = setup("5000");
+    await act(() => again.result.current.processFinalCheckout());
+    expect(again.dispatches()).toHaveLength(0);
+    expect(cart().completedOrder).toMatchObject({ localId: 42 });
   });
 
   it("adds only the new lines to the order being edited, at its table, with the mixed payments", async () => {
@@ -102,6 +139,9 @@ describe("dispatching a sale", () => {
     const { fake, result, dispatches } = setup("");
     fake.route("POST", DISPATCH, { body: { orderId: 77, localId: 205, items: [] } });
     await act(() => result.current.processFinalCheckout());
+    // "Actualizar Orden" once more adds nothing: the lines are in the order already.
+    await act(() => result.current.processFinalCheckout());
+    expect(dispatches()).toHaveLength(1);
 
     const sent = dispatches()[0]?.body as {
       p_params: Record<string, unknown>;
@@ -111,7 +151,7 @@ describe("dispatching a sale", () => {
       orderId: 77,
       totalAmount: 150_000,
       customerNote: "Sin sal",
-      metadata: {},
+      metadata: { posContext: { checkoutAttemptId: expect.any(String) } },
       payments: [
         { method: "CASH", currency_id: 1, amount: 50_000, exchange_rate: 1 },
         { method: "DEBIT_CARD", currency_id: 1, amount: 100_000, exchange_rate: 1 },
@@ -122,7 +162,8 @@ describe("dispatching a sale", () => {
       expect.objectContaining({ id: soda.id, quantity: 1 }),
     ]);
     expect(sent.p_modules).toEqual({ TABLE_MANAGEMENT: { tableId: 6, dinersCount: 4 } });
-    expect(result.current.completedOrder).toMatchObject({ id: 77, localId: 205 });
+    expect(cart().completedOrder).toMatchObject({ id: 77, localId: 205 });
+    expect(cart().editingOrderId).toBe(77);
   });
 
   it.each([
@@ -133,6 +174,15 @@ describe("dispatching a sale", () => {
     await act(() => result.current.processFinalCheckout());
     expect(toasts.error).toHaveBeenCalledWith(message);
     expect(dispatches()).toHaveLength(0);
+  });
+
+  it("charges a virtual-wallet sale whatever text the cash field kept", async () => {
+    useCartStore.getState().setPaymentMethod("VIRTUAL_WALLET");
+    const { fake, result, dispatches, toasts } = setup("1.2.3");
+    fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
+    await act(() => result.current.processFinalCheckout());
+    expect(toasts.error).not.toHaveBeenCalled();
+    expect(dispatches()[0]?.body).toMatchObject({ p_params: { paymentMethod: "VIRTUAL_WALLET" } });
   });
 
   it.each([
@@ -182,4 +232,111 @@ describe("dispatching a sale", () => {
     );
     expect(useCartStore.getState().cart).toEqual({});
   });
+
+  it("keeps the cart over three charges that never reach the backend, each found unrecorded", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const { fake, result, toasts, dispatches, lookUps } = setup();
+    fake.route("POST", DISPATCH, () => {
+      throw new TypeError("Failed to fetch");
+    });
+    fake.route("GET", LOOK_UP, { body: [] });
+    for (let attempt = 0; attempt < 3; attempt += 1) {
+      await act(() => result.current.processFinalCheckout());
+      expect(result.current.verification).toBe("checking");
+      // Not found is final only once the backend can no longer be recording it.
+      await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+      await waitFor(() => expect(cart().checkoutAttempt).toBeNull());
+    }
+    expect(dispatches()).toHaveLength(3);
+    const sent = dispatches().map(
+      (request) =>
+        (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
+          .p_params.metadata.posContext.checkoutAttemptId,
+    );
+    expect(new Set(sent).size).toBe(3);
+    expect(decodeURIComponent(lookUps()[0]?.url ?? "")).toContain(
+      `metadata=cs.{"posContext":{"checkoutAttemptId":"${sent[0] ?? ""}"}}`,
+    );
+    expect(toasts.error).toHaveBeenCalledTimes(3);
+    expect(toasts.error).toHaveBeenLastCalledWith(
+      "El cobro no se registró. Podés cobrar de nuevo.",
+    );
+    expect(Object.keys(cart().cart)).toHaveLength(1);
+    expect(result.current.verification).toBeNull();
+  });
+
+  it("gives up waiting at the time limit and shows the sale it finds recorded, without sending it again", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    unanswered = 0;
+    const { fake, result } = setup("3000", neverAnswered);
+    fake.route("GET", LOOK_UP, {
+      body: [{ id: 11, local_id: 42, items: [{ id: 90, parent_item_id: null }] }],
+    });
+    let charge: Promise<void> = Promise.resolve();
+    act(() => {
+      charge = result.current.processFinalCheckout();
+    });
+    await waitFor(() => expect(result.current.isCreatingOrder).toBe(true));
+    await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+    await act(() => charge);
+    await waitFor(() => expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 }));
+    expect(cart().completedOrder?.dbItems).toEqual([{ id: 90, parent_item_id: null }]);
+    expect(result.current.isCreatingOrder).toBe(false);
+    await act(() => result.current.processFinalCheckout());
+    expect(unanswered).toBe(1);
+  });
+
+  it.each([
+    ["found recorded", { body: [{ id: 11, local_id: 42, items: [] }] }, "sold"],
+    ["not recorded", { body: [] }, "chargeable"],
+    ["unreachable", { status: 503, body: "Service Unavailable" }, "unsettled"],
+  ] as const)(
+    "settles a charge left unanswered by a reload before anything else: %s",
+    async (_, lookUp, outcome) => {
+      const attempt: CheckoutAttempt = {
+        id: "left-by-a-reload",
+        sentAt: Date.now() - 2 * CHECKOUT_TIME_LIMIT_MS,
+        sale: {
+          clientName: "",
+          customerNote: "",
+          totals: {
+            subtotalAmount: 300_000,
+            discountTotal: 0,
+            surchargeTotal: 0,
+            totalAmount: 300_000,
+          },
+          tender: { method: "CASH", customPayments: [], tendered: 300_000 },
+          lines: Object.values(cart().cart),
+        },
+      };
+      cart().setCheckoutAttempt(attempt);
+      const { fake, result, toasts, dispatches } = setup();
+      let lookUpAnswer: FakeResponse = lookUp;
+      fake.route("GET", LOOK_UP, () => lookUpAnswer);
+      fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
+      expect(result.current.verification).toBe("checking");
+      await waitFor(() => expect(result.current.verification).not.toBe("checking"));
+      await act(() => result.current.processFinalCheckout());
+
+      if (outcome === "sold") {
+        expect(cart().completedOrder).toMatchObject({ localId: 42, total: 300_000 });
+        expect(dispatches()).toHaveLength(0);
+      } else if (outcome === "chargeable") {
+        expect(toasts.error).toHaveBeenCalledWith(
+          "El cobro no se registró. Podés cobrar de nuevo.",
+        );
+        expect(dispatches()).toHaveLength(1);
+        expect(cart().completedOrder).toMatchObject({ localId: 43 });
+      } else {
+        expect(result.current.verification).toBe("unreachable");
+        expect(cart().checkoutAttempt).toEqual(attempt);
+        expect(dispatches()).toHaveLength(0);
+        // Once the backend answers again, "Verificar de nuevo" settles it.
+        lookUpAnswer = { body: [{ id: 11, local_id: 42, items: [] }] };
+        await act(() => result.current.verifyCheckout());
+        expect(result.current.verification).toBeNull();
+        expect(cart().completedOrder).toMatchObject({ localId: 42 });
+      }
+    },
+  );
 });

@@ -29,7 +29,8 @@ export function OpenPriceDialog({ modal, onClose, onConfirm }: OpenPriceDialogPr
     setShown(modal);
     setText(startingText(modal));
   }
-  const parsed = parseMoneyInput(text);
+  // A third decimal is rounded to the cent ("1234.567" is 123457 cents), not refused.
+  const parsed = parseMoneyInput(text, { roundsToCents: true });
   const price = parsed.ok ? parsed.cents : null;
 
   const submit = () => {
@@ -56,7 +57,7 @@ export function OpenPriceDialog({ modal, onClose, onConfirm }: OpenPriceDialogPr
             aria-label="Precio"
             autoFocus
             withPesoSign
-            placeholder="0,00"
+            placeholder="0.00"
             className="h-12 text-2xl"
             value={text}
             onValueChange={setText}

@@ -1,10 +1,13 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { beforeAll, describe, expect, it, vi } from "vitest";
+import type { ComponentProps } from "react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { renderWithQueries } from "@/test/terminal-app";
+import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { ManualPaymentsDialog } from "./manual-payments-dialog";
 
+// Figures as a reader gets them: Testing Library reads the no-break space after "$" as a space.
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
   Element.prototype.releasePointerCapture ??= () => undefined;
@@ -34,5 +37,121 @@ describe("the manual payments' currencies", () => {
     await waitFor(() => expect(screen.queryByRole("alert")).not.toBeInTheDocument());
     await user.click(screen.getByRole("combobox", { name: "Moneda" }));
     expect(await screen.findByRole("option", { name: "USD" })).toBeInTheDocument();
+  });
+});
+
+function renderDialog(props: Partial<ComponentProps<typeof ManualPaymentsDialog>>) {
+  const fake = createFetchFake();
+  fake.respond({ body: [{ id: 1, name: "ARS" }] });
+  const onSubmit = vi.fn(() => Promise.resolve());
+  renderWithQueries(
+    <ManualPaymentsDialog
+      open
+      onOpenChange={() => {}}
+      supabase={createTestClient(fake)}
+      totalAmount={150_000}
+      onSubmit={onSubmit}
+      {...props}
+    />,
+  );
+  return { onSubmit, user: userEvent.setup() };
+}
+
+const amounts = () => screen.getAllByRole<HTMLInputElement>("textbox", { name: "Monto" });
+const amount = (line: number) => amounts()[line] as HTMLInputElement;
+const confirm = () => screen.getByRole("button", { name: "Confirmar y Cobrar" });
+
+describe("the manual payments' figures", () => {
+  it.each([
+    [
+      "an order's balance short by 25 cents",
+      { totalAmount: 308_625 },
+      "3086",
+      `Faltante $ 0,25`,
+      `Los pagos deben cubrir el total exacto: faltan $ 0,25.`,
+    ],
+    [
+      "a mixed payment that would need change",
+      { totalAmount: 150_000, defaultToZero: true, allowPartial: true },
+      "1600,5",
+      `Vuelto $ 100,50`,
+      `Los pagos mixtos no dan vuelto: sobran $ 100,50.`,
+    ],
+    [
+      "an exact mixed payment",
+      { totalAmount: 150_000, allowPartial: true },
+      "1500",
+      `Vuelto $ 0`,
+      null,
+    ],
+  ])("show %s to the cent, and why the charge is refused", async (_, props, typed, gap, reason) => {
+    const { user } = renderDialog(props);
+    await user.clear(amount(0));
+    await user.type(amount(0), typed);
+
+    expect(screen.getByTestId("remainder").parentElement).toHaveTextContent(gap);
+    if (reason === null) {
+      expect(confirm()).toBeEnabled();
+    } else {
+      expect(confirm()).toBeDisabled();
+      const why = screen.getByText(reason);
+      expect(why).toBeVisible();
+      expect(confirm()).toHaveAttribute("aria-describedby", why.id);
+    }
+  });
+});
+
+// A key press that reaches `field` although it was made at `madeAt`.
+function deliverLate(field: HTMLElement, key: string, madeAt: number): void {
+  const press = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+  Object.defineProperty(press, "timeStamp", { value: madeAt });
+  field.dispatchEvent(press);
+}
+
+describe("typing the payment lines", () => {
+  // As the program does for every screen.
+  let stopKeepingKeys = () => {};
+  beforeEach(() => (stopKeepingKeys = keepKeysWithTheirField(document)));
+  afterEach(() => stopKeepingKeys());
+
+  it("keeps every key in its own line when a tap moves on, and asks before a partial charge", async () => {
+    const { onSubmit } = renderDialog({
+      totalAmount: 400_000,
+      defaultToZero: true,
+      allowPartial: true,
+    });
+    // A cashier's pace: 40 ms a key.
+    const user = userEvent.setup({ delay: 40 });
+    await user.click(screen.getByRole("button", { name: "Agregar Pago" }));
+    await user.clear(amount(0));
+    await user.type(amount(0), "100");
+    let tappedAt = 0;
+    document.addEventListener("pointerdown", (event) => (tappedAt = event.timeStamp), {
+      capture: true,
+      once: true,
+    });
+    await user.click(amount(1));
+    // On a loaded machine the window's engine delivers the last "0", typed before the tap,
+    // only after the tap has moved the focus to the next line.
+    deliverLate(amount(1), "0", tappedAt - 40);
+    await user.clear(amount(1));
+    await user.keyboard("2500");
+    await user.click(screen.getAllByText("Monto")[0] as HTMLElement);
+    await user.keyboard(",5");
+    expect(amounts().map((field) => field.value)).toEqual(["1000,5", "2500"]);
+
+    await user.click(confirm());
+    const prompt = await screen.findByRole("alert");
+    expect(prompt).toHaveTextContent(
+      `Los pagos no cubren el total: faltan $ 499,50. ¿Registrar la venta con un pago parcial?`,
+    );
+    expect(onSubmit).not.toHaveBeenCalled();
+    await user.click(within(prompt).getByRole("button", { name: "Registrar pago parcial" }));
+    await waitFor(() =>
+      expect(onSubmit).toHaveBeenCalledWith([
+        { method: "CASH", currency_id: 1, amount: 100_050, exchange_rate: 1 },
+        { method: "CASH", currency_id: 1, amount: 250_000, exchange_rate: 1 },
+      ]),
+    );
   });
 });

@@ -1,7 +1,7 @@
 // "Pagos Manuales": an amount split into payments of several methods and currencies, used by
 // the mixed payment of the sales screen and by the completion of an order.
 import { Plus, Trash2 } from "lucide-react";
-import { type FormEvent, useState } from "react";
+import { type FormEvent, useId, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
@@ -34,20 +34,55 @@ export interface ManualPaymentsDialogProps {
   allowPartial?: boolean;
 }
 
+// Why "Confirmar y Cobrar" can't be pressed with the lines as they stand, or null when it can.
+// The figures carry their cents: a gap of 25 cents must not read as "$ 0".
+function blockedReason(entered: number, total: number, allowPartial: boolean): string | null {
+  if (entered > total) {
+    return `Los pagos mixtos no dan vuelto: sobran ${formatCurrency(entered - total)}.`;
+  }
+  if (!allowPartial && entered < total) {
+    return `Los pagos deben cubrir el total exacto: faltan ${formatCurrency(total - entered)}.`;
+  }
+  return null;
+}
+
 function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
   const { supabase, totalAmount, isSubmitting = false, onSubmit, allowPartial = false } = props;
   const currencies = useSupportedCurrencies(supabase);
   const [lines, setLines] = useState<ManualPaymentLine[]>(() => [
     newLine(props.defaultToZero ? "0" : centsToMoneyInput(totalAmount)),
   ]);
+  // The payments of a partial charge, held until the operator confirms recording the sale
+  // with part of it unpaid.
+  const [partial, setPartial] = useState<{ payments: CustomPayment[]; missing: number } | null>(
+    null,
+  );
   const entered = enteredCents(lines);
   const remainder = totalAmount - entered;
-  const blocked = isSubmitting || entered > totalAmount || (!allowPartial && entered < totalAmount);
+  const reason = blockedReason(entered, totalAmount, allowPartial);
+  const formId = useId();
+  const reasonId = `${formId}-reason`;
+  // A tap on a field's label puts the caret in that field, never on the dialog itself, where
+  // whatever is typed next would be lost.
+  const fieldId = (line: ManualPaymentLine, field: string) =>
+    `${formId}-${String(line.id)}-${field}`;
 
-  const update = (index: number, change: Partial<ManualPaymentLine>) =>
-    setLines((current) =>
-      current.map((line, at) => (at === index ? { ...line, ...change } : line)),
+  const changeLines = (change: (current: ManualPaymentLine[]) => ManualPaymentLine[]) => {
+    setPartial(null);
+    setLines(change);
+  };
+  const update = (id: number, change: Partial<ManualPaymentLine>) =>
+    changeLines((current) =>
+      current.map((line) => (line.id === id ? { ...line, ...change } : line)),
     );
+
+  const send = async (payments: CustomPayment[]) => {
+    try {
+      await onSubmit(payments);
+    } catch (error) {
+      toast.error(getErrorMessage(error));
+    }
+  };
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -57,11 +92,11 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
       toast.error(read.error);
       return;
     }
-    try {
-      await onSubmit(read.payments);
-    } catch (error) {
-      toast.error(getErrorMessage(error));
+    if (read.paid < totalAmount) {
+      setPartial({ payments: read.payments, missing: totalAmount - read.paid });
+      return;
     }
+    await send(read.payments);
   };
 
   return (
@@ -87,17 +122,17 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
           </Button>
         </div>
       )}
-      {lines.map((line, index) => (
-        <div key={index} className="flex items-end gap-2" data-testid="payment-line">
+      {lines.map((line) => (
+        <div key={line.id} className="flex items-end gap-2" data-testid="payment-line">
           <Field>
-            <FieldLabel>Método</FieldLabel>
+            <FieldLabel htmlFor={fieldId(line, "method")}>Método</FieldLabel>
             <Select
               value={line.method}
               onValueChange={(method) =>
-                update(index, { method: method as ManualPaymentLine["method"] })
+                update(line.id, { method: method as ManualPaymentLine["method"] })
               }
             >
-              <SelectTrigger aria-label="Método">
+              <SelectTrigger id={fieldId(line, "method")} aria-label="Método">
                 <SelectValue placeholder="Método" />
               </SelectTrigger>
               <SelectContent>
@@ -110,18 +145,18 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
             </Select>
           </Field>
           <Field>
-            <FieldLabel>Moneda</FieldLabel>
+            <FieldLabel htmlFor={fieldId(line, "currency")}>Moneda</FieldLabel>
             <Select
               value={String(line.currency_id)}
               onValueChange={(value) => {
                 const currencyId = Number(value);
-                update(index, {
+                update(line.id, {
                   currency_id: currencyId,
                   rawRate: currencyId === PESOS_ID ? "1" : String(DEFAULT_FOREIGN_RATE),
                 });
               }}
             >
-              <SelectTrigger aria-label="Moneda">
+              <SelectTrigger id={fieldId(line, "currency")} aria-label="Moneda">
                 <SelectValue placeholder="Moneda" />
               </SelectTrigger>
               <SelectContent>
@@ -137,23 +172,25 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
           </Field>
           {line.currency_id !== PESOS_ID && (
             <Field className="w-[100px]">
-              <FieldLabel>Cotización</FieldLabel>
+              <FieldLabel htmlFor={fieldId(line, "rate")}>Cotización</FieldLabel>
               <Input
+                id={fieldId(line, "rate")}
                 aria-label="Cotización"
                 inputMode="decimal"
                 placeholder="1500"
                 value={line.rawRate}
-                onChange={(event) => update(index, { rawRate: event.target.value })}
+                onChange={(event) => update(line.id, { rawRate: event.target.value })}
               />
             </Field>
           )}
           <Field>
-            <FieldLabel>Monto</FieldLabel>
+            <FieldLabel htmlFor={fieldId(line, "amount")}>Monto</FieldLabel>
             <MoneyInput
+              id={fieldId(line, "amount")}
               aria-label="Monto"
               placeholder="0,00"
               value={line.rawAmount}
-              onValueChange={(rawAmount) => update(index, { rawAmount })}
+              onValueChange={(rawAmount) => update(line.id, { rawAmount })}
             />
           </Field>
           <Button
@@ -162,7 +199,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
             size="icon"
             aria-label="Quitar pago"
             disabled={lines.length === 1}
-            onClick={() => setLines((current) => current.filter((_, at) => at !== index))}
+            onClick={() => changeLines((current) => current.filter(({ id }) => id !== line.id))}
           >
             <Trash2 className="text-red-600" />
           </Button>
@@ -172,7 +209,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
         type="button"
         variant="outline"
         className="w-full"
-        onClick={() => setLines((current) => [...current, newLine()])}
+        onClick={() => changeLines((current) => [...current, newLine()])}
       >
         <Plus /> Agregar Pago
       </Button>
@@ -190,14 +227,43 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
           </span>
         )}
       </div>
-      <DialogFooter>
-        <Button type="button" variant="outline" onClick={() => props.onOpenChange(false)}>
-          Cancelar
-        </Button>
-        <Button type="submit" disabled={blocked}>
-          {isSubmitting ? "Procesando..." : "Confirmar y Cobrar"}
-        </Button>
-      </DialogFooter>
+      {reason && (
+        <p id={reasonId} className="text-sm text-destructive">
+          {reason}
+        </p>
+      )}
+      {partial ? (
+        <div role="alert" className="grid gap-3 rounded-md border border-orange-300 p-3">
+          <p>
+            {`Los pagos no cubren el total: faltan ${formatCurrency(partial.missing)}. ¿Registrar la venta con un pago parcial?`}
+          </p>
+          <div className="flex justify-end gap-2">
+            <Button type="button" variant="outline" onClick={() => setPartial(null)}>
+              Seguir editando
+            </Button>
+            <Button
+              type="button"
+              disabled={isSubmitting}
+              onClick={() => void send(partial.payments)}
+            >
+              {isSubmitting ? "Procesando..." : "Registrar pago parcial"}
+            </Button>
+          </div>
+        </div>
+      ) : (
+        <DialogFooter>
+          <Button type="button" variant="outline" onClick={() => props.onOpenChange(false)}>
+            Cancelar
+          </Button>
+          <Button
+            type="submit"
+            disabled={isSubmitting || reason !== null}
+            aria-describedby={reason ? reasonId : undefined}
+          >
+            {isSubmitting ? "Procesando..." : "Confirmar y Cobrar"}
+          </Button>
+        </DialogFooter>
+      )}
     </form>
   );
 }

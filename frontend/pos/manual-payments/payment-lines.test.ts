@@ -15,7 +15,17 @@ describe("manual payment lines", () => {
     expect(readPayments(lines, 150_000, false)).toEqual({
       ok: true,
       payments: [{ method: "CASH", currency_id: 2, amount: 100, exchange_rate: 1500 }],
+      paid: 150_000,
     });
+  });
+
+  it.each([
+    ["a pesos amount with a decimal point", [newLine("100.5")], 10_050],
+    ["a rate grouped in thousands", [usd("1", "1.500")], 150_000],
+    ["a rate with a decimal comma", [usd("2", "1450,5")], 290_100],
+  ])("reads %s by the shared reading", (_, lines, cents) => {
+    expect(enteredCents(lines)).toBe(cents);
+    expect(readPayments(lines, cents, false).ok).toBe(true);
   });
 
   it.each([

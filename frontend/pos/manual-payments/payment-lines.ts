@@ -1,11 +1,14 @@
 // The lines of a split payment as typed, and the payments they stand for.
-import { formatCurrency, parseMoneyInput } from "@/data/domain";
+import { formatCurrency, parseMoneyInput, parseTypedNumber } from "@/data/domain";
 import type { CustomPayment } from "../cart/types";
 
 export const PESOS_ID = 1;
 export const DEFAULT_FOREIGN_RATE = 1500;
 
 export interface ManualPaymentLine {
+  // The line's identity for as long as it lives, so its fields stay the same elements while
+  // lines before it come and go.
+  id: number;
   method: CustomPayment["method"];
   currency_id: number;
   // The amount as typed, in units of the line's currency.
@@ -21,8 +24,11 @@ export const manualPaymentMethods: { code: CustomPayment["method"]; label: strin
   { code: "VIRTUAL_WALLET", label: "Billetera / Transf." },
 ];
 
+let lastLineId = 0;
+
 export function newLine(rawAmount = "0"): ManualPaymentLine {
-  return { method: "CASH", currency_id: PESOS_ID, rawAmount, rawRate: "1" };
+  lastLineId += 1;
+  return { id: lastLineId, method: "CASH", currency_id: PESOS_ID, rawAmount, rawRate: "1" };
 }
 
 function amountCents(line: ManualPaymentLine): number | null {
@@ -30,11 +36,11 @@ function amountCents(line: ManualPaymentLine): number | null {
   return read.ok ? read.cents : null;
 }
 
-// Pesos lines are always at 1; a foreign line's rate is what was typed (NaN when not a number).
+// Pesos lines are always at 1; a foreign line's rate is what was typed (NaN when empty or not
+// a number).
 function rateOf(line: ManualPaymentLine): number {
   if (line.currency_id === PESOS_ID) return 1;
-  const text = line.rawRate.trim().replace(",", ".");
-  return text === "" ? NaN : Number(text);
+  return parseTypedNumber(line.rawRate) ?? NaN;
 }
 
 // What the lines add up to in pesos cents as they stand; unreadable amounts count as 0 and
@@ -47,7 +53,9 @@ export function enteredCents(lines: ManualPaymentLine[]): number {
   }, 0);
 }
 
-export type PaymentsRead = { ok: true; payments: CustomPayment[] } | { ok: false; error: string };
+// `paid` is what the payments are worth in pesos cents.
+export type PaymentsRead =
+  { ok: true; payments: CustomPayment[]; paid: number } | { ok: false; error: string };
 
 export function readPayments(
   lines: ManualPaymentLine[],
@@ -85,5 +93,5 @@ export function readPayments(
       error: `La suma de los pagos debe ser exactamente igual al monto total. Faltan/Sobran: ${formatCurrency(Math.abs(sum - total))}`,
     };
   }
-  return { ok: true, payments };
+  return { ok: true, payments, paid: sum };
 }

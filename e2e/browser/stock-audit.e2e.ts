@@ -1,0 +1,113 @@
+// The stock-audit cycle in Chromium against the test backend: an administrator creates an
+// audit, takes it from the tasks page, counts blind and approves the differences, which sets
+// the stock; then sends the demo's pending audit back after its count, and its recount,
+// which starts from the first count, goes to review again.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { useBrowserJourney } from "./chromium";
+import { signIn } from "./sign-in";
+
+const CAJA_2_CODE = "654321";
+const ADMIN_PIN = "1234";
+const ALFAJOR = 3;
+
+async function countTask(page: Page, auditId: number, counts: Record<string, string>) {
+  await page.getByRole("link", { name: "Tareas" }).click();
+  await page.getByRole("heading", { name: "Tareas Pendientes" }).waitFor();
+  const card = page.getByTestId("task-card").filter({ hasText: `Control de Stock #${auditId}` });
+  await card.getByRole("button", { name: "Revisar Tarea" }).click();
+  const task = page.getByRole("dialog", { name: new RegExp(`#${auditId}`) });
+  await task.getByRole("button", { name: "Comenzar Tarea" }).click();
+  // Earlier rounds' toasts may still be up: the counting mode is what shows the start worked.
+  await task.getByText("Ingresa las cantidades físicas contadas para cada producto.").waitFor();
+  for (const [name, count] of Object.entries(counts)) {
+    await task.getByRole("textbox", { name: `Conteo de ${name}` }).fill(count);
+  }
+  await task.getByRole("button", { name: "Finalizar y Enviar" }).click();
+  // The dialog closes only once the count is stored.
+  await task.waitFor({ state: "hidden" });
+}
+
+async function reviewAudit(page: Page, auditId: number) {
+  await page.getByRole("link", { name: "Inventario / Stock" }).click();
+  await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
+  const entry = page
+    .getByTestId("activity-row")
+    .filter({ hasText: `AUDITORÍA PARA REVISAR #${auditId}` });
+  await entry.getByRole("button", { name: "Abrir menú" }).click();
+  await page.getByRole("menuitem", { name: "Ver detalles de auditoría" }).click();
+  return page.getByRole("dialog", { name: new RegExp(`#${auditId}`) });
+}
+
+describe.skipIf(buildUsesConfiguredBackend())("the stock-audit cycle in the browser", () => {
+  const journey = useBrowserJourney();
+
+  it("creates, starts, counts and approves an audit; then rejects one and recounts it", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    const audits = () => journey.backend.db.read("StockAudit");
+    const stockOf = (itemId: number) =>
+      journey.backend.db
+        .read("BranchItem")
+        .find((row) => row.branch_id === 1 && row.item_id === itemId)?.current_stock;
+
+    await page.getByRole("link", { name: "Inventario / Stock" }).click();
+    await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
+    await page.getByRole("button", { name: "Nueva Auditoría" }).click();
+    const creation = page.getByRole("dialog", { name: "Nueva Auditoría / Ingreso" });
+    await creation.getByPlaceholder("Buscar producto a agregar...").fill("Alfajor");
+    await page.getByRole("option", { name: /Alfajor de Chocolate/ }).click();
+    // The list stays open for more choices; a click beside it closes it.
+    await creation.getByRole("heading", { name: "Nueva Auditoría / Ingreso" }).click();
+    await creation
+      .getByText(/^Sist: /)
+      .filter({ hasNotText: "…" })
+      .waitFor();
+    await creation.getByRole("button", { name: "Crear Auditoría" }).click();
+    await page.getByText("Auditoría creada correctamente").waitFor();
+    const created = Number(audits().at(-1)?.id);
+    expect(audits().at(-1)).toMatchObject({ status: "PENDING", assigned_to: null });
+
+    await countTask(page, created, { "Alfajor de Chocolate": "7" });
+    const review = await reviewAudit(page, created);
+    await review.getByText("Revisión de Diferencias").waitFor();
+    await review.getByRole("button", { name: "Aprobar Diferencias" }).click();
+    await page.getByText("Auditoría aprobada y stock ajustado").waitFor();
+    expect(audits().find((audit) => audit.id === created)?.status).toBe("COMPLETED");
+    expect(stockOf(ALFAJOR)).toBe(7);
+
+    // The demo's pending audit: counted, sent back, and counted again from the first count.
+    const demoAudit = 1;
+    await countTask(page, demoAudit, { "Coca-Cola 500 ml": "20", "Agua Mineral 1,5 L": "9" });
+    const sentBack = await reviewAudit(page, demoAudit);
+    await sentBack.getByRole("button", { name: "Rechazar / Recontar" }).click();
+    await page.getByText("Auditoría devuelta al cajero para recuento").waitFor();
+    expect(audits().find((audit) => audit.id === demoAudit)?.status).toBe("PENDING");
+
+    await page.getByRole("link", { name: "Tareas" }).click();
+    const card = page
+      .getByTestId("task-card")
+      .filter({ hasText: `Control de Stock #${demoAudit}` });
+    await card.getByText("Tu tarea").waitFor();
+    await card.getByRole("button", { name: "Revisar Tarea" }).click();
+    const recount = page.getByRole("dialog", { name: new RegExp(`#${demoAudit}`) });
+    await recount.getByRole("button", { name: "Comenzar Tarea" }).click();
+    const cola = recount.getByRole("textbox", { name: "Conteo de Coca-Cola 500 ml" });
+    await expect.poll(() => cola.inputValue()).toBe("20");
+    await cola.fill("18");
+    await recount.getByRole("button", { name: "Finalizar y Enviar" }).click();
+    await recount.waitFor({ state: "hidden" });
+
+    expect(audits().find((audit) => audit.id === demoAudit)?.status).toBe("REVIEW");
+    const counted = journey.backend.db
+      .read("StockAuditItem")
+      .filter((line) => line.audit_id === demoAudit)
+      .map((line) => [line.item_id, line.counted_qty]);
+    expect(counted).toEqual([
+      [1, 18],
+      [2, 9],
+    ]);
+  });
+});

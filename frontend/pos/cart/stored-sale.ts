@@ -1,0 +1,237 @@
+// Reads the sale stored in the web view's local storage. What was stored may have been written
+// by an older version or damaged on disk; a value the screen cannot work with must never reach
+// it, or every start would end on the error screen. Each valid line is kept, each damaged one
+// dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
+import { z } from "zod/mini";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
+import type { CompletedOrder } from "../checkout/completed-order";
+import type { Cart, CartLine, PendingOrder } from "./types";
+
+// A number, or the text of one: "2" is read as 2, never added to as text ("2" + 1 = "21").
+const storedNumber = z.pipe(
+  z.union([z.number(), z.string().check(z.regex(/^\s*-?\d+(\.\d+)?\s*$/))]),
+  z.transform(Number),
+);
+const wholeCents = z.pipe(storedNumber, z.int());
+const nullableId = z.nullable(z.number());
+
+const modifierSchema = z.object({
+  groupId: z.number(),
+  groupName: z.string(),
+  optionId: z.number(),
+  optionName: z.string(),
+  priceDelta: wholeCents,
+  slotIndex: z._default(z.nullable(z.number()), null),
+});
+
+// The fields the cart works out prices and keys from; the rest of the record is kept as it is.
+const itemSchema = z.looseObject({
+  id: z.number(),
+  name: z.string(),
+  price: wholeCents,
+  base_unit: z.optional(z.nullable(z.enum(["UNIT", "GRAM", "LITER", "METER"]))),
+  allow_open_price: z.optional(z.nullable(z.boolean())),
+  item_price_list: z.optional(
+    z.nullable(z.array(z.looseObject({ price_list_id: z.number(), price_cents: wholeCents }))),
+  ),
+  is_global: z.optional(z.boolean()),
+  is_new_local: z.optional(z.boolean()),
+});
+
+const lineSchema = z.object({
+  item: itemSchema,
+  quantity: z.pipe(storedNumber, z.number().check(z.positive())),
+  selectedModifiers: z._default(z.array(modifierSchema), []),
+  unitPrice: wholeCents,
+  note: z.catch(z.optional(z.string()), undefined),
+});
+
+const adjustmentSchema = z.object({
+  type: z.enum(["discount", "surcharge"]),
+  method: z.enum(["percentage", "fixed"]),
+  value: z.number().check(z.positive()),
+});
+
+const customPaymentSchema = z.object({
+  method: z.enum(["CASH", "DEBIT_CARD", "CREDIT_CARD", "VIRTUAL_WALLET"]),
+  currency_id: z.number(),
+  amount: z.number(),
+  exchange_rate: z.number(),
+});
+
+const paymentModeSchema = z.enum(["CASH", "VIRTUAL_WALLET", "CUSTOM"]);
+
+const totalsSchema = z.object({
+  subtotalAmount: z.number(),
+  discountTotal: z.number(),
+  surchargeTotal: z.number(),
+  totalAmount: z.number(),
+});
+
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+// The lines, each under its key; a line whose own key differs takes the map's.
+const cartSchema = z.pipe(
+  z.record(z.string(), z.unknown()),
+  z.transform((entries): { cart: Cart; dropped: number } => {
+    const cart: Cart = {};
+    let dropped = 0;
+    for (const [cartKey, value] of Object.entries(entries)) {
+      const line = lineSchema.safeParse(value);
+      if (line.success) cart[cartKey] = { ...line.data, cartKey } as CartLine;
+      else dropped += 1;
+    }
+    return { cart, dropped };
+  }),
+);
+
+// The lines of a sold or sent sale, which must be whole: one damaged line damages the list.
+const wholeLines = z.array(z.extend(lineSchema, { cartKey: z.string() }));
+
+const completedOrderSchema = z.looseObject({
+  id: z.number(),
+  localId: z.number(),
+  clientName: z.string(),
+  customerNote: z.string(),
+  total: z.number(),
+  subtotal: z.number(),
+  discount: z.number(),
+  surcharge: z.number(),
+  method: paymentModeSchema,
+  amountTendered: z.nullable(z.number()),
+  change: z.nullable(z.number()),
+  paidAmount: z.number(),
+  items: wholeLines,
+  dbItems: z.array(
+    z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
+  ),
+  payments: z.array(
+    z.looseObject({ amount: z.number(), currency: z.string(), exchange_rate: z.number() }),
+  ),
+});
+
+const checkoutAttemptSchema = z.object({
+  id: z.string().check(z.minLength(1)),
+  sentAt: z.number(),
+  sale: z.looseObject({
+    clientName: z.string(),
+    customerNote: z.string(),
+    totals: totalsSchema,
+    tender: z.object({
+      method: paymentModeSchema,
+      customPayments: z.array(customPaymentSchema),
+      tendered: z.number(),
+    }),
+    lines: wholeLines,
+  }),
+});
+
+const editedOrderSchema = z.looseObject({ items: z.array(z.looseObject({})) });
+
+// The sale's fields other than its lines, paused orders and sold state, with their defaults.
+const fieldSchemas = {
+  clientName: [z.string(), ""],
+  customerNote: [z.string(), ""],
+  paymentMethod: [paymentModeSchema, "CASH"],
+  selectedPriceListId: [nullableId, null],
+  customPayments: [z.array(customPaymentSchema), []],
+  adjustment: [z.nullable(adjustmentSchema), null],
+  selectedTableId: [nullableId, null],
+  selectedTableDiners: [nullableId, null],
+  editingOrderId: [nullableId, null],
+  editingOrderLocalId: [nullableId, null],
+  editingOrderPreviousData: [z.nullable(editedOrderSchema), null],
+} as const;
+
+const DAMAGED = "Se descartaron datos dañados del carrito guardado.";
+
+export interface StoredSale {
+  // Only the fields that were stored; the store's defaults fill the others.
+  state: Record<string, unknown>;
+  // What the cashier is told about the damage, or null when there was none.
+  notice: string | null;
+}
+
+export function readStoredSale(stored: unknown): StoredSale {
+  const source = isRecord(stored) ? stored : {};
+  let droppedLines = 0;
+  let damaged = !isRecord(stored) && stored !== undefined;
+  const state: Record<string, unknown> = {};
+
+  // A field that is there but unreadable falls back to its default and counts as damage.
+  const take = <T>(name: string, schema: z.ZodMiniType<T>, fallback: T): T | undefined => {
+    if (!(name in source) || source[name] === undefined) return undefined;
+    const read = schema.safeParse(source[name]);
+    if (read.success) return read.data;
+    damaged = true;
+    return fallback;
+  };
+
+  for (const [name, [schema, fallback]] of Object.entries(fieldSchemas)) {
+    const value = take(name, schema as z.ZodMiniType<unknown>, fallback);
+    if (value !== undefined) state[name] = value;
+  }
+
+  const cart = take("cart", cartSchema, { cart: {}, dropped: 0 });
+  if (cart) {
+    state.cart = cart.cart;
+    droppedLines += cart.dropped;
+  }
+
+  const pendingOrders = take("pendingOrders", z.array(z.unknown()), []);
+  if (pendingOrders) {
+    state.pendingOrders = pendingOrders.flatMap((value): PendingOrder[] => {
+      const order = isRecord(value) ? value : {};
+      const id = z.string().safeParse(order.id);
+      const lines = cartSchema.safeParse(order.cart);
+      if (!id.success || !lines.success) {
+        damaged = true;
+        return [];
+      }
+      droppedLines += lines.data.dropped;
+      if (Object.keys(lines.data.cart).length === 0) return [];
+      const text = (value: unknown) => z.catch(z.string(), "").parse(value);
+      return [
+        {
+          id: id.data,
+          clientName: text(order.clientName),
+          customerNote: text(order.customerNote),
+          cart: lines.data.cart,
+          adjustment: z.catch(z.nullable(adjustmentSchema), null).parse(order.adjustment ?? null),
+          timestamp: text(order.timestamp),
+        },
+      ];
+    });
+  }
+
+  // A sold or sent sale that cannot be read can neither be shown nor looked up: its cart must
+  // not be charged again, so the whole sale goes, the paused orders stay.
+  const completedOrder = take("completedOrder", z.nullable(completedOrderSchema), undefined);
+  const checkoutAttempt = take("checkoutAttempt", z.nullable(checkoutAttemptSchema), undefined);
+  const soldOrSent = (name: string) => name in source && source[name] !== null;
+  const unreadable =
+    (soldOrSent("completedOrder") && !completedOrder) ||
+    (soldOrSent("checkoutAttempt") && !checkoutAttempt);
+  if (unreadable) {
+    return {
+      state: state.pendingOrders === undefined ? {} : { pendingOrders: state.pendingOrders },
+      notice: DAMAGED,
+    };
+  }
+  if (completedOrder !== undefined) state.completedOrder = completedOrder as CompletedOrder;
+  if (checkoutAttempt !== undefined) {
+    state.checkoutAttempt = checkoutAttempt as unknown as CheckoutAttempt;
+  }
+
+  let notice: string | null = null;
+  if (droppedLines > 0) {
+    notice =
+      droppedLines === 1
+        ? "Se descartó 1 artículo dañado del carrito guardado."
+        : `Se descartaron ${String(droppedLines)} artículos dañados del carrito guardado.`;
+  } else if (damaged) {
+    notice = DAMAGED;
+  }
+  return { state, notice };
+}
