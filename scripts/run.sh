@@ -16,8 +16,9 @@ if [[ "$QV_DEMO_BACKEND" == 1 ]]; then
   # A stand-in left behind holds another run's pairing, shift and orders; anything else on the
   # port would answer the program in the stand-in's place.
   if listening; then
-    echo "127.0.0.1:$QV_BACKEND_PORT, the demo backend's port, is taken by another program;" \
-      "stop it (or choose another port with QV_BACKEND_PORT) and run again." >&2
+    echo "127.0.0.1:$QV_BACKEND_PORT, the demo backend's port, is taken (by a demo backend an" \
+      "earlier run left behind, or another program): stop it, or choose another port with" \
+      "QV_BACKEND_PORT, and run again." >&2
     exit 1
   fi
   # Node with tsx's loader in-process: npx and tsx's own command each start a process more,
