@@ -38,10 +38,11 @@ wait_for_lists_lock() {
 }
 
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' scripts/debian-packages.txt)
-# One query for the whole list; a package dpkg has never seen is left out of its answer.
+# One query for the whole list; a package dpkg has never seen is left out of its answer. The
+# status's second letter is the package's state: "i" for installed, held or not.
 declare -A installed=()
 while read -r state package; do
-  [[ $state == ii ]] && installed[$package]=1
+  [[ ${state:1:1} == i ]] && installed[$package]=1
 done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for package in "${wanted[@]}"; do
