@@ -75,6 +75,10 @@ export const schema: Schema = {
       business_id: required(int),
       name: required(text),
       is_active: bool(true),
+      // Where the branch is: its street and a GeoJSON point.
+      street_name: text,
+      street_number: text,
+      location: json,
       created_at: createdAt,
     }),
     table("Shop", {

@@ -76,8 +76,20 @@ function business(db: Database): void {
     { business_id: 1, plugin_code: "TABLE_MANAGEMENT", is_active: true, settings: {} },
   ]);
   insertAll(db, "Branch", [
-    { business_id: 1, name: "Casa Central" },
-    { business_id: 1, name: "Sucursal Norte" },
+    {
+      business_id: 1,
+      name: "Casa Central",
+      street_name: "Av. Corrientes",
+      street_number: "1234",
+      location: { type: "Point", coordinates: [-58.3838, -34.6037] },
+    },
+    {
+      business_id: 1,
+      name: "Sucursal Norte",
+      street_name: "Av. Cabildo",
+      street_number: "2050",
+      location: { type: "Point", coordinates: [-58.4563, -34.5621] },
+    },
   ]);
   insertAll(db, "Shop", [
     {

@@ -66,7 +66,12 @@ describe("start-up gate", () => {
     backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?select=is_active`), {
       body: { is_active: false, status: "ONLINE", device_token: "device-token" },
     });
-    backend.route("*", () => true, { body: [] });
+    // Every other read finds nothing: no rows for a table, none for a backend function.
+    backend.route(
+      "*",
+      () => true,
+      (request) => ({ body: request.method === "GET" ? [] : null }),
+    );
     const { router } = await startApp("/dashboard/orders", admin);
 
     expect(await screen.findByText("Vincular Caja")).toBeInTheDocument();

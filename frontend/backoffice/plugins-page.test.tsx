@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
@@ -15,7 +16,7 @@ beforeEach(() => {
   backend = installBackend();
   useTerminalStore.setState({ terminalData: terminal, deviceToken: "device-token" });
   backend.route("GET", `${REST}/BusinessModule`, () => ({
-    body: [{ business_id: 42, plugin_code: "TABLE_MANAGEMENT", is_active: active, settings: {} }],
+    body: [records.businessModule({ business_id: 42, is_active: active })],
   }));
 });
 afterEach(() => {
@@ -32,7 +33,7 @@ describe("the plugins page", () => {
   it("switches a module on from its details and empties the sales screen's cart", async () => {
     backend.route("POST", `${REST}/BusinessModule`, () => {
       active = true;
-      return { status: 201, body: { business_id: 42, plugin_code: "TABLE_MANAGEMENT" } };
+      return { status: 201, body: records.businessModule({ business_id: 42 }) };
     });
     const cleared = vi.fn();
     window.addEventListener(CLEAR_CART_EVENT, cleared);
@@ -79,7 +80,7 @@ describe("the plugins page", () => {
   it("asks before a switch empties a cart that holds lines", async () => {
     backend.route("POST", `${REST}/BusinessModule`, () => {
       active = true;
-      return { status: 201, body: { business_id: 42, plugin_code: "TABLE_MANAGEMENT" } };
+      return { status: 201, body: records.businessModule({ business_id: 42 }) };
     });
     const cleared = vi.fn();
     window.addEventListener(CLEAR_CART_EVENT, cleared);

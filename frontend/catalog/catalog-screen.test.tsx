@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AdminItem } from "@/data/catalog/types";
@@ -41,7 +42,7 @@ describe("the scan on the catalog screen", () => {
   }
 
   it("opens the business's active item with that code", async () => {
-    const scan = scanWith({ id: 3, name: "Coca-Cola" }, { body: null });
+    const scan = scanWith(records.adminItem({ id: 3, name: "Coca-Cola" }), { body: null });
     await scan.run();
     expect(scan.onLocalItem).toHaveBeenCalledWith(expect.objectContaining({ id: 3 }));
     expect(scan.toasts.success).toHaveBeenCalledWith("Artículo local encontrado: Coca-Cola");

@@ -3,6 +3,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import {
   createFetchFake,
   createTestClient,
@@ -75,7 +76,8 @@ describe("key factories", () => {
 
 describe("branches", () => {
   it("the text and the number of an id share one cache entry and one request", async () => {
-    fake.respond({ body: [{ id: 8, shops: [] }] });
+    const branch = records.branchWithShops({ id: 8 });
+    fake.respond({ body: [branch] });
     const { queryClient, wrapper } = createQueryWrapper();
     const client = createTestClient(fake);
 
@@ -83,8 +85,8 @@ describe("branches", () => {
     await waitFor(() => expect(first.result.current.isSuccess).toBe(true));
     const second = renderHook(() => useBranchesWithShops(client, 7), { wrapper });
 
-    expect(second.result.current.data).toEqual([{ id: 8, shops: [] }]);
-    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([{ id: 8, shops: [] }]);
+    expect(second.result.current.data).toEqual([branch]);
+    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([branch]);
     expect(fake.only().url).toBe(
       `${REST}/Branch?select=*%2Cshops%3AShop%28*%29&business_id=eq.7&is_active=eq.true`,
     );
@@ -149,26 +151,28 @@ describe("terminals and operators read only the columns the screens use", () => 
   });
 
   it("useOperators", async () => {
-    fake.respond({ body: [{ id: 1, name: "Ana" }] });
+    const ana = records.operator({ id: 1, name: "Ana" });
+    fake.respond({ body: [ana] });
     const { wrapper } = createQueryWrapper();
 
     const { result } = renderHook(() => useOperators(createTestClient(fake), "5"), { wrapper });
 
-    await waitFor(() => expect(result.current.data).toEqual([{ id: 1, name: "Ana" }]));
+    await waitFor(() => expect(result.current.data).toEqual([ana]));
     expect(fake.only().url).toBe(
       `${REST}/PosOperator?select=id%2Cbusiness_id%2Cname%2Crole%2Ccreated_at%2Cuser_id&business_id=eq.5&order=created_at.asc`,
     );
   });
 
   it("useOperator reads one row, and nothing without an id", async () => {
-    fake.respond({ body: { id: 3, user_id: "u-1" } });
+    const operator = records.operator({ id: 3, user_id: "u-1" });
+    fake.respond({ body: operator });
     const { wrapper } = createQueryWrapper();
     const client = createTestClient(fake);
 
     const without = renderHook(() => useOperator(client, null), { wrapper });
     const withId = renderHook(() => useOperator(client, 3), { wrapper });
 
-    await waitFor(() => expect(withId.result.current.data).toEqual({ id: 3, user_id: "u-1" }));
+    await waitFor(() => expect(withId.result.current.data).toEqual(operator));
     expect(without.result.current.data).toBeUndefined();
     expect(without.result.current.fetchStatus).toBe("idle");
     expect(fake.only()).toMatchObject({

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -26,7 +27,7 @@ beforeEach(() => {
     body: [COCA, QUESO, ALFAJOR],
   });
   backend.route("GET", (url) => url.startsWith(`${REST}/PosOperator?`), {
-    body: { id: cashier.id, business_id: 42, name: "luis", role: "CASHIER", user_id: "u-9" },
+    body: records.operator({ id: cashier.id, business_id: 42, name: "luis", user_id: "u-9" }),
   });
   useTerminalStore.setState({ terminalData: terminal });
   useOperatorStore.getState().setOperator(cashier, "op-token");

@@ -2,6 +2,7 @@
 // rows behind the fetch fake, the screen rendered over it, and the jsdom gaps that Radix's
 // select needs filled.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { records } from "@/test/backend-records";
 import { render, screen, within } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
@@ -68,7 +69,7 @@ export function serveInventory(
 ) {
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
   fake.route("GET", path("Branch"), {
-    body: branches.map((branch) => ({ ...branch, business_id: 42, is_active: true, shops: [] })),
+    body: branches.map((branch) => records.branchWithShops({ ...branch, business_id: 42 })),
   });
   // A page read (offset and limit) gets its slice and the total; a read of chosen items
   // (item_id=in.(…)) their rows; the full read every row up to the cap.
@@ -88,10 +89,16 @@ export function serveInventory(
     };
   });
   fake.route("GET", path("Item"), {
-    body: rows.map((row) => ({ ...row.item, category: null, kind: null })),
+    body: rows.map(({ item }) =>
+      records.adminItem({
+        id: item.id,
+        name: item.name,
+        base_unit: item.base_unit === "GRAM" ? "GRAM" : "UNIT",
+      }),
+    ),
   });
   fake.route("GET", path("PosOperator"), {
-    body: [{ id: 2, business_id: 42, name: "Carlos", role: "CASHIER", user_id: null }],
+    body: [records.operator({ id: 2, business_id: 42, name: "Carlos" })],
   });
   fake.route("GET", path("StockAudit"), {
     body: activity.filter((entry) => entry.activity_type === "AUDIT"),
@@ -100,7 +107,7 @@ export function serveInventory(
     body: activity.filter((entry) => entry.activity_type === "TRANSACTION"),
   });
   fake.route("POST", /\/rest\/v1\/rpc\//, { body: null });
-  fake.route("POST", path("StockAudit"), { status: 201, body: { id: 55 } });
+  fake.route("POST", path("StockAudit"), { status: 201, body: records.stockAudit({ id: 55 }) });
   fake.route("POST", path("StockAuditItem"), { status: 201 });
   fake.route("PATCH", /\/rest\/v1\//, { status: 204 });
 }

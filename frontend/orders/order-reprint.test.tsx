@@ -1,5 +1,6 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
@@ -86,7 +87,10 @@ async function setUp(settings: TerminalSettings) {
     (url) => url.startsWith(JOBS),
     (request) => ({
       status: 201,
-      body: { ...(request.body as object), id: nextId++ },
+      body: records.printJob({
+        ...(request.body as Parameters<typeof records.printJob>[0]),
+        id: nextId++,
+      }),
     }),
   );
 }

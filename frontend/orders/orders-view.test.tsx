@@ -1,5 +1,6 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { records } from "@/test/backend-records";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -48,7 +49,7 @@ function serveOrders(rows: OrderListRow[] | (() => OrderListRow[]), totalCount?:
     body: { totalCount: totalCount ?? listed().length, data: listed() },
   }));
   backend.route("GET", (url) => url.startsWith(`${REST}/Branch?`), {
-    body: [{ id: 7, business_id: 42, name: "Centro", is_active: true, shops: [] }],
+    body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
   });
   backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?`), {
     body: [{ id: 4, name: "Caja 1", business_id: 42, branch_id: 7, is_active: true }],

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
@@ -75,7 +76,7 @@ const detail: ShiftDetail = {
 
 function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
   backend.route("GET", `${REST}/Branch`, {
-    body: [{ id: 7, business_id: 42, name: "Centro", is_active: true, shops: [] }],
+    body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
   });
   backend.route(
     "GET",
@@ -90,7 +91,9 @@ function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
   backend.route("GET", `${REST}/Order`, { body: [] });
   backend.route("GET", `${REST}/vw_shift_stock_summary`, { body: [] });
   backend.route("GET", `${REST}/PosCashMovement`, { body: [] });
-  backend.route("POST", `${REST}/rpc/close_pos_shift`, { body: { shift_id: 1 } });
+  backend.route("POST", `${REST}/rpc/close_pos_shift`, {
+    body: records.closedShift({ shift_id: 1 }),
+  });
   backend.route("POST", `${REST}/PosCashMovement`, { status: 201, body: { id: 3 } });
 }
 

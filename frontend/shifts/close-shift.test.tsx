@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
+import { records } from "@/test/backend-records";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { CLOSE_REQUESTED_EVENT } from "@/bridge";
@@ -39,14 +40,14 @@ interface ShiftBackend {
 function serveShift({
   openShift = 8,
   currencies = { body: [ARS, USD] },
-  close = { body: { shift_id: 8 } },
+  close = { body: records.closedShift({ shift_id: 8 }) },
 }: ShiftBackend = {}) {
   let closed = false;
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`),
     () => ({
-      body: openShift && !closed ? [{ id: openShift, status: "OPEN", balances: [] }] : [],
+      body: openShift && !closed ? [records.activeShift({ id: openShift })] : [],
     }),
   );
   backend.route("POST", CURRENCIES, currencies);
@@ -307,7 +308,7 @@ describe("the sidebar's Cerrar Caja", () => {
   it("counts the drawer during an open shift, never the plain confirmation, then ends the program", async () => {
     backend = serveTerminal({ openShift: 8 });
     backend.route("POST", CURRENCIES, { body: [ARS] });
-    backend.route("POST", CLOSE, { body: { shift_id: 8 } });
+    backend.route("POST", CLOSE, { body: records.closedShift({ shift_id: 8 }) });
     const { bridge } = await startApp("/dashboard/orders", cashier);
 
     fireEvent.click(await screen.findByRole("button", { name: "Cerrar Caja" }));

@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -18,11 +19,11 @@ let errorToast: ReturnType<typeof vi.spyOn>;
 function serve({ currencies = [ARS, USD], openShift = null as number | null } = {}) {
   backend.route("GET", `${REST}/SupportedCurrencies`, { body: currencies });
   backend.route("GET", (url) => url.startsWith(`${REST}/PosShift?`), {
-    body: openShift ? [{ id: openShift, status: "OPEN", balances: [] }] : [],
+    body: openShift ? [records.activeShift({ id: openShift })] : [],
   });
   backend.route("POST", `${REST}/PosShift`, {
     status: 201,
-    body: { id: 31, opened_at: "2025-06-01T10:00:00Z", status: "OPEN" },
+    body: records.newShift({ id: 31, opened_at: "2025-06-01T10:00:00Z" }),
   });
   backend.route("POST", `${REST}/PosShiftBalance`, { status: 201 });
 }

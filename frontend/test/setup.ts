@@ -1,9 +1,16 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup, configure } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { afterEach, beforeEach, vi } from "vitest";
 import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { takeUnexpectedShapeFailures } from "./answer-shapes";
+
+// Every answer a service takes over goes through its declared shape; a fake that fails it
+// fails its test, even where the screen would only show an error the test does not look at.
+vi.mock("@/data/rows", async (importOriginal) =>
+  (await import("./answer-shapes")).watchAnswerShapes(importOriginal),
+);
 
 // The one limit of every wait for something on screen. A test file's first screen imports its
 // modules cold (the charts with them), which has taken 15 to 20 s on a loaded machine, where
@@ -52,6 +59,11 @@ globalThis.ResizeObserver ??= class {
   disconnect() {}
 };
 
+// A check that ends after its test ended (a late refetch) belongs to no test.
+beforeEach(() => {
+  takeUnexpectedShapeFailures();
+});
+
 // Every test starts with empty stores, empty browser storage and no shell bridge.
 afterEach(() => {
   cleanup();
@@ -59,4 +71,11 @@ afterEach(() => {
   useOperatorStore.setState(useOperatorStore.getInitialState(), true);
   localStorage.clear();
   uninstallBridgeFake();
+  const failures = takeUnexpectedShapeFailures();
+  if (failures.length > 0) {
+    throw new Error(
+      `a fake answer differs from its declared shape:\n${failures.join("\n")}\n` +
+        "Build it with `records` of test/backend-records.ts.",
+    );
+  }
 });

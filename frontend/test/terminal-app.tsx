@@ -1,6 +1,7 @@
 // Shared set-up of the tests that start the terminal: the backend behind the fetch fake, the
 // shell behind the bridge fake, a paired terminal, and the whole front end at a path.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { records } from "./backend-records";
 import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
 import { render } from "@testing-library/react";
 import type { ReactNode } from "react";
@@ -93,14 +94,18 @@ export function serveTerminal({
     (url) => url.startsWith(`${REST}/PosShift?`),
     shiftLookup ?? {
       body: openShift
-        ? [{ id: openShift, opened_at: "2025-01-01T10:00:00Z", status: "OPEN", balances: [] }]
+        ? [records.activeShift({ id: openShift, opened_at: "2025-01-01T10:00:00Z" })]
         : [],
     },
   );
   backend.route("POST", `${REST}/rpc/get_terminal_context`, terminalContext);
-  backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), { body: modules });
+  backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), {
+    body: modules.map((module) => records.businessModule({ business_id: 42, ...module })),
+  });
   backend.route("GET", (url) => url.startsWith(`${REST}/StockAudit?`), {
-    body: Array.from({ length: pendingTasks }, (_, index) => ({ id: index + 1 })),
+    body: Array.from({ length: pendingTasks }, (_, index) =>
+      records.pendingTask({ id: index + 1 }),
+    ),
   });
   return backend;
 }

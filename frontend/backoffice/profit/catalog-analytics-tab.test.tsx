@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import { supabase } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import type { FetchFake } from "@/test/fetch-fake";
@@ -29,7 +30,12 @@ describe("the catalog analytics tab", () => {
 
   it("shows the catalog figures for the filters, and the failure when a report fails", async () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, {
-      body: { activeCatalogCount: 40, totalActiveItems: 30, averageUPT: 2, globalMargin: 33.333 },
+      body: records.catalogKpis({
+        activeCatalogCount: 40,
+        totalActiveItems: 30,
+        averageUPT: 2,
+        globalMargin: 33.333,
+      }),
     });
     backend.route("POST", `${REST}/rpc/get_catalog_categories_distribution`, {
       status: 500,
@@ -53,10 +59,11 @@ describe("the catalog analytics tab", () => {
     backend.route("POST", `${REST}/rpc/get_catalog_kpis`, { body: {} });
     backend.route("POST", `${REST}/rpc/get_catalog_categories_distribution`, { body: [] });
     backend.route("POST", `${REST}/rpc/get_catalog_top_products`, {
-      body: {
+      body: records.topProductsPage({
         totalCount: 12,
         items: [
-          {
+          records.topProduct({
+            id: 4,
             global_rank: 1,
             name: "Queso",
             category: "Fiambres",
@@ -66,8 +73,8 @@ describe("the catalog analytics tab", () => {
             margin: 41.26,
             grossRevenue: 500_000,
             netProfit: 200_000,
-          },
-          {
+          }),
+          records.topProduct({
             id: 8,
             global_rank: 2,
             name: "Pan casero",
@@ -78,9 +85,9 @@ describe("the catalog analytics tab", () => {
             margin: 10,
             grossRevenue: 3_000,
             netProfit: 300,
-          },
+          }),
         ],
-      },
+      }),
     });
     renderWithQueries(<CatalogAnalyticsTab client={supabase} filters={{ businessId: "42" }} />);
 
@@ -112,12 +119,12 @@ describe("the catalog analytics tab", () => {
     });
 
     backend.route("POST", `${REST}/rpc/get_catalog_product_details`, {
-      body: {
+      body: records.productDetails({
         totalOrders: 4,
         margin: 55,
         avgProfitPerOrder: 12_345,
         frequentAssociations: [{ name: "Café", percentage: 66.666 }],
-      },
+      }),
     });
     fireEvent.click(screen.getByText("Pan casero"));
     const dialog = within(await screen.findByRole("dialog"));

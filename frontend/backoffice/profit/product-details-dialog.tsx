@@ -15,11 +15,6 @@ import { Skeleton } from "@/ui/skeleton";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
 
-interface Association {
-  name: string;
-  percentage: number;
-}
-
 export function ProductDetailsDialog(props: {
   client: BackendClient;
   filters: CatalogReportFilters;
@@ -27,11 +22,9 @@ export function ProductDetailsDialog(props: {
   onClose: () => void;
 }) {
   const { product } = props;
-  const query = useCatalogProductDetails(props.client, props.filters, Number(product.id));
+  const query = useCatalogProductDetails(props.client, props.filters, product.id);
   const details = query.data;
-  const associations = (details?.frequentAssociations ??
-    details?.associations ??
-    []) as Association[];
+  const associations = details?.frequentAssociations ?? [];
   const metric = (label: string, value: string, hint?: string, valueClassName?: string) => (
     <div className="rounded-md border p-3" title={hint}>
       <p className="text-xs text-muted-foreground">{label}</p>

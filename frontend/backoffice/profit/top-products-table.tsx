@@ -165,9 +165,9 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
                     )}
                   </TableCell>
                   <TableCell>{formatStock(row.quantitySold, row.baseUnit)}</TableCell>
-                  <TableCell>{formatCurrency(Number(row.grossRevenue ?? 0))}</TableCell>
+                  <TableCell>{formatCurrency(row.grossRevenue)}</TableCell>
                   <TableCell className="text-emerald-600">
-                    {formatCurrency(Number(row.netProfit ?? 0))}
+                    {formatCurrency(row.netProfit)}
                   </TableCell>
                   <TableCell>
                     {row.allow_open_price ? (

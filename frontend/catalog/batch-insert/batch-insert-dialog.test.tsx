@@ -2,6 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import { createFetchFake, createTestClient, TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { BatchInsertDialog } from "./batch-insert-dialog";
@@ -17,7 +18,9 @@ beforeEach(() => {
 describe("the batch insert", () => {
   it("takes the next scan as a code after a line typed and added with Enter", async () => {
     const fake = createFetchFake();
-    fake.route("GET", `${REST}/ItemCategory`, { body: [{ id: 3, name: "Kiosco" }] });
+    fake.route("GET", `${REST}/ItemCategory`, {
+      body: [records.category({ id: 3, name: "Kiosco" })],
+    });
     fake.route("GET", `${REST}/Branch`, { body: [] });
     fake.route("GET", `${REST}/Item`, { body: [] });
     fake.route("POST", `${REST}/rpc/search_barcode`, { body: null });

@@ -1,5 +1,6 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
@@ -16,7 +17,10 @@ afterEach(() => {
 });
 
 describe("the item editor's form", () => {
-  function catalogBackend(itemGroups: FakeResponse = { body: [] }, variantGroups: unknown[] = []) {
+  function catalogBackend(
+    itemGroups: FakeResponse = { body: [] },
+    variantGroups: ReturnType<typeof records.variantGroupWithOptions>[] = [],
+  ) {
     const fake = createFetchFake();
     const answer = (table: string, body: unknown) =>
       fake.route("GET", new RegExp(`/rest/v1/${table}\\?`), { body });
@@ -28,7 +32,7 @@ describe("the item editor's form", () => {
     }));
     answer("ItemKind", [{ id: 2, name: "PRODUCT" }]);
     answer("Item", []);
-    answer("Branch", [{ id: 1, business_id: 1, name: "Centro", is_active: true, shops: [] }]);
+    answer("Branch", [records.branchWithShops({ id: 1, business_id: 1, name: "Centro" })]);
     answer("VariantGroup", variantGroups);
     answer("PriceList", []);
     fake.route("GET", /\/rest\/v1\/ItemVariantGroup\?/, itemGroups);
@@ -147,7 +151,12 @@ describe("the item editor's form", () => {
   });
 
   it("links a global variant group from the picker, which leaves the editor open", async () => {
-    const extras = { id: 2, business_id: 1, name: "Extras", selection_type: "multi" };
+    const extras = records.variantGroupWithOptions({
+      id: 2,
+      business_id: 1,
+      name: "Extras",
+      selection_type: "multi",
+    });
     const { client } = catalogBackend({ body: [] }, [extras]);
     const onOpenChange = vi.fn();
     const user = userEvent.setup();

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { MoneyInputError } from "@/data/domain";
+import { records } from "@/test/backend-records";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { VariantGroupDialog } from "./variant-group-dialog";
@@ -15,7 +16,7 @@ function renderDialog() {
   const fake = createFetchFake();
   fake.route("POST", /\/rest\/v1\/VariantGroup\b/, {
     status: 201,
-    body: { id: 4, business_id: 1, name: "Extras" },
+    body: records.variantGroup({ id: 4, business_id: 1, name: "Extras" }),
   });
   fake.route("POST", /\/rest\/v1\/VariantOption\b/, { status: 201, body: null });
   vi.spyOn(toast, "success").mockImplementation(() => "");

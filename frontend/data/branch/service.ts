@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
-import { unwrap } from "@/data/rows";
-import type { BranchWithShops } from "./types";
+import { rowsOf, unwrap } from "@/data/rows";
+import { branchWithShopsSchema, type BranchWithShops } from "./types";
 
 // The business's active branches, each with all its shops.
 export async function getBranchesWithShops(
@@ -14,5 +14,5 @@ export async function getBranchesWithShops(
       .eq("business_id", businessId)
       .eq("is_active", true),
   );
-  return (data ?? []) as BranchWithShops[];
+  return rowsOf(branchWithShopsSchema, data);
 }

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { terminalContextKeys } from "@/data/terminal/keys";
@@ -22,24 +23,20 @@ afterEach(() => {
 
 describe("business services", () => {
   it("reads the active business types in id order", async () => {
-    fake.respond({ body: [{ id: 1, code: "SHOP" }] });
-    expect(await getBusinessTypes(client)).toEqual([{ id: 1, code: "SHOP" }]);
+    fake.respond({ body: [records.businessType({ id: 1, code: "SHOP" })] });
+    expect(await getBusinessTypes(client)).toEqual([records.businessType({ id: 1, code: "SHOP" })]);
     expect(fake.only().url).toBe(`${REST}/BusinessType?select=*&is_active=eq.true&order=id.asc`);
   });
 
   it("reads a business with its modules apart and its active branches", async () => {
-    fake.respond(
-      { body: { id: 5, name: "Kiosco", BusinessModule: [{ plugin_code: "TABLE_MANAGEMENT" }] } },
-      { body: [{ id: 8, name: "Centro" }] },
-    );
+    const business = records.business({ id: 5, name: "Kiosco" });
+    const tables = records.businessModule({ business_id: 5, plugin_code: "TABLE_MANAGEMENT" });
+    const branch = records.branch({ id: 8, name: "Centro" });
+    fake.respond({ body: { ...business, BusinessModule: [tables] } }, { body: [branch] });
 
     const detail = await getBusinessById(client, 5);
 
-    expect(detail).toEqual({
-      business: { id: 5, name: "Kiosco" },
-      branches: [{ id: 8, name: "Centro" }],
-      modules: [{ plugin_code: "TABLE_MANAGEMENT" }],
-    });
+    expect(detail).toEqual({ business, branches: [branch], modules: [tables] });
     expect(fake.requests.map((r) => [r.url, r.headers.accept])).toEqual([
       [
         `${REST}/Business?select=*%2CBusinessModule%28*%29&id=eq.5`,
@@ -58,8 +55,8 @@ describe("business services", () => {
     ],
     [
       "the branches",
-      [{ body: { id: 5 } }, { status: 500, body: { message: "down" } }],
-      { business: { id: 5 }, branches: [], modules: [] },
+      [{ body: records.business({ id: 5 }) }, { status: 500, body: { message: "down" } }],
+      { business: records.business({ id: 5 }), branches: [], modules: [] },
       "🔥 Error de Supabase al cargar Branches:",
     ],
   ])("logs and goes on when %s cannot be read", async (_, responses, expected, line) => {
@@ -74,11 +71,11 @@ describe("business services", () => {
   it("updates the business with the time of the change and returns the row", async () => {
     vi.useFakeTimers({ toFake: ["Date"] });
     vi.setSystemTime(new Date("2025-03-04T05:06:07.000Z"));
-    fake.respond({ body: { id: 5, name: "Nuevo" } });
+    fake.respond({ body: records.business({ id: 5, name: "Nuevo" }) });
 
     const row = await updateBusiness(client, 5, { name: "Nuevo", logo: null });
 
-    expect(row).toEqual({ id: 5, name: "Nuevo" });
+    expect(row).toEqual(records.business({ id: 5, name: "Nuevo" }));
     expect(fake.only()).toMatchObject({
       method: "PATCH",
       url: `${REST}/Business?id=eq.5&select=*`,
@@ -180,7 +177,7 @@ describe("useUpdateBusiness", () => {
       "refreshes the business detail and the header's terminal context, nothing else",
       () => useUpdateBusiness(client),
       { businessId: 5, payload: { name: "N" } },
-      [{ body: { id: 5 } }],
+      [{ body: records.business({ id: 5 }) }],
       [seeded[0], seeded[1]],
     ],
   ]);

@@ -1,10 +1,17 @@
 import type { BackendClient } from "@/data/client";
-import { unwrap, rowOf } from "@/data/rows";
-import type { Branch } from "@/data/branch/types";
+import { unwrap, rowOf, rowsOf } from "@/data/rows";
+import { branchSchema } from "@/data/branch/types";
 import type { ImageUploadType } from "@/data/domain";
 import { putImage, requestImageUpload, type ImageUploadTrace } from "@/data/images/upload";
-import type { BusinessModule } from "@/data/plugins/types";
-import type { Business, BusinessDetail, BusinessType, BusinessUpdate } from "./types";
+import {
+  businessSchema,
+  businessTypeSchema,
+  businessWithModulesSchema,
+  type Business,
+  type BusinessDetail,
+  type BusinessType,
+  type BusinessUpdate,
+} from "./types";
 
 export async function getBusinessTypes(client: BackendClient): Promise<BusinessType[]> {
   const data = unwrap(
@@ -14,7 +21,7 @@ export async function getBusinessTypes(client: BackendClient): Promise<BusinessT
       .eq("is_active", true)
       .order("id", { ascending: true }),
   );
-  return (data ?? []) as BusinessType[];
+  return rowsOf(businessTypeSchema, data);
 }
 
 // Never throws: a business that cannot be read comes back as an empty detail, which the
@@ -40,13 +47,11 @@ export async function getBusinessById(
   if (branches.error) {
     console.error("🔥 Error de Supabase al cargar Branches:", branches.error);
   }
-  const { BusinessModule: modules, ...business } = data as Business & {
-    BusinessModule?: BusinessModule[] | null;
-  };
+  const { BusinessModule: modules, ...business } = rowOf(businessWithModulesSchema, data);
   return {
     business,
-    branches: branches.error ? [] : ((branches.data ?? []) as Branch[]),
-    modules: modules ?? [],
+    branches: branches.error ? [] : rowsOf(branchSchema, branches.data),
+    modules,
   };
 }
 
@@ -55,7 +60,8 @@ export async function updateBusiness(
   businessId: number,
   payload: BusinessUpdate,
 ): Promise<Business> {
-  return rowOf<Business>(
+  return rowOf(
+    businessSchema,
     unwrap(
       await client
         .from("Business")

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { records } from "@/test/backend-records";
 import { TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -59,12 +60,34 @@ const ADMIN_ITEM =
   "item_price_list:ItemPriceList(price_list_id,price_cents)";
 const RETURNING = "return=representation";
 
+// A variant group as embedded in an item's links.
+const embeddedGroup = (id: number, name: string, options: unknown[] | null) => ({
+  id,
+  name,
+  selection_type: "single" as const,
+  min_selections: 0,
+  max_selections: 1,
+  affects_price: true,
+  is_required: false,
+  custom_item_id: null,
+  options: options as { id: number; name: string; price_delta: number; sort_order: number }[],
+});
+const {
+  category: _category,
+  kind: _kind,
+  shop_items: _shops,
+  item_price_list: _prices,
+  ...ITEM
+} = records.adminItem();
+
 const backend = createServiceBackend();
 const { fake, client } = backend;
 
 afterEach(() => {
   vi.unstubAllGlobals();
 });
+
+const pan = { id: 4, name: "Pan", price: 300000, image_url: null };
 
 const cases: ServiceCase[] = [
   [
@@ -81,30 +104,26 @@ const cases: ServiceCase[] = [
       {
         headers: { "content-range": "50-50/51" },
         body: [
-          {
+          records.shopProduct({
             id: 9,
             name: "Combo",
             category: [{ id: 1, name: "Bebidas" }],
             kind: { id: 2, name: "COMBO" },
             shop_items: [{ shop_id: 3 }],
             variant_groups: [
-              { sort_order: 2, group: { id: 20, name: "B", options: [] } },
+              { sort_order: 2, group: embeddedGroup(20, "B", []) },
               {
                 sort_order: 1,
-                group: {
-                  id: 10,
-                  name: "A",
-                  options: [
-                    { id: 2, name: "y", price_delta: 50, sort_order: 1 },
-                    { id: 1, name: "x", price_delta: 0, sort_order: 0 },
-                  ],
-                },
+                group: embeddedGroup(10, "A", [
+                  { id: 2, name: "y", price_delta: 50, sort_order: 1 },
+                  { id: 1, name: "x", price_delta: 0, sort_order: 0 },
+                ]),
               },
             ],
             components: [{ quantity: 2, component: { name: "Pan" } }],
             global_item: null,
             item_price_list: [{ price_list_id: 4, price_cents: 900 }],
-          },
+          }),
         ],
       },
     ],
@@ -120,6 +139,7 @@ const cases: ServiceCase[] = [
       count: 51,
       items: [
         {
+          ...ITEM,
           id: 9,
           name: "Combo",
           category: { id: 1, name: "Bebidas" },
@@ -127,15 +147,14 @@ const cases: ServiceCase[] = [
           shop_items: [{ shop_id: 3 }],
           variant_groups: [
             {
-              id: 10,
-              name: "A",
+              ...embeddedGroup(10, "A", null),
               sort_order: 1,
               options: [
                 { id: 1, name: "x", price_delta: 0, sort_order: 0 },
                 { id: 2, name: "y", price_delta: 50, sort_order: 1 },
               ],
             },
-            { id: 20, name: "B", sort_order: 2, options: [] },
+            { ...embeddedGroup(20, "B", []), sort_order: 2 },
           ],
           combo_components: [{ quantity: 2, name: "Pan" }],
           global_item: null,
@@ -181,7 +200,10 @@ const cases: ServiceCase[] = [
   [
     "shop search: exact barcode hits first, then up to the limit of others without them",
     (c) => catalog.searchShopProducts(c, { shopId: 3, searchQuery: " 7790 " }),
-    [{ body: [{ id: 9, name: "Exacto" }] }, { body: [{ id: 4, name: "Otro" }] }],
+    [
+      { body: [records.shopProduct({ id: 9, name: "Exacto" })] },
+      { body: [records.shopProduct({ id: 4, name: "Otro" })] },
+    ],
     [
       {
         call:
@@ -217,10 +239,11 @@ const cases: ServiceCase[] = [
   [
     "business items, newest first",
     (c) => catalog.getBusinessItems(c, 7),
-    [{ body: [{ id: 1, kind: [{ id: 1, name: "PRODUCT" }] }] }],
+    [{ body: [records.adminItem({ id: 1, kind: [{ id: 1, name: "PRODUCT" }] })] }],
     [{ call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&order=created_at.desc` }],
     [
       {
+        ...ITEM,
         id: 1,
         kind: { id: 1, name: "PRODUCT" },
         category: null,
@@ -355,7 +378,7 @@ const cases: ServiceCase[] = [
   [
     "deactivating an item",
     (c) => catalog.deactivateItem(c, 4),
-    [{ body: { id: 4, is_active: false } }],
+    [{ body: records.adminItem({ id: 4, is_active: false }) }],
     [
       {
         call: "PATCH Item?id=eq.4&select=*",
@@ -364,12 +387,12 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    { id: 4, is_active: false },
+    records.adminItem({ id: 4, is_active: false }),
   ],
   [
     "activating an item",
     (c) => catalog.activateItem(c, 4),
-    [{ body: { id: 4, is_active: true } }],
+    [{ body: records.adminItem({ id: 4 }) }],
     [
       {
         call: "PATCH Item?id=eq.4&select=*",
@@ -382,7 +405,7 @@ const cases: ServiceCase[] = [
   [
     "combo components with the component item",
     (c) => catalog.getComboComponents(c, 9),
-    [{ body: [{ id: 1, quantity: 2, component_item_id: 4, component: { id: 4, name: "Pan" } }] }],
+    [{ body: [records.comboComponent({ quantity: 2, component_item_id: 4, component: pan })] }],
     [
       {
         call:
@@ -390,18 +413,18 @@ const cases: ServiceCase[] = [
           "component:Item!component_item_id(id,name,price,image_url)&combo_item_id=eq.9",
       },
     ],
-    [{ id: 1, quantity: 2, component_item_id: 4, component: { id: 4, name: "Pan" } }],
+    [records.comboComponent({ quantity: 2, component_item_id: 4, component: pan })],
   ],
   [
     "an item's variant groups, shaped as the product's",
     (c) => catalog.getItemVariantGroups(c, 9),
-    [{ body: [{ sort_order: 0, group: { id: 10, name: "A", options: null } }] }],
+    [{ body: [{ sort_order: 0, group: embeddedGroup(10, "A", null) }] }],
     [
       {
         call: `GET ItemVariantGroup?select=sort_order,${VARIANT_GROUP}&item_id=eq.9&order=sort_order.asc`,
       },
     ],
-    [{ id: 10, name: "A", sort_order: 0, options: [] }],
+    [{ ...embeddedGroup(10, "A", []), sort_order: 0 }],
   ],
   [
     "barcode lookup through the backend function; unknown is none",
@@ -418,13 +441,13 @@ const cases: ServiceCase[] = [
   [
     "the catalog screen's scan reads one active item of the business",
     (c) => catalog.findActiveItemByBarcode(c, { businessId: 7, barcode: "779" }),
-    [{ body: [{ id: 4, category: { id: 2, name: "B" }, kind: null }] }],
+    [{ body: [records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null })] }],
     [
       {
         call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&barcode=eq.779&is_active=eq.true&limit=1`,
       },
     ],
-    { id: 4, category: { id: 2, name: "B" }, kind: null, shop_items: [], item_price_list: [] },
+    records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null }),
   ],
   [
     "the batch insert's scan reads one item of the business, active or not",
@@ -436,9 +459,9 @@ const cases: ServiceCase[] = [
   [
     "global items by exact barcode",
     (c) => catalog.searchGlobalItems(c, { searchQuery: "7790", pluginId: 1 }),
-    [{ body: [{ id: 3 }] }],
+    [{ body: [records.globalItem({ id: 3 })] }],
     [{ call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&barcode=eq.7790&limit=20" }],
-    [{ id: 3 }],
+    [records.globalItem({ id: 3 })],
   ],
   [
     "global items by name",
@@ -487,7 +510,7 @@ const cases: ServiceCase[] = [
   [
     "a new price list is never the default",
     (c) => catalog.createPriceList(c, { businessId: 7, name: "Mayorista" }),
-    [{ body: { id: 2 } }],
+    [{ body: records.priceList({ id: 2, name: "Mayorista", is_default: false }) }],
     [
       {
         call: "POST PriceList?select=id,name,is_default",
@@ -500,7 +523,7 @@ const cases: ServiceCase[] = [
   [
     "renaming a price list",
     (c) => catalog.updatePriceList(c, { id: 2, name: "Rappi" }),
-    [{ body: { id: 2 } }],
+    [{ body: records.priceList({ id: 2, name: "Rappi", is_default: false }) }],
     [
       {
         call: "PATCH PriceList?id=eq.2&select=id,name,is_default",
@@ -519,7 +542,7 @@ const cases: ServiceCase[] = [
   [
     "a new category",
     (c) => catalog.createCategory(c, { businessId: 7, name: "Bebidas" }),
-    [{ body: { id: 2 } }],
+    [{ body: records.category({ id: 2, business_id: 7 }) }],
     [
       {
         call: "POST ItemCategory?select=*",
@@ -532,7 +555,7 @@ const cases: ServiceCase[] = [
   [
     "renaming a category",
     (c) => catalog.updateCategory(c, { id: 2, name: "Postres" }),
-    [{ body: { id: 2 } }],
+    [{ body: records.category({ id: 2, name: "Postres" }) }],
     [
       {
         call: "PATCH ItemCategory?id=eq.2&select=*",
@@ -545,7 +568,7 @@ const cases: ServiceCase[] = [
   [
     "deleting a category only hides it",
     (c) => catalog.deleteCategory(c, 2),
-    [{ body: { id: 2, is_active: false } }],
+    [{ body: records.category({ id: 2, is_active: false }) }],
     [
       {
         call: "PATCH ItemCategory?id=eq.2&select=*",
@@ -583,7 +606,7 @@ const cases: ServiceCase[] = [
           { name: "Grande", price_delta: 250.4 },
         ],
       }),
-    [{ body: { id: 40 } }, { status: 201 }],
+    [{ body: records.variantGroup({ id: 40 }) }, { status: 201 }],
     [
       {
         call: "POST VariantGroup?select=*",
@@ -607,7 +630,7 @@ const cases: ServiceCase[] = [
         ],
       },
     ],
-    { id: 40 },
+    records.variantGroup({ id: 40 }),
   ],
   [
     "updating a group from A(5), B(new), C(7): others deleted, positions 0, 1, 2",
@@ -627,7 +650,13 @@ const cases: ServiceCase[] = [
           { id: 7, name: "C", price_delta: 30 },
         ],
       }),
-    [{ body: { id: 40 } }, { body: [{ id: 5 }, { id: 6 }, { id: 7 }, { id: 8 }] }, {}, {}, {}],
+    [
+      { body: records.variantGroup({ id: 40 }) },
+      { body: [{ id: 5 }, { id: 6 }, { id: 7 }, { id: 8 }] },
+      {},
+      {},
+      {},
+    ],
     [
       {
         call: "PATCH VariantGroup?id=eq.40&select=*",
@@ -658,7 +687,7 @@ const cases: ServiceCase[] = [
         body: [{ group_id: 40, name: "B", price_delta: 20, sort_order: 1, is_active: true }],
       },
     ],
-    { id: 40 },
+    records.variantGroup({ id: 40 }),
   ],
   [
     "deleting an unused group: its options, then the group",
@@ -707,7 +736,7 @@ describe("typed search text", () => {
   });
 
   it("of digits that fill the limit with exact hits asks for nothing more", async () => {
-    fake.respond({ body: [{ id: 1 }, { id: 2 }] });
+    fake.respond({ body: [records.shopProduct({ id: 1 }), records.shopProduct({ id: 2 })] });
     const found = await catalog.searchShopProducts(client, {
       shopId: 3,
       searchQuery: "779",
@@ -768,7 +797,11 @@ describe("variant group writes that fail half-way", () => {
   };
 
   it("a new group whose options cannot be stored is removed again", async () => {
-    fake.respond({ body: { id: 40 } }, { status: 500, body: { message: "options down" } }, {});
+    fake.respond(
+      { body: records.variantGroup({ id: 40 }) },
+      { status: 500, body: { message: "options down" } },
+      {},
+    );
     await expect(
       catalog.createVariantGroup(client, { ...group, options: [{ name: "A", price_delta: 0 }] }),
     ).rejects.toMatchObject({ message: "options down" });
@@ -916,50 +949,62 @@ describe("catalog mutations refresh", () => {
       [{ body: 1 }],
       [...lists, seeded[4], seeded[5]],
     ],
-    ["deactivation", () => useDeactivateItem(client), 1, [{ body: {} }], lists],
-    ["activation", () => useActivateItem(client), 1, [{ body: {} }], lists],
+    ["deactivation", () => useDeactivateItem(client), 1, [{ body: records.adminItem() }], lists],
+    ["activation", () => useActivateItem(client), 1, [{ body: records.adminItem() }], lists],
     [
       "batch insert",
       () => useBatchInsertItems(client),
       { businessId: 7, shopIds: [], categoryId: null, items: [] },
-      [{ body: {} }],
+      [{ body: { insertedCount: 0, skippedBarcodes: [] } }],
       [...lists, seeded[3]],
     ],
     [
       "new price list",
       () => useCreatePriceList(client),
       { businessId: 7, name: "L" },
-      [{ body: {} }],
+      [{ body: records.priceList() }],
       [seeded[6]],
     ],
     [
       "price list rename",
       () => useUpdatePriceList(client),
       { id: 1, name: "L" },
-      [{ body: {} }],
+      [{ body: records.priceList() }],
       [seeded[6]],
     ],
     [
       "new category",
       () => useCreateCategory(client),
       { businessId: 7, name: "C" },
-      [{ body: {} }],
+      [{ body: records.category() }],
       [seeded[7]],
     ],
     [
       "category rename",
       () => useUpdateCategory(client),
       { id: 1, name: "C" },
-      [{ body: {} }],
+      [{ body: records.category() }],
       [seeded[7]],
     ],
-    ["category deletion", () => useDeleteCategory(client), 1, [{ body: {} }], [seeded[7]]],
-    ["new group", () => useCreateVariantGroup(client), group, [{ body: { id: 1 } }], [seeded[8]]],
+    [
+      "category deletion",
+      () => useDeleteCategory(client),
+      1,
+      [{ body: records.category() }],
+      [seeded[7]],
+    ],
+    [
+      "new group",
+      () => useCreateVariantGroup(client),
+      group,
+      [{ body: records.variantGroup() }],
+      [seeded[8]],
+    ],
     [
       "group update",
       () => useUpdateVariantGroup(client),
       { ...group, id: 1 },
-      [{ body: { id: 1 } }, { body: [] }],
+      [{ body: records.variantGroup() }, { body: [] }],
       [seeded[8]],
     ],
     [

@@ -1,32 +1,46 @@
 import type { BackendClient } from "@/data/client";
 import { putImage, requestImageUpload } from "@/data/images/upload";
-import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
+import { z } from "zod/mini";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
-import type {
-  AdminItem,
-  BarcodeLookupResult,
-  BatchInsertParams,
-  BatchInsertResult,
-  BusinessItemsPageParams,
-  ComboComponentRow,
-  GlobalItem,
-  GlobalItemSearchParams,
-  ItemCategory,
-  ItemKind,
-  ItemNameByBarcode,
-  ItemSaveInput,
-  ItemVariantGroupEntry,
-  Page,
-  PriceList,
-  ShopProduct,
-  ShopProductSearchParams,
-  ShopProductsPageParams,
-  VariantGroupInput,
-  VariantGroupRow,
-  VariantGroupUpdateInput,
-  VariantGroupWithOptions,
-  VariantOptionInput,
-  VariantOptionRow,
+import {
+  adminItemSchema,
+  barcodeLookupResultSchema,
+  batchInsertResultSchema,
+  comboComponentRowSchema,
+  globalItemSchema,
+  itemCategorySchema,
+  itemKindSchema,
+  itemNameByBarcodeSchema,
+  itemVariantGroupsSchema,
+  priceListSchema,
+  shopProductSchema,
+  variantGroupRowSchema,
+  variantGroupWithOptionsSchema,
+  variantOptionRowSchema,
+  type AdminItem,
+  type BarcodeLookupResult,
+  type BatchInsertParams,
+  type BatchInsertResult,
+  type BusinessItemsPageParams,
+  type ComboComponentRow,
+  type GlobalItem,
+  type GlobalItemSearchParams,
+  type ItemCategory,
+  type ItemKind,
+  type ItemNameByBarcode,
+  type ItemSaveInput,
+  type ItemVariantGroupEntry,
+  type Page,
+  type PriceList,
+  type ShopProduct,
+  type ShopProductSearchParams,
+  type ShopProductsPageParams,
+  type VariantGroupInput,
+  type VariantGroupRow,
+  type VariantGroupUpdateInput,
+  type VariantGroupWithOptions,
+  type VariantOptionInput,
 } from "./types";
 
 const VARIANT_GROUP_EMBED = `group:VariantGroup(id, name, selection_type, min_selections,
@@ -53,62 +67,6 @@ const ADMIN_ITEM_SELECT = `*,
 const PRICE_LIST_COLUMNS = "id, name, is_default";
 
 const DIGITS_ONLY = /^\d+$/;
-
-function bySortOrder(a: { sort_order: number }, b: { sort_order: number }): number {
-  return a.sort_order - b.sort_order;
-}
-
-interface VariantLinkRow {
-  sort_order: number;
-  group:
-    | (Omit<ItemVariantGroupEntry, "sort_order" | "options"> & {
-        options: ItemVariantGroupEntry["options"] | null;
-      })
-    | null;
-}
-
-function shapeVariantLinks(links: VariantLinkRow[] | null | undefined): ItemVariantGroupEntry[] {
-  return (links ?? [])
-    .flatMap((link) => {
-      const group = one(link.group);
-      if (!group) return [];
-      const options = [...(group.options ?? [])].sort(bySortOrder);
-      return [{ ...group, sort_order: link.sort_order, options }];
-    })
-    .sort(bySortOrder);
-}
-
-type RawShopProduct = Omit<ShopProduct, "variant_groups" | "combo_components"> & {
-  variant_groups: VariantLinkRow[] | null;
-  components: { quantity: number; component: { name: string } | null }[] | null;
-};
-
-function shapeShopProduct(row: RawShopProduct): ShopProduct {
-  const { components, variant_groups, ...item } = row;
-  return {
-    ...item,
-    category: one(item.category),
-    kind: one(item.kind),
-    global_item: one(item.global_item),
-    shop_items: item.shop_items ?? [],
-    item_price_list: item.item_price_list ?? [],
-    variant_groups: shapeVariantLinks(variant_groups),
-    combo_components: (components ?? []).map((line) => ({
-      quantity: line.quantity,
-      name: one(line.component)?.name ?? "",
-    })),
-  };
-}
-
-function shapeAdminItem(row: AdminItem): AdminItem {
-  return {
-    ...row,
-    category: one(row.category),
-    kind: one(row.kind),
-    shop_items: row.shop_items ?? [],
-    item_price_list: row.item_price_list ?? [],
-  };
-}
 
 function pageRange(page: number, pageSize: number): [number, number] {
   const from = (page - 1) * pageSize;
@@ -149,7 +107,7 @@ export async function getShopProductsPage(
   }
   const answer = await query.order("name", { ascending: true }).range(...pageRange(page, pageSize));
   return {
-    items: rowsOf<RawShopProduct>(unwrap(answer)).map(shapeShopProduct),
+    items: rowsOf(shopProductSchema, unwrap(answer)),
     count: answer.count ?? 0,
   };
 }
@@ -166,13 +124,13 @@ export async function searchShopProducts(
       .eq("shop_items.shop_id", shopId)
       .eq("is_active", true);
 
-  let exact: RawShopProduct[] = [];
+  let exact: ShopProduct[] = [];
   if (DIGITS_ONLY.test(text)) {
     const data = unwrap(await base().eq("barcode", text).limit(limit));
-    exact = rowsOf<RawShopProduct>(data);
+    exact = rowsOf(shopProductSchema, data);
   }
 
-  let others: RawShopProduct[] = [];
+  let others: ShopProduct[] = [];
   const room = limit - exact.length;
   if (room > 0) {
     let query = base().or(literalContainsFilter(["name", "barcode", "description"], text));
@@ -180,14 +138,14 @@ export async function searchShopProducts(
       query = query.not("id", "in", `(${exact.map((row) => row.id).join(",")})`);
     }
     const data = unwrap(await query.limit(room));
-    others = rowsOf<RawShopProduct>(data);
+    others = rowsOf(shopProductSchema, data);
   }
-  return [...exact, ...others].map(shapeShopProduct);
+  return [...exact, ...others];
 }
 
 export async function getItemKinds(client: BackendClient): Promise<ItemKind[]> {
   const data = unwrap(await client.from("ItemKind").select("*").order("id", { ascending: true }));
-  return rowsOf<ItemKind>(data).filter((kind) => kind.name !== "DIGITAL");
+  return rowsOf(itemKindSchema, data).filter((kind) => kind.name !== "DIGITAL");
 }
 
 export async function getBusinessItems(
@@ -201,7 +159,7 @@ export async function getBusinessItems(
       .eq("business_id", businessId)
       .order("created_at", { ascending: false }),
   );
-  return rowsOf<AdminItem>(data).map(shapeAdminItem);
+  return rowsOf(adminItemSchema, data);
 }
 
 export async function getBusinessItemsPage(
@@ -225,7 +183,7 @@ export async function getBusinessItemsPage(
     ? query.order(sortBy, { ascending: sortDirection === "asc" })
     : query.order("created_at", { ascending: false });
   const answer = await query.range(...pageRange(page, pageSize));
-  return { items: rowsOf<AdminItem>(unwrap(answer)).map(shapeAdminItem), count: answer.count ?? 0 };
+  return { items: rowsOf(adminItemSchema, unwrap(answer)), count: answer.count ?? 0 };
 }
 
 export async function upsertItem(
@@ -257,7 +215,8 @@ export async function upsertItem(
       p_combo_components: input.components ?? [],
     }),
   );
-  return { id: rowOf<number>(data) };
+  // The new item's id: without it the item is not known to be saved.
+  return { id: rowOf(z.int().check(z.positive()), data) };
 }
 
 async function setItemActive(
@@ -265,7 +224,8 @@ async function setItemActive(
   itemId: number,
   isActive: boolean,
 ): Promise<AdminItem> {
-  return rowOf<AdminItem>(
+  return rowOf(
+    adminItemSchema,
     unwrap(
       await client.from("Item").update({ is_active: isActive }).eq("id", itemId).select().single(),
     ),
@@ -308,10 +268,7 @@ export async function getComboComponents(
       )
       .eq("combo_item_id", comboItemId),
   );
-  return rowsOf<ComboComponentRow>(data).map((row) => ({
-    ...row,
-    component: one(row.component),
-  }));
+  return rowsOf(comboComponentRowSchema, data);
 }
 
 export async function getItemVariantGroups(
@@ -325,7 +282,7 @@ export async function getItemVariantGroups(
       .eq("item_id", itemId)
       .order("sort_order", { ascending: true }),
   );
-  return shapeVariantLinks(rowsOf<VariantLinkRow>(data));
+  return rowOf(itemVariantGroupsSchema, data);
 }
 
 export async function searchBarcode(
@@ -339,7 +296,7 @@ export async function searchBarcode(
       p_shop_id: shopId,
     }),
   );
-  return rowOf<BarcodeLookupResult>(data ?? null);
+  return rowOf(barcodeLookupResultSchema, data ?? null);
 }
 
 // The catalog screen's scan: the business's active item with that code, as a list row.
@@ -359,7 +316,7 @@ export async function findActiveItemByBarcode(
       .limit(1)
       .maybeSingle(),
   );
-  return data ? shapeAdminItem(rowOf<AdminItem>(data)) : null;
+  return rowOf(z.nullable(adminItemSchema), data ?? null);
 }
 
 // The batch insert's scan: whether the business holds the code at all, active or not.
@@ -376,7 +333,7 @@ export async function findItemByBarcode(
       .limit(1)
       .maybeSingle(),
   );
-  return rowOf<ItemNameByBarcode | null>(data ?? null);
+  return rowOf(z.nullable(itemNameByBarcodeSchema), data ?? null);
 }
 
 export async function searchGlobalItems(
@@ -386,14 +343,15 @@ export async function searchGlobalItems(
   const text = searchQuery.trim();
   let query = client.from("GlobalItem").select("*").eq("plugin_id", pluginId).eq("is_active", true);
   query = DIGITS_ONLY.test(text) ? query.eq("barcode", text) : query.ilike("name", `%${text}%`);
-  return rowsOf<GlobalItem>(unwrap(await query.limit(limit)));
+  return rowsOf(globalItemSchema, unwrap(await query.limit(limit)));
 }
 
 export async function batchInsertItems(
   client: BackendClient,
   { businessId, shopIds, categoryId, items }: BatchInsertParams,
 ): Promise<BatchInsertResult> {
-  return rowOf<BatchInsertResult>(
+  return rowOf(
+    batchInsertResultSchema,
     unwrap(
       await client.rpc("batch_insert_items", {
         p_business_id: businessId,
@@ -413,7 +371,8 @@ export async function getPriceLists(
   client: BackendClient,
   businessId: number,
 ): Promise<PriceList[]> {
-  return rowsOf<PriceList>(
+  return rowsOf(
+    priceListSchema,
     unwrap(
       await client
         .from("PriceList")
@@ -428,7 +387,8 @@ export async function createPriceList(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<PriceList> {
-  return rowOf<PriceList>(
+  return rowOf(
+    priceListSchema,
     unwrap(
       await client
         .from("PriceList")
@@ -443,7 +403,8 @@ export async function updatePriceList(
   client: BackendClient,
   { id, name }: { id: number; name: string },
 ): Promise<PriceList> {
-  return rowOf<PriceList>(
+  return rowOf(
+    priceListSchema,
     unwrap(
       await client
         .from("PriceList")
@@ -459,7 +420,8 @@ export async function getCategories(
   client: BackendClient,
   businessId: number | string,
 ): Promise<ItemCategory[]> {
-  return rowsOf<ItemCategory>(
+  return rowsOf(
+    itemCategorySchema,
     unwrap(
       await client
         .from("ItemCategory")
@@ -475,7 +437,8 @@ export async function createCategory(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<ItemCategory> {
-  return rowOf<ItemCategory>(
+  return rowOf(
+    itemCategorySchema,
     unwrap(
       await client.from("ItemCategory").insert({ business_id: businessId, name }).select().single(),
     ),
@@ -487,7 +450,8 @@ async function updateCategoryRow(
   id: number,
   changes: Partial<ItemCategory>,
 ): Promise<ItemCategory> {
-  return rowOf<ItemCategory>(
+  return rowOf(
+    itemCategorySchema,
     unwrap(await client.from("ItemCategory").update(changes).eq("id", id).select().single()),
   );
 }
@@ -508,7 +472,8 @@ export async function getVariantGroups(
   client: BackendClient,
   businessId: number,
 ): Promise<VariantGroupWithOptions[]> {
-  return rowsOf<VariantGroupWithOptions>(
+  return rowsOf(
+    variantGroupWithOptionsSchema,
     unwrap(
       await client
         .from("VariantGroup")
@@ -536,7 +501,7 @@ export async function createVariantGroup(
 ): Promise<VariantGroupRow> {
   const { options = [], ...fields } = input;
   const data = unwrap(await client.from("VariantGroup").insert(fields).select().single());
-  const group = rowOf<VariantGroupRow>(data);
+  const group = rowOf(variantGroupRowSchema, data);
   if (options.length > 0) {
     const rows = options.map((option, position) => optionRow(group.id, option, position));
     const { error: optionsError } = await client.from("VariantOption").insert(rows);
@@ -555,13 +520,14 @@ export async function updateVariantGroup(
   input: VariantGroupUpdateInput,
 ): Promise<VariantGroupRow> {
   const { id, options = [], ...fields } = input;
-  const data = unwrap(
-    await client.from("VariantGroup").update(fields).eq("id", id).select().single(),
+  const group = rowOf(
+    variantGroupRowSchema,
+    unwrap(await client.from("VariantGroup").update(fields).eq("id", id).select().single()),
   );
 
   const current = unwrap(await client.from("VariantOption").select("id").eq("group_id", id));
   const keptIds = new Set(options.flatMap((option) => (option.id ? [option.id] : [])));
-  const removedIds = rowsOf<{ id: number }>(current)
+  const removedIds = rowsOf(z.object({ id: z.number() }), current)
     .map((row) => row.id)
     .filter((optionId) => !keptIds.has(optionId));
   if (removedIds.length > 0) {
@@ -581,7 +547,7 @@ export async function updateVariantGroup(
   if (added.length > 0) {
     unwrap(await client.from("VariantOption").insert(added));
   }
-  return rowOf<VariantGroupRow>(data);
+  return group;
 }
 
 export const VARIANT_GROUP_IN_USE =
@@ -602,14 +568,16 @@ export async function deleteVariantGroup(
       .limit(1, { referencedTable: "links" })
       .maybeSingle(),
   );
-  const links = rowOf<{ links: unknown[] | null } | null>(group)?.links ?? [];
+  const links =
+    rowOf(z.nullable(z.object({ links: z.nullable(z.array(z.unknown())) })), group ?? null)
+      ?.links ?? [];
   if (links.length > 0) throw new Error(VARIANT_GROUP_IN_USE);
 
   const removed = unwrap(await client.from("VariantOption").delete().eq("group_id", id).select());
   const { error } = await client.from("VariantGroup").delete().eq("id", id);
   if (error) {
     // The group is still there: give it back the options it had.
-    const restored = rowsOf<VariantOptionRow>(removed);
+    const restored = rowsOf(variantOptionRowSchema, removed);
     if (restored.length > 0) await client.from("VariantOption").insert(restored);
     throw error;
   }

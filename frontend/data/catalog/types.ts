@@ -1,89 +1,130 @@
 // Catalog rows as the services read and write them. Money is in cents throughout.
-import type { BaseUnit, SelectionType } from "@/data/domain";
+import { z } from "zod/mini";
+import { BaseUnit, SelectionType } from "@/data/domain";
+import { embedded } from "@/data/rows";
 
-export interface ItemRow {
-  id: number;
-  business_id: number;
-  category_id: number | null;
-  kind_id: number;
-  name: string;
-  description: string | null;
-  price: number;
-  cost_price: number | null;
-  base_unit: BaseUnit | null;
-  allow_open_price: boolean | null;
-  is_active: boolean;
-  image_url: string | null;
-  image_aspect_ratio: number | null;
-  barcode: string | null;
-  global_item_id: number | null;
-  created_at: string;
+const baseUnitSchema = z.enum(BaseUnit);
+const selectionTypeSchema = z.enum(SelectionType);
+
+export const itemRowSchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  category_id: z.nullable(z.number()),
+  kind_id: z.number(),
+  name: z.string(),
+  description: z.nullable(z.string()),
+  price: z.number(),
+  cost_price: z.nullable(z.number()),
+  base_unit: z.nullable(baseUnitSchema),
+  allow_open_price: z.nullable(z.boolean()),
+  is_active: z.boolean(),
+  image_url: z.nullable(z.string()),
+  image_aspect_ratio: z.nullable(z.number()),
+  barcode: z.nullable(z.string()),
+  global_item_id: z.nullable(z.number()),
+  created_at: z.string(),
+});
+export type ItemRow = z.infer<typeof itemRowSchema>;
+
+export const namedRefSchema = z.object({ id: z.number(), name: z.string() });
+export type NamedRef = z.infer<typeof namedRefSchema>;
+
+export const itemKindSchema = namedRefSchema;
+export type ItemKind = NamedRef;
+
+export const itemCategorySchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  name: z.string(),
+  is_active: z.boolean(),
+});
+export type ItemCategory = z.infer<typeof itemCategorySchema>;
+
+export const priceListSchema = z.object({
+  id: z.number(),
+  name: z.string(),
+  is_default: z.boolean(),
+});
+export type PriceList = z.infer<typeof priceListSchema>;
+
+const itemPriceListEntrySchema = z.object({ price_list_id: z.number(), price_cents: z.number() });
+export type ItemPriceListEntry = z.infer<typeof itemPriceListEntrySchema>;
+
+// An embedded list the backend may leave out or send as none: the screens get a list.
+function embeddedList<S extends z.ZodMiniType>(entry: S) {
+  return z.pipe(
+    z.nullish(z.array(entry)),
+    z.transform((list) => list ?? []),
+  );
 }
 
-export interface NamedRef {
-  id: number;
-  name: string;
-}
+const bySortOrder = (a: { sort_order: number }, b: { sort_order: number }) =>
+  a.sort_order - b.sort_order;
 
-export interface ItemKind {
-  id: number;
-  name: string;
-}
+const variantOptionRefSchema = z.object({
+  id: z.number(),
+  name: z.string(),
+  price_delta: z.number(),
+  sort_order: z.number(),
+});
+export type VariantOptionRef = z.infer<typeof variantOptionRefSchema>;
 
-export interface ItemCategory {
-  id: number;
-  business_id: number;
-  name: string;
-  is_active: boolean;
-}
+// An item's link to a variant group, as embedded through `ItemVariantGroup`.
+const variantLinkSchema = z.object({
+  sort_order: z.number(),
+  group: embedded(
+    z.object({
+      id: z.number(),
+      name: z.string(),
+      selection_type: selectionTypeSchema,
+      min_selections: z.number(),
+      max_selections: z.number(),
+      affects_price: z.boolean(),
+      is_required: z.boolean(),
+      custom_item_id: z.nullable(z.number()),
+      options: embeddedList(variantOptionRefSchema),
+    }),
+  ),
+});
 
-export interface PriceList {
-  id: number;
-  name: string;
-  is_default: boolean;
-}
+// The item's groups in their order on the item, each with its options in their order.
+export const itemVariantGroupsSchema = z.pipe(
+  embeddedList(variantLinkSchema),
+  z.transform((links) =>
+    links
+      .flatMap(({ sort_order, group }) =>
+        group ? [{ ...group, sort_order, options: [...group.options].sort(bySortOrder) }] : [],
+      )
+      .sort(bySortOrder),
+  ),
+);
+export type ItemVariantGroupEntry = z.output<typeof itemVariantGroupsSchema>[number];
 
-export interface ItemPriceListEntry {
-  price_list_id: number;
-  price_cents: number;
-}
+export const adminItemSchema = z.extend(itemRowSchema, {
+  category: embedded(namedRefSchema),
+  kind: embedded(namedRefSchema),
+  shop_items: embeddedList(z.object({ shop_id: z.number() })),
+  item_price_list: embeddedList(itemPriceListEntrySchema),
+});
+export type AdminItem = z.output<typeof adminItemSchema>;
 
-export interface VariantOptionRef {
-  id: number;
-  name: string;
-  price_delta: number;
-  sort_order: number;
-}
-
-export interface ItemVariantGroupEntry {
-  id: number;
-  name: string;
-  selection_type: SelectionType;
-  min_selections: number;
-  max_selections: number;
-  affects_price: boolean;
-  is_required: boolean;
-  custom_item_id: number | null;
-  sort_order: number;
-  options: VariantOptionRef[];
-}
-
-export interface ShopProduct extends ItemRow {
-  category: NamedRef | null;
-  kind: NamedRef | null;
-  shop_items: { shop_id: number }[];
-  variant_groups: ItemVariantGroupEntry[];
-  combo_components: { quantity: number; name: string }[];
-  global_item: { barcode: string | null } | null;
-  item_price_list: ItemPriceListEntry[];
-}
-
-export interface AdminItem extends ItemRow {
-  category: NamedRef | null;
-  kind: NamedRef | null;
-  shop_items: { shop_id: number }[];
-  item_price_list: ItemPriceListEntry[];
-}
+export const shopProductSchema = z.pipe(
+  z.extend(adminItemSchema, {
+    variant_groups: itemVariantGroupsSchema,
+    components: embeddedList(
+      z.object({ quantity: z.number(), component: embedded(z.object({ name: z.string() })) }),
+    ),
+    global_item: embedded(z.object({ barcode: z.nullable(z.string()) })),
+  }),
+  z.transform(({ components, ...product }) => ({
+    ...product,
+    combo_components: components.map((line) => ({
+      quantity: line.quantity,
+      name: line.component?.name ?? "",
+    })),
+  })),
+);
+export type ShopProduct = z.output<typeof shopProductSchema>;
 
 export interface Page<T> {
   items: T[];
@@ -151,34 +192,52 @@ export interface ItemSaveInput {
   components?: ComboComponentInput[] | null;
 }
 
-export interface ComboComponentRow {
-  id: number;
-  quantity: number;
-  component_item_id: number;
-  component: { id: number; name: string; price: number; image_url: string | null } | null;
-}
+export const comboComponentRowSchema = z.object({
+  id: z.number(),
+  quantity: z.number(),
+  component_item_id: z.number(),
+  component: embedded(
+    z.object({
+      id: z.number(),
+      name: z.string(),
+      price: z.number(),
+      image_url: z.nullable(z.string()),
+    }),
+  ),
+});
+export type ComboComponentRow = z.output<typeof comboComponentRowSchema>;
 
-export type BarcodeLookupResult =
-  | (Partial<ItemRow> & { is_global: false })
-  | {
-      is_global: true;
-      id: number;
-      name: string;
-      price: number;
-      global_item_id: number;
-      base_unit: BaseUnit | null;
-    }
-  | null;
+// The shop's own item (the whole sellable product: the scan sells it as it came) or a code
+// of a global catalog the business does not hold yet; none when the code is unknown.
+export const barcodeLookupResultSchema = z.nullable(
+  z.discriminatedUnion("is_global", [
+    z.looseObject({
+      ...z.partial(itemRowSchema).shape,
+      id: z.number(),
+      is_global: z.literal(false),
+    }),
+    z.object({
+      is_global: z.literal(true),
+      id: z.number(),
+      name: z.string(),
+      price: z.number(),
+      global_item_id: z.number(),
+      base_unit: z.nullable(baseUnitSchema),
+    }),
+  ]),
+);
+export type BarcodeLookupResult = z.output<typeof barcodeLookupResultSchema>;
 
-export interface GlobalItem {
-  id: number;
-  plugin_id: number;
-  barcode: string | null;
-  name: string;
-  is_active: boolean;
-  suggested_price: number | null;
-  default_pos_unit: BaseUnit | null;
-}
+export const globalItemSchema = z.object({
+  id: z.number(),
+  plugin_id: z.number(),
+  barcode: z.nullable(z.string()),
+  name: z.string(),
+  is_active: z.boolean(),
+  suggested_price: z.nullable(z.number()),
+  default_pos_unit: z.nullable(baseUnitSchema),
+});
+export type GlobalItem = z.infer<typeof globalItemSchema>;
 
 export interface GlobalItemSearchParams {
   searchQuery: string;
@@ -201,10 +260,11 @@ export interface BatchInsertParams {
   items: BatchInsertItem[];
 }
 
-export interface BatchInsertResult {
-  insertedCount: number;
-  skippedBarcodes: string[];
-}
+export const batchInsertResultSchema = z.object({
+  insertedCount: z.number(),
+  skippedBarcodes: z.array(z.string()),
+});
+export type BatchInsertResult = z.infer<typeof batchInsertResultSchema>;
 
 export interface VariantGroupFields {
   business_id: number;
@@ -231,25 +291,34 @@ export interface VariantGroupUpdateInput extends VariantGroupInput {
   id: number;
 }
 
-export interface VariantOptionRow {
-  id: number;
-  group_id: number;
-  name: string;
-  price_delta: number;
-  sort_order: number;
-  is_active: boolean;
-}
+export const variantOptionRowSchema = z.object({
+  id: z.number(),
+  group_id: z.number(),
+  name: z.string(),
+  price_delta: z.number(),
+  sort_order: z.number(),
+  is_active: z.boolean(),
+});
+export type VariantOptionRow = z.infer<typeof variantOptionRowSchema>;
 
-export interface VariantGroupRow extends VariantGroupFields {
-  id: number;
-}
+export const variantGroupRowSchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  custom_item_id: z.nullable(z.number()),
+  name: z.string(),
+  selection_type: selectionTypeSchema,
+  min_selections: z.number(),
+  max_selections: z.number(),
+  is_required: z.boolean(),
+  affects_price: z.boolean(),
+});
+export type VariantGroupRow = z.infer<typeof variantGroupRowSchema>;
 
-export interface VariantGroupWithOptions extends VariantGroupRow {
-  options: VariantOptionRow[];
-}
+export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
+  options: embeddedList(variantOptionRowSchema),
+});
+export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
 
 // The batch insert's lookup: only whether the business already holds the code.
-export interface ItemNameByBarcode {
-  id: number;
-  name: string;
-}
+export const itemNameByBarcodeSchema = z.object({ id: z.number(), name: z.string() });
+export type ItemNameByBarcode = z.infer<typeof itemNameByBarcodeSchema>;

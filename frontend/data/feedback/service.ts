@@ -1,7 +1,12 @@
 import { isAuthSessionMissingError, type User } from "@supabase/auth-js";
 import type { BackendClient } from "@/data/client";
-import { unwrap } from "@/data/rows";
-import type { BugReportInput, SuggestionInput } from "./types";
+import { rowOf, unwrap } from "@/data/rows";
+import {
+  feedbackRowSchema,
+  type BugReportInput,
+  type FeedbackRow,
+  type SuggestionInput,
+} from "./types";
 
 export const NO_AUTHOR = "NO hay usuario o operador";
 
@@ -21,7 +26,7 @@ async function insertFeedback(
   table: "Report" | "Suggestion",
   initial: Record<string, unknown>,
   input: BugReportInput | SuggestionInput,
-): Promise<unknown> {
+): Promise<FeedbackRow> {
   const user = await currentUser(client);
   if (!input.author_operator_id && !user) throw new Error(NO_AUTHOR);
   const row = {
@@ -29,13 +34,19 @@ async function insertFeedback(
     ...input,
     ...(input.author_operator_id ? {} : { author_id: user?.id }),
   };
-  return unwrap(await client.from(table).insert(row).select().single());
+  return rowOf(feedbackRowSchema, unwrap(await client.from(table).insert(row).select().single()));
 }
 
-export function createBugReport(client: BackendClient, input: BugReportInput): Promise<unknown> {
+export function createBugReport(
+  client: BackendClient,
+  input: BugReportInput,
+): Promise<FeedbackRow> {
   return insertFeedback(client, "Report", { status: "OPEN" }, input);
 }
 
-export function createSuggestion(client: BackendClient, input: SuggestionInput): Promise<unknown> {
+export function createSuggestion(
+  client: BackendClient,
+  input: SuggestionInput,
+): Promise<FeedbackRow> {
   return insertFeedback(client, "Suggestion", { status: "PENDING", votes: 1 }, input);
 }

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { records } from "@/test/backend-records";
 import { summarizeRequests } from "@/test/request-summary";
 import {
   createServiceBackend,
@@ -41,14 +42,25 @@ const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
 
 const acting = { operator_id: 2, user_id: "u1" };
+const pan = { id: 9, name: "Pan", base_unit: "GRAM" };
+const branchItem = { allow_negative_stock: false, is_active: true };
 
 const cases: ServiceCase[] = [
   [
     "a branch's stock, most first, each item with one category",
     (c) => inventory.getBranchStock(c, 5),
-    [{ body: [{ item_id: 9, item: { id: 9, category: [{ id: 1, name: "B" }] } }] }],
+    [
+      {
+        body: [
+          records.branchStock({
+            item_id: 9,
+            item: { ...pan, category: [{ id: 1, name: "B" }] },
+          }),
+        ],
+      },
+    ],
     [{ call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=current_stock.desc` }],
-    [{ item_id: 9, item: { id: 9, category: { id: 1, name: "B" } } }],
+    [records.branchStock({ item_id: 9, item: { ...pan, category: { id: 1, name: "B" } } })],
   ],
   [
     "a stock page: search, both flags, by item name Z to A, the second page",
@@ -129,11 +141,16 @@ const cases: ServiceCase[] = [
     [
       {
         body: [
-          { id: 1, transaction_id: 70, created_at: "2025-01-01", completed_at: "2025-01-05" },
-          { id: 2, transaction_id: null, created_at: "2025-01-03", completed_at: null },
+          records.stockAuditWithDetails({
+            id: 1,
+            transaction_id: 70,
+            created_at: "2025-01-01",
+            completed_at: "2025-01-05",
+          }),
+          records.stockAuditWithDetails({ id: 2, created_at: "2025-01-03" }),
         ],
       },
-      { body: [{ id: 71, created_at: "2025-01-04" }] },
+      { body: [records.stockTransaction({ id: 71, created_at: "2025-01-04" })] },
     ],
     [
       {
@@ -176,8 +193,8 @@ const cases: ServiceCase[] = [
     [
       {
         body: [
-          { branch_id: 5, current_stock: 3, branch: { name: "Centro" } },
-          { branch_id: 6, current_stock: 0, branch: { name: null } },
+          { ...branchItem, branch_id: 5, current_stock: 3, branch: { name: "Centro" } },
+          { ...branchItem, branch_id: 6, current_stock: 0, branch: { name: null } },
         ],
       },
     ],
@@ -189,8 +206,8 @@ const cases: ServiceCase[] = [
       },
     ],
     [
-      { branch_id: 5, current_stock: 3, branch_name: "Centro" },
-      { branch_id: 6, current_stock: 0, branch_name: "Sucursal #6" },
+      { ...branchItem, branch_id: 5, current_stock: 3, branch_name: "Centro" },
+      { ...branchItem, branch_id: 6, current_stock: 0, branch_name: "Sucursal #6" },
     ],
   ],
   [
@@ -287,7 +304,7 @@ const cases: ServiceCase[] = [
         },
         "u1",
       ),
-    [{ body: { id: 3 } }, { status: 201 }],
+    [{ body: records.stockAudit({ id: 3 }) }, { status: 201 }],
     [
       {
         call: "POST StockAudit?select=*",
@@ -310,7 +327,7 @@ const cases: ServiceCase[] = [
         ],
       },
     ],
-    { id: 3 },
+    records.stockAudit({ id: 3 }),
   ],
   [
     "a counted line, then the audit marked started while it was pending",
@@ -404,7 +421,11 @@ describe("inventory services", () => {
   });
 
   it("removes a new audit again when its lines cannot be stored", async () => {
-    fake.respond({ body: { id: 3 } }, { status: 500, body: { message: "lines down" } }, {});
+    fake.respond(
+      { body: records.stockAudit({ id: 3 }) },
+      { status: 500, body: { message: "lines down" } },
+      {},
+    );
     await expect(
       inventory.createStockAudit(
         client,
@@ -574,7 +595,7 @@ describe("inventory mutations refresh", () => {
       "a new audit",
       () => useCreateStockAudit(client, "u1"),
       { branch_id: 5, items: [] },
-      [{ body: { id: 3 } }],
+      [{ body: records.stockAudit({ id: 3 }) }],
       [activity5],
     ],
     [

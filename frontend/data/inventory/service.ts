@@ -1,22 +1,26 @@
 import type { BackendClient } from "@/data/client";
-import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
-import type {
-  ActingIds,
-  AdjustmentAuditInput,
-  BranchStockPageParams,
-  BranchStockRow,
-  CountedLine,
-  InventoryActivity,
-  ItemBranchStock,
-  PendingStockTask,
-  StockAuditInput,
-  StockAuditRow,
-  StockAuditWithDetails,
-  StockBatchInput,
-  StockMovementInput,
-  StockTransactionWithDetails,
-  StockTransferBatchInput,
-  StockTransferInput,
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import {
+  branchStockRowSchema,
+  itemBranchStockSchema,
+  pendingStockTaskSchema,
+  stockAuditRowSchema,
+  stockAuditWithDetailsSchema,
+  stockTransactionWithDetailsSchema,
+  type ActingIds,
+  type AdjustmentAuditInput,
+  type BranchStockPageParams,
+  type BranchStockRow,
+  type CountedLine,
+  type InventoryActivity,
+  type ItemBranchStock,
+  type PendingStockTask,
+  type StockAuditInput,
+  type StockAuditRow,
+  type StockBatchInput,
+  type StockMovementInput,
+  type StockTransferBatchInput,
+  type StockTransferInput,
 } from "./types";
 
 const BRANCH_STOCK_SELECT =
@@ -41,10 +45,6 @@ const PENDING_TASK_SELECT =
 
 const ACTIVITY_LIMIT = 50;
 
-function shapeBranchStock(row: BranchStockRow): BranchStockRow {
-  return { ...row, item: { ...row.item, category: one(row.item.category) } };
-}
-
 export async function getBranchStock(
   client: BackendClient,
   branchId: number,
@@ -56,7 +56,7 @@ export async function getBranchStock(
       .eq("branch_id", branchId)
       .order("current_stock", { ascending: false }),
   );
-  return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
+  return rowsOf(branchStockRowSchema, data);
 }
 
 // The stock rows of the given items in one branch: what a dialog shows and sends for the
@@ -75,7 +75,7 @@ export async function getBranchStockOfItems(
       .eq("branch_id", branchId)
       .in("item_id", [...itemIds]),
   );
-  return rowsOf<BranchStockRow>(data).map(shapeBranchStock);
+  return rowsOf(branchStockRowSchema, data);
 }
 
 export async function getBranchStockPage(
@@ -100,7 +100,7 @@ export async function getBranchStockPage(
   const from = (page - 1) * pageSize;
   const answer = await query.range(from, from + pageSize - 1);
   return {
-    items: rowsOf<BranchStockRow>(unwrap(answer)).map(shapeBranchStock),
+    items: rowsOf(branchStockRowSchema, unwrap(answer)),
     count: answer.count ?? 0,
   };
 }
@@ -152,7 +152,7 @@ export async function getInventoryActivity(
       .order("created_at", { ascending: false })
       .limit(ACTIVITY_LIMIT),
   );
-  const audits = rowsOf<StockAuditWithDetails>(auditData);
+  const audits = rowsOf(stockAuditWithDetailsSchema, auditData);
 
   // A transaction that an audit's approval produced is shown inside that audit only.
   const auditTransactionIds = audits.flatMap((audit) =>
@@ -168,15 +168,11 @@ export async function getInventoryActivity(
   const transactionData = unwrap(
     await transactionQuery.order("created_at", { ascending: false }).limit(ACTIVITY_LIMIT),
   );
-  const transactions = rowsOf<StockTransactionWithDetails>(transactionData);
+  const transactions = rowsOf(stockTransactionWithDetailsSchema, transactionData);
 
   const activity: InventoryActivity[] = [
     ...transactions.map((entry) => ({ ...entry, activity_type: "TRANSACTION" as const })),
-    ...audits.map((entry) => ({
-      ...entry,
-      transaction: one(entry.transaction),
-      activity_type: "AUDIT" as const,
-    })),
+    ...audits.map((entry) => ({ ...entry, activity_type: "AUDIT" as const })),
   ];
   return activity.sort((a, b) => activityTime(b) - activityTime(a));
 }
@@ -199,11 +195,7 @@ export async function getItemStockByBranch(
       )
       .eq("item_id", itemId),
   );
-  type Row = Omit<ItemBranchStock, "branch_name"> & { branch: { name: string | null } | null };
-  return rowsOf<Row>(data).map(({ branch, ...row }) => ({
-    ...row,
-    branch_name: one(branch)?.name || `Sucursal #${row.branch_id}`,
-  }));
+  return rowsOf(itemBranchStockSchema, data);
 }
 
 export async function adjustStockBatch(
@@ -318,7 +310,7 @@ export async function createStockAudit(
       .select()
       .single(),
   );
-  const audit = rowOf<StockAuditRow>(data);
+  const audit = rowOf(stockAuditRowSchema, data);
   if (input.items.length > 0) {
     const lines = input.items.map((line) => ({
       audit_id: audit.id,
@@ -377,7 +369,8 @@ export async function getPendingStockTasks(
   branchId: number,
   operatorId: number,
 ): Promise<PendingStockTask[]> {
-  return rowsOf<PendingStockTask>(
+  return rowsOf(
+    pendingStockTaskSchema,
     unwrap(
       await client
         .from("StockAudit")

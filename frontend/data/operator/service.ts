@@ -1,8 +1,12 @@
 import type { BackendClient } from "@/data/client";
 import { edgeFunctionErrorMessage } from "@/data/edge-function";
-import type { CurrentOperator } from "@/data/stores/operator-store";
-import { unwrap, rowOf } from "@/data/rows";
-import type { PosOperator } from "./types";
+import { unwrap, rowOf, rowsOf } from "@/data/rows";
+import {
+  operatorLoginResultSchema,
+  posOperatorSchema,
+  type OperatorLoginResult,
+  type PosOperator,
+} from "./types";
 
 // Only the columns the screens read: an operator row also holds PIN material, which no
 // other operator's terminal session has any business reading.
@@ -19,21 +23,17 @@ export async function getOperators(
       .eq("business_id", businessId)
       .order("created_at", { ascending: true }),
   );
-  return (data ?? []) as PosOperator[];
+  return rowsOf(posOperatorSchema, data);
 }
 
 export async function getOperatorById(
   client: BackendClient,
   operatorId: number,
 ): Promise<PosOperator> {
-  return rowOf<PosOperator>(
+  return rowOf(
+    posOperatorSchema,
     unwrap(await client.from("PosOperator").select(OPERATOR_COLUMNS).eq("id", operatorId).single()),
   );
-}
-
-export interface OperatorLoginResult {
-  operator: CurrentOperator;
-  token: string;
 }
 
 // Signs an operator in with their PIN; fails with the text to show.
@@ -41,7 +41,10 @@ export async function loginOperator(
   client: BackendClient,
   pin: string,
 ): Promise<OperatorLoginResult> {
-  return edgeFunctionErrorMessage(
-    await client.functions.invoke<OperatorLoginResult>("login-operator", { body: { pin } }),
+  return rowOf(
+    operatorLoginResultSchema,
+    await edgeFunctionErrorMessage(
+      await client.functions.invoke("login-operator", { body: { pin } }),
+    ),
   );
 }

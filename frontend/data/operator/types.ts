@@ -1,11 +1,23 @@
+import { z } from "zod/mini";
 import type { OperatorRole } from "@/data/domain";
 
+// Roles this front end does not know yet stay readable.
+const roleSchema = z.string() as z.ZodMiniType<OperatorRole | (string & {})>;
+
 // A `PosOperator` row as the screens read it.
-export interface PosOperator {
-  id: number;
-  business_id: number;
-  name: string;
-  role: OperatorRole | (string & {});
-  created_at: string;
-  user_id: string | null;
-}
+export const posOperatorSchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  name: z.string(),
+  role: roleSchema,
+  created_at: z.string(),
+  user_id: z.nullable(z.string()),
+});
+export type PosOperator = z.infer<typeof posOperatorSchema>;
+
+// The PIN sign-in's answer: the operator and the token the terminal speaks for them with.
+export const operatorLoginResultSchema = z.object({
+  operator: z.object({ id: z.number(), name: z.string(), role: roleSchema }),
+  token: z.string().check(z.minLength(1)),
+});
+export type OperatorLoginResult = z.infer<typeof operatorLoginResultSchema>;

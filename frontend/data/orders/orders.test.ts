@@ -2,6 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
 import type { FakeResponse } from "@/test/fetch-fake";
+import { records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import {
   createServiceBackend,
@@ -62,6 +63,15 @@ const printJob: NewOrderPrintJob = {
   job_metadata: { item_ids: [11] },
 };
 
+const payment = {
+  id: 1,
+  amount: 100,
+  created_at: NOW,
+  exchange_rate: 1,
+  currency: { name: "ARS" },
+  method: { name: "CASH" },
+};
+
 const cases: ServiceCase[] = [
   [
     "order list: empty status texts and left-out values are not sent; nothing is an empty page",
@@ -87,21 +97,21 @@ const cases: ServiceCase[] = [
   [
     "order list with a status",
     (c) => orders.listOrders(c, { businessId: 7, status: "READY", paymentStatus: "PAID" }),
-    [{ body: { totalCount: 1, data: [{ id: 5 }] } }],
+    [{ body: records.orderListPage({ totalCount: 1, data: [records.orderListRow({ id: 5 })] }) }],
     [
       {
         call: "POST rpc/list_orders_v2",
         body: { p_params: { businessId: 7, status: "READY", paymentStatus: "PAID" } },
       },
     ],
-    { totalCount: 1, data: [{ id: 5 }] },
+    records.orderListPage({ totalCount: 1, data: [records.orderListRow({ id: 5 })] }),
   ],
   [
     "order detail",
     (c) => orders.getOrderById(c, 5),
-    [{ body: { id: 5 } }],
+    [{ body: records.orderDetail({ id: 5 }) }],
     [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
-    { id: 5 },
+    records.orderDetail({ id: 5 }),
   ],
   [
     "a sale: the modules travel apart, one row expected",
@@ -122,7 +132,7 @@ const cases: ServiceCase[] = [
   [
     "a sale without modules sends an empty object",
     (c) => orders.createPosOrder(c, { ...sale, modules: undefined }),
-    [{ body: {} }],
+    [{ body: records.dispatchResult() }],
     [
       {
         call: "POST rpc/dispatch_pos_order",
@@ -134,7 +144,7 @@ const cases: ServiceCase[] = [
   [
     "starting an order: the CONFIRMED status, then the order of the business",
     (c) => orders.startOrder(c, 5, 7),
-    [{ body: { id: 2 } }, { body: { id: 5, status_id: 2 } }],
+    [{ body: { id: 2 } }, { body: records.orderRow({ id: 5, status_id: 2 }) }],
     [
       { call: "GET Status?select=id&name=eq.CONFIRMED", single: true },
       {
@@ -144,12 +154,12 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    { id: 5, status_id: 2 },
+    records.orderRow({ id: 5, status_id: 2 }),
   ],
   [
     "dispatching an order: the READY status",
     (c) => orders.dispatchOrder(c, 5, 7),
-    [{ body: { id: 4 } }, { body: { id: 5 } }],
+    [{ body: { id: 4 } }, { body: records.orderRow({ id: 5 }) }],
     [
       { call: "GET Status?select=id&name=eq.READY", single: true },
       {
@@ -204,7 +214,7 @@ const cases: ServiceCase[] = [
   [
     "an order's payments, links without a payment dropped",
     (c) => orders.getOrderPayments(c, 5),
-    [{ body: [{ payment: { id: 1, amount: 100 } }, { payment: null }] }],
+    [{ body: [{ payment: payment }, { payment: null }] }],
     [
       {
         call:
@@ -212,7 +222,7 @@ const cases: ServiceCase[] = [
           "currency:SupportedCurrencies(name),method:PaymentMethod(name))&order_id=eq.5",
       },
     ],
-    [{ id: 1, amount: 100 }],
+    [payment],
   ],
   [
     "bulk completion with a method",
@@ -252,9 +262,9 @@ const cases: ServiceCase[] = [
   [
     "queuing a print job",
     (c) => orders.createPrintJob(c, printJob),
-    [{ body: { id: 40, ...printJob } }],
+    [{ body: records.printJob({ id: 40, ...printJob }) }],
     [{ call: "POST OrderPrintJob?select=*", body: printJob, prefer: RETURNING, single: true }],
-    { id: 40, ...printJob },
+    records.printJob({ id: 40, ...printJob }),
   ],
   [
     "the spooler's list of one status, oldest first",
@@ -270,14 +280,14 @@ const cases: ServiceCase[] = [
   [
     "the spooler's list of every status",
     (c) => orders.listPrintJobs(c, { businessId: 7 }),
-    [{ body: null }],
+    [{ body: [] }],
     [{ call: "GET OrderPrintJob?select=*&business_id=eq.7&order=created_at.asc" }],
     [],
   ],
   [
     "updating a print job",
     (c) => orders.updatePrintJob(c, 40, { status: "FAILED", error_log: "x", retry_count: 2 }),
-    [{ body: { id: 40 } }],
+    [{ body: records.printJob({ id: 40 }) }],
     [
       {
         call: "PATCH OrderPrintJob?id=eq.40&select=*",
@@ -290,7 +300,7 @@ const cases: ServiceCase[] = [
   [
     "claiming a pending print job",
     (c) => orders.claimPrintJob(c, 40),
-    [{ body: { id: 40, status: "PRINTED" } }],
+    [{ body: records.printJob({ id: 40, status: "PRINTED" }) }],
     [
       {
         call: "PATCH OrderPrintJob?id=eq.40&status=eq.PENDING&select=*",
@@ -299,7 +309,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    { id: 40, status: "PRINTED" },
+    records.printJob({ id: 40, status: "PRINTED" }),
   ],
   [
     "a job another terminal claimed first yields none",
@@ -495,34 +505,35 @@ describe("order mutations refresh", () => {
   ];
   const everyOrderKey = seeded.slice(0, 4);
   const ok = [{ body: {} }];
+  const sold = [{ body: records.dispatchResult() }];
 
   itRefreshes(backend, seeded, [
     [
       "a sale in a shift",
       () => useCreatePosOrder(client),
       sale,
-      ok,
+      sold,
       [seeded[0], seeded[1], seeded[4], seeded[5]],
     ],
     [
       "a sale without a shift",
       () => useCreatePosOrder(client),
       { ...sale, shiftId: null },
-      ok,
+      sold,
       [seeded[0], seeded[1]],
     ],
     [
       "starting",
       () => useStartOrder(client),
       { orderId: 5, businessId: 7 },
-      [{ body: { id: 2 } }, ...ok],
+      [{ body: { id: 2 } }, { body: records.orderRow() }],
       everyOrderKey,
     ],
     [
       "dispatching",
       () => useDispatchOrder(client),
       { orderId: 5, businessId: 7 },
-      [{ body: { id: 4 } }, ...ok],
+      [{ body: { id: 4 } }, { body: records.orderRow() }],
       everyOrderKey,
     ],
     [
@@ -537,7 +548,7 @@ describe("order mutations refresh", () => {
       "a bulk change",
       () => useBulkUpdateOrderStatuses(client),
       { orderIds: [5], businessId: 7, targetStatus: "READY" },
-      ok,
+      [{ body: { processed_count: 1, requested_count: 1 } }],
       everyOrderKey,
     ],
     ["a failed sale: nothing", () => useCreatePosOrder(client), sale, [DOWN], []],
@@ -553,15 +564,22 @@ describe("queuing a print job shows it at once", () => {
     comandaStatus: "UNPRINTED",
     receiptStatus: "PRINTED",
   };
-  const page = {
+  const page = records.orderListPage({
     totalCount: 2,
     data: [
-      { id: 5, printStatus },
-      { id: 6, printStatus },
+      records.orderListRow({ id: 5, printStatus }),
+      records.orderListRow({ id: 6, printStatus }),
     ],
-  } as unknown as OrderListPage;
-  const earlierJob = { id: 30, job_type: "CUSTOMER_RECEIPT", status: "PRINTED" };
-  const detail = { id: 5, print_jobs: [earlierJob] } as unknown as OrderDetail;
+  });
+  const earlierJob = {
+    id: 30,
+    job_type: "CUSTOMER_RECEIPT" as const,
+    status: "PRINTED" as const,
+    created_at: NOW,
+    printed_at: NOW,
+    error_log: null,
+  };
+  const detail = records.orderDetail({ id: 5, print_jobs: [earlierJob] });
 
   async function queue(row: NewOrderPrintJob, answer: FakeResponse) {
     fake.respond(answer);
@@ -603,10 +621,10 @@ describe("queuing a print job shows it at once", () => {
       "FAILED",
     ],
   ])("%s", async (_, row, flags, status) => {
-    const after = await queue(row, { body: { id: 41 } });
+    const after = await queue(row, { body: records.printJob({ id: 41 }) });
     expect(after.list?.data).toEqual([
-      { id: 5, printStatus: flags },
-      { id: 6, printStatus },
+      records.orderListRow({ id: 5, printStatus: flags }),
+      records.orderListRow({ id: 6, printStatus }),
     ]);
     expect(after.detail?.print_jobs).toEqual([queuedEntry(status, row.job_type), earlierJob]);
     expect(after.detail?.print_jobs[0]?.id).toBeLessThan(0);

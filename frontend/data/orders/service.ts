@@ -1,19 +1,28 @@
 import type { BackendClient } from "@/data/client";
 import type { PrintJobStatus } from "@/data/domain";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
-import type {
-  BulkStatusChange,
-  BulkStatusResult,
-  CompleteOrderParams,
-  DispatchOrderParams,
-  DispatchOrderResult,
-  NewOrderPrintJob,
-  OrderDetail,
-  OrderListPage,
-  OrderListParams,
-  OrderPayment,
-  OrderPrintJob,
-  OrderRow,
+import { z } from "zod/mini";
+import {
+  bulkStatusResultSchema,
+  dispatchOrderResultSchema,
+  orderDetailSchema,
+  recordedOrderSchema,
+  orderListPageSchema,
+  orderPaymentSchema,
+  orderPrintJobSchema,
+  orderRowSchema,
+  type BulkStatusChange,
+  type BulkStatusResult,
+  type CompleteOrderParams,
+  type DispatchOrderParams,
+  type DispatchOrderResult,
+  type NewOrderPrintJob,
+  type OrderDetail,
+  type OrderListPage,
+  type OrderListParams,
+  type OrderPayment,
+  type OrderPrintJob,
+  type OrderRow,
 } from "./types";
 
 const NO_ROW = "PGRST116";
@@ -30,21 +39,22 @@ export async function listOrders(
     console.error("Error calling RPC:", error);
     throw new Error("Failed to fetch orders.", { cause: error });
   }
-  return rowOf<OrderListPage | null>(data) ?? { totalCount: 0, data: [] };
+  return rowOf(z.nullable(orderListPageSchema), data) ?? { totalCount: 0, data: [] };
 }
 
 export async function getOrderById(client: BackendClient, orderId: number): Promise<OrderDetail> {
   const { data, error } = await client.rpc("get_order_by_id", { p_order_id: orderId });
   if (error) throw new Error("Failed to fetch order details", { cause: error });
   if (!data) throw new Error("Order not found");
-  return rowOf<OrderDetail>(data);
+  return rowOf(orderDetailSchema, data);
 }
 
 export async function createPosOrder(
   client: BackendClient,
   { modules, ...params }: DispatchOrderParams,
 ): Promise<DispatchOrderResult> {
-  return rowOf<DispatchOrderResult>(
+  return rowOf(
+    dispatchOrderResultSchema,
     unwrap(
       await client
         .rpc("dispatch_pos_order", { p_params: params, p_modules: modules ?? {} })
@@ -69,9 +79,7 @@ export async function findOrderOfCheckoutAttempt(
       .contains("metadata", { posContext: { checkoutAttemptId: attemptId } })
       .limit(1),
   );
-  const order = rowsOf<{ id: number; local_id: number; items: DispatchOrderResult["items"] }>(
-    data,
-  )[0];
+  const [order] = rowsOf(recordedOrderSchema, data);
   return order ? { orderId: order.id, localId: order.local_id, items: order.items } : null;
 }
 
@@ -88,12 +96,13 @@ async function moveOrderTo(
     .single();
   if (statusError && statusError.code !== NO_ROW) throw statusError;
   if (!status) throw new Error(`Estado ${statusName} no encontrado`);
-  return rowOf<OrderRow>(
+  return rowOf(
+    orderRowSchema,
     unwrap(
       await client
         .from("Order")
         .update({
-          status_id: rowOf<{ id: number }>(status).id,
+          status_id: rowOf(z.object({ id: z.number() }), status).id,
           updated_at: new Date().toISOString(),
         })
         .eq("id", orderId)
@@ -156,7 +165,7 @@ export async function getOrderPayments(
       )
       .eq("order_id", orderId),
   );
-  return rowsOf<{ payment: OrderPayment | null }>(data).flatMap((link) =>
+  return rowsOf(z.object({ payment: z.nullable(orderPaymentSchema) }), data).flatMap((link) =>
     link.payment ? [link.payment] : [],
   );
 }
@@ -185,7 +194,7 @@ export async function bulkUpdateOrderStatuses(
       cause: error,
     });
   }
-  const { processed_count, requested_count } = rowOf<BulkStatusResult>(data);
+  const { processed_count, requested_count } = rowOf(bulkStatusResultSchema, data);
   return { processed_count, requested_count };
 }
 
@@ -195,7 +204,7 @@ export async function createPrintJob(
 ): Promise<OrderPrintJob> {
   const { data, error } = await client.from("OrderPrintJob").insert(row).select().single();
   if (error) throw new Error("Failed to create print job", { cause: error });
-  return rowOf<OrderPrintJob>(data);
+  return rowOf(orderPrintJobSchema, data);
 }
 
 export async function listPrintJobs(
@@ -206,7 +215,7 @@ export async function listPrintJobs(
   if (status) query = query.eq("status", status);
   const { data, error } = await query.order("created_at", { ascending: true });
   if (error) throw new Error("Failed to list print jobs", { cause: error });
-  return rowsOf<OrderPrintJob>(data);
+  return rowsOf(orderPrintJobSchema, data);
 }
 
 export async function updatePrintJob(
@@ -221,7 +230,7 @@ export async function updatePrintJob(
     .select()
     .single();
   if (error) throw new Error("Failed to update print job", { cause: error });
-  return rowOf<OrderPrintJob>(data);
+  return rowOf(orderPrintJobSchema, data);
 }
 
 // The claim is one conditional update, so of several terminals exactly one gets the job;
@@ -241,5 +250,5 @@ export async function claimPrintJob(
     if (error.code === NO_ROW) return null;
     throw new Error("Failed to claim print job", { cause: error });
   }
-  return rowOf<OrderPrintJob>(data);
+  return rowOf(orderPrintJobSchema, data);
 }

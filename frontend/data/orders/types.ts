@@ -1,5 +1,6 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
-import type { PaymentMethodName, PrintJobStatus, PrintJobType } from "@/data/domain";
+import { z } from "zod/mini";
+import { PrintJobStatus, PrintJobType, type PaymentMethodName } from "@/data/domain";
 
 export interface OrderListParams {
   businessId: number;
@@ -16,90 +17,127 @@ export interface OrderListParams {
   pageSize?: number;
 }
 
-export interface OrderPrintStatus {
-  comandaPrinted: boolean;
-  receiptPrinted: boolean;
-  hasErrors: boolean;
-  comandaStatus: string;
-  receiptStatus: string;
-}
+export const orderPrintStatusSchema = z.object({
+  comandaPrinted: z.boolean(),
+  receiptPrinted: z.boolean(),
+  hasErrors: z.boolean(),
+  comandaStatus: z.string(),
+  receiptStatus: z.string(),
+});
+export type OrderPrintStatus = z.infer<typeof orderPrintStatusSchema>;
 
-export interface OrderListRow {
-  id: number;
-  localId: number;
-  createdAt: string;
-  customer: unknown;
-  totalAmount: number;
-  paidAmount: number;
-  shopId: number | null;
-  terminalId: number | null;
-  status: { name: string } | null;
-  printStatus: OrderPrintStatus;
-}
+const statusNameSchema = z.object({ name: z.string() });
+const namedSchema = z.object({ name: z.string() });
 
-export interface OrderListPage {
-  totalCount: number;
-  data: OrderListRow[];
-}
+export const orderListRowSchema = z.object({
+  id: z.number(),
+  localId: z.number(),
+  createdAt: z.string(),
+  customer: z.unknown(),
+  totalAmount: z.number(),
+  paidAmount: z.number(),
+  shopId: z.nullable(z.number()),
+  terminalId: z.nullable(z.number()),
+  status: z.nullable(statusNameSchema),
+  printStatus: orderPrintStatusSchema,
+});
+export type OrderListRow = z.infer<typeof orderListRowSchema>;
 
-export interface OrderDetailPrintJob {
-  id: number;
-  job_type: PrintJobType;
-  status: PrintJobStatus;
-  created_at: string;
-  printed_at: string | null;
-  error_log: string | null;
-}
+export const orderListPageSchema = z.object({
+  totalCount: z.number(),
+  data: z.array(orderListRowSchema),
+});
+export type OrderListPage = z.infer<typeof orderListPageSchema>;
 
-export interface OrderDetailItem {
-  id: number;
-  parent_item_id: number | null;
-  quantity: number;
-  name_at_order: string;
-  price_at_order: number;
-  total_price: number;
-  note: string | null;
-  item: { base_unit: string | null } | null;
-  modifiers: { group_name: string | null; option_name: string; price_delta: number }[] | null;
-  metadata: { print_status?: string } | null;
-}
+export const orderDetailPrintJobSchema = z.object({
+  id: z.number(),
+  job_type: z.enum(PrintJobType),
+  status: z.enum(PrintJobStatus),
+  created_at: z.string(),
+  printed_at: z.nullable(z.string()),
+  error_log: z.nullable(z.string()),
+});
+export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 
-export interface OrderDetail {
-  id: number;
-  local_id: number;
-  created_at: string;
-  source: string | null;
-  status: { name: string } | null;
-  total_amount: number;
-  paid_amount: number;
-  subtotal_amount: number | null;
-  discount_total: number | null;
-  surcharge_total: number | null;
-  customer_note: string | null;
-  customer: { full_name: string | null; phone: string | null } | null;
-  owner: { full_name: string | null } | null;
-  business: { id: number; name: string } | null;
-  shop: { id: number; branch_id: number } | null;
-  operator: { name: string } | null;
-  payments: {
-    method: { name: string } | null;
-    amount: number;
-    currency: { name: string } | null;
-    exchange_rate: number;
-  }[];
-  deliveries: {
-    logistic: { name: string } | null;
-    price: number;
-    address: { street_name: string; street_number: string; apartment: string | null } | null;
-  }[];
-  bookings: { period: string }[];
-  metadata: {
-    printStatus?: { comandaStatus?: string };
-    posContext?: { tableId?: number; dinersCount?: number; customerNameAdhoc?: string };
-  } | null;
-  print_jobs: OrderDetailPrintJob[];
-  items: OrderDetailItem[];
-}
+export const orderDetailItemSchema = z.object({
+  id: z.number(),
+  parent_item_id: z.nullable(z.number()),
+  quantity: z.number(),
+  name_at_order: z.string(),
+  price_at_order: z.number(),
+  total_price: z.number(),
+  note: z.nullable(z.string()),
+  item: z.nullable(z.object({ base_unit: z.nullable(z.string()) })),
+  modifiers: z.nullable(
+    z.array(
+      z.object({
+        group_name: z.nullable(z.string()),
+        option_name: z.string(),
+        price_delta: z.number(),
+      }),
+    ),
+  ),
+  metadata: z.nullable(z.object({ print_status: z.optional(z.string()) })),
+});
+export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
+
+export const orderDetailSchema = z.object({
+  id: z.number(),
+  local_id: z.number(),
+  created_at: z.string(),
+  source: z.nullable(z.string()),
+  status: z.nullable(statusNameSchema),
+  total_amount: z.number(),
+  paid_amount: z.number(),
+  subtotal_amount: z.nullable(z.number()),
+  discount_total: z.nullable(z.number()),
+  surcharge_total: z.nullable(z.number()),
+  customer_note: z.nullable(z.string()),
+  customer: z.nullable(
+    z.object({ full_name: z.nullable(z.string()), phone: z.nullable(z.string()) }),
+  ),
+  owner: z.nullable(z.object({ full_name: z.nullable(z.string()) })),
+  business: z.nullable(z.object({ id: z.number(), name: z.string() })),
+  shop: z.nullable(z.object({ id: z.number(), branch_id: z.number() })),
+  operator: z.nullable(namedSchema),
+  payments: z.array(
+    z.object({
+      method: z.nullable(namedSchema),
+      amount: z.number(),
+      currency: z.nullable(namedSchema),
+      exchange_rate: z.number(),
+    }),
+  ),
+  deliveries: z.array(
+    z.object({
+      logistic: z.nullable(namedSchema),
+      price: z.number(),
+      address: z.nullable(
+        z.object({
+          street_name: z.string(),
+          street_number: z.string(),
+          apartment: z.nullable(z.string()),
+        }),
+      ),
+    }),
+  ),
+  bookings: z.array(z.object({ period: z.string() })),
+  metadata: z.nullable(
+    z.object({
+      printStatus: z.optional(z.object({ comandaStatus: z.optional(z.string()) })),
+      posContext: z.optional(
+        z.object({
+          tableId: z.optional(z.number()),
+          dinersCount: z.optional(z.number()),
+          customerNameAdhoc: z.optional(z.string()),
+        }),
+      ),
+    }),
+  ),
+  print_jobs: z.array(orderDetailPrintJobSchema),
+  items: z.array(orderDetailItemSchema),
+});
+export type OrderDetail = z.infer<typeof orderDetailSchema>;
 
 export interface DispatchOrderItem {
   id: number;
@@ -135,11 +173,24 @@ export interface DispatchOrderParams {
   modules?: Record<string, unknown>;
 }
 
-export interface DispatchOrderResult {
-  orderId: number;
-  localId: number;
-  items: (Record<string, unknown> & { id: number; parent_item_id?: number | null })[];
-}
+// The recorded sale: without its order id and number the sale is not known to be recorded,
+// so an answer without them is refused.
+export const dispatchOrderResultSchema = z.object({
+  orderId: z.number(),
+  localId: z.number(),
+  items: z.array(
+    z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
+  ),
+});
+export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
+
+// An order found by the checkout attempt it recorded, with its lines as the sale's answer has
+// them.
+export const recordedOrderSchema = z.object({
+  id: z.number(),
+  local_id: z.number(),
+  items: dispatchOrderResultSchema.shape.items,
+});
 
 export interface CompleteOrderParams {
   orderId: number;
@@ -153,14 +204,15 @@ export interface CompleteOrderParams {
   }[];
 }
 
-export interface OrderPayment {
-  id: number;
-  amount: number;
-  created_at: string;
-  exchange_rate: number;
-  currency: { name: string } | null;
-  method: { name: string } | null;
-}
+export const orderPaymentSchema = z.object({
+  id: z.number(),
+  amount: z.number(),
+  created_at: z.string(),
+  exchange_rate: z.number(),
+  currency: z.nullable(namedSchema),
+  method: z.nullable(namedSchema),
+});
+export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
 export interface BulkStatusChange {
   orderIds: number[];
@@ -169,25 +221,27 @@ export interface BulkStatusChange {
   paymentMethodName?: PaymentMethodName | null;
 }
 
-export interface BulkStatusResult {
-  processed_count: number;
-  requested_count: number;
-}
+export const bulkStatusResultSchema = z.object({
+  processed_count: z.number(),
+  requested_count: z.number(),
+});
+export type BulkStatusResult = z.infer<typeof bulkStatusResultSchema>;
 
-export interface OrderPrintJob {
-  id: number;
-  order_id: number;
-  business_id: number;
-  branch_id: number;
-  shop_id: number;
-  job_type: PrintJobType;
-  status: PrintJobStatus;
-  created_at: string;
-  printed_at: string | null;
-  error_log: string | null;
-  retry_count: number;
-  job_metadata: { item_ids: number[]; is_reprint?: boolean };
-}
+export const orderPrintJobSchema = z.object({
+  id: z.number(),
+  order_id: z.number(),
+  business_id: z.number(),
+  branch_id: z.number(),
+  shop_id: z.number(),
+  job_type: z.enum(PrintJobType),
+  status: z.enum(PrintJobStatus),
+  created_at: z.string(),
+  printed_at: z.nullable(z.string()),
+  error_log: z.nullable(z.string()),
+  retry_count: z.number(),
+  job_metadata: z.object({ item_ids: z.array(z.number()), is_reprint: z.optional(z.boolean()) }),
+});
+export type OrderPrintJob = z.infer<typeof orderPrintJobSchema>;
 
 // The row a caller queues: the backend assigns the id and the creation time.
 export type NewOrderPrintJob = Omit<
@@ -196,10 +250,10 @@ export type NewOrderPrintJob = Omit<
 > &
   Partial<Pick<OrderPrintJob, "printed_at" | "error_log" | "retry_count">>;
 
-export interface OrderRow {
-  id: number;
-  business_id: number;
-  status_id: number;
-  updated_at: string;
-  [column: string]: unknown;
-}
+export const orderRowSchema = z.looseObject({
+  id: z.number(),
+  business_id: z.number(),
+  status_id: z.number(),
+  updated_at: z.string(),
+});
+export type OrderRow = z.infer<typeof orderRowSchema>;

@@ -1,4 +1,5 @@
 import { describe } from "vitest";
+import { records } from "@/test/backend-records";
 import {
   createServiceBackend,
   itFailsWithTheBackendError,
@@ -27,9 +28,9 @@ const cases: ServiceCase[] = [
   [
     "the active global catalogs",
     (c) => plugins.getGlobalPlugins(c),
-    [{ body: [{ id: 1 }] }],
+    [{ body: [records.globalPlugin({ id: 1 })] }],
     [{ call: "GET GlobalPlugin?select=*&is_active=eq.true&order=id.asc" }],
-    [{ id: 1 }],
+    [records.globalPlugin({ id: 1 })],
   ],
   [
     "a business's subscriptions",
@@ -74,7 +75,7 @@ const cases: ServiceCase[] = [
         pluginCode: "TABLE_MANAGEMENT",
         isActive: true,
       }),
-    [{ body: { business_id: 7 } }],
+    [{ body: records.businessModule({ business_id: 7 }) }],
     [
       {
         call: "POST BusinessModule?on_conflict=business_id,plugin_code&select=*",
@@ -83,7 +84,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    { business_id: 7 },
+    records.businessModule({ business_id: 7 }),
   ],
   [
     "a module with its settings",
@@ -94,7 +95,7 @@ const cases: ServiceCase[] = [
         isActive: false,
         settings: { zones: 2 },
       }),
-    [{ body: {} }],
+    [{ body: records.businessModule({ is_active: false, settings: { zones: 2 } }) }],
     [
       {
         call: "POST BusinessModule?on_conflict=business_id,plugin_code&select=*",
@@ -152,7 +153,7 @@ describe("plugin mutations refresh", () => {
       "a module",
       () => useUpsertBusinessModule(client),
       { businessId: 7, pluginCode: "TABLE_MANAGEMENT", isActive: true },
-      ok,
+      [{ body: records.businessModule() }],
       [seeded[3]],
     ],
   ]);

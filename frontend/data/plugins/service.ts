@@ -1,15 +1,19 @@
 import type { BackendClient } from "@/data/client";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
-import type {
-  BusinessModule,
-  BusinessModuleInput,
-  BusinessPluginSubscription,
-  GlobalPlugin,
-  PluginSubscriptionInput,
+import {
+  businessModuleSchema,
+  businessPluginSubscriptionSchema,
+  globalPluginSchema,
+  type BusinessModule,
+  type BusinessModuleInput,
+  type BusinessPluginSubscription,
+  type GlobalPlugin,
+  type PluginSubscriptionInput,
 } from "./types";
 
 export async function getGlobalPlugins(client: BackendClient): Promise<GlobalPlugin[]> {
-  return rowsOf<GlobalPlugin>(
+  return rowsOf(
+    globalPluginSchema,
     unwrap(
       await client
         .from("GlobalPlugin")
@@ -24,7 +28,8 @@ export async function getBusinessPluginSubscriptions(
   client: BackendClient,
   businessId: number,
 ): Promise<BusinessPluginSubscription[]> {
-  return rowsOf<BusinessPluginSubscription>(
+  return rowsOf(
+    businessPluginSubscriptionSchema,
     unwrap(
       await client.from("BusinessPluginSubscription").select("*").eq("business_id", businessId),
     ),
@@ -37,7 +42,8 @@ export async function setPluginSubscription(
   { businessId, pluginId, active }: PluginSubscriptionInput,
 ): Promise<BusinessPluginSubscription | null> {
   if (active) {
-    return rowOf<BusinessPluginSubscription>(
+    return rowOf(
+      businessPluginSubscriptionSchema,
       unwrap(
         await client
           .from("BusinessPluginSubscription")
@@ -64,7 +70,8 @@ export async function getBusinessModules(
   client: BackendClient,
   businessId: number,
 ): Promise<BusinessModule[]> {
-  return rowsOf<BusinessModule>(
+  return rowsOf(
+    businessModuleSchema,
     unwrap(await client.from("BusinessModule").select("*").eq("business_id", businessId)),
   );
 }
@@ -74,7 +81,8 @@ export async function upsertBusinessModule(
   client: BackendClient,
   { businessId, pluginCode, isActive, settings }: BusinessModuleInput,
 ): Promise<BusinessModule> {
-  return rowOf<BusinessModule>(
+  return rowOf(
+    businessModuleSchema,
     unwrap(
       await client
         .from("BusinessModule")

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { BackendClient } from "@/data/client";
+import { records } from "@/test/backend-records";
 import { summarizeRequest } from "@/test/request-summary";
 import { createServiceBackend, itMakesKeys } from "@/test/service-cases";
 import {
@@ -42,31 +43,37 @@ const sixOfBranchOnly = {
 };
 
 describe("report services", () => {
-  // Each case: the call, its backend function, and the parameters in the order sent.
-  it.each<[string, (c: BackendClient) => Promise<unknown>, string, Record<string, unknown>]>([
+  // Each case: the call, its backend function, the parameters in the order sent and an answer.
+  it.each<
+    [string, (c: BackendClient) => Promise<unknown>, string, Record<string, unknown>, unknown]
+  >([
     [
       "dashboard of the whole day",
       (c) => reports.getDashboardSummary(c, 7, "2025-06-01", "all"),
       "get_dashboard_summary",
       { p_business_id: 7, p_date: "2025-06-01", p_start_time: "all" },
+      records.dashboardSummary({ chart_data: [{ date: "lun 01", total: 1500 }] }),
     ],
     [
       "dashboard without a start time",
       (c) => reports.getDashboardSummary(c, 7, "2025-06-01", ""),
       "get_dashboard_summary",
       { p_business_id: 7, p_date: "2025-06-01", p_start_time: null },
+      records.dashboardSummary(),
     ],
     [
       "profit report: business, period and branch only",
       (c) => reports.getProfitReport(c, everyFilter),
       "get_profit_report",
       { p_business_id: 7, p_start_date: "2025-05-01", p_end_date: "2025-05-31", p_branch_id: 3 },
+      records.profitReport(),
     ],
     [
       "catalog KPIs of a branch, without shop or terminal",
       (c) => reports.getCatalogKpis(c, branchOnly),
       "get_catalog_kpis",
       sixOfBranchOnly,
+      records.catalogKpis({ activeCatalogCount: 4 }),
     ],
     [
       "category distribution with every filter",
@@ -80,6 +87,7 @@ describe("report services", () => {
         p_shop_id: 12,
         p_terminal_id: 4,
       },
+      [{ name: "Bebidas", value: 1500 }],
     ],
     [
       "top products, an empty search being none",
@@ -93,6 +101,7 @@ describe("report services", () => {
         p_page_size: 10,
         p_search: null,
       },
+      records.topProductsPage({ items: [records.topProduct()], totalCount: 11 }),
     ],
     [
       "one product's details",
@@ -107,10 +116,11 @@ describe("report services", () => {
         p_shop_id: null,
         p_terminal_id: null,
       },
+      records.productDetails({ totalOrders: 3, frequentAssociations: [] }),
     ],
-  ])("%s", async (_, run, fn, parameters) => {
-    fake.respond({ body: { figures: 1 } });
-    expect(await run(client)).toEqual({ figures: 1 });
+  ])("%s", async (_, run, fn, parameters, answer) => {
+    fake.respond({ body: answer });
+    expect(await run(client)).toEqual(answer);
     const request = summarizeRequest(fake.only());
     expect(request).toEqual({ call: `POST rpc/${fn}`, body: parameters });
     expect(Object.keys(request.body as object)).toEqual(Object.keys(parameters));
@@ -140,6 +150,14 @@ describe("report services", () => {
     const failure = await run(client).catch((error: unknown) => error);
     expect(failure).toEqual(new Error(message));
     expect((failure as Error).cause).toMatchObject({ message: "down" });
+  });
+
+  it("reads a dashboard list the backend sends as none as an empty list", async () => {
+    fake.respond({
+      body: records.dashboardSummary({ payment_distribution: null, recent_orders: null }),
+    });
+    const summary = await reports.getDashboardSummary(client, 7, "2025-06-01", "all");
+    expect([summary.payment_distribution, summary.recent_orders]).toEqual([[], []]);
   });
 });
 

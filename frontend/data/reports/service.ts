@@ -1,14 +1,21 @@
 import type { BackendClient } from "@/data/client";
 import { rowOf } from "@/data/rows";
-import type {
-  CatalogKpis,
-  CatalogProductDetails,
-  CatalogReportFilters,
-  CategoryRevenue,
-  DashboardSummary,
-  ProfitReport,
-  TopProductsPage,
-  TopProductsView,
+import { z } from "zod/mini";
+import {
+  catalogKpisSchema,
+  catalogProductDetailsSchema,
+  categoryRevenueSchema,
+  dashboardSummarySchema,
+  profitReportSchema,
+  topProductsPageSchema,
+  type CatalogKpis,
+  type CatalogProductDetails,
+  type CatalogReportFilters,
+  type CategoryRevenue,
+  type DashboardSummary,
+  type ProfitReport,
+  type TopProductsPage,
+  type TopProductsView,
 } from "./types";
 
 // Ids travel as text in the filters (they come from the screen's selects); the backend
@@ -32,15 +39,16 @@ function analyticsParameters(filters: CatalogReportFilters) {
   };
 }
 
-async function callReport<T>(
+async function callReport<S extends z.ZodMiniType>(
   client: BackendClient,
   fn: string,
   args: Record<string, unknown>,
   failure: string,
-): Promise<T> {
+  shape: S,
+): Promise<z.output<S>> {
   const { data, error } = await client.rpc(fn, args);
   if (error) throw new Error(failure, { cause: error });
-  return rowOf<T>(data);
+  return rowOf(shape, data);
 }
 
 export function getDashboardSummary(
@@ -54,6 +62,7 @@ export function getDashboardSummary(
     "get_dashboard_summary",
     { p_business_id: businessId, p_date: day, p_start_time: textOrNone(startTime) },
     "Error fetching dashboard summary",
+    dashboardSummarySchema,
   );
 }
 
@@ -67,6 +76,7 @@ export function getProfitReport(
     "get_profit_report",
     { p_business_id, p_start_date, p_end_date, p_branch_id },
     "Error fetching profit report",
+    profitReportSchema,
   );
 }
 
@@ -79,6 +89,7 @@ export function getCatalogKpis(
     "get_catalog_kpis",
     analyticsParameters(filters),
     "Error fetching catalog KPIs",
+    catalogKpisSchema,
   );
 }
 
@@ -91,6 +102,7 @@ export function getCatalogCategoriesDistribution(
     "get_catalog_categories_distribution",
     analyticsParameters(filters),
     "Error fetching catalog categories distribution",
+    z.array(categoryRevenueSchema),
   );
 }
 
@@ -111,6 +123,7 @@ export function getCatalogTopProducts(
       p_search: textOrNone(search),
     },
     "Error fetching catalog top products",
+    topProductsPageSchema,
   );
 }
 
@@ -125,5 +138,6 @@ export function getCatalogProductDetails(
     "get_catalog_product_details",
     { p_business_id, p_item_id: itemId, ...rest },
     "Error fetching catalog product details",
+    catalogProductDetailsSchema,
   );
 }

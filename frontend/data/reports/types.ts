@@ -1,5 +1,6 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
+import { z } from "zod/mini";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -22,76 +23,113 @@ export type TopProductsView = [
   search: string | null | undefined,
 ];
 
-export interface DashboardSummary {
-  kpis: {
-    orders: number;
-    orders_change: number | null;
-    ticket_avg: number;
-    ticket_change: number | null;
-  };
-  chart_data: { date: string; total: number }[];
+// The backend sends a list with nothing in it as none; the screens get an empty list.
+function listOf<S extends z.ZodMiniType>(entry: S) {
+  return z.pipe(
+    z.nullable(z.array(entry)),
+    z.transform((list) => list ?? []),
+  );
+}
+
+export const dashboardSummarySchema = z.object({
+  kpis: z.object({
+    orders: z.number(),
+    orders_change: z.nullable(z.number()),
+    ticket_avg: z.number(),
+    ticket_change: z.nullable(z.number()),
+  }),
+  chart_data: listOf(z.object({ date: z.string(), total: z.number() })),
   // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
   // as sold by units.
-  top_products: { name: string; quantity: number; base_unit?: string | null }[];
-  recent_orders: { id: number; local_id: number; status_name: string; total_amount: number }[];
-  payment_distribution: {
-    method: string;
-    amount_ars: number;
-    currencies: { currency: string; amount: number; amount_ars: number }[];
-  }[];
-}
+  top_products: listOf(
+    z.object({
+      name: z.string(),
+      quantity: z.number(),
+      base_unit: z.optional(z.nullable(z.string())),
+    }),
+  ),
+  recent_orders: listOf(
+    z.object({
+      id: z.number(),
+      local_id: z.number(),
+      status_name: z.string(),
+      total_amount: z.number(),
+    }),
+  ),
+  payment_distribution: listOf(
+    z.object({
+      method: z.string(),
+      amount_ars: z.number(),
+      currencies: listOf(
+        z.object({ currency: z.string(), amount: z.number(), amount_ars: z.number() }),
+      ),
+    }),
+  ),
+});
+export type DashboardSummary = z.infer<typeof dashboardSummarySchema>;
 
-export type ProfitTrend = { date: string; revenue: number; profit: number }[];
-export type ProfitPayments = { method: string; amount: number }[];
+const profitTrendSchema = z.array(
+  z.object({ date: z.string(), revenue: z.number(), profit: z.number() }),
+);
+export type ProfitTrend = z.infer<typeof profitTrendSchema>;
+
+const profitPaymentsSchema = z.array(z.object({ method: z.string(), amount: z.number() }));
+export type ProfitPayments = z.infer<typeof profitPaymentsSchema>;
 
 // A period without sales comes back with null figures and lists.
-export interface ProfitReport {
-  kpis: {
-    net_profit: number | null;
-    gross_revenue: number | null;
-    total_cogs: number | null;
-    total_orders: number | null;
-    average_ticket: number | null;
-    profit_margin: number | null;
-  } | null;
-  profit_trend: ProfitTrend | null;
-  payment_distribution: ProfitPayments | null;
-}
+export const profitReportSchema = z.object({
+  kpis: z.nullable(
+    z.object({
+      net_profit: z.nullable(z.number()),
+      gross_revenue: z.nullable(z.number()),
+      total_cogs: z.nullable(z.number()),
+      total_orders: z.nullable(z.number()),
+      average_ticket: z.nullable(z.number()),
+      profit_margin: z.nullable(z.number()),
+    }),
+  ),
+  profit_trend: z.nullable(profitTrendSchema),
+  payment_distribution: z.nullable(profitPaymentsSchema),
+});
+export type ProfitReport = z.infer<typeof profitReportSchema>;
 
-export interface CatalogKpis {
-  activeCatalogCount?: number;
-  totalActiveItems?: number;
-  averageUPT?: number;
-  globalMargin?: number;
-}
+export const catalogKpisSchema = z.object({
+  activeCatalogCount: z.optional(z.number()),
+  totalActiveItems: z.optional(z.number()),
+  averageUPT: z.optional(z.number()),
+  globalMargin: z.optional(z.number()),
+});
+export type CatalogKpis = z.infer<typeof catalogKpisSchema>;
 
-export interface CategoryRevenue {
-  name: string;
-  value: number;
-}
+export const categoryRevenueSchema = z.object({ name: z.string(), value: z.number() });
+export type CategoryRevenue = z.infer<typeof categoryRevenueSchema>;
 
-export interface TopProductRow {
-  global_rank: number;
-  name: string;
-  category: string | null;
-  quantitySold: number;
-  baseUnit: string | null;
-  allow_open_price: boolean;
-  margin: number;
-  [figure: string]: unknown;
-}
+export const topProductRowSchema = z.object({
+  id: z.number(),
+  global_rank: z.number(),
+  name: z.string(),
+  category: z.nullable(z.string()),
+  quantitySold: z.number(),
+  baseUnit: z.nullable(z.string()),
+  grossRevenue: z.number(),
+  netProfit: z.number(),
+  margin: z.number(),
+  allow_open_price: z.boolean(),
+});
+export type TopProductRow = z.infer<typeof topProductRowSchema>;
 
-export interface TopProductsPage {
-  items: TopProductRow[];
-  totalCount: number;
-}
+export const topProductsPageSchema = z.object({
+  items: z.array(topProductRowSchema),
+  totalCount: z.number(),
+});
+export type TopProductsPage = z.infer<typeof topProductsPageSchema>;
 
-export interface CatalogProductDetails {
-  totalOrders?: number;
-  margin?: number;
-  avgQtyPerOrder?: number;
-  avgProfitPerOrder?: number;
-  associations?: { name: string; percentage: number }[];
-  salesTrend?: { dayOfWeek: string; avgQuantitySold: number }[];
-  [figure: string]: unknown;
-}
+export const catalogProductDetailsSchema = z.object({
+  totalOrders: z.optional(z.number()),
+  margin: z.optional(z.number()),
+  avgQtyPerOrder: z.optional(z.number()),
+  avgProfitPerOrder: z.optional(z.number()),
+  frequentAssociations: z.optional(listOf(z.object({ name: z.string(), percentage: z.number() }))),
+  salesTrend: z.optional(listOf(z.object({ dayOfWeek: z.string(), avgQuantitySold: z.number() }))),
+});
+export type CatalogProductDetails = z.infer<typeof catalogProductDetailsSchema>;

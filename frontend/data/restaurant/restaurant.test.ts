@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { records } from "@/test/backend-records";
 import {
   createServiceBackend,
   itFailsWithTheBackendError,
@@ -23,13 +24,8 @@ const TABLE_COLUMNS = '"business_id","zone_id","name","grid_x","grid_y","is_acti
 const backend = createServiceBackend();
 const { fake, client } = backend;
 
-const table = (id: number, name: string) => ({
-  id,
-  business_id: 7,
-  zone_id: 2,
-  name,
-  is_active: true,
-});
+const table = (id: number, name: string) =>
+  records.table({ id, business_id: 7, zone_id: 2, name, grid_x: id, grid_y: 0 });
 const link = (tableId: number, orderId: number, status: string | null, diners = 2) => ({
   table_id: tableId,
   order_id: orderId,
@@ -41,14 +37,14 @@ const cases: ServiceCase[] = [
   [
     "zones in id order",
     (c) => restaurant.getRestaurantZones(c, 7),
-    [{ body: [{ id: 2 }] }],
+    [{ body: [records.zone({ id: 2 })] }],
     [{ call: "GET Module_RestaurantZone?select=*&business_id=eq.7&order=id.asc" }],
-    [{ id: 2 }],
+    [records.zone({ id: 2 })],
   ],
   [
     "a new zone",
     (c) => restaurant.createRestaurantZone(c, { businessId: 7, name: "Terraza" }),
-    [{ body: { id: 3 } }],
+    [{ body: records.zone({ id: 3, name: "Terraza" }) }],
     [
       {
         call: "POST Module_RestaurantZone?select=*",
@@ -57,7 +53,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    { id: 3 },
+    records.zone({ id: 3, name: "Terraza" }),
   ],
   [
     "tables: only the newest order of each of these tables counts",
@@ -223,7 +219,7 @@ describe("restaurant mutations refresh", () => {
       "a new zone",
       () => useCreateRestaurantZone(client),
       { businessId: 7, name: "Z" },
-      [{ body: {} }],
+      [{ body: records.zone() }],
       [seeded[0]],
     ],
     [

@@ -1,30 +1,32 @@
 import type { BackendClient } from "@/data/client";
-import { one, rowOf, rowsOf, unwrap } from "@/data/rows";
-import type {
-  RestaurantTable,
-  RestaurantTableState,
-  RestaurantZone,
-  TableHistoryPage,
-  ZoneLayoutInput,
+import { z } from "zod/mini";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import {
+  orderTableLinkSchema,
+  restaurantTableSchema,
+  restaurantZoneSchema,
+  tableHistoryRowSchema,
+  tableOrderLinkSchema,
+  type RestaurantTableState,
+  type RestaurantZone,
+  type TableHistoryPage,
+  type ZoneLayoutInput,
 } from "./types";
 
 const TABLES = "Module_RestaurantTable";
 const TABLE_ORDERS = "Module_RestaurantOrder";
 const CLOSED_STATUSES = new Set(["CANCELLED", "COMPLETED"]);
 
-interface StatusEmbed {
-  Status: { name: string | null } | null;
-}
-
-function statusName(order: StatusEmbed | StatusEmbed[] | null | undefined): string {
-  return one(one(order)?.Status)?.name || "PENDING";
+function statusName(order: { Status: { name: string | null } | null } | null): string {
+  return order?.Status?.name || "PENDING";
 }
 
 export async function getRestaurantZones(
   client: BackendClient,
   businessId: number,
 ): Promise<RestaurantZone[]> {
-  return rowsOf<RestaurantZone>(
+  return rowsOf(
+    restaurantZoneSchema,
     unwrap(
       await client
         .from("Module_RestaurantZone")
@@ -39,7 +41,8 @@ export async function createRestaurantZone(
   client: BackendClient,
   { businessId, name }: { businessId: number; name: string },
 ): Promise<RestaurantZone> {
-  return rowOf<RestaurantZone>(
+  return rowOf(
+    restaurantZoneSchema,
     unwrap(
       await client
         .from("Module_RestaurantZone")
@@ -57,7 +60,7 @@ export async function getRestaurantTables(
   const data = unwrap(
     await client.from(TABLES).select("*").eq("business_id", businessId).eq("is_active", true),
   );
-  const tables = rowsOf<RestaurantTable>(data);
+  const tables = rowsOf(restaurantTableSchema, data);
   if (tables.length === 0) return [];
 
   // Only the links of these tables: reading every link the terminal may see would pull in
@@ -72,14 +75,9 @@ export async function getRestaurantTables(
       )
       .order("order_id", { ascending: false }),
   );
-  type Link = {
-    diners_count: number | null;
-    order_id: number;
-    table_id: number;
-    Order: StatusEmbed | StatusEmbed[] | null;
-  };
-  const newestLink = new Map<number, Link>();
-  for (const link of rowsOf<Link>(linkData)) {
+  const links = rowsOf(tableOrderLinkSchema, linkData);
+  const newestLink = new Map<number, (typeof links)[number]>();
+  for (const link of links) {
     if (!newestLink.has(link.table_id)) newestLink.set(link.table_id, link);
   }
 
@@ -112,14 +110,9 @@ export async function getTableOrderHistory(
     .eq("table_id", tableId)
     .order("order_id", { ascending: false })
     .range(page * pageSize, (page + 1) * pageSize - 1);
-  type Row = {
-    order_id: number;
-    diners_count: number | null;
-    Order: (StatusEmbed & { local_id: number; created_at: string; total_amount: number }) | null;
-  };
   return {
-    data: rowsOf<Row>(unwrap(answer)).map((row) => {
-      const order = one(row.Order);
+    data: rowsOf(tableHistoryRowSchema, unwrap(answer)).map((row) => {
+      const order = row.Order;
       return {
         order_id: row.order_id,
         local_id: order?.local_id ?? null,
@@ -146,8 +139,16 @@ export async function saveZoneLayout(
       .eq("business_id", businessId)
       .eq("zone_id", zoneId),
   );
-  const existing =
-    rowsOf<Pick<RestaurantTable, "id" | "name" | "grid_x" | "grid_y" | "is_active">>(data);
+  const existing = rowsOf(
+    z.pick(restaurantTableSchema, {
+      id: true,
+      name: true,
+      grid_x: true,
+      grid_y: true,
+      is_active: true,
+    }),
+    data,
+  );
 
   const givenNames = new Set(tables.map((table) => table.name));
   const removedIds = existing
@@ -199,6 +200,6 @@ export async function getOrderTableLink(
     .limit(1)
     .maybeSingle();
   if (error) throw error;
-  const link = data as { table_id: number | null; diners_count: number | null } | null;
+  const link = rowOf(orderTableLinkSchema, data ?? null);
   return { tableId: link?.table_id ?? null, dinersCount: link?.diners_count ?? null };
 }

@@ -1,20 +1,53 @@
 // Floor-plan rows of the restaurant module and the table states the screens draw.
+import { z } from "zod/mini";
+import { embedded } from "@/data/rows";
 
-export interface RestaurantZone {
-  id: number;
-  business_id: number;
-  name: string;
-}
+export const restaurantZoneSchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  name: z.string(),
+});
+export type RestaurantZone = z.infer<typeof restaurantZoneSchema>;
 
-export interface RestaurantTable {
-  id: number;
-  business_id: number;
-  zone_id: number;
-  name: string;
-  grid_x: number;
-  grid_y: number;
-  is_active: boolean;
-}
+export const restaurantTableSchema = z.object({
+  id: z.number(),
+  business_id: z.number(),
+  zone_id: z.number(),
+  name: z.string(),
+  grid_x: z.number(),
+  grid_y: z.number(),
+  is_active: z.boolean(),
+});
+export type RestaurantTable = z.infer<typeof restaurantTableSchema>;
+
+// An order's status as embedded beside a table link.
+const orderStatusEmbed = { Status: embedded(z.object({ name: z.nullable(z.string()) })) };
+
+// A table's link to an order, with the order's status.
+export const tableOrderLinkSchema = z.object({
+  diners_count: z.nullable(z.number()),
+  order_id: z.number(),
+  table_id: z.number(),
+  Order: embedded(z.object(orderStatusEmbed)),
+});
+
+// A row of a table's history: the link and the order it names.
+export const tableHistoryRowSchema = z.object({
+  order_id: z.number(),
+  diners_count: z.nullable(z.number()),
+  Order: embedded(
+    z.object({
+      ...orderStatusEmbed,
+      local_id: z.number(),
+      created_at: z.string(),
+      total_amount: z.number(),
+    }),
+  ),
+});
+
+export const orderTableLinkSchema = z.nullable(
+  z.object({ table_id: z.nullable(z.number()), diners_count: z.nullable(z.number()) }),
+);
 
 export interface ActiveTableOrder {
   order_id: number;

@@ -1,20 +1,29 @@
 import type { BackendClient } from "@/data/client";
+import { z } from "zod/mini";
+import { supportedCurrencySchema } from "@/data/currencies/types";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
-import type {
-  ActiveShift,
-  CashMovementFilters,
-  CashMovementListRow,
-  CashMovementRequest,
-  CloseShiftRequest,
-  NewShift,
-  OpenShiftRequest,
-  ShiftDetail,
-  ShiftListFilters,
-  ShiftListRow,
-  ShiftOrder,
-  ShiftPayment,
-  ShiftStockSummaryRow,
+import {
+  activeShiftSchema,
+  cashMovementListRowSchema,
+  closedShiftSchema,
+  newShiftSchema,
+  shiftListRowSchema,
+  shiftOrderSchema,
+  shiftPaymentSchema,
+  shiftRecordSchema,
+  shiftStockSummaryRowSchema,
+  type ActiveShift,
+  type CashMovementFilters,
+  type CashMovementListRow,
+  type CashMovementRequest,
+  type ClosedShift,
+  type CloseShiftRequest,
+  type NewShift,
+  type OpenShiftRequest,
+  type ShiftDetail,
+  type ShiftListFilters,
+  type ShiftListRow,
 } from "./types";
 
 // The shift has two foreign keys to the operators; each embed names the one it follows.
@@ -58,14 +67,15 @@ export async function getActiveShift(
       .limit(1)
       .maybeSingle(),
   );
-  return rowOf<ActiveShift | null>(data ?? null);
+  return rowOf(z.nullable(activeShiftSchema), data ?? null);
 }
 
 export async function getShiftActiveCurrencies(
   client: BackendClient,
   shiftId: number,
 ): Promise<SupportedCurrency[]> {
-  return rowsOf<SupportedCurrency>(
+  return rowsOf(
+    supportedCurrencySchema,
     unwrap(
       await client.rpc("get_shift_active_currencies", {
         p_shift_id: shiftId,
@@ -90,7 +100,7 @@ export async function createShift(
       .select("id, opened_at, status")
       .single(),
   );
-  const shift = rowOf<NewShift>(data);
+  const shift = rowOf(newShiftSchema, data);
   const balances =
     openingBalances.length > 0
       ? openingBalances
@@ -115,7 +125,7 @@ export async function createShift(
 export async function closeShift(
   client: BackendClient,
   { shiftId, countedBalances, operatorId }: CloseShiftRequest,
-): Promise<unknown> {
+): Promise<ClosedShift> {
   const { data, error } = await client.rpc("close_pos_shift", {
     p_shift_id: shiftId,
     p_counted_balances: countedBalances,
@@ -125,14 +135,16 @@ export async function closeShift(
     console.error("Error al cerrar turno:", error);
     throw new Error(error.message || "No se pudo cerrar el turno de caja", { cause: error });
   }
-  return data;
+  // A close that names another shift says nothing about this one.
+  return rowOf(closedShiftSchema.check(z.refine((closed) => closed.shift_id === shiftId)), data);
 }
 
 export async function createCashMovement(
   client: BackendClient,
   request: CashMovementRequest,
 ): Promise<{ id: number }> {
-  return rowOf<{ id: number }>(
+  return rowOf(
+    z.object({ id: z.number() }),
     unwrap(
       await client
         .from("PosCashMovement")
@@ -170,7 +182,7 @@ export async function listShifts(
   if (branchId) query = query.eq("terminal.branch_id", branchId);
   if (status !== "ALL") query = query.eq("status", status);
   if (text) query = query.ilike("opened_by.name", `%${text}%`);
-  return rowsOf<ShiftListRow>(unwrap(await query.order("opened_at", { ascending: false })));
+  return rowsOf(shiftListRowSchema, unwrap(await query.order("opened_at", { ascending: false })));
 }
 
 export async function listCashMovements(
@@ -188,7 +200,10 @@ export async function listCashMovements(
   if (type !== "ALL") query = query.eq("type", type);
   const text = search.trim();
   if (text) query = query.ilike("concept", `%${text}%`);
-  return rowsOf<CashMovementListRow>(unwrap(await query.order("created_at", { ascending: false })));
+  return rowsOf(
+    cashMovementListRowSchema,
+    unwrap(await query.order("created_at", { ascending: false })),
+  );
 }
 
 export async function getShiftDetail(client: BackendClient, shiftId: number): Promise<ShiftDetail> {
@@ -213,9 +228,9 @@ export async function getShiftDetail(client: BackendClient, shiftId: number): Pr
   if (shift.error) throw shift.error;
   // The side lists are extras of the screen: a failed one shows as an empty section.
   return {
-    ...rowOf<Omit<ShiftDetail, "orders" | "payments" | "stockSummary">>(shift.data),
-    orders: rowsOf<ShiftOrder>(orders.data),
-    payments: rowsOf<ShiftPayment>(payments.data),
-    stockSummary: rowsOf<ShiftStockSummaryRow>(stockSummary.data),
+    ...rowOf(shiftRecordSchema, shift.data),
+    orders: orders.error ? [] : rowsOf(shiftOrderSchema, orders.data),
+    payments: payments.error ? [] : rowsOf(shiftPaymentSchema, payments.data),
+    stockSummary: stockSummary.error ? [] : rowsOf(shiftStockSummaryRowSchema, stockSummary.data),
   };
 }

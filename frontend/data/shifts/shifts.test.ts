@@ -1,6 +1,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { inventoryKeys } from "@/data/inventory/keys";
+import { records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -54,7 +55,7 @@ const cases: ServiceCase[] = [
   [
     "the terminal's open shift, at most one",
     (c) => shifts.getActiveShift(c, 4),
-    [{ body: [{ id: 8, status: "OPEN" }] }],
+    [{ body: [records.activeShift({ id: 8 })] }],
     [
       {
         call:
@@ -63,7 +64,7 @@ const cases: ServiceCase[] = [
           "&terminal_id=eq.4&status=eq.OPEN&limit=1",
       },
     ],
-    { id: 8, status: "OPEN" },
+    records.activeShift({ id: 8 }),
   ],
   [
     "no open shift is none",
@@ -110,7 +111,7 @@ const cases: ServiceCase[] = [
           { currency_id: 2, amount: 50 },
         ],
       }),
-    [{ body: { id: 8 } }, { status: 201 }],
+    [{ body: records.newShift({ id: 8 }) }, { status: 201 }],
     [
       shiftInsert,
       {
@@ -130,7 +131,7 @@ const cases: ServiceCase[] = [
         countedBalances: [{ currency_id: 1, counted_amount: 480000 }],
         operatorId: 2,
       }),
-    [{ body: null }],
+    [{ body: records.closedShift({ shift_id: 8 }) }],
     [
       {
         call: "POST rpc/close_pos_shift",
@@ -235,7 +236,11 @@ describe("shift services", () => {
   });
 
   it("removes a new shift again when its balances cannot be stored", async () => {
-    fake.respond({ body: { id: 8 } }, { status: 500, body: { message: "balances down" } }, {});
+    fake.respond(
+      { body: records.newShift({ id: 8 }) },
+      { status: 500, body: { message: "balances down" } },
+      {},
+    );
     await expect(
       shifts.createShift(client, {
         terminalId: 4,
@@ -273,19 +278,39 @@ describe("shift detail", () => {
     decodeURIComponent(url).includes(`/rest/v1/${call.slice(4).split("?")[0]}?`);
 
   it("reads the shift and its three lists at once", async () => {
-    fake.route("GET", path(SHIFT), { body: { id: 8, status: "CLOSED" } });
-    fake.route("GET", path(ORDERS), { body: [{ id: 1 }] });
-    fake.route("GET", path(STOCK), { body: [{ item_name: "Pan" }] });
-    fake.route("GET", path(PAYMENTS), { body: [{ id: 2 }] });
+    const shift = records.shift({ id: 8, status: "CLOSED" });
+    const order = {
+      id: 1,
+      local_id: 1,
+      created_at: NOW,
+      total_amount: 1500,
+      paid_amount: 1500,
+      status: { name: "COMPLETED" },
+      operator: null,
+      orderpayments: [],
+    };
+    const stock = { shift_id: 8, item_name: "Pan", total_quantity_moved: 2 };
+    const payment = {
+      id: 2,
+      amount: 1500,
+      created_at: NOW,
+      status: null,
+      currency: null,
+      method: null,
+      orderpayments: [],
+    };
+    fake.route("GET", path(SHIFT), { body: shift });
+    fake.route("GET", path(ORDERS), { body: [order] });
+    fake.route("GET", path(STOCK), { body: [stock] });
+    fake.route("GET", path(PAYMENTS), { body: [payment] });
 
     const detail = await shifts.getShiftDetail(client, 8);
 
     expect(detail).toEqual({
-      id: 8,
-      status: "CLOSED",
-      orders: [{ id: 1 }],
-      payments: [{ id: 2 }],
-      stockSummary: [{ item_name: "Pan" }],
+      ...shift,
+      orders: [order],
+      payments: [payment],
+      stockSummary: [stock],
     });
     const sent = summarizeRequests(fake.requests);
     expect(sent.map((request) => request.call).sort()).toEqual(
@@ -295,12 +320,12 @@ describe("shift detail", () => {
   });
 
   it("shows failed side lists as empty sections", async () => {
-    fake.route("GET", path(SHIFT), { body: { id: 8 } });
+    fake.route("GET", path(SHIFT), { body: records.shift({ id: 8 }) });
     fake.route("GET", path(ORDERS), DOWN);
-    fake.route("GET", path(STOCK), { body: null });
+    fake.route("GET", path(STOCK), DOWN);
     fake.route("GET", path(PAYMENTS), DOWN);
     expect(await shifts.getShiftDetail(client, 8)).toEqual({
-      id: 8,
+      ...records.shift({ id: 8 }),
       orders: [],
       payments: [],
       stockSummary: [],
@@ -352,12 +377,18 @@ describe("shift mutations refresh", () => {
   const movement = { shiftId: 8, type: "PAY_IN", amount: 1, concept: "x" };
 
   itRefreshes(backend, seeded, [
-    ["opening", () => useCreateShift(client), open, [{ body: { id: 8 } }, {}], [seeded[0]]],
+    [
+      "opening",
+      () => useCreateShift(client),
+      open,
+      [{ body: records.newShift({ id: 8 }) }, {}],
+      [seeded[0]],
+    ],
     [
       "closing",
       () => useCloseShift(client),
       { shiftId: 8, countedBalances: [], operatorId: 2 },
-      [{ body: null }],
+      [{ body: records.closedShift({ shift_id: 8 }) }],
       [seeded[0], seeded[1], seeded[6]],
     ],
     [
@@ -372,13 +403,17 @@ describe("shift mutations refresh", () => {
 
   it("closing resolves only after the open shift on screen was read again", async () => {
     const { wrapper } = createQueryWrapper();
-    fake.route("GET", (url) => url.includes("/PosShift?"), { body: [{ id: 8 }] });
-    fake.route("POST", (url) => url.includes("/rpc/close_pos_shift"), { body: null });
+    fake.route("GET", (url) => url.includes("/PosShift?"), {
+      body: [records.activeShift({ id: 8 })],
+    });
+    fake.route("POST", (url) => url.includes("/rpc/close_pos_shift"), {
+      body: records.closedShift({ shift_id: 8 }),
+    });
     const { result } = renderHook(
       () => ({ shift: useActiveShift(client, 4), close: useCloseShift(client) }),
       { wrapper },
     );
-    await waitFor(() => expect(result.current.shift.data).toEqual({ id: 8 }));
+    await waitFor(() => expect(result.current.shift.data).toEqual(records.activeShift({ id: 8 })));
     fake.requests.length = 0;
 
     await act(() =>

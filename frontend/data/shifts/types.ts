@@ -1,5 +1,6 @@
 // Cash shift, balance and movement records. Amounts are cents of the row's currency.
-import type { CashMovementType, ShiftStatus } from "@/data/domain";
+import { z } from "zod/mini";
+import { CashMovementType, ShiftStatus } from "@/data/domain";
 
 export interface OpenShiftRequest {
   terminalId: number;
@@ -29,19 +30,42 @@ export interface CashMovementRequest {
   concept: string;
 }
 
-export interface ActiveShift {
-  id: number;
-  opened_at: string;
-  opened_by_operator_id: number;
-  status: ShiftStatus;
-  balances: { currency_id: number; currency: { id: number; name: string } | null }[];
-}
+const shiftStatusSchema = z.enum(ShiftStatus);
+const cashMovementTypeSchema = z.enum(CashMovementType);
+const namedSchema = z.object({ name: z.string() });
+const idNamedSchema = z.object({ id: z.number(), name: z.string() });
+const terminalRefSchema = z.object({ id: z.number(), name: z.string(), branch_id: z.number() });
 
-export interface NewShift {
-  id: number;
-  opened_at: string;
-  status: ShiftStatus;
-}
+export const activeShiftSchema = z.object({
+  id: z.number(),
+  opened_at: z.string(),
+  opened_by_operator_id: z.number(),
+  status: shiftStatusSchema,
+  balances: z.array(z.object({ currency_id: z.number(), currency: z.nullable(idNamedSchema) })),
+});
+export type ActiveShift = z.infer<typeof activeShiftSchema>;
+
+export const newShiftSchema = z.object({
+  id: z.number(),
+  opened_at: z.string(),
+  status: shiftStatusSchema,
+});
+export type NewShift = z.infer<typeof newShiftSchema>;
+
+// What closing a shift answers: the shift it closed and each currency's count. An answer
+// without the shift is not a close (the shift may still be open).
+export const closedShiftSchema = z.object({
+  shift_id: z.number(),
+  balances: z.array(
+    z.object({
+      currency_id: z.number(),
+      expected_amount: z.number(),
+      counted_amount: z.nullable(z.number()),
+      variance: z.nullable(z.number()),
+    }),
+  ),
+});
+export type ClosedShift = z.infer<typeof closedShiftSchema>;
 
 export interface ShiftListFilters {
   branchId?: number | null;
@@ -55,107 +79,130 @@ export interface CashMovementFilters {
   search: string;
 }
 
-export interface ShiftListRow {
-  id: number;
-  opened_at: string;
-  closed_at: string | null;
-  status: ShiftStatus;
-  terminal: { id: number; name: string; branch_id: number } | null;
-  opened_by: { id: number; name: string } | null;
-  closed_by: { id: number; name: string } | null;
-  balances: {
-    opening_amount: number;
-    variance: number | null;
-    currency_id: number;
-    currency: { name: string } | null;
-  }[];
-}
+export const shiftListRowSchema = z.object({
+  id: z.number(),
+  opened_at: z.string(),
+  closed_at: z.nullable(z.string()),
+  status: shiftStatusSchema,
+  terminal: z.nullable(terminalRefSchema),
+  opened_by: z.nullable(idNamedSchema),
+  closed_by: z.nullable(idNamedSchema),
+  balances: z.array(
+    z.object({
+      opening_amount: z.number(),
+      variance: z.nullable(z.number()),
+      currency_id: z.number(),
+      currency: z.nullable(namedSchema),
+    }),
+  ),
+});
+export type ShiftListRow = z.infer<typeof shiftListRowSchema>;
 
-export interface CashMovementRow {
-  id: number;
-  shift_id: number;
-  operator_id: number | null;
-  user_id: string | null;
-  type: CashMovementType;
-  amount: number;
-  currency_id: number;
-  concept: string;
-  created_at: string;
-}
+export const cashMovementRowSchema = z.object({
+  id: z.number(),
+  shift_id: z.number(),
+  operator_id: z.nullable(z.number()),
+  user_id: z.nullable(z.string()),
+  type: cashMovementTypeSchema,
+  amount: z.number(),
+  currency_id: z.number(),
+  concept: z.string(),
+  created_at: z.string(),
+});
+export type CashMovementRow = z.infer<typeof cashMovementRowSchema>;
 
-export interface CashMovementListRow extends CashMovementRow {
-  shift: { id: number; terminal: { id: number; name: string; branch_id: number } | null } | null;
-  operator: { id: number; name: string } | null;
-  user: { id: string } | null;
-}
+export const cashMovementListRowSchema = z.extend(cashMovementRowSchema, {
+  shift: z.nullable(z.object({ id: z.number(), terminal: z.nullable(terminalRefSchema) })),
+  operator: z.nullable(idNamedSchema),
+  user: z.nullable(z.object({ id: z.string() })),
+});
+export type CashMovementListRow = z.infer<typeof cashMovementListRowSchema>;
 
-export interface ShiftBalanceRow {
-  shift_id: number;
-  currency_id: number;
-  opening_amount: number;
-  expected_amount: number;
-  counted_amount: number | null;
-  variance: number | null;
-}
+export const shiftBalanceRowSchema = z.object({
+  shift_id: z.number(),
+  currency_id: z.number(),
+  opening_amount: z.number(),
+  expected_amount: z.number(),
+  counted_amount: z.nullable(z.number()),
+  variance: z.nullable(z.number()),
+});
+export type ShiftBalanceRow = z.infer<typeof shiftBalanceRowSchema>;
 
-export interface ShiftOrder {
-  id: number;
-  local_id: number;
-  created_at: string;
-  total_amount: number;
-  paid_amount: number;
-  status: { name: string } | null;
-  operator: { id: number; name: string } | null;
-  orderpayments: {
-    payment: {
-      amount: number;
-      currency_id: number;
-      status: { name: string } | null;
-      currency: { name: string } | null;
-      method: { name: string } | null;
-    } | null;
-  }[];
-}
+export const shiftOrderSchema = z.object({
+  id: z.number(),
+  local_id: z.number(),
+  created_at: z.string(),
+  total_amount: z.number(),
+  paid_amount: z.number(),
+  status: z.nullable(namedSchema),
+  operator: z.nullable(idNamedSchema),
+  orderpayments: z.array(
+    z.object({
+      payment: z.nullable(
+        z.object({
+          amount: z.number(),
+          currency_id: z.number(),
+          status: z.nullable(namedSchema),
+          currency: z.nullable(namedSchema),
+          method: z.nullable(namedSchema),
+        }),
+      ),
+    }),
+  ),
+});
+export type ShiftOrder = z.infer<typeof shiftOrderSchema>;
 
-export interface ShiftPayment {
-  id: number;
-  amount: number;
-  created_at: string;
-  status: { name: string } | null;
-  currency: { name: string } | null;
-  method: { name: string } | null;
-  orderpayments: {
-    order: {
-      id: number;
-      local_id: number;
-      status: { name: string } | null;
-      operator: { name: string } | null;
-    } | null;
-  }[];
-}
+export const shiftPaymentSchema = z.object({
+  id: z.number(),
+  amount: z.number(),
+  created_at: z.string(),
+  status: z.nullable(namedSchema),
+  currency: z.nullable(namedSchema),
+  method: z.nullable(namedSchema),
+  orderpayments: z.array(
+    z.object({
+      order: z.nullable(
+        z.object({
+          id: z.number(),
+          local_id: z.number(),
+          status: z.nullable(namedSchema),
+          operator: z.nullable(namedSchema),
+        }),
+      ),
+    }),
+  ),
+});
+export type ShiftPayment = z.infer<typeof shiftPaymentSchema>;
 
-export interface ShiftStockSummaryRow {
-  shift_id: number;
-  item_name: string;
-  total_quantity_moved: number;
-}
+export const shiftStockSummaryRowSchema = z.object({
+  shift_id: z.number(),
+  item_name: z.string(),
+  total_quantity_moved: z.number(),
+});
+export type ShiftStockSummaryRow = z.infer<typeof shiftStockSummaryRowSchema>;
 
-export interface ShiftDetail {
-  id: number;
-  terminal_id: number;
-  opened_by_operator_id: number;
-  status: ShiftStatus;
-  opened_at: string;
-  closed_at: string | null;
-  terminal: { id: number; name: string } | null;
-  opened_by_operator: { id: number; name: string } | null;
-  closed_by_operator: { id: number; name: string } | null;
-  movements: (CashMovementRow & {
-    operator: { id: number; name: string } | null;
-    currency: { name: string } | null;
-  })[];
-  balances: (ShiftBalanceRow & { currency: { name: string } | null })[];
+// The shift row with its embeds; the screen adds the side lists read beside it.
+export const shiftRecordSchema = z.object({
+  id: z.number(),
+  terminal_id: z.number(),
+  opened_by_operator_id: z.number(),
+  status: shiftStatusSchema,
+  opened_at: z.string(),
+  closed_at: z.nullable(z.string()),
+  terminal: z.nullable(idNamedSchema),
+  opened_by_operator: z.nullable(idNamedSchema),
+  closed_by_operator: z.nullable(idNamedSchema),
+  movements: z.array(
+    z.extend(cashMovementRowSchema, {
+      operator: z.nullable(idNamedSchema),
+      currency: z.nullable(namedSchema),
+    }),
+  ),
+  balances: z.array(z.extend(shiftBalanceRowSchema, { currency: z.nullable(namedSchema) })),
+});
+
+export type ShiftDetail = z.infer<typeof shiftRecordSchema> & {
   orders: ShiftOrder[];
   payments: ShiftPayment[];
   stockSummary: ShiftStockSummaryRow[];
-}
+};

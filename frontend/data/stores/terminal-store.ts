@@ -34,7 +34,7 @@ const deviceTokenSchema = z.string().check(z.minLength(1));
 // than losing the pairing over it.
 const printerSizeSchema = z.catch(z.optional(z.enum(["80mm", "58mm"])), undefined);
 const printerNameSchema = z.catch(z.optional(z.string()), undefined);
-const terminalDataSchema = z.looseObject({
+export const terminalDataSchema = z.looseObject({
   id: z.number(),
   name: z.catch(z.string(), ""),
   businessId: z.number(),

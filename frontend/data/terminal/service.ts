@@ -1,8 +1,17 @@
 import type { BackendClient } from "@/data/client";
 import { edgeFunctionErrorMessage } from "@/data/edge-function";
-import { unwrap } from "@/data/rows";
-import type { TerminalData } from "@/data/stores/terminal-store";
-import type { TerminalContext, TerminalRow, TerminalStanding, TerminalStatusRow } from "./types";
+import { z } from "zod/mini";
+import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import {
+  pairTerminalResultSchema,
+  terminalContextSchema,
+  terminalRowSchema,
+  terminalStatusRowSchema,
+  type PairTerminalResult,
+  type TerminalContext,
+  type TerminalRow,
+  type TerminalStanding,
+} from "./types";
 
 export async function getTerminalContext(
   client: BackendClient,
@@ -19,7 +28,7 @@ export async function getTerminalContext(
       cause: error,
     });
   }
-  const context = (data ?? {}) as Partial<TerminalContext>;
+  const context = rowOf(terminalContextSchema, data ?? {});
   return { business: context.business ?? null, branch: context.branch ?? null };
 }
 
@@ -38,12 +47,7 @@ export async function getActiveTerminals(
       .eq("business_id", businessId)
       .eq("is_active", true),
   );
-  return (data ?? []) as TerminalRow[];
-}
-
-export interface PairTerminalResult {
-  accessToken: string;
-  terminal: TerminalData;
+  return rowsOf(terminalRowSchema, data);
 }
 
 // Pairs this terminal with a branch terminal by its one-time code; fails with the text to show.
@@ -51,10 +55,11 @@ export async function pairTerminal(
   client: BackendClient,
   pairingCode: string,
 ): Promise<PairTerminalResult> {
-  return edgeFunctionErrorMessage(
-    await client.functions.invoke<PairTerminalResult>("pair-terminal", {
-      body: { pairing_code: pairingCode },
-    }),
+  return rowOf(
+    pairTerminalResultSchema,
+    await edgeFunctionErrorMessage(
+      await client.functions.invoke("pair-terminal", { body: { pairing_code: pairingCode } }),
+    ),
   );
 }
 
@@ -68,14 +73,13 @@ export async function requiresCashSession(
   client: BackendClient,
   terminalId: number,
 ): Promise<boolean> {
-  const row = unwrap(
-    await client
-      .from("Terminal")
-      .select("require_cash_session")
-      .eq("id", terminalId)
-      .single<{ require_cash_session: boolean | null }>(),
+  const row = rowOf(
+    z.object({ require_cash_session: z.nullable(z.boolean()) }),
+    unwrap(
+      await client.from("Terminal").select("require_cash_session").eq("id", terminalId).single(),
+    ),
   );
-  return Boolean(row?.require_cash_session);
+  return Boolean(row.require_cash_session);
 }
 
 // "PGRST116" is the missing row. The backend reports a revoked or expired device token with
@@ -93,8 +97,8 @@ export async function getTerminalStanding(
     .from("Terminal")
     .select("is_active, status, device_token")
     .eq("id", terminalId)
-    .single<TerminalStatusRow>();
-  if (!error) return { kind: "found", row: data };
+    .single();
+  if (!error) return { kind: "found", row: rowOf(z.nullable(terminalStatusRowSchema), data) };
   if (GONE_CODES.has(error.code) || GONE_STATUSES.has(status)) return { kind: "gone" };
   return { kind: "unreadable", message: error.message };
 }

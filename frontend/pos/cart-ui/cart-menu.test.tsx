@@ -1,5 +1,6 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -20,7 +21,7 @@ async function openSalesScreen(openShift: boolean) {
   let closed = !openShift;
   const backend = serveTerminal({
     shiftLookup: () => ({
-      body: closed ? [] : [{ id: 8, opened_at: "2025-01-01T10:00:00Z", status: "OPEN" }],
+      body: closed ? [] : [records.activeShift({ id: 8, opened_at: "2025-01-01T10:00:00Z" })],
     }),
   });
   backend.route("POST", `${REST}/rpc/get_shift_active_currencies`, {
@@ -28,7 +29,7 @@ async function openSalesScreen(openShift: boolean) {
   });
   backend.route("POST", `${REST}/rpc/close_pos_shift`, () => {
     closed = true;
-    return { body: { shift_id: 8 } };
+    return { body: records.closedShift({ shift_id: 8 }) };
   });
   const { router } = await startApp("/dashboard/pos", cashier);
   await heading("Punto de Venta");

@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { toast } from "@/ui/toast";
+import { records } from "@/test/backend-records";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { TerminalSettings } from "@/data/stores/terminal-store";
 import { printKitchenTicket, printReceipt } from "@/printing";
@@ -65,7 +66,8 @@ function setup(settings: TerminalSettings, answerRecord: (fake: FetchFake) => vo
   return { press, rows };
 }
 
-const saved = (fake: FetchFake) => fake.route("POST", /OrderPrintJob/, { status: 201, body: {} });
+const saved = (fake: FetchFake) =>
+  fake.route("POST", /OrderPrintJob/, { status: 201, body: records.printJob() });
 const refused = (fake: FetchFake) =>
   fake.route("POST", /OrderPrintJob/, { status: 500, body: { message: "db down" } });
 

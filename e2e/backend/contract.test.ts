@@ -1,0 +1,520 @@
+// @vitest-environment node
+// The front end's contract with the backend: every data service the screens use runs against
+// the stand-in backend, and each answer goes through the shape the service declares (the
+// services parse what they take over, so an answer that differs fails the call). A list must
+// come back with rows, or its row shape would go unchecked; a record must be there.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { getBranchesWithShops } from "@/data/branch/service";
+import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
+import * as catalog from "@/data/catalog/service";
+import { ApiClient, type BackendClient } from "@/data/client";
+import { listSupportedCurrencies } from "@/data/currencies/service";
+import { createBugReport, createSuggestion } from "@/data/feedback/service";
+import * as inventory from "@/data/inventory/service";
+import { getOperatorById, getOperators, loginOperator } from "@/data/operator/service";
+import * as orders from "@/data/orders/service";
+import * as plugins from "@/data/plugins/service";
+import * as reports from "@/data/reports/service";
+import * as restaurant from "@/data/restaurant/service";
+import * as shifts from "@/data/shifts/service";
+import * as terminal from "@/data/terminal/service";
+import { DEMO } from "./seed";
+import { type Backend, startBackend } from "./server";
+import { connect } from "./testing";
+
+let backend: Backend;
+
+beforeAll(async () => {
+  backend = await startBackend({ port: 0 });
+});
+afterAll(async () => {
+  await backend.close();
+});
+
+const ADMIN_PIN = DEMO.operators[0].pin;
+const [CAJA_1] = DEMO.terminals;
+const BUSINESS = DEMO.businessId;
+const BRANCH = DEMO.branchId;
+const SHOP = DEMO.shopId;
+const CASHIER = DEMO.operators[1].id;
+const filters = { businessId: String(BUSINESS) };
+const today = new Date().toISOString().slice(0, 10);
+
+// The application's own client over the stand-in, speaking as the admin signed in on Caja 1.
+async function signedInClient(): Promise<BackendClient> {
+  const session = await connect(backend, CAJA_1.pairingCode, ADMIN_PIN);
+  const bearer = session.operatorToken ?? session.deviceToken;
+  return new ApiClient(backend.url, backend.anonKey, {
+    fetch: (input, init) => {
+      const headers = new Headers(init?.headers);
+      headers.set("Authorization", `Bearer ${bearer}`);
+      return fetch(input, { ...init, headers });
+    },
+    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+  });
+}
+
+// A sale on Caja 1's counter, paid in cash, of one Coca-Cola.
+function saleOf(overrides: Partial<Parameters<typeof orders.createPosOrder>[1]> = {}) {
+  return {
+    businessId: BUSINESS,
+    shopId: SHOP,
+    terminalId: CAJA_1.id,
+    operatorId: CASHIER,
+    shiftId: null,
+    paymentMethod: "CASH" as const,
+    totalAmount: 150000,
+    customerNote: "",
+    items: {
+      "1": {
+        id: 1,
+        quantity: 1,
+        price: 150000,
+        name: "Coca-Cola 500 ml",
+        modifier_option_ids: [],
+        is_global: false,
+        is_new_local: false,
+        global_item_id: null,
+        barcode: null,
+        base_unit: "UNIT",
+        note: null,
+      },
+    },
+    metadata: {},
+    priceListId: null,
+    discountTotal: 0,
+    surchargeTotal: 0,
+    ...overrides,
+  };
+}
+
+async function openShift(client: BackendClient) {
+  const open = await shifts.getActiveShift(client, CAJA_1.id);
+  return (
+    open ??
+    (await shifts.createShift(client, {
+      terminalId: CAJA_1.id,
+      operatorId: CASHIER,
+      openingCash: 1000000,
+      openingBalances: [],
+    }))
+  );
+}
+
+async function anyOrderId(client: BackendClient): Promise<number> {
+  const page = await orders.listOrders(client, { businessId: BUSINESS, pageSize: 1 });
+  const first = page.data[0];
+  if (!first) throw new Error("the demo data has no order");
+  return first.id;
+}
+
+type Case = [name: string, run: (client: BackendClient) => Promise<unknown>];
+
+// What must be there: a list with rows, any other answer present.
+function expectFilled(value: unknown) {
+  if (Array.isArray(value)) expect(value.length).toBeGreaterThan(0);
+  else expect(value).toBeTruthy();
+}
+
+const reads: Case[] = [
+  ["branches with their shops", (c) => getBranchesWithShops(c, BUSINESS)],
+  ["business types", (c) => getBusinessTypes(c)],
+  [
+    "the business with its branches and modules",
+    async (c) => {
+      const detail = await getBusinessById(c, BUSINESS);
+      expectFilled(detail.business);
+      expectFilled(detail.branches);
+      return detail.modules;
+    },
+  ],
+  [
+    "the shop's products page",
+    async (c) =>
+      (await catalog.getShopProductsPage(c, { shopId: SHOP, page: 1, pageSize: 50 })).items,
+  ],
+  [
+    "the shop's product search",
+    (c) => catalog.searchShopProducts(c, { shopId: SHOP, searchQuery: "Caf" }),
+  ],
+  ["item kinds", (c) => catalog.getItemKinds(c)],
+  ["the business items", (c) => catalog.getBusinessItems(c, BUSINESS)],
+  [
+    "the business items page",
+    async (c) =>
+      (await catalog.getBusinessItemsPage(c, { businessId: BUSINESS, page: 1, pageSize: 20 }))
+        .items,
+  ],
+  ["a combo's components", (c) => catalog.getComboComponents(c, 9)],
+  ["an item's variant groups", (c) => catalog.getItemVariantGroups(c, 7)],
+  [
+    "a scan of the shop's own item",
+    (c) =>
+      catalog.searchBarcode(c, { barcode: "7790895000997", businessId: BUSINESS, shopId: SHOP }),
+  ],
+  [
+    "a scan of a global catalog's code",
+    (c) => catalog.searchBarcode(c, { barcode: "7790040613407", businessId: BUSINESS, shopId: 0 }),
+  ],
+  [
+    "the catalog screen's scan",
+    (c) => catalog.findActiveItemByBarcode(c, { businessId: BUSINESS, barcode: "7790895000997" }),
+  ],
+  [
+    "the batch insert's scan",
+    (c) => catalog.findItemByBarcode(c, { businessId: BUSINESS, barcode: "7790895000997" }),
+  ],
+  [
+    "a global catalog search",
+    (c) => catalog.searchGlobalItems(c, { searchQuery: "Arroz", pluginId: 1 }),
+  ],
+  ["price lists", (c) => catalog.getPriceLists(c, BUSINESS)],
+  ["categories", (c) => catalog.getCategories(c, BUSINESS)],
+  ["the business's variant groups", (c) => catalog.getVariantGroups(c, BUSINESS)],
+  ["currencies", (c) => listSupportedCurrencies(c)],
+  ["the branch stock", (c) => inventory.getBranchStock(c, BRANCH)],
+  [
+    "the branch stock page",
+    async (c) =>
+      (await inventory.getBranchStockPage(c, { branchId: BRANCH, page: 1, pageSize: 20 })).items,
+  ],
+  [
+    "the inventory activity",
+    async (c) => {
+      await inventory.adjustStockBatch(
+        c,
+        { branch_id: BRANCH, type: "INBOUND", items: [{ item_id: 1, quantity: 6 }] },
+        { operator_id: 1 },
+      );
+      return inventory.getInventoryActivity(c, BRANCH);
+    },
+  ],
+  ["an item's stock per branch", (c) => inventory.getItemStockByBranch(c, 1)],
+  ["the stock of chosen items", (c) => inventory.getBranchStockOfItems(c, BRANCH, [1, 4])],
+  ["the operator's stock tasks", (c) => inventory.getPendingStockTasks(c, BRANCH, CASHIER)],
+  ["operators", (c) => getOperators(c, BUSINESS)],
+  ["one operator", (c) => getOperatorById(c, CASHIER)],
+  ["the orders page", async (c) => (await orders.listOrders(c, { businessId: BUSINESS })).data],
+  ["an order's detail", async (c) => orders.getOrderById(c, await anyOrderId(c))],
+  [
+    "the sale a checkout attempt recorded",
+    async (c) => {
+      const metadata = { posContext: { checkoutAttemptId: "intento-1" } };
+      await orders.createPosOrder(c, saleOf({ metadata }));
+      return orders.findOrderOfCheckoutAttempt(c, BUSINESS, "intento-1");
+    },
+  ],
+  [
+    "an order's payments",
+    async (c) => orders.getOrderPayments(c, (await orders.createPosOrder(c, saleOf())).orderId),
+  ],
+  ["the print queue", (c) => orders.listPrintJobs(c, { businessId: BUSINESS })],
+  ["global plugins", (c) => plugins.getGlobalPlugins(c)],
+  ["plugin subscriptions", (c) => plugins.getBusinessPluginSubscriptions(c, BUSINESS)],
+  ["business modules", (c) => plugins.getBusinessModules(c, BUSINESS)],
+  ["the dashboard summary", (c) => reports.getDashboardSummary(c, BUSINESS, today, "")],
+  ["the profit report", (c) => reports.getProfitReport(c, filters)],
+  ["the catalog figures", (c) => reports.getCatalogKpis(c, filters)],
+  ["the categories' revenue", (c) => reports.getCatalogCategoriesDistribution(c, filters)],
+  [
+    "the profitability ranking",
+    async (c) =>
+      (await reports.getCatalogTopProducts(c, filters, "grossRevenue", "desc", 1, 10, null)).items,
+  ],
+  ["a ranked product's details", (c) => reports.getCatalogProductDetails(c, filters, 1)],
+  ["floor-plan zones", (c) => restaurant.getRestaurantZones(c, BUSINESS)],
+  ["floor-plan tables", (c) => restaurant.getRestaurantTables(c, BUSINESS)],
+  [
+    "a table's history and an order's table",
+    async (c) => {
+      const sale = await orders.createPosOrder(
+        c,
+        saleOf({ modules: { TABLE_MANAGEMENT: { tableId: 1, dinersCount: 2 } } }),
+      );
+      const link = await restaurant.getOrderTableLink(c, sale.orderId);
+      expect(link.tableId).toBe(1);
+      return (await restaurant.getTableOrderHistory(c, 1, 0, 10)).data;
+    },
+  ],
+  [
+    "the open shift and its currencies",
+    async (c) => {
+      const shift = await openShift(c);
+      expectFilled(await shifts.getActiveShift(c, CAJA_1.id));
+      return shifts.getShiftActiveCurrencies(c, shift.id);
+    },
+  ],
+  ["the shifts", (c) => shifts.listShifts(c, { status: "ALL", search: "" })],
+  ["the cash movements", (c) => shifts.listCashMovements(c, { type: "ALL", search: "" })],
+  [
+    "a shift's detail",
+    async (c) => {
+      const [shift] = await shifts.listShifts(c, { status: "ALL", search: "" });
+      const detail = await shifts.getShiftDetail(c, shift?.id ?? 0);
+      expectFilled(detail.orders);
+      return detail.balances;
+    },
+  ],
+  ["the terminal's context", (c) => terminal.getTerminalContext(c, BUSINESS, BRANCH)],
+  ["active terminals", (c) => terminal.getActiveTerminals(c, BUSINESS)],
+  ["whether sales need a shift", (c) => terminal.requiresCashSession(c, CAJA_1.id)],
+  ["the terminal's standing", (c) => terminal.getTerminalStanding(c, CAJA_1.id)],
+];
+
+const writes: Case[] = [
+  ["a business update", (c) => updateBusiness(c, BUSINESS, { description: "De barrio" })],
+  [
+    "an item saved, deactivated and activated",
+    async (c) => {
+      const { id } = await catalog.upsertItem(c, {
+        business_id: BUSINESS,
+        kind_id: 1,
+        name: "Yerba 500 g",
+        price: 250000,
+        shopIds: [SHOP],
+      });
+      await catalog.deactivateItem(c, id);
+      return catalog.activateItem(c, id);
+    },
+  ],
+  [
+    "a batch insert",
+    (c) =>
+      catalog.batchInsertItems(c, {
+        businessId: BUSINESS,
+        shopIds: [SHOP],
+        categoryId: null,
+        items: [
+          { barcode: "123", name: "Fideos", price: 90000, global_item_id: null, base_unit: "UNIT" },
+        ],
+      }),
+  ],
+  [
+    "a price list created and renamed",
+    async (c) => {
+      const list = await catalog.createPriceList(c, { businessId: BUSINESS, name: "Mayorista" });
+      return catalog.updatePriceList(c, { id: list.id, name: "Mayoristas" });
+    },
+  ],
+  [
+    "a category created, renamed and removed",
+    async (c) => {
+      const category = await catalog.createCategory(c, { businessId: BUSINESS, name: "Limpieza" });
+      await catalog.updateCategory(c, { id: category.id, name: "Limpieza y hogar" });
+      return catalog.deleteCategory(c, category.id);
+    },
+  ],
+  [
+    "a variant group created, changed and removed",
+    async (c) => {
+      const fields = {
+        business_id: BUSINESS,
+        name: "Leche",
+        selection_type: "single" as const,
+        min_selections: 0,
+        max_selections: 1,
+        is_required: false,
+        affects_price: true,
+      };
+      const group = await catalog.createVariantGroup(c, {
+        ...fields,
+        options: [{ name: "Entera", price_delta: 0 }],
+      });
+      await catalog.updateVariantGroup(c, {
+        ...fields,
+        id: group.id,
+        options: [{ name: "Descremada", price_delta: 0 }],
+      });
+      return catalog.deleteVariantGroup(c, { id: group.id });
+    },
+  ],
+  [
+    "a bug report and a suggestion",
+    async (c) => {
+      await createBugReport(c, {
+        title: "Falla",
+        description: "No imprime",
+        severity: "LOW",
+        type: "BUG",
+        module: "POS",
+        business_affected_id: BUSINESS,
+        author_operator_id: 1,
+      });
+      return createSuggestion(c, {
+        title: "Idea",
+        description: "Más atajos",
+        author_operator_id: 1,
+      });
+    },
+  ],
+  [
+    "stock moved, transferred and adjusted",
+    async (c) => {
+      await inventory.adjustStockMovements(
+        c,
+        [{ branch_id: BRANCH, type: "INBOUND", item_id: 2, quantity: 3 }],
+        { operator_id: 1 },
+      );
+      await inventory.createStockTransfer(c, {
+        source_branch_id: BRANCH,
+        destination_branch_id: 2,
+        item_id: 2,
+        quantity: 1,
+        operator_id: 1,
+      });
+      await inventory.createAdjustmentAudit(c, {
+        branch_id: BRANCH,
+        user_id: null,
+        items: [{ item_id: 2, current_qty: 0, new_qty: 5 }],
+      });
+      await inventory.setAllowNegativeStock(c, BRANCH, 2, true);
+      await inventory.setBranchItemActive(c, BRANCH, 2, true);
+      return inventory.getItemStockByBranch(c, 2);
+    },
+  ],
+  [
+    "a stock count: created, started, counted, approved; another rejected",
+    async (c) => {
+      const audit = await inventory.createStockAudit(
+        c,
+        { branch_id: BRANCH, assigned_to: CASHIER, items: [{ item_id: 1, expected_qty: null }] },
+        null,
+      );
+      await inventory.startStockAudit(c, audit.id, CASHIER);
+      await inventory.updateAuditItemCount(c, { audit_id: audit.id, item_id: 1, counted_qty: 40 });
+      await inventory.submitStockCount(c, audit.id, [{ item_id: 1, counted_qty: 40 }], null);
+      await inventory.approveStockAudit(c, audit.id, null);
+      const other = await inventory.createStockAudit(
+        c,
+        { branch_id: BRANCH, items: [{ item_id: 2, expected_qty: null }] },
+        null,
+      );
+      await inventory.submitStockCount(c, other.id, [{ item_id: 2, counted_qty: 1 }], null);
+      await inventory.rejectStockAudit(c, other.id);
+      return audit;
+    },
+  ],
+  [
+    "a sale, then moved on, paid and printed",
+    async (c) => {
+      const sale = await orders.createPosOrder(
+        c,
+        saleOf({ paymentMethod: undefined, payments: [] }),
+      );
+      await orders.startOrder(c, sale.orderId, BUSINESS);
+      await orders.dispatchOrder(c, sale.orderId, BUSINESS);
+      await orders.completePosOrder(c, {
+        orderId: sale.orderId,
+        businessId: BUSINESS,
+        shiftId: null,
+        payments: [{ method: "CASH", currency_id: 1, amount: 150000, exchange_rate: 1 }],
+      });
+      const job = await orders.createPrintJob(c, {
+        order_id: sale.orderId,
+        business_id: BUSINESS,
+        branch_id: BRANCH,
+        shop_id: SHOP,
+        job_type: "CUSTOMER_RECEIPT",
+        status: "PENDING",
+        job_metadata: { item_ids: [] },
+      });
+      expectFilled(await orders.claimPrintJob(c, job.id));
+      return orders.updatePrintJob(c, job.id, { error_log: null });
+    },
+  ],
+  [
+    "orders cancelled one by one and in bulk",
+    async (c) => {
+      const first = await orders.createPosOrder(c, saleOf());
+      await orders.cancelOrder(c, first.orderId, BUSINESS, CASHIER, "Error de carga");
+      const second = await orders.createPosOrder(
+        c,
+        saleOf({ paymentMethod: undefined, payments: [] }),
+      );
+      return orders.bulkUpdateOrderStatuses(c, {
+        orderIds: [second.orderId],
+        businessId: BUSINESS,
+        targetStatus: "CANCELLED",
+      });
+    },
+  ],
+  [
+    "a plugin subscribed and a module switched",
+    async (c) => {
+      await plugins.setPluginSubscription(c, { businessId: BUSINESS, pluginId: 2, active: true });
+      return plugins.upsertBusinessModule(c, {
+        businessId: BUSINESS,
+        pluginCode: "TABLE_MANAGEMENT",
+        isActive: true,
+      });
+    },
+  ],
+  [
+    "a zone drawn",
+    async (c) => {
+      const zone = await restaurant.createRestaurantZone(c, {
+        businessId: BUSINESS,
+        name: "Patio",
+      });
+      return restaurant.saveZoneLayout(c, {
+        businessId: BUSINESS,
+        zoneId: zone.id,
+        tables: [{ name: "P1", grid_x: 0, grid_y: 0 }],
+      });
+    },
+  ],
+  [
+    "a shift opened, a cash movement, the shift closed",
+    async (c) => {
+      const shift = await openShift(c);
+      await shifts.createCashMovement(c, {
+        shiftId: shift.id,
+        operatorId: CASHIER,
+        type: "PAY_IN",
+        amount: 50000,
+        concept: "Cambio",
+      });
+      return shifts.closeShift(c, {
+        shiftId: shift.id,
+        countedBalances: [{ currency_id: 1, counted_amount: 1050000 }],
+        operatorId: CASHIER,
+      });
+    },
+  ],
+  [
+    "pairing, PIN sign-in and unpairing",
+    async (c) => {
+      const paired = await terminal.pairTerminal(c, DEMO.terminals[1].pairingCode);
+      const unpaired = new ApiClient(backend.url, backend.anonKey, {
+        fetch: (input, init) => {
+          const headers = new Headers(init?.headers);
+          headers.set("Authorization", `Bearer ${paired.accessToken}`);
+          return fetch(input, { ...init, headers });
+        },
+      });
+      expectFilled(await loginOperator(unpaired, DEMO.operators[1].pin));
+      await terminal.unpairDevice(unpaired, paired.accessToken);
+      return paired;
+    },
+  ],
+];
+
+describe("every service's answer has its declared shape", () => {
+  let client: BackendClient;
+  beforeEach(async () => {
+    backend.reset();
+    client = await signedInClient();
+  });
+
+  describe("reads", () => {
+    it.each(reads)("%s", async (_, run) => {
+      expectFilled(await run(client));
+    });
+  });
+
+  describe("writes", () => {
+    it.each(writes)("%s", async (_, run) => {
+      expectFilled(await run(client));
+    });
+  });
+});
