@@ -33,8 +33,10 @@ native: configure
 program: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target quelvora-ventas
 
-run: program
-	scripts/run.sh $(BUILD_DIR)
+# The demo backend needs the npm dependencies; it then comes up while a second make checks the
+# program's inputs (scripts/run.sh).
+run: deps
+	scripts/run.sh $(BUILD_DIR) $(MAKE) --no-print-directory program
 
 test: native
 	JOBS=$(JOBS) scripts/test.sh all $(BUILD_DIR)

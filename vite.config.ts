@@ -54,6 +54,11 @@ export default defineConfig({
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
     restoreMocks: true,
+    // Rendering whole screens in jsdom is slow on a loaded two-core machine: a test and a hook
+    // get room for several waits of frontend/test/setup.ts's limit. No test file or test sets a
+    // limit of its own.
+    testTimeout: 180_000,
+    hookTimeout: 180_000,
     // Each test file still gets fresh globals, DOM and modules, but in a VM context of a
     // long-lived worker rather than a process of its own: jsdom and the libraries are loaded
     // once per worker, which more than halves the suite's CPU time.
@@ -76,8 +81,6 @@ export default defineConfig({
           // requires the ES module build of its state library, which a VM context refuses.
           alias: [{ find: /^recharts$/, replacement: "recharts/es6/index.js" }],
           setupFiles: ["frontend/test/setup.ts"],
-          // Rendering whole screens in jsdom is slow on a loaded two-core machine.
-          testTimeout: 30_000,
         },
       },
       {

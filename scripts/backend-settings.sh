@@ -9,9 +9,12 @@ if grep -q -s '^VITE_SUPABASE_URL=' .env .env.production; then
   echo "QV_DEMO_BACKEND=0"
   exit 0
 fi
-# The anonymous key and the default port come from the stand-in's own sources, in one tsx call.
-read -r anon_key default_port < <(npx tsx -e 'import { ANON_KEY } from "./e2e/backend/auth.ts";
-import { STAND_IN_PORT } from "./e2e/backend/port.ts"; console.log(ANON_KEY, STAND_IN_PORT);')
+# The anonymous key and the default port come from the stand-in's own sources, in one call of
+# node with tsx's loader (npx and tsx's command would each start a process more).
+read -r anon_key default_port < <(node --import tsx --input-type=module -e '
+import { ANON_KEY } from "./e2e/backend/auth.ts";
+import { STAND_IN_PORT } from "./e2e/backend/port.ts";
+console.log(ANON_KEY, STAND_IN_PORT);')
 port=${QV_BACKEND_PORT:-$default_port}
 echo "QV_DEMO_BACKEND=1"
 echo "QV_BACKEND_PORT=$port"

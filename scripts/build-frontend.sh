@@ -9,8 +9,9 @@ eval "$(scripts/backend-settings.sh)"
 set +a
 
 stamp=node_modules/.cache/quelvora-frontend-build
-# The build's weight against the budget, printed by every run; Brotli at the shell's quality
-# takes seconds, so an unchanged build prints the figures of the run that made it.
+# The build's weight, printed by every run; Brotli at the shell's quality takes seconds, so an
+# unchanged build prints the figures of the run that made it. A build that grew past its
+# ceiling fails and writes no stamp, so the next run builds and checks again.
 report=node_modules/.cache/quelvora-frontend-report
 settings="${VITE_SUPABASE_URL:-} ${VITE_SUPABASE_ANON_KEY:-}"
 sources=(dist frontend assets scripts/copy-fonts.mjs vite.config.ts tsconfig.json

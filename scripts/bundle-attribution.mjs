@@ -1,6 +1,6 @@
 // Says where the built scripts' bytes come from: by package (our own code by front-end folder),
-// or by source file, read from the source maps of a build made with them. The budget report
-// says how much is over; this says what to look at.
+// or by source file, read from the source maps of a build made with them. The size report says
+// how much the scripts weigh; this says what to look at.
 //
 //   npx vite build --sourcemap --outDir /tmp/qv-dist
 //   node scripts/bundle-attribution.mjs /tmp/qv-dist [--pos] [--files] [--top N]

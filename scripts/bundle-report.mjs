@@ -1,14 +1,15 @@
-// Prints what the built front end weighs against its budget: every script together, plain and
-// Brotli-compressed as the shell packs them, and the scripts the point of sale needs before it
-// paints (the entry, the sales screen's chunk and everything they import statically). It
-// reports and never fails the build.
+// Prints what the built front end weighs: every script together, plain and Brotli-compressed as
+// the shell packs them, and the scripts the point of sale needs before it paints (the entry, the
+// sales screen's chunk and everything they import statically). Each figure has a ceiling set
+// just above the size of the release it was last raised for, so the build fails when the scripts
+// grow and the growth is seen; raise a ceiling only on purpose, for growth that earns it.
 //
 //   node scripts/bundle-report.mjs [dist-folder]
 import { promisify } from "node:util";
 import { brotliCompress, constants } from "node:zlib";
 import { posPaintScripts, readScripts } from "./bundle-scripts.mjs";
 
-const BUDGET = { totalPlain: 1_400_000, totalBrotli: 350_000, posPlain: 500_000 };
+const CEILING = { totalPlain: 1_950_000, totalBrotli: 530_000, posPlain: 760_000 };
 
 const dist = process.argv[2] ?? "dist";
 
@@ -18,8 +19,11 @@ const brotliSize = async (bytes) =>
   (await compress(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })).length;
 
 const kB = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
-const verdict = (bytes, budget) =>
-  `${kB(bytes).padStart(10)}  (budget ${kB(budget)}: ${bytes <= budget ? "within" : `over by ${kB(bytes - budget)}`})`;
+const grown = [];
+const figure = (label, bytes, ceiling) => {
+  if (bytes > ceiling) grown.push(`${label.trim()}: ${kB(bytes)}, ceiling ${kB(ceiling)}`);
+  return `  ${label} ${kB(bytes).padStart(10)}  (ceiling ${kB(ceiling)})`;
+};
 
 const files = readScripts(dist);
 const scripts = new Map(
@@ -36,14 +40,20 @@ const sum = (list, field) => list.reduce((total, script) => total + script[field
 const all = [...scripts.values()];
 
 console.log(`\nFront-end scripts (${scripts.size} files, kB = 1000 bytes):`);
-console.log(`  all scripts, plain         ${verdict(sum(all, "plain"), BUDGET.totalPlain)}`);
-console.log(`  all scripts, Brotli        ${verdict(sum(all, "brotli"), BUDGET.totalBrotli)}`);
+console.log(figure("all scripts, plain        ", sum(all, "plain"), CEILING.totalPlain));
+console.log(figure("all scripts, Brotli       ", sum(all, "brotli"), CEILING.totalBrotli));
 if (posScripts) {
   const pos = [...posScripts].map((name) => scripts.get(name));
-  console.log(
-    `  point of sale paint, plain ${verdict(sum(pos, "plain"), BUDGET.posPlain)}, ${pos.length} scripts`,
-  );
-} else console.log("  point of sale paint: entry or sales-screen chunk not found");
+  const line = figure("point of sale paint, plain", sum(pos, "plain"), CEILING.posPlain);
+  console.log(`${line}, ${pos.length} scripts`);
+} else grown.push("point of sale paint: entry or sales-screen chunk not found");
 console.log("  largest scripts:");
 for (const [name, script] of [...scripts].sort((a, b) => b[1].plain - a[1].plain).slice(0, 8))
   console.log(`    ${kB(script.plain).padStart(10)} ${kB(script.brotli).padStart(10)} br  ${name}`);
+
+if (grown.length > 0) {
+  console.error(`\nThe front end's scripts grew past their ceiling (scripts/bundle-report.mjs):`);
+  for (const line of grown) console.error(`  ${line}`);
+  console.error("scripts/bundle-attribution.mjs says where the bytes come from.");
+  process.exitCode = 1;
+}

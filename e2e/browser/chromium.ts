@@ -14,6 +14,7 @@ import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import WebSocket from "ws";
 import { type Backend, startBackend } from "../backend/server";
 import { STAND_IN_ORIGIN } from "../frontend-build";
+import { CONDITION_LIMIT_MS } from "../limits";
 import { type FrontendServer, serveFrontend } from "./frontend-server";
 import { installShellStandIn } from "./shell-stand-in";
 
@@ -50,7 +51,7 @@ export async function newJourneyContext(
   { backend, shellSettings }: JourneyOptions,
 ): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  context.setDefaultTimeout(10_000);
+  context.setDefaultTimeout(CONDITION_LIMIT_MS);
   await context.route("**/*", async (route) => {
     const url = new URL(route.request().url());
     if (url.origin === STAND_IN_ORIGIN) {

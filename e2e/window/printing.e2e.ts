@@ -20,19 +20,18 @@ import type { ElementReference, WebDriver } from "./webdriver";
 const APP_FOLDER = "com.quelvora.pos";
 
 // Follows a sidebar link once it is there. A click that lands while the home screen is still
-// settling can be lost, so it is given again, as a person would.
+// settling can be lost, so it is given again, as a person would, after a short look; the last
+// click gets the whole limit, which a slow navigation on a busy machine may need.
 async function openFromSidebar(driver: WebDriver, path: string): Promise<void> {
   const link = `a[href="${path}"]`;
   await driver.waitFor(`return document.querySelector('${link}') !== null`);
-  for (let attempt = 1; ; attempt += 1) {
+  const arrived = `return location.pathname === "${path}"`;
+  for (let attempt = 1; attempt < 3; attempt += 1) {
     await driver.click(await driver.findElement(link));
-    try {
-      await driver.waitFor(`return location.pathname === "${path}"`, 3_000);
-      return;
-    } catch (failure) {
-      if (attempt === 3) throw failure;
-    }
+    if (await driver.waitFor(arrived, 3_000).catch(() => false)) return;
   }
+  await driver.click(await driver.findElement(link));
+  await driver.waitFor(arrived);
 }
 
 // Opens the nth select of the page and picks the option with that text, as a person would.
@@ -61,13 +60,9 @@ function spooledJobs(dataHome: string): Buffer[] {
   }
 }
 
-// Waits until `condition` holds, checking every 100 ms, and fails with `what` after the limit.
-async function until(condition: () => boolean, what: string, timeoutMs = 30_000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!condition()) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+// Waits until `condition` holds, and fails with `what` after the journeys' limit.
+async function until(condition: () => boolean, what: string) {
+  await expect.poll(condition, { message: `waiting for ${what}` }).toBe(true);
 }
 
 async function waitForJobs(dataHome: string, count: number) {

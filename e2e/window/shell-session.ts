@@ -9,6 +9,7 @@ import path from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import { type Backend, startBackend } from "../backend/server";
 import { STAND_IN_PORT } from "../frontend-build";
+import { CONDITION_LIMIT_MS } from "../limits";
 import { WebDriver } from "./webdriver";
 
 const repositoryRoot = path.resolve(import.meta.dirname, "../..");
@@ -148,8 +149,8 @@ function freePort(): Promise<number> {
   });
 }
 
-async function waitForPort(port: number, timeoutMs = 20_000): Promise<void> {
-  const deadline = Date.now() + timeoutMs;
+async function waitForPort(port: number): Promise<void> {
+  const deadline = Date.now() + CONDITION_LIMIT_MS;
   while (Date.now() < deadline) {
     const open = await new Promise<boolean>((resolve) => {
       const socket = createConnection({ port, host: "127.0.0.1" });

@@ -154,7 +154,6 @@ describe("the updater in the real window", () => {
     const before = sha256(automationBinary);
     session = await startWithRelease("0.3.2");
     const { driver } = session;
-    await new Promise((r) => setTimeout(r, 3000));
     await driver.waitFor("return document.body.innerText.includes('¡Nueva versión disponible!')");
     expect(await driver.execute("return document.body.innerText")).toContain("0.3.2");
 

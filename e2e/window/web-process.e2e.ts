@@ -45,11 +45,7 @@ describe("the window and its web view", () => {
     process.kill(webProcess ?? 0, "SIGKILL");
 
     // The driver's session ends with the process it drove; a new one finds the same window.
-    await expect
-      .poll(() => webProcessesOf(pid).filter((id) => id !== webProcess).length, {
-        timeout: 15_000,
-      })
-      .toBe(1);
+    await expect.poll(() => webProcessesOf(pid).filter((id) => id !== webProcess).length).toBe(1);
     await driver.deleteSession();
     const again = await session.reconnect();
     await again.waitFor(
@@ -65,7 +61,7 @@ describe("the window and its web view", () => {
 
     await driver.execute("setTimeout(() => confirm('¿Desvincular esta caja?')); return null");
 
-    await expect.poll(() => windowsTitled("Quelvora Ventas"), { timeout: 10_000 }).toBe(2);
+    await expect.poll(() => windowsTitled("Quelvora Ventas")).toBe(2);
     // The driver cannot end its session while the page waits on the dialog.
     process.kill(session.pid, "SIGKILL");
   });

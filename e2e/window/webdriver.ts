@@ -1,4 +1,5 @@
 // A small W3C WebDriver client over fetch: just the commands our journeys use.
+import { CONDITION_LIMIT_MS } from "../limits";
 
 export interface WindowRect {
   x: number;
@@ -86,7 +87,7 @@ export class WebDriver {
   }
 
   /** Polls a page expression until it is truthy. */
-  async waitFor<T>(script: string, timeoutMs = 15_000): Promise<T> {
+  async waitFor<T>(script: string, timeoutMs = CONDITION_LIMIT_MS): Promise<T> {
     const deadline = Date.now() + timeoutMs;
     let last: unknown;
     for (;;) {

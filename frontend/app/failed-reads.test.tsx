@@ -17,8 +17,6 @@ import { InventoryView } from "@/inventory/inventory-page";
 import { TasksPage } from "@/inventory/tasks-page";
 import { admin, installBackend, renderWithQueries, terminal } from "@/test/terminal-app";
 
-vi.setConfig({ testTimeout: 20_000 });
-
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
   Element.prototype.scrollIntoView ??= () => undefined;

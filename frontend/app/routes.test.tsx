@@ -14,10 +14,7 @@ afterEach(() => vi.unstubAllGlobals());
 
 const UNEXPECTED = "Ocurrió un error inesperado";
 
-// Back-office screens arrive as their own chunk on first visit: the first import (the charts
-// library with it) may take a while on a busy machine.
-const heading = (name: string) =>
-  screen.findByRole("heading", { level: 1, name }, { timeout: 15_000 });
+const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
 
 describe("routes and guards", () => {
   it.each<[string, string, CurrentOperator, TerminalBackend, string, string]>([

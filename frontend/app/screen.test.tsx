@@ -38,12 +38,7 @@ describe("a screen's loader", () => {
     });
     render(<RouterProvider router={router} />);
 
-    // The whole app starts cold here, which takes a while on a busy machine.
-    const heading = await view.findByRole(
-      "heading",
-      { name: "encontrado: yerba" },
-      { timeout: 5000 },
-    );
+    const heading = await view.findByRole("heading", { name: "encontrado: yerba" });
     expect(heading).toBeInTheDocument();
     expect(painted[0]).toBe("encontrado: yerba");
   });

@@ -6,14 +6,10 @@ import { records } from "@/test/backend-records";
 import { render, screen, within } from "@testing-library/react";
 import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
-import { afterEach, beforeAll, vi } from "vitest";
+import { afterEach, beforeAll } from "vitest";
 import type { BranchStockRow, InventoryActivity } from "@/data/inventory/types";
 import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
 import { InventoryView, type InventoryViewProps } from "./inventory-page";
-
-// A screen test clicks through menus and dialogs one event at a time; on a machine busy with
-// other work that can outlast the default 5 s without anything being wrong.
-vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;

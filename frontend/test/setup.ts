@@ -12,9 +12,12 @@ vi.mock("@/data/rows", async (importOriginal) =>
   (await import("./answer-shapes")).watchAnswerShapes(importOriginal),
 );
 
-// CI shares two cores between the native tests and these: a screen that appears after a few
-// queued renders may take longer than the one-second default to show up.
-configure({ asyncUtilTimeout: 5000 });
+// The one limit of every wait for something on screen. A test file's first screen imports its
+// modules cold (the charts with them), which has taken 15 to 20 s on a loaded machine, where
+// every worker's imports queue at the one process that transforms them; a wait that passes ends
+// as soon as its condition holds, so only a failing test pays for the margin. The test's own
+// limit, in vite.config.ts, leaves room for a few such waits in a row.
+configure({ asyncUtilTimeout: 60_000 });
 
 // Screens fetch sonner on their first toast. Loaded here, a toast's call runs at once instead of
 // after a module load that may end when the test, and its jsdom window, are already gone.

@@ -66,7 +66,7 @@ describe("the item editor's form", () => {
 
     expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("1500");
-  }, 15_000);
+  });
 
   it("finishes on a retry the new item that a failed save already wrote, instead of writing a second", async () => {
     const { fake, client } = catalogBackend();
@@ -106,7 +106,7 @@ describe("the item editor's form", () => {
     await user.click(screen.getByRole("button", { name: "Crear" }));
     await waitFor(() => expect(created).toHaveBeenCalledWith("Artículo creado con éxito"));
     expect(saves()).toEqual([null, 9, 9, 9]);
-  }, 15_000);
+  });
 
   it("says in Spanish what a required field needs, not the browser's own bubble", async () => {
     const { fake, client } = catalogBackend();
@@ -127,7 +127,7 @@ describe("the item editor's form", () => {
     await user.click(screen.getByRole("button", { name: "Crear" }));
     expect(await screen.findByText("El nombre es requerido")).toBeInTheDocument();
     expect(fake.requests.filter((request) => request.method === "POST")).toEqual([]);
-  }, 15_000);
+  });
 
   it("opens an edited item with its own values, and they stay once its groups arrive", async () => {
     const { client } = catalogBackend();
@@ -148,7 +148,7 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("5000");
     expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
-  }, 15_000);
+  });
 
   it("links a global variant group from the picker, which leaves the editor open", async () => {
     const extras = records.variantGroupWithOptions({
@@ -179,7 +179,7 @@ describe("the item editor's form", () => {
 
     expect(screen.getByRole("button", { name: "Desvincular Extras" })).toBeInTheDocument();
     expect(onOpenChange).not.toHaveBeenCalled();
-  }, 15_000);
+  });
 
   it("an edited item whose variant groups cannot be read cannot be saved", async () => {
     const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
@@ -199,7 +199,7 @@ describe("the item editor's form", () => {
       expect(fake.requests.some((request) => request.url.includes("ItemVariantGroup"))).toBe(true),
     );
     expect(screen.getByRole("button", { name: "Actualizar" })).toBeDisabled();
-  }, 15_000);
+  });
 });
 
 describe("the exclusive variant's extra price", () => {

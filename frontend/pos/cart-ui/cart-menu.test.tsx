@@ -6,8 +6,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { cashier, REST, serveTerminal, startApp } from "@/test/terminal-app";
 
-const heading = (name: string) =>
-  screen.findByRole("heading", { level: 1, name }, { timeout: 15_000 });
+const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
 
 beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
