@@ -23,16 +23,12 @@ describe("the sales screen's products", () => {
     await startApp("/dashboard/pos", cashier);
 
     // The app's reads try again a few times before they give up.
-    const failure = await screen.findByText(
-      "No se pudieron cargar los artículos.",
-      {},
-      { timeout: 30_000 },
-    );
+    const failure = await screen.findByText("No se pudieron cargar los artículos.");
     expect(screen.queryByText("No se encontraron artículos.")).not.toBeInTheDocument();
     failing = false;
     const alert = failure.closest<HTMLElement>("[role=alert]");
     if (!alert) throw new Error("the failure is not an alert");
     await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
     expect(await screen.findByText("No se encontraron artículos.")).toBeInTheDocument();
-  }, 60_000);
+  });
 });
