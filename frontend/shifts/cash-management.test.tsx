@@ -281,6 +281,27 @@ describe("a new cash movement", () => {
     expect(requestsTo("POST", "PosCashMovement")).toEqual([]);
   });
 
+  it("says when the open shifts could not be read, not that there are none", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    backend.routeOnce(
+      "GET",
+      (url) => url.startsWith(`${REST}/PosShift?`) && url.includes("status=eq.OPEN"),
+      { status: 500, body: { message: "down" } },
+    );
+    serve({ shifts: [listRow(9, "OPEN")] });
+    renderView();
+    await userEvent.click(await screen.findByRole("tab", { name: "Movimientos Manuales" }));
+    await userEvent.click(await screen.findByRole("button", { name: "Nuevo Movimiento" }));
+    const dialog = within(await screen.findByRole("dialog"));
+
+    const alert = await dialog.findByRole("alert");
+    expect(alert).toHaveTextContent("No se pudieron cargar los turnos abiertos.");
+    await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
+    expect(await dialog.findByRole("combobox", { name: "Turno / Caja Destino" })).toHaveTextContent(
+      "Caja: Caja 1 - #9",
+    );
+  });
+
   it("records a pay-in in cents on the first open shift, once for two quick presses", async () => {
     const dialog = await openDialog();
     fireEvent.change(dialog.getByLabelText("Monto"), { target: { value: "1.500,5" } });

@@ -13,7 +13,7 @@ import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { Label } from "@/ui/label";
-import { QueryState } from "@/ui/query-state";
+import { LoadFailure, QueryState } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { useSingleFlight } from "@/ui/use-single-flight";
@@ -244,24 +244,33 @@ export function NewCashMovementDialog({
           </DialogHeader>
           <div className="grid gap-1.5">
             <Label htmlFor="movement-shift">Turno / Caja Destino</Label>
-            <Select value={shiftId} onValueChange={setShiftId}>
-              <SelectTrigger id="movement-shift">
-                <SelectValue placeholder="Seleccionar turno abierto" />
-              </SelectTrigger>
-              <SelectContent>
-                {shifts.length === 0 ? (
-                  <SelectItem value="none" disabled>
-                    No hay turnos abiertos
-                  </SelectItem>
-                ) : (
-                  shifts.map((shift) => (
-                    <SelectItem key={shift.id} value={String(shift.id)}>
-                      Caja: {shift.terminal?.name} - #{shift.id}
+            {/* A failed read is not a drawer without open shifts. */}
+            {openShifts.isError ? (
+              <LoadFailure
+                className="p-2"
+                message="No se pudieron cargar los turnos abiertos."
+                read={openShifts}
+              />
+            ) : (
+              <Select value={shiftId} onValueChange={setShiftId}>
+                <SelectTrigger id="movement-shift">
+                  <SelectValue placeholder="Seleccionar turno abierto" />
+                </SelectTrigger>
+                <SelectContent>
+                  {shifts.length === 0 ? (
+                    <SelectItem value="none" disabled>
+                      No hay turnos abiertos
                     </SelectItem>
-                  ))
-                )}
-              </SelectContent>
-            </Select>
+                  ) : (
+                    shifts.map((shift) => (
+                      <SelectItem key={shift.id} value={String(shift.id)}>
+                        Caja: {shift.terminal?.name} - #{shift.id}
+                      </SelectItem>
+                    ))
+                  )}
+                </SelectContent>
+              </Select>
+            )}
           </div>
           <CashMovementTypeField
             id="movement-type"
