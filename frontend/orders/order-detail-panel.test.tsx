@@ -160,6 +160,25 @@ describe("order detail", () => {
     expect(screen.getByText(/\(\$\s15\.000\sARS\)/)).toBeVisible();
   });
 
+  it("says when the payments could not be read, not that there are none", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    backend = createFetchFake();
+    backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: order });
+    backend.routeOnce("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), {
+      status: 500,
+      body: { message: "down" },
+    });
+    backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), { body: [] });
+    renderPanel();
+    await userEvent.click(await screen.findByRole("tab", { name: "Pagos" }));
+
+    const alert = await screen.findByRole("alert");
+    expect(alert).toHaveTextContent("No se pudieron cargar los pagos de esta orden.");
+    expect(screen.queryByText("No hay pagos registrados para esta orden.")).toBeNull();
+    await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
+    expect(await screen.findByText("No hay pagos registrados para esta orden.")).toBeVisible();
+  });
+
   it("cancels only after the operator agrees, naming the operator", async () => {
     serve({});
     renderPanel();

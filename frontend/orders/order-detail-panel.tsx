@@ -23,6 +23,7 @@ import { ScrollArea } from "@/ui/scroll-area";
 import { Separator } from "@/ui/separator";
 import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from "@/ui/sheet";
 import { Skeleton } from "@/ui/skeleton";
+import { QueryState } from "@/ui/query-state";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { formatOrderDate } from "./order-list-params";
@@ -230,20 +231,23 @@ function PaymentsTab({ client, orderId }: { client: BackendClient; orderId: numb
         </TableRow>
       </TableHeader>
       <TableBody>
-        {payments.isPending ? (
-          <TableRow>
-            <TableCell colSpan={3}>
-              <Skeleton className="h-6 w-full" />
-            </TableCell>
-          </TableRow>
-        ) : (payments.data ?? []).length === 0 ? (
-          <TableRow>
-            <TableCell colSpan={3} className="text-center text-muted-foreground">
+        <QueryState
+          read={payments}
+          loading={<Skeleton className="h-6 w-full" />}
+          failure="No se pudieron cargar los pagos de esta orden."
+          isEmpty={(payments.data ?? []).length === 0}
+          empty={
+            <p className="text-center text-muted-foreground">
               No hay pagos registrados para esta orden.
-            </TableCell>
-          </TableRow>
-        ) : (
-          (payments.data ?? []).map((payment) => {
+            </p>
+          }
+          frame={(state) => (
+            <TableRow>
+              <TableCell colSpan={3}>{state}</TableCell>
+            </TableRow>
+          )}
+        >
+          {(payments.data ?? []).map((payment) => {
             const name = payment.method?.name;
             return (
               <TableRow key={payment.id}>
@@ -267,8 +271,8 @@ function PaymentsTab({ client, orderId }: { client: BackendClient; orderId: numb
                 </TableCell>
               </TableRow>
             );
-          })
-        )}
+          })}
+        </QueryState>
       </TableBody>
     </Table>
   );
