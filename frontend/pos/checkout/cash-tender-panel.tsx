@@ -2,13 +2,30 @@
 // away), the change, and the button that charges.
 import { X } from "lucide-react";
 import { centsToMoneyInput, formatPesos, parseMoneyInput } from "@/data/domain";
+import { useBlockedReason } from "@/ui/blocked-reason";
 import { Button } from "@/ui/button";
 import { MoneyInput } from "@/ui/money-input";
 import type { PosCheckout } from "../use-pos-checkout";
 import { readTendered, tenderSuggestions } from "./tender";
 import { useCartLines, useCartTotals } from "./use-cart-totals";
 
-export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
+// The parts of the checkout the cash step uses.
+export interface CashTenderCheckout {
+  state: Pick<PosCheckout["state"], "amountTendered" | "isCreatingOrder">;
+  actions: Pick<
+    PosCheckout["actions"],
+    "setCheckoutStep" | "setAmountTendered" | "processFinalCheckout"
+  >;
+}
+
+// Why "Confirmar Cobro" can't be pressed for the cash typed, or null. Text that is not an
+// amount is explained beside the field instead.
+function shortReason(tendered: number | null, total: number): string | null {
+  if (tendered === null || tendered >= total) return null;
+  return `El efectivo no cubre el total: faltan ${formatPesos(total - tendered)}.`;
+}
+
+export function CashTenderPanel({ checkout }: { checkout: CashTenderCheckout }) {
   const { state, actions } = checkout;
   const total = useCartTotals().totalAmount;
   const lineCount = useCartLines().length;
@@ -16,6 +33,7 @@ export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
   const read = parseMoneyInput(state.amountTendered);
   const covers = tendered !== null && tendered >= total;
   const canCharge = covers && lineCount > 0 && !state.isCreatingOrder;
+  const blocked = useBlockedReason(shortReason(tendered, total));
 
   return (
     <div className="flex h-full flex-col gap-4 p-4">
@@ -70,14 +88,18 @@ export function CashTenderPanel({ checkout }: { checkout: PosCheckout }) {
           </p>
         </div>
       )}
-      <Button
-        className="mt-auto w-full"
-        size="lg"
-        disabled={!canCharge}
-        onClick={() => void actions.processFinalCheckout()}
-      >
-        {state.isCreatingOrder ? "Procesando..." : "Confirmar Cobro"}
-      </Button>
+      <div className="mt-auto grid gap-2">
+        {blocked.note}
+        <Button
+          className="w-full"
+          size="lg"
+          disabled={!canCharge}
+          onClick={() => void actions.processFinalCheckout()}
+          {...blocked.buttonProps}
+        >
+          {state.isCreatingOrder ? "Procesando..." : "Confirmar Cobro"}
+        </Button>
+      </div>
     </div>
   );
 }

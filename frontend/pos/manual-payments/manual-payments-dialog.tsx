@@ -6,6 +6,7 @@ import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { centsToMoneyInput, formatCurrency, getErrorMessage } from "@/data/domain";
+import { useBlockedReason } from "@/ui/blocked-reason";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
 import { Field, FieldLabel } from "@/ui/field";
@@ -61,8 +62,8 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
   const entered = enteredCents(lines);
   const remainder = totalAmount - entered;
   const reason = blockedReason(entered, totalAmount, allowPartial);
+  const blocked = useBlockedReason(reason);
   const formId = useId();
-  const reasonId = `${formId}-reason`;
   // A tap on a field's label puts the caret in that field, never on the dialog itself, where
   // whatever is typed next would be lost.
   const fieldId = (line: ManualPaymentLine, field: string) =>
@@ -229,11 +230,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
           </span>
         )}
       </div>
-      {reason && (
-        <p id={reasonId} className="text-sm text-destructive">
-          {reason}
-        </p>
-      )}
+      {blocked.note}
       {partial ? (
         <div role="alert" className="grid gap-3 rounded-md border border-orange-300 p-3">
           <p>
@@ -257,11 +254,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
           <Button type="button" variant="outline" onClick={() => props.onOpenChange(false)}>
             Cancelar
           </Button>
-          <Button
-            type="submit"
-            disabled={isSubmitting || reason !== null}
-            aria-describedby={reason ? reasonId : undefined}
-          >
+          <Button type="submit" disabled={isSubmitting || reason !== null} {...blocked.buttonProps}>
             {isSubmitting ? "Procesando..." : "Confirmar y Cobrar"}
           </Button>
         </DialogFooter>
