@@ -4,7 +4,7 @@ import { Info } from "lucide-react";
 import { Bar, BarChart, ResponsiveContainer, Tooltip as ChartTooltip, XAxis } from "recharts";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
-import { formatStock } from "@/data/domain/units";
+import { formatSoldQuantity, formatStock } from "@/data/domain/units";
 import { useCatalogProductDetails } from "@/data/reports/hooks";
 import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
@@ -53,7 +53,8 @@ export function ProductDetailsDialog(props: {
               )}
               {metric(
                 "Cant. Promedio x Orden",
-                String(details?.avgQtyPerOrder ?? 0),
+                // In the unit it is sold in, never rounded to a tenth of a kilogram.
+                formatSoldQuantity(details?.avgQtyPerOrder ?? 0, product.baseUnit),
                 "Cant. Promedio Vendida por Orden",
               )}
               {metric(
