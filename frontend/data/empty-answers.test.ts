@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { createServiceBackend } from "@/test/service-cases";
-import { upsertItem } from "./catalog/service";
+import { getItemVariantGroups, upsertItem } from "./catalog/service";
 import type { BackendClient } from "./client";
-import { createPosOrder } from "./orders/service";
+import { createPosOrder, listOrders } from "./orders/service";
 import { AnswerShapeError } from "./rows";
 import { closeShift } from "./shifts/service";
 
@@ -31,10 +31,13 @@ const shiftClose = () =>
     countedBalances: [{ currency_id: 1, counted_amount: 0 }],
     operatorId: 2,
   });
+const orderList = () => listOrders(client, { businessId: 1 });
+const variantGroups = () => getItemVariantGroups(client, 9);
 const itemSave = () => upsertItem(client, { business_id: 1, kind_id: 1, name: "Yerba" });
 
 // A success status whose body lacks the record the caller goes on with: the sale's order, the
-// closed shift, the saved item's id. Each is a failure, never a success without a record.
+// closed shift, the saved item's id, the page of orders, an item's variant groups. Each is a
+// failure, never a success (nor an empty list) without a record.
 const cases: [string, (c: BackendClient) => Promise<unknown>, unknown][] = [
   ["a sale answered with an empty record", sale, {}],
   ["a sale answered with an empty list", sale, []],
@@ -44,6 +47,8 @@ const cases: [string, (c: BackendClient) => Promise<unknown>, unknown][] = [
   ["a shift close answered for another shift", shiftClose, { shift_id: 3, balances: [] }],
   ["an item save answered with none", itemSave, null],
   ["an item save answered with an empty record", itemSave, {}],
+  ["an order list answered with none", orderList, null],
+  ["an item's variant groups answered with none", variantGroups, null],
 ];
 
 describe("an answer without the record the caller needs", () => {

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { records } from "@/test/backend-records";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
@@ -12,6 +12,7 @@ import {
   type FetchFake,
 } from "@/test/fetch-fake";
 import { useState } from "react";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { TooltipProvider } from "@/ui/tooltip";
 import { OrdersView } from "./orders-view";
 
@@ -41,12 +42,13 @@ function row(id: number, status: string, changes: Partial<OrderListRow> = {}): O
 
 let backend: FetchFake;
 
-// The list's rows, or what they are at each read when they change under the screen.
-function serveOrders(rows: OrderListRow[] | (() => OrderListRow[]), totalCount?: number) {
-  const listed = typeof rows === "function" ? rows : () => rows;
+// The list's rows, or what they are at each read when they change under the screen; null
+// for an answer without a page.
+function serveOrders(rows: OrderListRow[] | (() => OrderListRow[]) | null, totalCount?: number) {
+  const listed = typeof rows === "function" ? rows : () => rows ?? [];
   backend = createFetchFake();
   backend.route("POST", `${REST}/rpc/list_orders_v2`, () => ({
-    body: { totalCount: totalCount ?? listed().length, data: listed() },
+    body: rows === null ? null : { totalCount: totalCount ?? listed().length, data: listed() },
   }));
   backend.route("GET", (url) => url.startsWith(`${REST}/Branch?`), {
     body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
@@ -222,9 +224,19 @@ describe("order list", () => {
     expect(screen.getByRole("dialog")).toBeVisible();
   });
 
-  it("shows the empty state and the failure", async () => {
+  it("shows the empty state for an empty page, and a failure with a retry for no page", async () => {
     serveOrders([]);
     renderView();
     expect(await screen.findByText("No se encontraron órdenes")).toBeVisible();
+
+    cleanup();
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    allowAnswerShapeFailures();
+    serveOrders(null);
+    renderView();
+    const failure = await screen.findByRole("alert");
+    expect(failure).toHaveTextContent("Error al cargar las órdenes.");
+    expect(within(failure).getByRole("button", { name: "Reintentar" })).toBeEnabled();
+    expect(screen.queryByText("No se encontraron órdenes")).not.toBeInTheDocument();
   });
 });

@@ -88,17 +88,26 @@ const variantLinkSchema = z.object({
 });
 
 // The item's groups in their order on the item, each with its options in their order.
+function groupsInOrder(links: z.output<typeof variantLinkSchema>[]) {
+  return links
+    .flatMap(({ sort_order, group }) =>
+      group ? [{ ...group, sort_order, options: [...group.options].sort(bySortOrder) }] : [],
+    )
+    .sort(bySortOrder);
+}
+
+// The item's links read on their own: the backend always answers a list, so none is a failure.
 export const itemVariantGroupsSchema = z.pipe(
-  embeddedList(variantLinkSchema),
-  z.transform((links) =>
-    links
-      .flatMap(({ sort_order, group }) =>
-        group ? [{ ...group, sort_order, options: [...group.options].sort(bySortOrder) }] : [],
-      )
-      .sort(bySortOrder),
-  ),
+  z.array(variantLinkSchema),
+  z.transform(groupsInOrder),
 );
 export type ItemVariantGroupEntry = z.output<typeof itemVariantGroupsSchema>[number];
+
+// The same links embedded in a product, which may leave them out.
+const embeddedVariantGroupsSchema = z.pipe(
+  embeddedList(variantLinkSchema),
+  z.transform(groupsInOrder),
+);
 
 export const adminItemSchema = z.extend(itemRowSchema, {
   category: embedded(namedRefSchema),
@@ -110,7 +119,7 @@ export type AdminItem = z.output<typeof adminItemSchema>;
 
 export const shopProductSchema = z.pipe(
   z.extend(adminItemSchema, {
-    variant_groups: itemVariantGroupsSchema,
+    variant_groups: embeddedVariantGroupsSchema,
     components: embeddedList(
       z.object({ quantity: z.number(), component: embedded(z.object({ name: z.string() })) }),
     ),

@@ -74,7 +74,7 @@ const payment = {
 
 const cases: ServiceCase[] = [
   [
-    "order list: empty status texts and left-out values are not sent; nothing is an empty page",
+    "order list: empty status texts and left-out values are not sent",
     (c) =>
       orders.listOrders(c, {
         businessId: 7,
@@ -85,7 +85,7 @@ const cases: ServiceCase[] = [
         pageIndex: 0,
         pageSize: 20,
       }),
-    [{ body: null }],
+    [{ body: records.orderListPage() }],
     [
       {
         call: "POST rpc/list_orders_v2",

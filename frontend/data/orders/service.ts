@@ -39,7 +39,8 @@ export async function listOrders(
     console.error("Error calling RPC:", error);
     throw new Error("Failed to fetch orders.", { cause: error });
   }
-  return rowOf(z.nullable(orderListPageSchema), data) ?? { totalCount: 0, data: [] };
+  // An empty page still comes with its (empty) list; no page at all is a failed read.
+  return rowOf(orderListPageSchema, data);
 }
 
 export async function getOrderById(client: BackendClient, orderId: number): Promise<OrderDetail> {
