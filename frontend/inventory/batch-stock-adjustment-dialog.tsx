@@ -22,6 +22,7 @@ import {
 } from "./stock-fields";
 import { PickedItemLine, PickedItemList } from "./stock-form-sections";
 import {
+  baseQuantityError,
   batchAuditLines,
   batchMovements,
   canConfirmBatch,
@@ -161,6 +162,7 @@ function BatchAdjustment({
               <div className="relative">
                 <QuantityInput
                   signed
+                  error={baseQuantityError(line.text, line.baseUnit, line.unit)}
                   className="w-28"
                   aria-label={`Cantidad de ${line.name}`}
                   value={line.text}

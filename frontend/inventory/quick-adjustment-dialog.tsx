@@ -9,6 +9,7 @@ import { quickAdjustmentDefaults, quickAdjustmentSchema } from "./stock-forms";
 import { AdjustmentTypeSelect, WeightUnitSelect } from "./stock-fields";
 import { NoteField, QuantityField, StockFormFooter } from "./stock-form-sections";
 import {
+  baseQuantityError,
   convertTypedWeight,
   isWeighed,
   signedQuantity,
@@ -140,6 +141,7 @@ function QuickAdjustmentForm({
                       }
                       errors={field.state.meta.errors}
                       signed
+                      error={baseQuantityError(values.quantity, baseUnit, unit)}
                       unit={
                         <WeightUnitSelect
                           baseUnit={baseUnit}

@@ -1,6 +1,6 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { MoneyInputError } from "@/data/domain";
+import { ItemQuantityError, MoneyInputError } from "@/data/domain";
 import {
   ACEITE,
   choose,
@@ -20,7 +20,7 @@ describe("the quick adjustment", () => {
   it.each([
     ["waste of 3 subtracts 3", COCA, "Merma / Desperdicio", "g", "3", -3],
     ["waste typed as -3 still subtracts 3", COCA, "Merma / Desperdicio", "g", "-3", -3],
-    ["kilograms of a weighed item become whole grams", QUESO, "Ingreso", "kg", "1,0049", 1005],
+    ["kilograms of a weighed item become whole grams", QUESO, "Ingreso", "kg", "1,005", 1005],
   ] as const)("%s", async (_, row, typeLabel, unit, text, quantity) => {
     const { fake, user } = renderInventory({ rows: [row] });
     await openRowAction(user, row.item.name, "Ajuste rápido");
@@ -78,6 +78,28 @@ describe("the quick adjustment", () => {
     await user.type(box, "1.2.5");
     expect(box).toHaveAttribute("aria-invalid", "true");
     expect(screen.getByText(MoneyInputError.AMBIGUOUS_POINT)).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
+    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+  });
+
+  it.each([
+    ["a fraction of a piece", COCA, "g", "1,5", ItemQuantityError.WHOLE_UNITS],
+    ["a fraction of a gram", QUESO, "g", "250,5", ItemQuantityError.WHOLE_GRAMS],
+    [
+      "more than three decimals of a kilogram",
+      QUESO,
+      "kg",
+      "0,2505",
+      ItemQuantityError.THOUSANDTHS,
+    ],
+  ] as const)("refuses %s beside the box and sends nothing", async (_, row, unit, text, reason) => {
+    const { fake, user } = renderInventory({ rows: [row] });
+    await openRowAction(user, row.item.name, "Ajuste rápido");
+    const box = dialogNamed(QUICK).getByRole("textbox", { name: "Cantidad" });
+    if (unit === "kg") await choose(user, "Unidad de la cantidad", "kg");
+    await user.type(box, text);
+    expect(box).toBeInvalid();
+    expect(box).toHaveAccessibleDescription(reason);
     expect(screen.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
     expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
   });

@@ -15,13 +15,16 @@ import {
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
 // decimal comma; the text is read by the shared reading, with a sign only where the box takes
-// one (`signed`: a movement that may subtract). An unreadable text is marked and the reason
-// shown under it.
+// one (`signed`: a movement that may subtract). A box whose item has its own rules (whole
+// pieces, whole grams) passes the reason it read as `error`. An unreadable text is marked and
+// the reason shown under it.
 export function QuantityInput({
   signed = false,
+  error,
   ...props
-}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean }) {
-  const reason = quantityInputError(String(props.value ?? ""), { signed });
+}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean; error?: string | null }) {
+  const reason =
+    error === undefined ? quantityInputError(String(props.value ?? ""), { signed }) : error;
   return (
     <div className="grid gap-1">
       <Input

@@ -18,7 +18,8 @@ import {
 } from "./stock-fields";
 
 // A labelled quantity box with the unit beside it and, under it, an optional hint and the
-// field's errors (the box itself says why its text cannot be read).
+// field's errors (the box itself says why its text cannot be read: `error` where the item has
+// its own rules).
 export function QuantityField({
   id,
   label,
@@ -30,6 +31,7 @@ export function QuantityField({
   unit,
   hint,
   signed = false,
+  error,
 }: {
   id: string;
   label: string;
@@ -41,8 +43,9 @@ export function QuantityField({
   unit: ReactNode;
   hint?: ReactNode;
   signed?: boolean;
+  error?: string | null;
 }) {
-  const reason = quantityInputError(value, { signed });
+  const reason = error === undefined ? quantityInputError(value, { signed }) : error;
   return (
     <div className="grid gap-2">
       <Label htmlFor={id}>{label}</Label>
@@ -54,6 +57,7 @@ export function QuantityField({
           onBlur={onBlur}
           placeholder={placeholder}
           signed={signed}
+          error={reason}
         />
         {unit}
       </div>

@@ -16,12 +16,14 @@ describe("typed quantities in the base unit", () => {
     ["1.004", "GRAM", "kg", 1004000],
     ["1.5", "GRAM", "kg", 1500],
     ["1.2.5", "GRAM", "kg", null],
-    ["1,0049", "GRAM", "kg", 1005],
+    ["1,0049", "GRAM", "kg", null],
     ["0,3", "GRAM", "kg", 300],
     ["-0,25", "GRAM", "kg", -250],
     ["250", "GRAM", "g", 250],
-    ["2,5", "UNIT", "kg", 2.5],
+    ["2,5", "UNIT", "kg", null],
+    ["250,5", "GRAM", "g", null],
     ["750", "LITER", "g", 750],
+    ["1,5", "METER", "g", 1.5],
     ["", "GRAM", "kg", null],
     ["1,5kg", "GRAM", "kg", null],
   ] as const)("%j %s typed in %s is %s", (text, unit, weightUnit, expected) => {
@@ -32,7 +34,7 @@ describe("typed quantities in the base unit", () => {
     ["1,5", "kg", "g", "1500"],
     ["1500", "g", "kg", "1,5"],
     ["1004", "g", "kg", "1,004"],
-    ["1,0049", "kg", "g", "1005"],
+    ["1,0049", "kg", "g", "1,0049"],
     ["0", "g", "kg", "0"],
     ["", "kg", "g", ""],
     ["abc", "g", "kg", "abc"],
@@ -80,6 +82,12 @@ describe("a batch of adjustment lines", () => {
       { item_id: 1, branch_id: 7, type: "WASTE", quantity: -3, note: "vencidos" },
       { item_id: 4, branch_id: 7, type: "WASTE", quantity: -250, note: "vencidos" },
     ]);
+  });
+
+  it("sends nothing while a line holds a fraction of a piece", () => {
+    const lines = [line({ text: "3" }), line({ itemId: 2, text: "1,5" })];
+    expect(canConfirmBatch("WASTE", lines)).toBe(false);
+    expect(canConfirmBatch("WASTE", [lines[0] as AdjustmentLine])).toBe(true);
   });
 
   it("does not send a line typed for an inbound that switching to waste blocked", () => {

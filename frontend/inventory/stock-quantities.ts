@@ -4,9 +4,9 @@
 import {
   BaseUnit,
   quantityToInput,
-  parseTypedNumber,
-  parseScaledQuantityInput,
+  readItemQuantity,
   StockMovementType,
+  type ItemQuantityResult,
 } from "@/data/domain";
 import type { AdjustmentAuditLine, StockMovementInput } from "@/data/inventory/types";
 
@@ -31,17 +31,37 @@ export function isWeighed(baseUnit: string | null | undefined): boolean {
 // An adjustment's quantity may subtract, so its box takes a sign.
 export const ADJUSTMENT_QUANTITY = { signed: true } as const;
 
+function readBaseQuantity(
+  text: string,
+  baseUnit: string | null | undefined,
+  weightUnit: WeightUnit,
+): ItemQuantityResult {
+  return readItemQuantity(text, baseUnit, {
+    ...ADJUSTMENT_QUANTITY,
+    inThousands: isWeighed(baseUnit) && weightUnit === "kg",
+  });
+}
+
 // The typed quantity in the item's base unit; kilograms become whole grams from the typed
-// digits. Null while the text is empty or not a number.
+// digits. Null while the text is empty or refused.
 export function typedBaseQuantity(
   text: string,
   baseUnit: string | null | undefined,
   weightUnit: WeightUnit,
 ): number | null {
-  if (isWeighed(baseUnit) && weightUnit === "kg") {
-    return parseScaledQuantityInput(text, 3, ADJUSTMENT_QUANTITY);
-  }
-  return parseTypedNumber(text, ADJUSTMENT_QUANTITY);
+  const read = readBaseQuantity(text, baseUnit, weightUnit);
+  return read.ok ? read.value : null;
+}
+
+// Why a typed quantity is refused for its item (a fraction of a piece or of a gram among the
+// reasons), or null.
+export function baseQuantityError(
+  text: string,
+  baseUnit: string | null | undefined,
+  weightUnit: WeightUnit,
+): string | null {
+  const read = readBaseQuantity(text, baseUnit, weightUnit);
+  return read.ok ? null : read.error;
 }
 
 // The text of a typed weight in the other unit ("1,5" kg is "1500" g and back); empty text
@@ -120,6 +140,10 @@ export function confirmCount(type: AdjustmentType, lines: readonly AdjustmentLin
 
 export function canConfirmBatch(type: AdjustmentType, lines: readonly AdjustmentLine[]): boolean {
   if (lines.length === 0) return false;
+  // A refused line would be left out while the rest go: the operator fixes it first.
+  const refused = (line: AdjustmentLine) =>
+    !isLineBlocked(type, line) && baseQuantityError(line.text, line.baseUnit, line.unit) !== null;
+  if (lines.some(refused)) return false;
   switch (type) {
     case StockMovementType.INBOUND:
       return lines.every((line) => !!lineQuantity(line));

@@ -1,6 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { MoneyInputError } from "./money-input";
-import { parseScaledQuantityInput, quantityToInput, readTypedNumber } from "./quantity-input";
+import {
+  ItemQuantityError,
+  quantityToInput,
+  readItemQuantity,
+  readTypedNumber,
+} from "./quantity-input";
 
 describe("typed quantities", () => {
   // [typed text, whether the field takes a sign, the number or the refusal]
@@ -32,21 +37,33 @@ describe("typed quantities", () => {
     );
   });
 
-  it.each([
-    ["1,5", 3, 1500],
-    ["1.5", 3, 1500],
-    ["1,0049", 3, 1005],
-    ["1,0044", 3, 1004],
-    ["1,005", 3, 1005],
-    ["0,0005", 3, 1],
-    ["0,0004", 3, 0],
-    ["-1,5", 3, -1500],
-    ["-0,0004", 3, 0],
-    ["2", 3, 2000],
-    ["1.234,5", 3, 1234500],
-    ["1.2.3", 3, null],
-  ])("parseScaledQuantityInput(%j, %s) is %s", (text, decimals, expected) => {
-    expect(parseScaledQuantityInput(text, decimals, { signed: true })).toBe(expected);
+  // [typed text, the item's base unit, typed in kilograms or litres, the quantity or the refusal]
+  it.each<[string, string | null, boolean, number | null | string]>([
+    ["1,5", "GRAM", true, 1500],
+    ["1.5", "GRAM", true, 1500],
+    ["1,005", "GRAM", true, 1005],
+    ["1,0050", "GRAM", true, 1005],
+    ["-1,5", "GRAM", true, -1500],
+    ["-0,000", "GRAM", true, 0],
+    ["2", "GRAM", true, 2000],
+    ["1.234,5", "GRAM", true, 1234500],
+    ["1,0049", "GRAM", true, ItemQuantityError.THOUSANDTHS],
+    ["0,0005", "GRAM", true, ItemQuantityError.THOUSANDTHS],
+    ["1.2.3", "GRAM", true, MoneyInputError.AMBIGUOUS_POINT],
+    ["250", "GRAM", false, 250],
+    ["250,0", "GRAM", false, 250],
+    ["250,5", "GRAM", false, ItemQuantityError.WHOLE_GRAMS],
+    ["750,5", "LITER", false, ItemQuantityError.WHOLE_MILLILITRES],
+    ["-3", "UNIT", false, -3],
+    ["1.500", "UNIT", false, 1500],
+    ["1,5", "UNIT", false, ItemQuantityError.WHOLE_UNITS],
+    ["1.5", null, false, ItemQuantityError.WHOLE_UNITS],
+    ["1,5", "METER", false, 1.5],
+    ["", "UNIT", false, null],
+  ])("reads %j of a %s item (in thousands: %s) as %j", (text, unit, inThousands, expected) => {
+    expect(readItemQuantity(text, unit, { signed: true, inThousands })).toEqual(
+      typeof expected === "string" ? { ok: false, error: expected } : { ok: true, value: expected },
+    );
   });
 
   it.each([

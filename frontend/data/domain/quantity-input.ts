@@ -7,9 +7,21 @@ import {
   type TypedDecimal,
   type TypedDecimalOptions,
 } from "./money-input";
+import { BaseUnit } from "./units";
+
+// Why a quantity of an item is refused beyond the reading of its digits.
+export const ItemQuantityError = {
+  WHOLE_UNITS: "Solo cantidades enteras para artículos por unidad",
+  WHOLE_GRAMS: "Solo gramos enteros (para fracciones, usá kg)",
+  WHOLE_MILLILITRES: "Solo mililitros enteros",
+  THOUSANDTHS: "Como máximo tres decimales",
+} as const;
+export type ItemQuantityError = (typeof ItemQuantityError)[keyof typeof ItemQuantityError];
 
 export type TypedNumberResult =
   { ok: true; value: number | null } | { ok: false; error: MoneyInputError };
+export type ItemQuantityResult =
+  { ok: true; value: number | null } | { ok: false; error: MoneyInputError | ItemQuantityError };
 
 const signed = (negative: boolean, value: number) => (negative && value !== 0 ? -value : value);
 
@@ -38,20 +50,46 @@ export function parseTypedNumber(text: string, options: TypedDecimalOptions = {}
   return read.ok ? read.value : null;
 }
 
-// The typed quantity times 10^decimals as a whole number ("1,5" kg with 3 decimals is 1500 g),
-// worked out on the typed digits and rounded half away from zero, so that "1,0049" kg is
-// 1005 g and never 1004.9 or 1004.9999999999999.
-export function parseScaledQuantityInput(
+export interface ItemQuantityOptions extends TypedDecimalOptions {
+  // Typed in kilograms or litres rather than the grams or millilitres the item is kept in.
+  inThousands?: boolean;
+}
+
+// Pieces, grams and millilitres are kept whole, so a fraction of one is refused rather than
+// rounded away; metres (and units the system does not know) take any decimals.
+function wholeQuantityError(baseUnit: string | null | undefined): ItemQuantityError | null {
+  switch (baseUnit ?? BaseUnit.UNIT) {
+    case BaseUnit.UNIT:
+      return ItemQuantityError.WHOLE_UNITS;
+    case BaseUnit.GRAM:
+      return ItemQuantityError.WHOLE_GRAMS;
+    case BaseUnit.LITER:
+      return ItemQuantityError.WHOLE_MILLILITRES;
+    default:
+      return null;
+  }
+}
+
+// A typed quantity of an item, in the unit the item is kept in; null for an empty box. A
+// quantity typed in kilograms or litres keeps up to three decimals and becomes whole grams or
+// millilitres, worked out on the typed digits ("1,005" kg is 1005 g, never 1004.9999999999999).
+export function readItemQuantity(
   text: string,
-  decimals: number,
-  options: TypedDecimalOptions = {},
-): number | null {
+  baseUnit: string | null | undefined,
+  { inThousands = false, ...options }: ItemQuantityOptions = {},
+): ItemQuantityResult {
   const read = readTypedDecimal(text, options);
-  if (!read.ok || !read.value) return null;
-  const { negative, whole, fraction } = read.value;
-  const padded = fraction.padEnd(decimals + 1, "0");
-  const kept = Number(`${whole}${padded.slice(0, decimals)}`);
-  return signed(negative, Number(padded[decimals]) >= 5 ? kept + 1 : kept);
+  if (!read.ok) return read;
+  if (read.value === null) return { ok: true, value: null };
+  const { negative, whole } = read.value;
+  const fraction = read.value.fraction.replace(/0+$/, "");
+  if (inThousands) {
+    if (fraction.length > 3) return { ok: false, error: ItemQuantityError.THOUSANDTHS };
+    return { ok: true, value: signed(negative, Number(`${whole}${fraction.padEnd(3, "0")}`)) };
+  }
+  const wholeOnly = wholeQuantityError(baseUnit);
+  if (wholeOnly && fraction.length > 0) return { ok: false, error: wholeOnly };
+  return { ok: true, value: numberOf(read.value) };
 }
 
 // The text a quantity field shows for a value ("1,5"); it reads back to the same value.
