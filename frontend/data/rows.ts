@@ -28,7 +28,7 @@ export function rowsOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.out
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot
 // tell is to-one comes back as a list; the data layer hands the screens one record or none.
-export function one<T>(value: T | T[] | null | undefined): T | null {
+function one<T>(value: T | T[] | null | undefined): T | null {
   if (Array.isArray(value)) return value[0] ?? null;
   return value ?? null;
 }
