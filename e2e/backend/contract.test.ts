@@ -18,7 +18,7 @@ import * as reports from "@/data/reports/service";
 import * as restaurant from "@/data/restaurant/service";
 import * as shifts from "@/data/shifts/service";
 import * as terminal from "@/data/terminal/service";
-import { DEMO } from "./seed";
+import { DEMO, saleLine } from "./seed";
 import { type Backend, startBackend } from "./server";
 import { connect } from "./testing";
 
@@ -65,21 +65,7 @@ function saleOf(overrides: Partial<Parameters<typeof orders.createPosOrder>[1]> 
     paymentMethod: "CASH" as const,
     totalAmount: 150000,
     customerNote: "",
-    items: {
-      "1": {
-        id: 1,
-        quantity: 1,
-        price: 150000,
-        name: "Coca-Cola 500 ml",
-        modifier_option_ids: [],
-        is_global: false,
-        is_new_local: false,
-        global_item_id: null,
-        barcode: null,
-        base_unit: "UNIT",
-        note: null,
-      },
-    },
+    items: { "1": saleLine(1, "Coca-Cola 500 ml", 150000, 1) },
     metadata: {},
     priceListId: null,
     discountTotal: 0,

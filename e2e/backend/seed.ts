@@ -438,7 +438,7 @@ export const saleLine = (
   price: number,
   quantity: number,
   extra: Row = {},
-): Row => ({
+) => ({
   id,
   quantity,
   price,

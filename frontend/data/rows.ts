@@ -12,7 +12,7 @@ export class AnswerShapeError extends Error {
   }
 }
 
-export function parseAnswer<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S> {
+export function rowOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S> {
   const result = schema.safeParse(data);
   if (!result.success) {
     // The issues name the field that broke the contract; the screens show the message.
@@ -23,16 +23,12 @@ export function parseAnswer<S extends z.ZodMiniType>(schema: S, data: unknown): 
 }
 
 export function rowsOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S>[] {
-  return parseAnswer(z.array(schema), data);
-}
-
-export function rowOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S> {
-  return parseAnswer(schema, data);
+  return rowOf(z.array(schema), data);
 }
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot
 // tell is to-one comes back as a list; the data layer hands the screens one record or none.
-export function one<T>(value: T | T[] | null | undefined): T | null {
+function one<T>(value: T | T[] | null | undefined): T | null {
   if (Array.isArray(value)) return value[0] ?? null;
   return value ?? null;
 }

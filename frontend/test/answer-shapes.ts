@@ -38,7 +38,6 @@ export async function watchAnswerShapes(
     };
   return {
     ...rows,
-    parseAnswer: watched(rows.parseAnswer),
     rowOf: watched(rows.rowOf),
     rowsOf: watched(rows.rowsOf),
   };

@@ -4,7 +4,7 @@
 // differs from the backend fails at its set-up, naming the field. Each record starts from a
 // complete row like the stand-in backend's demo data; a test gives only the fields it is about.
 import { z } from "zod/mini";
-import { branchSchema, branchWithShopsSchema, shopSchema } from "@/data/branch/types";
+import { branchSchema, branchWithShopsSchema } from "@/data/branch/types";
 import { businessSchema, businessTypeSchema } from "@/data/business/types";
 import {
   adminItemSchema,
@@ -16,7 +16,6 @@ import {
   shopProductSchema,
   variantGroupRowSchema,
   variantGroupWithOptionsSchema,
-  variantOptionRowSchema,
 } from "@/data/catalog/types";
 import {
   branchStockRowSchema,
@@ -28,18 +27,13 @@ import {
 import { posOperatorSchema } from "@/data/operator/types";
 import {
   dispatchOrderResultSchema,
-  orderDetailItemSchema,
   orderDetailSchema,
   orderListPageSchema,
   orderListRowSchema,
   orderPrintJobSchema,
   orderRowSchema,
 } from "@/data/orders/types";
-import {
-  businessModuleSchema,
-  businessPluginSubscriptionSchema,
-  globalPluginSchema,
-} from "@/data/plugins/types";
+import { businessModuleSchema, globalPluginSchema } from "@/data/plugins/types";
 import {
   catalogKpisSchema,
   catalogProductDetailsSchema,
@@ -51,17 +45,14 @@ import {
 import { restaurantTableSchema, restaurantZoneSchema } from "@/data/restaurant/types";
 import {
   activeShiftSchema,
-  cashMovementListRowSchema,
   closedShiftSchema,
   newShiftSchema,
-  shiftListRowSchema,
   shiftRecordSchema,
 } from "@/data/shifts/types";
-import { terminalRowSchema } from "@/data/terminal/types";
 
 // A fake answer of a declared shape: returned as it is (the fetch fake sends it as JSON), after
 // checking that the shape takes it.
-export function answerOf<S extends z.ZodMiniType>(schema: S, value: z.input<S>): z.input<S> {
+function answerOf<S extends z.ZodMiniType>(schema: S, value: z.input<S>): z.input<S> {
   const checked = schema.safeParse(value);
   if (!checked.success) {
     throw new Error(
@@ -159,7 +150,6 @@ const branch = {
 
 export const records = {
   // Catalog
-  item: recordOf(itemRowSchema, item),
   adminItem: recordOf(adminItemSchema, adminItem),
   shopProduct: recordOf(shopProductSchema, {
     ...adminItem,
@@ -197,14 +187,6 @@ export const records = {
     affects_price: true,
     options: [],
   }),
-  variantOption: recordOf(variantOptionRowSchema, {
-    id: 1,
-    group_id: 1,
-    name: "Grande",
-    price_delta: 0,
-    sort_order: 0,
-    is_active: true,
-  }),
   globalItem: recordOf(globalItemSchema, {
     id: 1,
     plugin_id: 1,
@@ -223,18 +205,6 @@ export const records = {
 
   // Orders and print jobs
   orderDetail: recordOf(orderDetailSchema, orderDetail),
-  orderDetailItem: recordOf(orderDetailItemSchema, {
-    id: 1,
-    parent_item_id: null,
-    quantity: 1,
-    name_at_order: "Coca-Cola 500 ml",
-    price_at_order: 150000,
-    total_price: 150000,
-    note: null,
-    item: { base_unit: "UNIT" },
-    modifiers: [],
-    metadata: null,
-  }),
   orderListRow: recordOf(orderListRowSchema, {
     id: 1,
     localId: 1,
@@ -286,30 +256,6 @@ export const records = {
   }),
   newShift: recordOf(newShiftSchema, { id: 1, opened_at: CREATED_AT, status: "OPEN" }),
   closedShift: recordOf(closedShiftSchema, { shift_id: 1, balances: [] }),
-  shiftListRow: recordOf(shiftListRowSchema, {
-    id: 1,
-    opened_at: CREATED_AT,
-    closed_at: null,
-    status: "OPEN",
-    terminal: null,
-    opened_by: null,
-    closed_by: null,
-    balances: [],
-  }),
-  cashMovement: recordOf(cashMovementListRowSchema, {
-    id: 1,
-    shift_id: 1,
-    operator_id: 2,
-    user_id: null,
-    type: "PAY_IN",
-    amount: 0,
-    currency_id: 1,
-    concept: "Cambio",
-    created_at: CREATED_AT,
-    shift: null,
-    operator: null,
-    user: null,
-  }),
   shift: recordOf(shiftRecordSchema, {
     id: 1,
     terminal_id: 1,
@@ -413,21 +359,6 @@ export const records = {
   }),
   branch: recordOf(branchSchema, branch),
   branchWithShops: recordOf(branchWithShopsSchema, { ...branch, shops: [] }),
-  shop: recordOf(shopSchema, {
-    id: 1,
-    branch_id: 1,
-    name: "Mostrador",
-    channel_type: "POS",
-    is_active: true,
-    inner_name: null,
-  }),
-  terminal: recordOf(terminalRowSchema, {
-    id: 1,
-    name: "Caja 1",
-    business_id: 1,
-    branch_id: 1,
-    is_active: true,
-  }),
   operator: recordOf(posOperatorSchema, {
     id: 2,
     business_id: 1,
@@ -443,7 +374,6 @@ export const records = {
     description: null,
     preview_url: null,
   }),
-  pluginSubscription: recordOf(businessPluginSubscriptionSchema, { business_id: 1, plugin_id: 1 }),
   businessModule: recordOf(businessModuleSchema, {
     business_id: 1,
     plugin_code: "TABLE_MANAGEMENT",

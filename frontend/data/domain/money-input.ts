@@ -38,7 +38,8 @@ const DIGITS = /^\d*$/;
 const MAX_PESO_DIGITS = 13;
 
 // The digits of a typed number, kept as text so that a caller scales them without float
-// noise; `value` is null for an empty text.
+// noise; `value` is null for an empty text. The fraction drops its trailing zeros, so its
+// length is the count of decimals that a field may have to refuse.
 export type TypedDecimal = { negative: boolean; whole: string; fraction: string };
 export type TypedDecimalResult =
   { ok: true; value: TypedDecimal | null } | { ok: false; error: MoneyInputError };
@@ -86,7 +87,8 @@ export function readTypedDecimal(
     return { ok: false, error: MoneyInputError.INVALID_CHARACTER };
   }
   const whole = split.whole.replaceAll(".", "").replace(/^0+(?=\d)/, "");
-  return { ok: true, value: { negative: sign === "-", whole, fraction: split.fraction } };
+  const fraction = split.fraction.replace(/0+$/, "");
+  return { ok: true, value: { negative: sign === "-", whole, fraction } };
 }
 
 function refuse(error: MoneyInputError): MoneyInputResult {
@@ -100,8 +102,7 @@ export function parseMoneyInput(text: string, options: MoneyInputOptions = {}): 
   const read = readTypedDecimal(text.trim().replace(/^\$\s*/, ""), { signed: options.signed });
   if (!read.ok) return refuse(read.error);
   if (read.value === null) return { ok: true, cents: null };
-  const { negative, whole } = read.value;
-  const fraction = read.value.fraction.replace(/0+$/, "");
+  const { negative, whole, fraction } = read.value;
   if (fraction.length > 0 && options.wholePesos) {
     return refuse(MoneyInputError.DECIMALS_NOT_ALLOWED);
   }

@@ -81,8 +81,7 @@ export function readItemQuantity(
   const read = readTypedDecimal(text, options);
   if (!read.ok) return read;
   if (read.value === null) return { ok: true, value: null };
-  const { negative, whole } = read.value;
-  const fraction = read.value.fraction.replace(/0+$/, "");
+  const { negative, whole, fraction } = read.value;
   if (inThousands) {
     if (fraction.length > 3) return { ok: false, error: ItemQuantityError.THOUSANDTHS };
     return { ok: true, value: signed(negative, Number(`${whole}${fraction.padEnd(3, "0")}`)) };

@@ -26,7 +26,6 @@ export const orderPrintStatusSchema = z.object({
 });
 export type OrderPrintStatus = z.infer<typeof orderPrintStatusSchema>;
 
-const statusNameSchema = z.object({ name: z.string() });
 const namedSchema = z.object({ name: z.string() });
 
 export const orderListRowSchema = z.object({
@@ -38,7 +37,7 @@ export const orderListRowSchema = z.object({
   paidAmount: z.number(),
   shopId: z.nullable(z.number()),
   terminalId: z.nullable(z.number()),
-  status: z.nullable(statusNameSchema),
+  status: z.nullable(namedSchema),
   printStatus: orderPrintStatusSchema,
 });
 export type OrderListRow = z.infer<typeof orderListRowSchema>;
@@ -86,7 +85,7 @@ export const orderDetailSchema = z.object({
   local_id: z.number(),
   created_at: z.string(),
   source: z.nullable(z.string()),
-  status: z.nullable(statusNameSchema),
+  status: z.nullable(namedSchema),
   total_amount: z.number(),
   paid_amount: z.number(),
   subtotal_amount: z.nullable(z.number()),
