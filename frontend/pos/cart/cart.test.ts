@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { calculateLineTotal } from "@/data/domain";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import type { CompletedOrder } from "../checkout/completed-order";
 import { CART_STORAGE_KEY, migrateCartState, type CartData, useCartStore } from "./cart-store";
 import {
   addQuantity,
@@ -401,6 +402,7 @@ describe("cart store", () => {
       adjustment: null,
       timestamp: "2026-01-01T10:00:00.000Z",
     });
+    store().recordSale({ id: 11, localId: 42 } as CompletedOrder);
     useTerminalStore.setState({ isPaired: false, deviceToken: null, terminalData: null });
     expect(store()).toMatchObject({ cart: {}, pendingOrders: [], completedOrder: null });
     expect(JSON.parse(localStorage.getItem(CART_STORAGE_KEY) ?? "{}").state).toMatchObject({

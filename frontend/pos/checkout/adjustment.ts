@@ -13,10 +13,7 @@ export type AdjustmentRead =
 const refuse = (error: string): AdjustmentRead => ({ ok: false, error });
 
 // The typed value by the shared reading: a fixed amount in cents, a percentage as typed.
-export function readAdjustmentValue(
-  method: PriceAdjustment["method"],
-  text: string,
-): TypedNumberResult {
+function readAdjustmentValue(method: PriceAdjustment["method"], text: string): TypedNumberResult {
   if (method === "percentage") return readTypedNumber(text);
   const read = parseMoneyInput(text);
   return read.ok ? { ok: true, value: read.cents } : read;

@@ -19,7 +19,7 @@ export interface CheckoutAttempt {
 // the sale is either recorded or never will be, so a look-up that does not find it is final.
 export const CHECKOUT_TIME_LIMIT_MS = 30_000;
 
-export class CheckoutTimeout extends Error {
+class CheckoutTimeout extends Error {
   constructor() {
     super("El servidor no respondió a tiempo.");
     this.name = "CheckoutTimeout";

@@ -38,7 +38,7 @@ export interface CheckoutDispatchArgs {
 }
 
 // While a charge's outcome is being found out, or could not be for want of a connection.
-export type Verification = "checking" | "unreachable";
+type Verification = "checking" | "unreachable";
 
 // The items the charge added: an order added to already held the lines it was opened with.
 function addedItems(found: DispatchOrderResult): DispatchOrderResult["items"] {

@@ -2,7 +2,7 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ComponentProps } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { createFetchFake, createTestClient } from "@/test/fetch-fake";
+import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
 import { renderWithQueries } from "@/test/terminal-app";
 import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { ManualPaymentsDialog } from "./manual-payments-dialog";
@@ -16,17 +16,10 @@ beforeAll(() => {
 
 describe("the manual payments' currencies", () => {
   it("says when they could not be read, and lists them once a retry succeeds", async () => {
-    const fake = createFetchFake();
-    fake.respond({ status: 503, body: { message: "down" } }, { body: [{ id: 2, name: "USD" }] });
-    const user = userEvent.setup();
-    renderWithQueries(
-      <ManualPaymentsDialog
-        open
-        onOpenChange={() => {}}
-        supabase={createTestClient(fake)}
-        totalAmount={150_000}
-        onSubmit={vi.fn()}
-      />,
+    const { user } = renderDialog(
+      {},
+      { status: 503, body: { message: "down" } },
+      { body: [{ id: 2, name: "USD" }] },
     );
 
     const alert = await screen.findByRole("alert");
@@ -40,9 +33,15 @@ describe("the manual payments' currencies", () => {
   });
 });
 
-function renderDialog(props: Partial<ComponentProps<typeof ManualPaymentsDialog>>) {
+// The currencies' read answers as given, pesos only by default.
+function renderDialog(
+  props: Partial<ComponentProps<typeof ManualPaymentsDialog>>,
+  ...currencyAnswers: Parameters<FetchFake["respond"]>
+) {
   const fake = createFetchFake();
-  fake.respond({ body: [{ id: 1, name: "ARS" }] });
+  fake.respond(
+    ...(currencyAnswers.length > 0 ? currencyAnswers : [{ body: [{ id: 1, name: "ARS" }] }]),
+  );
   const onSubmit = vi.fn(() => Promise.resolve());
   renderWithQueries(
     <ManualPaymentsDialog
