@@ -19,10 +19,11 @@ const brotliSize = async (bytes) =>
   (await compress(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })).length;
 
 const kB = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
-const grown = [];
+// Every figure past its ceiling, and a figure that could not be measured.
+const faults = [];
 const figure = (label, bytes, ceiling) => {
-  if (bytes > ceiling) grown.push(`${label.trim()}: ${kB(bytes)}, ceiling ${kB(ceiling)}`);
-  return `  ${label} ${kB(bytes).padStart(10)}  (ceiling ${kB(ceiling)})`;
+  if (bytes > ceiling) faults.push(`${label}: ${kB(bytes)}, ceiling ${kB(ceiling)}`);
+  return `  ${label.padEnd(26)} ${kB(bytes).padStart(10)}  (ceiling ${kB(ceiling)})`;
 };
 
 const files = readScripts(dist);
@@ -40,20 +41,20 @@ const sum = (list, field) => list.reduce((total, script) => total + script[field
 const all = [...scripts.values()];
 
 console.log(`\nFront-end scripts (${scripts.size} files, kB = 1000 bytes):`);
-console.log(figure("all scripts, plain        ", sum(all, "plain"), CEILING.totalPlain));
-console.log(figure("all scripts, Brotli       ", sum(all, "brotli"), CEILING.totalBrotli));
+console.log(figure("all scripts, plain", sum(all, "plain"), CEILING.totalPlain));
+console.log(figure("all scripts, Brotli", sum(all, "brotli"), CEILING.totalBrotli));
 if (posScripts) {
   const pos = [...posScripts].map((name) => scripts.get(name));
   const line = figure("point of sale paint, plain", sum(pos, "plain"), CEILING.posPlain);
   console.log(`${line}, ${pos.length} scripts`);
-} else grown.push("point of sale paint: entry or sales-screen chunk not found");
+} else faults.push("point of sale paint: entry or sales-screen chunk not found, so not measured");
 console.log("  largest scripts:");
 for (const [name, script] of [...scripts].sort((a, b) => b[1].plain - a[1].plain).slice(0, 8))
   console.log(`    ${kB(script.plain).padStart(10)} ${kB(script.brotli).padStart(10)} br  ${name}`);
 
-if (grown.length > 0) {
-  console.error(`\nThe front end's scripts grew past their ceiling (scripts/bundle-report.mjs):`);
-  for (const line of grown) console.error(`  ${line}`);
+if (faults.length > 0) {
+  console.error(`\nThe front end's scripts fail their size check (scripts/bundle-report.mjs):`);
+  for (const line of faults) console.error(`  ${line}`);
   console.error("scripts/bundle-attribution.mjs says where the bytes come from.");
   process.exitCode = 1;
 }

@@ -1,5 +1,5 @@
 // The built front end's scripts, and those the point of sale needs before it paints: the
-// entry, the sales screen's chunk and everything they import statically. Shared by the budget
+// entry, the sales screen's chunk and everything they import statically. Shared by the size
 // report and the attribution of bytes to packages.
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";

@@ -40,7 +40,11 @@ describe.skipIf(buildUsesConfiguredBackend())("the back office in the browser", 
     // The month's best seller heads the ranking; today's sale keeps it from being empty on
     // the first of a month.
     await page.getByText(/^Mostrando [1-9]\d* de [1-9]\d* productos$/).waitFor();
-    const best = page.getByRole("row").filter({ has: page.getByText("1", { exact: true }) });
+    // The ranking's first body row: a cell reading "1" could as well be another row's quantity.
+    const best = page
+      .getByRole("row")
+      .filter({ has: page.getByRole("cell") })
+      .first();
     const bestName = (await best.getByRole("cell").nth(1).textContent()) ?? "";
     expect(bestName).not.toBe("");
     await best.click();

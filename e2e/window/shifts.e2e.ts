@@ -124,9 +124,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a cash shift in the real window",
     const { backend } = journey;
     // Caja 1 requires a shift: the sales screen sends the cashier to open one.
     await signIn(driver, {
-      code: "123456",
-      terminal: "Caja 1",
-      pin: "5678",
+      ...CAJA_1_CASHIER,
       paths: ["/dashboard/open-shift"],
       heading: "Apertura de Caja",
     });
