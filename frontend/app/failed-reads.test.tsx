@@ -31,8 +31,8 @@ interface FailedReadCase {
   /** What the user does to reach the list. */
   reach?: (user: UserEvent) => Promise<void>;
   failure: string;
-  /** The empty state, for an empty answer only; none where the screen has no empty state. */
-  empty: string | null;
+  /** The empty state, for an empty answer only. */
+  empty: string;
 }
 
 const inventory = () => (
@@ -135,12 +135,12 @@ describe("a failed read", () => {
 
       const alert = await screen.findByRole("alert");
       expect(alert).toHaveTextContent(failure);
-      if (empty) expect(screen.queryByText(empty)).not.toBeInTheDocument();
+      expect(screen.queryByText(empty)).not.toBeInTheDocument();
 
       failing = false;
       await user.click(within(alert).getByRole("button", { name: "Reintentar" }));
       await waitFor(() => expect(screen.queryByRole("alert")).not.toBeInTheDocument());
-      if (empty) expect(screen.getByText(empty)).toBeInTheDocument();
+      expect(screen.getByText(empty)).toBeInTheDocument();
     },
   );
 });

@@ -21,7 +21,7 @@ const quantityText = (problem: (quantity: number) => string | null) =>
     }),
   );
 
-export const NEGATIVE_INBOUND =
+const NEGATIVE_INBOUND =
   "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.";
 
 // An inbound of a negative quantity would take stock away under the name of a delivery; the

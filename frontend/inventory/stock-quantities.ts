@@ -28,16 +28,14 @@ export function isWeighed(baseUnit: string | null | undefined): boolean {
   return baseUnit === BaseUnit.GRAM;
 }
 
-// An adjustment's quantity may subtract, so its box takes a sign.
-export const ADJUSTMENT_QUANTITY = { signed: true } as const;
-
 function readBaseQuantity(
   text: string,
   baseUnit: string | null | undefined,
   weightUnit: WeightUnit,
 ): ItemQuantityResult {
   return readItemQuantity(text, baseUnit, {
-    ...ADJUSTMENT_QUANTITY,
+    // An adjustment's quantity may subtract, so it takes a sign.
+    signed: true,
     inThousands: isWeighed(baseUnit) && weightUnit === "kg",
   });
 }

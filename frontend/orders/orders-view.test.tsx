@@ -66,23 +66,31 @@ const listRequests = () =>
     .filter((request) => request.url.endsWith("/rpc/list_orders_v2"))
     .map((request) => (request.body as { p_params: object }).p_params);
 
-function renderView(onOrderSelectChange = vi.fn()) {
+// The screen's route holds the open order, as the orders page does.
+function RoutedView() {
+  const [orderId, setOrderId] = useState<number | null>(null);
+  return (
+    <OrdersView
+      client={createTestClient(backend)}
+      businessId={42}
+      initialOrderId={orderId}
+      onOrderSelectChange={setOrderId}
+      fixedBranchId={7}
+      defaultChannelFilter="terminal:4"
+    />
+  );
+}
+
+function renderView() {
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={queryClient}>
       <TooltipProvider>
-        <OrdersView
-          client={createTestClient(backend)}
-          businessId={42}
-          initialOrderId={null}
-          onOrderSelectChange={onOrderSelectChange}
-          fixedBranchId={7}
-          defaultChannelFilter="terminal:4"
-        />
+        <RoutedView />
       </TooltipProvider>
     </QueryClientProvider>,
   );
-  return onOrderSelectChange;
+  return queryClient;
 }
 
 beforeEach(() => {
@@ -189,28 +197,7 @@ describe("order list", () => {
     serveOrders(() => listed);
     backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: null });
     backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), { body: [] });
-    // The screen's route holds the open order, as the orders page does.
-    function RoutedView() {
-      const [orderId, setOrderId] = useState<number | null>(null);
-      return (
-        <OrdersView
-          client={createTestClient(backend)}
-          businessId={42}
-          initialOrderId={orderId}
-          onOrderSelectChange={setOrderId}
-          fixedBranchId={7}
-          defaultChannelFilter="terminal:4"
-        />
-      );
-    }
-    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    render(
-      <QueryClientProvider client={queryClient}>
-        <TooltipProvider>
-          <RoutedView />
-        </TooltipProvider>
-      </QueryClientProvider>,
-    );
+    const queryClient = renderView();
     const first = (await screen.findByText("#101")).closest("tr") as HTMLElement;
     await user.click(within(first).getByRole("button", { name: "Abrir menú" }));
     await user.click(screen.getByRole("menuitem", { name: "Ver detalle" }));

@@ -107,13 +107,7 @@ describe("the floor plan", () => {
 });
 
 describe("a table's history", () => {
-  it("offers a new order only once the read says the table is free, not while it loads or after it failed", async () => {
-    const fake = createFetchFake();
-    let reads = 0;
-    fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, () => {
-      if (reads++ === 0) throw new TypeError("Failed to fetch");
-      return { body: [] };
-    });
+  function renderHistory(fake: ReturnType<typeof createFetchFake>) {
     render(
       <TableHistoryPanel
         client={createTestClient(fake)}
@@ -124,6 +118,16 @@ describe("a table's history", () => {
       />,
       { wrapper: createQueryWrapper().wrapper },
     );
+  }
+
+  it("offers a new order only once the read says the table is free, not while it loads or after it failed", async () => {
+    const fake = createFetchFake();
+    let reads = 0;
+    fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, () => {
+      if (reads++ === 0) throw new TypeError("Failed to fetch");
+      return { body: [] };
+    });
+    renderHistory(fake);
     const newOrder = () => screen.queryByRole("button", { name: "Crear nueva orden" });
 
     expect(screen.getByText("Cargando...")).toBeInTheDocument();
@@ -153,16 +157,7 @@ describe("a table's history", () => {
     fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, {
       body: [order(2, 308_625), order(1, 640_000)],
     });
-    render(
-      <TableHistoryPanel
-        client={createTestClient(fake)}
-        tableId={11}
-        tables={[{ ...table(11, "Mesa 2", 1), active_order: null }]}
-        onNewOrder={vi.fn()}
-        onOpenOrder={vi.fn()}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    renderHistory(fake);
 
     const rows = await screen.findAllByRole("button", { name: /^#100/ });
     expect(rows.map((row) => row.textContent)).toEqual([

@@ -7,7 +7,7 @@ import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fet
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { MoneyInputError } from "@/data/domain";
 import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
-import { ItemFormDialog } from "./item-form-dialog";
+import { ItemFormDialog, type ItemFormDialogProps } from "./item-form-dialog";
 import { ItemImagePicker } from "./item-image-picker";
 import { croppedPictureProblem, PICTURE_TOO_LARGE, PICTURE_TYPE_REFUSED } from "./picture";
 
@@ -39,19 +39,34 @@ describe("the item editor's form", () => {
     return { fake, client: createTestClient(fake) };
   }
 
-  it("is filled once per opening: a background refetch keeps what was typed", async () => {
-    const { fake, client } = catalogBackend();
-    const { queryClient, wrapper } = createQueryWrapper();
+  function openEditor(
+    client: ReturnType<typeof createTestClient>,
+    {
+      initialData = null,
+      onOpenChange = () => {},
+      wrapper = createQueryWrapper().wrapper,
+    }: {
+      initialData?: ItemFormDialogProps["initialData"];
+      onOpenChange?: (open: boolean) => void;
+      wrapper?: ReturnType<typeof createQueryWrapper>["wrapper"];
+    } = {},
+  ) {
     render(
       <ItemFormDialog
         client={client}
         isDialogOpen
-        onOpenChange={() => {}}
+        onOpenChange={onOpenChange}
         businessId={1}
-        initialData={null}
+        initialData={initialData}
       />,
       { wrapper },
     );
+  }
+
+  it("is filled once per opening: a background refetch keeps what was typed", async () => {
+    const { fake, client } = catalogBackend();
+    const { queryClient, wrapper } = createQueryWrapper();
+    openEditor(client, { wrapper });
     const name = await screen.findByLabelText("Nombre");
     await waitFor(() =>
       expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
@@ -82,16 +97,7 @@ describe("the item editor's form", () => {
       answered++ === 1 ? { status: 503, body: { message: "Sin conexión" } } : { body: 9 },
     );
     const user = userEvent.setup();
-    render(
-      <ItemFormDialog
-        client={client}
-        isDialogOpen
-        onOpenChange={() => {}}
-        businessId={1}
-        initialData={null}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    openEditor(client);
     await waitFor(() =>
       expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
     );
@@ -111,16 +117,7 @@ describe("the item editor's form", () => {
   it("says in Spanish what a required field needs, not the browser's own bubble", async () => {
     const { fake, client } = catalogBackend();
     const user = userEvent.setup();
-    render(
-      <ItemFormDialog
-        client={client}
-        isDialogOpen
-        onOpenChange={() => {}}
-        businessId={1}
-        initialData={null}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    openEditor(client);
     await waitFor(() =>
       expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
     );
@@ -133,16 +130,7 @@ describe("the item editor's form", () => {
     const { client } = catalogBackend();
     const { queryClient, wrapper } = createQueryWrapper();
     const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
-    render(
-      <ItemFormDialog
-        client={client}
-        isDialogOpen
-        onOpenChange={() => {}}
-        businessId={1}
-        initialData={row}
-      />,
-      { wrapper },
-    );
+    openEditor(client, { initialData: row, wrapper });
     await waitFor(() => expect(screen.getByRole("button", { name: "Actualizar" })).toBeEnabled());
     await waitFor(() => expect(queryClient.isFetching()).toBe(0));
     expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
@@ -160,16 +148,7 @@ describe("the item editor's form", () => {
     const { client } = catalogBackend({ body: [] }, [extras]);
     const onOpenChange = vi.fn();
     const user = userEvent.setup();
-    render(
-      <ItemFormDialog
-        client={client}
-        isDialogOpen
-        onOpenChange={onOpenChange}
-        businessId={1}
-        initialData={null}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    openEditor(client, { onOpenChange });
     await user.click(await screen.findByRole("tab", { name: "Variantes" }));
     await user.type(
       screen.getByPlaceholderText("Buscar variantes globales (Ej. Sabores)..."),
@@ -184,16 +163,7 @@ describe("the item editor's form", () => {
   it("an edited item whose variant groups cannot be read cannot be saved", async () => {
     const { fake, client } = catalogBackend({ status: 500, body: { message: "down" } });
     const row = { id: 9, name: "Vino", price: 500000, kind_id: 2, category_id: 7, is_active: true };
-    render(
-      <ItemFormDialog
-        client={client}
-        isDialogOpen
-        onOpenChange={() => {}}
-        businessId={1}
-        initialData={row}
-      />,
-      { wrapper: createQueryWrapper().wrapper },
-    );
+    openEditor(client, { initialData: row });
     await waitFor(() => expect(screen.getByLabelText("Nombre")).toHaveValue("Vino"));
     await waitFor(() =>
       expect(fake.requests.some((request) => request.url.includes("ItemVariantGroup"))).toBe(true),

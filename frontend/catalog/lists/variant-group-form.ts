@@ -55,7 +55,7 @@ export function selectionCountError(text: string, floor: number): string | null 
   return null;
 }
 
-export function typedSelectionCount(text: string, floor: number): number {
+function typedSelectionCount(text: string, floor: number): number {
   const read = readTypedNumber(text);
   return read.ok && read.value !== null ? read.value : floor;
 }
