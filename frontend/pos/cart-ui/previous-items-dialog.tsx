@@ -1,5 +1,6 @@
 // The lines an order being added to already has; they are shown, never changed here.
 import { formatCurrency } from "@/data/domain";
+import { modifierText } from "@/printing";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/ui/dialog";
 import type { EditedOrder } from "../cart/types";
 
@@ -41,7 +42,7 @@ export function PreviousItemsDialog({
                       key={`${modifier.group_name}-${modifier.option_name}`}
                       className="text-sm text-muted-foreground"
                     >
-                      {`+ ${modifier.group_name}: ${modifier.option_name}`}
+                      {`+ ${modifierText(modifier.group_name, modifier.option_name)}`}
                       {modifier.price_delta > 0 && ` ${formatCurrency(modifier.price_delta)}`}
                     </p>
                   ))}
