@@ -1,8 +1,9 @@
 // @vitest-environment node
 import type { RealtimeChannel } from "@supabase/supabase-js";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
 import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
+import { schema } from "./schema";
 import { saleLine } from "./seed";
 import { type Backend, startBackend } from "./server";
 import { connect, type Session } from "./testing";
@@ -99,6 +100,33 @@ describe("pairing and PIN login", () => {
       p_name: "x",
     });
     expect(rpc.error).toMatchObject({ code: "403" });
+  });
+});
+
+describe("the seeded history", () => {
+  // Journeys run at any hour: at night a time of "today" may not have come yet.
+  it.each(["00:14", "08:29", "23:59"])("dates nothing after now when seeded at %s", (time) => {
+    const [hours, minutes] = time.split(":").map(Number);
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      vi.setSystemTime(new Date(2026, 11, 18, hours, minutes));
+      backend.reset();
+      const now = Date.now();
+      const future = schema.tables
+        .filter((table) => !table.view)
+        .flatMap((table) =>
+          backend.rows(table.name).flatMap((row) =>
+            Object.entries(row)
+              .filter(([, value]) => typeof value === "string" && /^\d{4}-\d\d-\d\dT/.test(value))
+              .filter(([, value]) => Date.parse(value as string) > now)
+              .map(([column, value]) => `${table.name}.${column} = ${String(value)}`),
+          ),
+        );
+      expect(future).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+      backend.reset();
+    }
   });
 });
 

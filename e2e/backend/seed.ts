@@ -26,12 +26,16 @@ function insertAll(db: Database, table: string, rows: Row[]): void {
   rows.forEach((row) => db.insert(table, row));
 }
 
-/** A time of the day `daysAgo` days before today, in local time, as ISO text. */
+/**
+ * A time of the day `daysAgo` days before today, in local time, as ISO text. A time of today
+ * that hasn't come yet is now: seeded history never lies in the future, where it would top
+ * every list sorted newest first (at night, "today 08:30" is hours ahead).
+ */
 function at(daysAgo: number, hours: number, minutes = 0): string {
   const day = new Date();
   day.setDate(day.getDate() - daysAgo);
   day.setHours(hours, minutes, 0, 0);
-  return day.toISOString();
+  return new Date(Math.min(day.getTime(), Date.now())).toISOString();
 }
 
 function referenceData(db: Database): void {

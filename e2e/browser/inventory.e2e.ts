@@ -68,11 +68,11 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     const history = page.getByTestId("activity-row");
     await history.filter({ hasText: "Transferencia" }).filter({ hasText: "-250" }).waitFor();
     await history.filter({ hasText: "Ingreso" }).filter({ hasText: "+1250" }).waitFor();
-    const [newest, previous] = await history.evaluateAll((rows) =>
-      rows.slice(0, 2).map((row) => row.textContent ?? ""),
-    );
+    // The cheese's own movements, newest first; the seed's other rows may stand anywhere.
+    const [newest, previous] = await history
+      .filter({ hasText: "Queso Cremoso" })
+      .evaluateAll((rows) => rows.slice(0, 2).map((row) => row.textContent ?? ""));
     expect(newest).toContain("Transferencia");
-    expect(newest).toContain("Queso Cremoso");
     expect(previous).toContain("Ingreso");
     // The operator acted with the linked user of the business owner.
     expect(previous).toContain("Lucía DueñaPanel Web (Admin)");
