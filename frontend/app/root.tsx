@@ -3,19 +3,32 @@
 // the routed app.
 import { QueryClientProvider } from "@tanstack/react-query";
 import { useEffect } from "react";
+import { onRowsLeftOut } from "@/data/rows";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
 import { WindowCloseGuard } from "@/shifts";
 import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { lazyComponent } from "@/ui/lazy-component";
+import { toast } from "@/ui/toast";
 import { queryClient } from "./query-client";
 
 // The toast host arrives after the first paint; toasts raised before it are kept for it.
 const Toaster = lazyComponent(() => import("@/ui/toaster"), "Toaster", null);
 
+// The rows shown are only those that could be read: the cashier is told how many were not.
+function announceRowsLeftOut(count: number) {
+  toast.warning(
+    count === 1
+      ? "No se pudo leer 1 registro del servidor; no se muestra."
+      : `No se pudieron leer ${count} registros del servidor; no se muestran.`,
+    { id: "rows-left-out" },
+  );
+}
+
 export function AppRoot() {
   useTerminalSession();
   useEffect(() => keepKeysWithTheirField(document), []);
+  useEffect(() => onRowsLeftOut(announceRowsLeftOut), []);
 
   return (
     <QueryClientProvider client={queryClient}>

@@ -22,8 +22,45 @@ export function rowOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.outp
   return result.data;
 }
 
+// A list is read row by row: a row that still doesn't fit once its fallbacks are applied is
+// left out (and said so) instead of hiding the rows that do. The app shows the count.
+type RowsLeftOutListener = (count: number) => void;
+const rowsLeftOutListeners = new Set<RowsLeftOutListener>();
+
+export function onRowsLeftOut(listener: RowsLeftOutListener): () => void {
+  rowsLeftOutListeners.add(listener);
+  return () => {
+    rowsLeftOutListeners.delete(listener);
+  };
+}
+
+function readRows<S extends z.ZodMiniType>(schema: S, rows: readonly unknown[]): z.output<S>[] {
+  const read: z.output<S>[] = [];
+  const leftOut: { row: unknown; issues: z.core.$ZodIssue[] }[] = [];
+  for (const row of rows) {
+    const result = schema.safeParse(row);
+    if (result.success) read.push(result.data);
+    else leftOut.push({ row, issues: result.error.issues });
+  }
+  if (leftOut.length > 0) {
+    console.warn("Filas del servidor omitidas por no tener la forma esperada:", leftOut);
+    rowsLeftOutListeners.forEach((listener) => listener(leftOut.length));
+  }
+  return read;
+}
+
+// A list answer: it must be a list, whose rows are read one by one.
 export function rowsOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S>[] {
-  return rowOf(z.array(schema), data);
+  return readRows(schema, rowOf(z.array(z.unknown()), data));
+}
+
+// A list inside a record (an embed or an aggregate), which the backend answers as null when
+// there are no rows: it reads as empty, row by row like any list.
+export function listIn<S extends z.ZodMiniType>(schema: S) {
+  return z.pipe(
+    z.nullish(z.array(z.unknown())),
+    z.transform((rows) => readRows(schema, rows ?? [])),
+  ) as unknown as z.ZodMiniType<z.output<S>[], z.input<S>[] | null | undefined>;
 }
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot
