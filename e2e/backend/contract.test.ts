@@ -2,7 +2,9 @@
 // The front end's contract with the backend: every data service the screens use runs against
 // the stand-in backend, and each answer goes through the shape the service declares (the
 // services parse what they take over, so an answer that differs fails the call). A list must
-// come back with rows, or its row shape would go unchecked; a record must be there.
+// come back with rows, or its row shape would go unchecked; a record must be there. Every
+// service meets both the stand-in's full answers and its sparse ones (the leanest forms the
+// backend may give).
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
@@ -23,13 +25,6 @@ import { type Backend, startBackend } from "./server";
 import { connect } from "./testing";
 
 let backend: Backend;
-
-beforeAll(async () => {
-  backend = await startBackend({ port: 0 });
-});
-afterAll(async () => {
-  await backend.close();
-});
 
 const ADMIN_PIN = DEMO.operators[0].pin;
 const [CAJA_1] = DEMO.terminals;
@@ -485,8 +480,17 @@ const writes: Case[] = [
   ],
 ];
 
-describe("every service's answer has its declared shape", () => {
+describe.each([
+  ["full", false],
+  ["sparse", true],
+])("every service's answer has its declared shape (%s answers)", (_, sparse) => {
   let client: BackendClient;
+  beforeAll(async () => {
+    backend = await startBackend({ port: 0, sparse });
+  });
+  afterAll(async () => {
+    await backend.close();
+  });
   beforeEach(async () => {
     backend.reset();
     client = await signedInClient();

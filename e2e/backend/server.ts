@@ -11,6 +11,7 @@ import { STAND_IN_PORT } from "./port";
 import { Realtime } from "./realtime";
 import { functions } from "./rpc";
 import { callRpc, type RpcContext } from "./rpc/registry";
+import { sparseAnswer, sparseSeed } from "./rpc/sparse";
 import { schema } from "./schema";
 import { DEMO, seed } from "./seed";
 import { afterWrite } from "./triggers";
@@ -46,6 +47,11 @@ export interface Backend {
 export interface BackendOptions {
   /** The loopback port to listen on; 0 picks a free one. Default STAND_IN_PORT. */
   port?: number;
+  /**
+   * Answers in the leanest forms the backend's functions allow (nulls for aggregates over no
+   * rows, keys left out where the client has a fallback) instead of the full ones. Default false.
+   */
+  sparse?: boolean;
 }
 
 const CORS_HEADERS = {
@@ -101,6 +107,7 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
   let clock: (() => string) | null = null;
   const now = () => (clock ? clock() : new Date().toISOString());
   seed(db, now, (value) => (clock = value));
+  if (options.sparse) sparseSeed(db);
   db.markSeeded();
   const realtime = new Realtime(db, tokens, ANON_KEY);
   let baseUrl = "";
@@ -147,7 +154,9 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
           ? Object.fromEntries(url.searchParams)
           : ((parseJson(bytes) ?? {}) as Record<string, unknown>);
       const ctx: RpcContext = { db, principal, access: access(principal), tokens, now };
-      return rpcResponse(callRpc(functions, rpc[1] ?? "", args, ctx), headers);
+      const name = rpc[1] ?? "";
+      const answer = callRpc(functions, name, args, ctx);
+      return rpcResponse(options.sparse ? sparseAnswer(name, answer) : answer, headers);
     }
     const table = /^\/rest\/v1\/([^/]+)$/.exec(path);
     if (table) {

@@ -79,6 +79,15 @@ export function embedded<S extends z.ZodMiniType>(schema: S) {
   );
 }
 
+// A field read with a fallback: the backend may send null or leave the key out, and the
+// screens get the fallback in both cases.
+export function orElse<S extends z.ZodMiniType>(schema: S, fallback: z.output<S>) {
+  return z.pipe(
+    z.nullish(schema),
+    z.transform((value): z.output<S> => (value ?? fallback) as z.output<S>),
+  );
+}
+
 // What the backend client answers for a REST or RPC request: its data, or the error it failed
 // with (a PostgrestError: an Error that carries the backend's code, details and hint).
 export interface BackendAnswer<T> {

@@ -59,7 +59,7 @@ const order: OrderDetail = {
       total_price: 0,
       note: null,
       item: null,
-      modifiers: null,
+      modifiers: [],
       metadata: null,
     },
   ],
@@ -129,7 +129,7 @@ describe("order detail", () => {
       quantity: 350,
       name_at_order: "Queso Cremoso",
       item: { base_unit: "GRAM" },
-      modifiers: null,
+      modifiers: [],
     };
     serve({ items: [...order.items, cheese] });
     renderPanel();

@@ -31,7 +31,7 @@ function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailIt
     total_price: 1000,
     note: null,
     item: null,
-    modifiers: null,
+    modifiers: [],
     metadata: null,
     ...changes,
   };

@@ -4,7 +4,8 @@ import { records } from "@/test/backend-records";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import type { OrderListRow } from "@/data/orders/types";
+import type { z } from "zod/mini";
+import type { orderListRowSchema } from "@/data/orders/types";
 import {
   createFetchFake,
   createTestClient,
@@ -12,13 +13,15 @@ import {
   type FetchFake,
 } from "@/test/fetch-fake";
 import { useState } from "react";
-import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { TooltipProvider } from "@/ui/tooltip";
 import { OrdersView } from "./orders-view";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
 
-function row(id: number, status: string, changes: Partial<OrderListRow> = {}): OrderListRow {
+// A row as the backend sends it.
+type AnsweredRow = z.input<typeof orderListRowSchema>;
+
+function row(id: number, status: string, changes: Partial<AnsweredRow> = {}): AnsweredRow {
   return {
     id,
     localId: 100 + id,
@@ -44,7 +47,7 @@ let backend: FetchFake;
 
 // The list's rows, or what they are at each read when they change under the screen; null
 // for an answer without a page.
-function serveOrders(rows: OrderListRow[] | (() => OrderListRow[]) | null, totalCount?: number) {
+function serveOrders(rows: AnsweredRow[] | (() => AnsweredRow[]) | null, totalCount?: number) {
   const listed = typeof rows === "function" ? rows : () => rows ?? [];
   backend = createFetchFake();
   backend.route("POST", `${REST}/rpc/list_orders_v2`, () => ({
@@ -211,15 +214,32 @@ describe("order list", () => {
     expect(screen.getByRole("dialog")).toBeVisible();
   });
 
-  it("shows the empty state for an empty page, and a failure with a retry for no page", async () => {
-    serveOrders([]);
+  it("reads each row in the forms the backend may send it", async () => {
+    serveOrders([
+      row(1, "READY", { status: [{ name: "READY" }] }),
+      { ...row(2, "PENDING"), status: undefined, totalAmount: undefined, createdAt: undefined },
+    ]);
     renderView();
-    expect(await screen.findByText("No se encontraron órdenes")).toBeVisible();
+    const listed = (await screen.findByText("#101")).closest("tr") as HTMLElement;
+    expect(within(listed).getByText("Listo para entrega")).toBeVisible();
+    const bare = (await screen.findByText("#102")).closest("tr") as HTMLElement;
+    expect(within(bare).getByText("Pendiente")).toBeVisible();
+    expect(within(bare).getByText("Fecha desconocida")).toBeVisible();
+    expect(within(bare).getByText(/^\$\s0$/)).toBeVisible();
+  });
 
-    cleanup();
+  it("shows the empty state for an empty page or none, and a failure with a retry", async () => {
+    for (const answer of [[], null]) {
+      serveOrders(answer);
+      renderView();
+      expect(await screen.findByText("No se encontraron órdenes")).toBeVisible();
+      cleanup();
+    }
+
     vi.spyOn(console, "error").mockImplementation(() => {});
-    allowAnswerShapeFailures();
-    serveOrders(null);
+    serveOrders(() => {
+      throw new TypeError("Failed to fetch");
+    });
     renderView();
     const failure = await screen.findByRole("alert");
     expect(failure).toHaveTextContent("Error al cargar las órdenes.");

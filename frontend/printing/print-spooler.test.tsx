@@ -27,7 +27,7 @@ const order: OrderDetail = {
   local_id: 205,
   created_at: "2026-03-14T18:05:09Z",
   source: "POS_TERMINAL",
-  status: null,
+  status: { name: "PENDING" },
   total_amount: 1500000,
   paid_amount: 1500000,
   subtotal_amount: 1500000,
@@ -53,7 +53,7 @@ const order: OrderDetail = {
     total_price: 500000,
     note: null,
     item: null,
-    modifiers: null,
+    modifiers: [],
     metadata: null,
   })),
 };

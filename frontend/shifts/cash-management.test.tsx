@@ -78,6 +78,12 @@ function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
   backend.route("GET", `${REST}/Branch`, {
     body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
   });
+  let closed = false;
+  backend.route(
+    "GET",
+    (url) => decodeURIComponent(url).includes("PosShift?select=id,status,closed_at"),
+    () => ({ body: [records.closedShift({ id: 1, status: closed ? "CLOSED" : "OPEN" })] }),
+  );
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`) && /[?&]id=eq\./.test(url),
@@ -91,8 +97,9 @@ function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
   backend.route("GET", `${REST}/Order`, { body: [] });
   backend.route("GET", `${REST}/vw_shift_stock_summary`, { body: [] });
   backend.route("GET", `${REST}/PosCashMovement`, { body: [] });
-  backend.route("POST", `${REST}/rpc/close_pos_shift`, {
-    body: records.closedShift({ shift_id: 1 }),
+  backend.route("POST", `${REST}/rpc/close_pos_shift`, () => {
+    closed = true;
+    return { body: null };
   });
   backend.route("POST", `${REST}/PosCashMovement`, { status: 201, body: { id: 3 } });
 }

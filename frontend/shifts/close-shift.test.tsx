@@ -1,7 +1,6 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
-import { records } from "@/test/backend-records";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { CLOSE_REQUESTED_EVENT } from "@/bridge";
@@ -14,6 +13,7 @@ import {
   REST,
   renderWithQueries,
   serveTerminal,
+  shiftLookupOf,
   startApp,
   terminal,
 } from "@/test/terminal-app";
@@ -40,15 +40,14 @@ interface ShiftBackend {
 function serveShift({
   openShift = 8,
   currencies = { body: [ARS, USD] },
-  close = { body: records.closedShift({ shift_id: 8 }) },
+  // The close function answers nothing: the shift read back says it is closed.
+  close = { body: null },
 }: ShiftBackend = {}) {
   let closed = false;
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`),
-    () => ({
-      body: openShift && !closed ? [records.activeShift({ id: openShift })] : [],
-    }),
+    shiftLookupOf(openShift, () => closed),
   );
   backend.route("POST", CURRENCIES, currencies);
   backend.route("POST", CLOSE, () => {
@@ -306,9 +305,13 @@ describe("the window-close guard", () => {
 
 describe("the sidebar's Cerrar Caja", () => {
   it("counts the drawer during an open shift, never the plain confirmation, then ends the program", async () => {
-    backend = serveTerminal({ openShift: 8 });
+    let closed = false;
+    backend = serveTerminal({ shiftLookup: shiftLookupOf(8, () => closed) });
     backend.route("POST", CURRENCIES, { body: [ARS] });
-    backend.route("POST", CLOSE, { body: records.closedShift({ shift_id: 8 }) });
+    backend.route("POST", CLOSE, () => {
+      closed = true;
+      return { body: null };
+    });
     const { bridge } = await startApp("/dashboard/orders", cashier);
 
     fireEvent.click(await screen.findByRole("button", { name: "Cerrar Caja" }));

@@ -255,7 +255,7 @@ export const records = {
     balances: [],
   }),
   newShift: recordOf(newShiftSchema, { id: 1, opened_at: CREATED_AT, status: "OPEN" }),
-  closedShift: recordOf(closedShiftSchema, { shift_id: 1, balances: [] }),
+  closedShift: recordOf(closedShiftSchema, { id: 1, status: "CLOSED", closed_at: CREATED_AT }),
   shift: recordOf(shiftRecordSchema, {
     id: 1,
     terminal_id: 1,

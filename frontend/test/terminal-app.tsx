@@ -59,6 +59,23 @@ export function renderWithQueries(ui: ReactNode) {
   return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
 }
 
+// The terminal's shift lookups: the open shift until it is closed, and the shift that a
+// close reads back, CLOSED once closed.
+export function shiftLookupOf(shiftId: number | null, isClosed: () => boolean): Answer {
+  return (request) => {
+    if (decodeURIComponent(request.url).includes("select=id,status,closed_at")) {
+      const status = isClosed() ? "CLOSED" : "OPEN";
+      return { body: shiftId ? [records.closedShift({ id: shiftId, status })] : [] };
+    }
+    return {
+      body:
+        shiftId && !isClosed()
+          ? [records.activeShift({ id: shiftId, opened_at: "2025-01-01T10:00:00Z" })]
+          : [],
+    };
+  };
+}
+
 export interface TerminalBackend {
   openShift?: number;
   // Replaces the open-shift lookup's answer.
@@ -92,11 +109,7 @@ export function serveTerminal({
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`),
-    shiftLookup ?? {
-      body: openShift
-        ? [records.activeShift({ id: openShift, opened_at: "2025-01-01T10:00:00Z" })]
-        : [],
-    },
+    shiftLookup ?? shiftLookupOf(openShift ?? null, () => false),
   );
   backend.route("POST", `${REST}/rpc/get_terminal_context`, terminalContext);
   backend.route("GET", (url) => url.startsWith(`${REST}/BusinessModule?`), {

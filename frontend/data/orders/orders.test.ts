@@ -72,6 +72,23 @@ const payment = {
   method: { name: "CASH" },
 };
 
+// A list row with only what the backend must send, and the row the screens then get.
+const leanRow = {
+  id: 1,
+  localId: 101,
+  paidAmount: 0,
+  printStatus: records.orderListRow().printStatus,
+};
+const leanRowRead = {
+  ...leanRow,
+  createdAt: "",
+  customer: null,
+  totalAmount: 0,
+  shopId: null,
+  terminalId: null,
+  status: { name: "PENDING" },
+};
+
 const cases: ServiceCase[] = [
   [
     "order list: empty status texts and left-out values are not sent",
@@ -112,6 +129,97 @@ const cases: ServiceCase[] = [
     [{ body: records.orderDetail({ id: 5 }) }],
     [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
     records.orderDetail({ id: 5 }),
+  ],
+  [
+    "an order list answered with nothing is an empty page",
+    (c) => orders.listOrders(c, { businessId: 7 }),
+    [{ body: null }],
+    [{ call: "POST rpc/list_orders_v2", body: { p_params: { businessId: 7 } } }],
+    { totalCount: 0, data: [] },
+  ],
+  [
+    "order list rows in their leanest forms, a row without its id left out",
+    (c) => orders.listOrders(c, { businessId: 7 }),
+    [
+      {
+        body: {
+          totalCount: 3,
+          data: [
+            { ...leanRow, id: 5, status: [{ name: "READY" }] },
+            { ...leanRow, id: 6 },
+            { ...leanRow, id: null },
+          ],
+        },
+      },
+    ],
+    [{ call: "POST rpc/list_orders_v2", body: { p_params: { businessId: 7 } } }],
+    {
+      totalCount: 3,
+      data: [
+        { ...leanRowRead, id: 5, status: { name: "READY" } },
+        { ...leanRowRead, id: 6 },
+      ],
+    },
+  ],
+  [
+    "order detail in its leanest form, with the fallbacks applied",
+    (c) => orders.getOrderById(c, 5),
+    [
+      {
+        body: {
+          id: 5,
+          local_id: 12,
+          created_at: NOW,
+          total_amount: 1500,
+          shop: [{ id: 3, branch_id: 1 }],
+          payments: [{ method: [{ name: "CASH" }], amount: 1500, currency: { name: "USD" } }],
+          deliveries: null,
+          bookings: null,
+          print_jobs: null,
+          items: [{ id: 11, price_at_order: 1500, modifiers: null }],
+        },
+      },
+    ],
+    [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
+    {
+      id: 5,
+      local_id: 12,
+      created_at: NOW,
+      source: null,
+      status: { name: "PENDING" },
+      total_amount: 1500,
+      paid_amount: 0,
+      subtotal_amount: null,
+      discount_total: 0,
+      surcharge_total: 0,
+      customer_note: null,
+      customer: null,
+      owner: null,
+      business: null,
+      shop: { id: 3, branch_id: 1 },
+      operator: null,
+      payments: [
+        { method: { name: "CASH" }, amount: 1500, currency: { name: "USD" }, exchange_rate: 1 },
+      ],
+      deliveries: [],
+      bookings: [],
+      metadata: null,
+      print_jobs: [],
+      items: [
+        {
+          id: 11,
+          parent_item_id: null,
+          quantity: 1,
+          name_at_order: "Producto",
+          price_at_order: 1500,
+          total_price: null,
+          note: null,
+          item: null,
+          modifiers: [],
+          metadata: null,
+        },
+      ],
+    },
   ],
   [
     "a sale: the modules travel apart, one row expected",

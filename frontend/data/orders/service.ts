@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
 import type { PrintJobStatus } from "@/data/domain";
-import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import { embedded, rowOf, rowsOf, unwrap } from "@/data/rows";
 import { z } from "zod/mini";
 import {
   bulkStatusResultSchema,
@@ -39,7 +39,6 @@ export async function listOrders(
     console.error("Error calling RPC:", error);
     throw new Error("Failed to fetch orders.", { cause: error });
   }
-  // An empty page still comes with its (empty) list; no page at all is a failed read.
   return rowOf(orderListPageSchema, data);
 }
 
@@ -54,8 +53,11 @@ export async function createPosOrder(
   client: BackendClient,
   { modules, ...params }: DispatchOrderParams,
 ): Promise<DispatchOrderResult> {
+  // A sale that sent lines and got none back is not known to hold them: the checkout then
+  // looks the order up instead of taking the answer as recorded.
+  const sentLines = Object.keys(params.items).length > 0;
   return rowOf(
-    dispatchOrderResultSchema,
+    dispatchOrderResultSchema.check(z.refine((sale) => !sentLines || sale.items.length > 0)),
     unwrap(
       await client
         .rpc("dispatch_pos_order", { p_params: params, p_modules: modules ?? {} })
@@ -166,7 +168,7 @@ export async function getOrderPayments(
       )
       .eq("order_id", orderId),
   );
-  return rowsOf(z.object({ payment: z.nullable(orderPaymentSchema) }), data).flatMap((link) =>
+  return rowsOf(z.object({ payment: embedded(orderPaymentSchema) }), data).flatMap((link) =>
     link.payment ? [link.payment] : [],
   );
 }

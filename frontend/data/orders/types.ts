@@ -1,6 +1,7 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
 import { z } from "zod/mini";
-import { PrintJobStatus, PrintJobType, type PaymentMethodName } from "@/data/domain";
+import { PrintJobStatus, PrintJobType, Status, type PaymentMethodName } from "@/data/domain";
+import { embedded, listIn, orElse } from "@/data/rows";
 
 export interface OrderListParams {
   businessId: number;
@@ -28,24 +29,37 @@ export type OrderPrintStatus = z.infer<typeof orderPrintStatusSchema>;
 
 const namedSchema = z.object({ name: z.string() });
 
+// An order's status: a record, or a list whose first element counts; PENDING when absent.
+// Its name is the backend's and is shown as it comes.
+const orderStatusSchema = z.pipe(
+  embedded(namedSchema),
+  z.transform((status) => status ?? { name: Status.PENDING }),
+);
+
+const optionalText = orElse(z.nullable(z.string()), null);
+const optionalNumber = orElse(z.nullable(z.number()), null);
+
 export const orderListRowSchema = z.object({
   id: z.number(),
   localId: z.number(),
-  createdAt: z.string(),
-  customer: z.unknown(),
-  totalAmount: z.number(),
+  // Without a date the list says it doesn't know it.
+  createdAt: orElse(z.string(), ""),
+  // A record, or a list whose first element counts; the screens read its name.
+  customer: orElse(z.unknown(), null),
+  totalAmount: orElse(z.number(), 0),
   paidAmount: z.number(),
-  shopId: z.nullable(z.number()),
-  terminalId: z.nullable(z.number()),
-  status: z.nullable(namedSchema),
+  shopId: optionalNumber,
+  terminalId: optionalNumber,
+  status: orderStatusSchema,
   printStatus: orderPrintStatusSchema,
 });
 export type OrderListRow = z.infer<typeof orderListRowSchema>;
 
-export const orderListPageSchema = z.object({
-  totalCount: z.number(),
-  data: z.array(orderListRowSchema),
-});
+// The backend answers nothing, or no list, for a page without orders: an empty page.
+export const orderListPageSchema = z.pipe(
+  z.nullish(z.object({ totalCount: orElse(z.number(), 0), data: listIn(orderListRowSchema) })),
+  z.transform((page) => page ?? { totalCount: 0, data: [] }),
+);
 export type OrderListPage = z.infer<typeof orderListPageSchema>;
 
 export const orderDetailPrintJobSchema = z.object({
@@ -53,30 +67,29 @@ export const orderDetailPrintJobSchema = z.object({
   job_type: z.enum(PrintJobType),
   status: z.enum(PrintJobStatus),
   created_at: z.string(),
-  printed_at: z.nullable(z.string()),
-  error_log: z.nullable(z.string()),
+  printed_at: optionalText,
+  error_log: optionalText,
 });
 export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 
 export const orderDetailItemSchema = z.object({
   id: z.number(),
-  parent_item_id: z.nullable(z.number()),
-  quantity: z.number(),
-  name_at_order: z.string(),
+  parent_item_id: optionalNumber,
+  quantity: orElse(z.number(), 1),
+  name_at_order: orElse(z.string(), "Producto"),
   price_at_order: z.number(),
-  total_price: z.number(),
-  note: z.nullable(z.string()),
-  item: z.nullable(z.object({ base_unit: z.nullable(z.string()) })),
-  modifiers: z.nullable(
-    z.array(
-      z.object({
-        group_name: z.nullable(z.string()),
-        option_name: z.string(),
-        price_delta: z.number(),
-      }),
-    ),
+  // Without it the line's amount is its price for its quantity (orderLineAmount).
+  total_price: optionalNumber,
+  note: optionalText,
+  item: embedded(z.object({ base_unit: optionalText })),
+  modifiers: listIn(
+    z.object({
+      group_name: optionalText,
+      option_name: z.string(),
+      price_delta: orElse(z.number(), 0),
+    }),
   ),
-  metadata: z.nullable(z.object({ print_status: z.optional(z.string()) })),
+  metadata: orElse(z.nullable(z.object({ print_status: z.optional(z.string()) })), null),
 });
 export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
 
@@ -84,57 +97,59 @@ export const orderDetailSchema = z.object({
   id: z.number(),
   local_id: z.number(),
   created_at: z.string(),
-  source: z.nullable(z.string()),
-  status: z.nullable(namedSchema),
+  source: optionalText,
+  status: orderStatusSchema,
   total_amount: z.number(),
-  paid_amount: z.number(),
-  subtotal_amount: z.nullable(z.number()),
-  discount_total: z.nullable(z.number()),
-  surcharge_total: z.nullable(z.number()),
-  customer_note: z.nullable(z.string()),
-  customer: z.nullable(
-    z.object({ full_name: z.nullable(z.string()), phone: z.nullable(z.string()) }),
-  ),
-  owner: z.nullable(z.object({ full_name: z.nullable(z.string()) })),
-  business: z.nullable(z.object({ id: z.number(), name: z.string() })),
-  shop: z.nullable(z.object({ id: z.number(), branch_id: z.number() })),
-  operator: z.nullable(namedSchema),
-  payments: z.array(
+  paid_amount: orElse(z.number(), 0),
+  // Without it the panel takes the total less the delivery.
+  subtotal_amount: optionalNumber,
+  discount_total: orElse(z.number(), 0),
+  surcharge_total: orElse(z.number(), 0),
+  customer_note: optionalText,
+  customer: embedded(z.object({ full_name: optionalText, phone: optionalText })),
+  owner: embedded(z.object({ full_name: optionalText })),
+  business: embedded(z.object({ id: z.number(), name: z.string() })),
+  shop: embedded(z.object({ id: z.number(), branch_id: z.number() })),
+  operator: embedded(namedSchema),
+  payments: listIn(
     z.object({
-      method: z.nullable(namedSchema),
+      method: embedded(namedSchema),
       amount: z.number(),
-      currency: z.nullable(namedSchema),
-      exchange_rate: z.number(),
+      currency: embedded(namedSchema),
+      exchange_rate: orElse(z.number(), 1),
     }),
   ),
-  deliveries: z.array(
+  deliveries: listIn(
     z.object({
-      logistic: z.nullable(namedSchema),
-      price: z.number(),
-      address: z.nullable(
+      logistic: embedded(namedSchema),
+      price: orElse(z.number(), 0),
+      address: embedded(
         z.object({
           street_name: z.string(),
           street_number: z.string(),
-          apartment: z.nullable(z.string()),
+          apartment: optionalText,
         }),
       ),
     }),
   ),
-  bookings: z.array(z.object({ period: z.string() })),
-  metadata: z.nullable(
-    z.object({
-      printStatus: z.optional(z.object({ comandaStatus: z.optional(z.string()) })),
-      posContext: z.optional(
-        z.object({
-          tableId: z.optional(z.number()),
-          dinersCount: z.optional(z.number()),
-          customerNameAdhoc: z.optional(z.string()),
-        }),
-      ),
-    }),
+  bookings: listIn(z.object({ period: z.string() })),
+  metadata: orElse(
+    z.nullable(
+      z.object({
+        printStatus: z.optional(z.object({ comandaStatus: z.optional(z.string()) })),
+        posContext: z.optional(
+          z.object({
+            tableId: z.optional(z.number()),
+            dinersCount: z.optional(z.number()),
+            customerNameAdhoc: z.optional(z.string()),
+          }),
+        ),
+      }),
+    ),
+    null,
   ),
-  print_jobs: z.array(orderDetailPrintJobSchema),
-  items: z.array(orderDetailItemSchema),
+  print_jobs: listIn(orderDetailPrintJobSchema),
+  items: listIn(orderDetailItemSchema),
 });
 export type OrderDetail = z.infer<typeof orderDetailSchema>;
 
@@ -172,10 +187,10 @@ export interface DispatchOrderParams {
   modules?: Record<string, unknown>;
 }
 
-// The recorded sale: without its order id and number the sale is not known to be recorded,
-// so an answer without them is refused.
+// The recorded sale: without its order id (a real one, above 0) and number the sale is not
+// known to be recorded, so an answer without them is refused.
 export const dispatchOrderResultSchema = z.object({
-  orderId: z.number(),
+  orderId: z.number().check(z.positive()),
   localId: z.number(),
   items: z.array(
     z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
@@ -206,10 +221,10 @@ export interface CompleteOrderParams {
 export const orderPaymentSchema = z.object({
   id: z.number(),
   amount: z.number(),
-  created_at: z.string(),
-  exchange_rate: z.number(),
-  currency: z.nullable(namedSchema),
-  method: z.nullable(namedSchema),
+  created_at: optionalText,
+  exchange_rate: orElse(z.number(), 1),
+  currency: embedded(namedSchema),
+  method: embedded(namedSchema),
 });
 export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 

@@ -38,9 +38,10 @@ export const tableHistoryRowSchema = z.object({
   Order: embedded(
     z.object({
       ...orderStatusEmbed,
-      local_id: z.number(),
-      created_at: z.string(),
-      total_amount: z.number(),
+      // An order taken outside the terminals may have no number of its own.
+      local_id: z.nullable(z.number()),
+      created_at: z.nullable(z.string()),
+      total_amount: z.nullable(z.number()),
     }),
   ),
 });

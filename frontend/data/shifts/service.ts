@@ -2,7 +2,7 @@ import type { BackendClient } from "@/data/client";
 import { z } from "zod/mini";
 import { supportedCurrencySchema } from "@/data/currencies/types";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
-import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
+import { DEFAULT_CURRENCY_ID, ShiftStatus, type SupportedCurrency } from "@/data/domain";
 import {
   activeShiftSchema,
   cashMovementListRowSchema,
@@ -122,21 +122,30 @@ export async function createShift(
   return shift;
 }
 
+// The close's answer is not read: the function raises when it refuses. Its outcome is the
+// shift read back, since an answer can be lost after the shift was closed; a retry of such a
+// close is refused as already closed, and the shift read back then says it is done.
 export async function closeShift(
   client: BackendClient,
   { shiftId, countedBalances, operatorId }: CloseShiftRequest,
 ): Promise<ClosedShift> {
-  const { data, error } = await client.rpc("close_pos_shift", {
+  const { error } = await client.rpc("close_pos_shift", {
     p_shift_id: shiftId,
     p_counted_balances: countedBalances,
     p_operator_id: operatorId,
   });
+  const shift = await client
+    .from("PosShift")
+    .select("id, status, closed_at")
+    .eq("id", shiftId)
+    .maybeSingle();
+  const closed = shift.error ? null : rowOf(z.nullable(closedShiftSchema), shift.data ?? null);
+  if (closed?.status === ShiftStatus.CLOSED) return closed;
   if (error) {
     console.error("Error al cerrar turno:", error);
     throw new Error(error.message || "No se pudo cerrar el turno de caja", { cause: error });
   }
-  // A close that names another shift says nothing about this one.
-  return rowOf(closedShiftSchema.check(z.refine((closed) => closed.shift_id === shiftId)), data);
+  throw shift.error ?? new Error("No se pudo cerrar el turno de caja");
 }
 
 export async function createCashMovement(

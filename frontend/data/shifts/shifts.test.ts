@@ -1,7 +1,9 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
+import type { ShiftStatus } from "@/data/domain";
 import { inventoryKeys } from "@/data/inventory/keys";
 import { records } from "@/test/backend-records";
+import type { FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -30,6 +32,7 @@ import * as shifts from "./service";
 const NOW = "2025-06-01T12:00:00.000Z";
 const RETURNING = "return=representation";
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
+const ALREADY_CLOSED = { message: "El turno ya está cerrado", code: "P0001" };
 const SHIFT_LIST =
   "id,opened_at,closed_at,status,terminal:Terminal{T}(id,name,branch_id)," +
   "opened_by:PosOperator!shift_op_open_fkey{O}(id,name)," +
@@ -39,6 +42,8 @@ const shiftList = (terminal: string, openedBy: string) =>
   SHIFT_LIST.replace("{T}", terminal).replace("{O}", openedBy);
 const BALANCES =
   'POST PosShiftBalance?columns="shift_id","currency_id","opening_amount","expected_amount"';
+
+const CLOSED_READ = "GET PosShift?select=id,status,closed_at&id=eq.8";
 
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
@@ -131,7 +136,8 @@ const cases: ServiceCase[] = [
         countedBalances: [{ currency_id: 1, counted_amount: 480000 }],
         operatorId: 2,
       }),
-    [{ body: records.closedShift({ shift_id: 8 }) }],
+    // The function's answer is not read; the shift read back says it is closed.
+    [{ body: null }, { body: [records.closedShift({ id: 8 })] }],
     [
       {
         call: "POST rpc/close_pos_shift",
@@ -141,7 +147,9 @@ const cases: ServiceCase[] = [
           p_operator_id: 2,
         },
       },
+      { call: CLOSED_READ },
     ],
+    records.closedShift({ id: 8 }),
   ],
   [
     "a cash movement without a currency is in currency 1",
@@ -233,6 +241,17 @@ describe("shift services", () => {
       shifts.closeShift(client, { shiftId: 8, countedBalances: [], operatorId: 2 }),
     ).rejects.toThrow(new Error("No se pudo cerrar el turno de caja"));
     expect(logged).toHaveBeenCalledWith("Error al cerrar turno:", { code: "P0001" });
+  });
+
+  it.each<[string, FakeResponse, ShiftStatus]>([
+    ["a retry refused as already closed is done", { status: 400, body: ALREADY_CLOSED }, "CLOSED"],
+    ["a close the shift doesn't show is not done", { body: true }, "OPEN"],
+  ])("%s: the shift read back decides", async (_, answer, status) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    fake.respond(answer, { body: [records.closedShift({ id: 8, status })] });
+    const close = shifts.closeShift(client, { shiftId: 8, countedBalances: [], operatorId: 2 });
+    if (status === "CLOSED") await expect(close).resolves.toMatchObject({ id: 8, status });
+    else await expect(close).rejects.toThrow("No se pudo cerrar el turno de caja");
   });
 
   it("removes a new shift again when its balances cannot be stored", async () => {
@@ -388,7 +407,7 @@ describe("shift mutations refresh", () => {
       "closing",
       () => useCloseShift(client),
       { shiftId: 8, countedBalances: [], operatorId: 2 },
-      [{ body: records.closedShift({ shift_id: 8 }) }],
+      [{ body: null }, { body: [records.closedShift({ id: 8 })] }],
       [seeded[0], seeded[1], seeded[6]],
     ],
     [
@@ -403,12 +422,13 @@ describe("shift mutations refresh", () => {
 
   it("closing resolves only after the open shift on screen was read again", async () => {
     const { wrapper } = createQueryWrapper();
+    fake.routeOnce("GET", (url) => decodeURIComponent(url).includes("id,status,closed_at"), {
+      body: [records.closedShift({ id: 8 })],
+    });
     fake.route("GET", (url) => url.includes("/PosShift?"), {
       body: [records.activeShift({ id: 8 })],
     });
-    fake.route("POST", (url) => url.includes("/rpc/close_pos_shift"), {
-      body: records.closedShift({ shift_id: 8 }),
-    });
+    fake.route("POST", (url) => url.includes("/rpc/close_pos_shift"), { body: null });
     const { result } = renderHook(
       () => ({ shift: useActiveShift(client, 4), close: useCloseShift(client) }),
       { wrapper },
@@ -422,6 +442,7 @@ describe("shift mutations refresh", () => {
 
     expect(summarizeRequests(fake.requests).map((request) => request.call.split("?")[0])).toEqual([
       "POST rpc/close_pos_shift",
+      "GET PosShift",
       "GET PosShift",
     ]);
   });

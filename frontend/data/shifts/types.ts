@@ -52,18 +52,11 @@ export const newShiftSchema = z.object({
 });
 export type NewShift = z.infer<typeof newShiftSchema>;
 
-// What closing a shift answers: the shift it closed and each currency's count. An answer
-// without the shift is not a close (the shift may still be open).
+// A shift as read back after its close: done when it reads CLOSED.
 export const closedShiftSchema = z.object({
-  shift_id: z.number(),
-  balances: z.array(
-    z.object({
-      currency_id: z.number(),
-      expected_amount: z.number(),
-      counted_amount: z.nullable(z.number()),
-      variance: z.nullable(z.number()),
-    }),
-  ),
+  id: z.number(),
+  status: shiftStatusSchema,
+  closed_at: z.nullable(z.string()),
 });
 export type ClosedShift = z.infer<typeof closedShiftSchema>;
 

@@ -1,10 +1,9 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { cashier, REST, serveTerminal, startApp } from "@/test/terminal-app";
+import { cashier, REST, serveTerminal, shiftLookupOf, startApp } from "@/test/terminal-app";
 
 const heading = (name: string) => screen.findByRole("heading", { level: 1, name });
 
@@ -19,17 +18,13 @@ afterEach(() => vi.unstubAllGlobals());
 // that sells without a shift.
 async function openSalesScreen(openShift: boolean) {
   let closed = !openShift;
-  const backend = serveTerminal({
-    shiftLookup: () => ({
-      body: closed ? [] : [records.activeShift({ id: 8, opened_at: "2025-01-01T10:00:00Z" })],
-    }),
-  });
+  const backend = serveTerminal({ shiftLookup: shiftLookupOf(8, () => closed) });
   backend.route("POST", `${REST}/rpc/get_shift_active_currencies`, {
     body: [{ id: 1, name: "ARS" }],
   });
   backend.route("POST", `${REST}/rpc/close_pos_shift`, () => {
     closed = true;
-    return { body: records.closedShift({ shift_id: 8 }) };
+    return { body: null };
   });
   const { router } = await startApp("/dashboard/pos", cashier);
   await heading("Punto de Venta");
