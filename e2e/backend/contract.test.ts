@@ -5,7 +5,7 @@
 // come back with rows, or its row shape would go unchecked; a record must be there. Every
 // service meets both the stand-in's full answers and its sparse ones (the leanest forms the
 // backend may give).
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
 import * as catalog from "@/data/catalog/service";
@@ -18,6 +18,7 @@ import * as orders from "@/data/orders/service";
 import * as plugins from "@/data/plugins/service";
 import * as reports from "@/data/reports/service";
 import * as restaurant from "@/data/restaurant/service";
+import { onRowsLeftOut } from "@/data/rows";
 import * as shifts from "@/data/shifts/service";
 import * as terminal from "@/data/terminal/service";
 import { DEMO, saleLine } from "./seed";
@@ -34,6 +35,9 @@ const SHOP = DEMO.shopId;
 const CASHIER = DEMO.operators[1].id;
 const filters = { businessId: String(BUSINESS) };
 const today = new Date().toISOString().slice(0, 10);
+// Long before the demo data's history.
+const DAY_WITHOUT_SALES = "2020-01-01";
+const noSales = { ...filters, startDate: DAY_WITHOUT_SALES, endDate: "2020-01-02" };
 
 // The application's own client over the stand-in, speaking as the admin signed in on Caja 1.
 async function signedInClient(): Promise<BackendClient> {
@@ -176,6 +180,10 @@ const reads: Case[] = [
   ["operators", (c) => getOperators(c, BUSINESS)],
   ["one operator", (c) => getOperatorById(c, CASHIER)],
   ["the orders page", async (c) => (await orders.listOrders(c, { businessId: BUSINESS })).data],
+  [
+    "an orders page without orders",
+    (c) => orders.listOrders(c, { businessId: BUSINESS, day: `${DAY_WITHOUT_SALES}T03:00:00Z` }),
+  ],
   ["an order's detail", async (c) => orders.getOrderById(c, await anyOrderId(c))],
   [
     "the sale a checkout attempt recorded",
@@ -194,6 +202,10 @@ const reads: Case[] = [
   ["plugin subscriptions", (c) => plugins.getBusinessPluginSubscriptions(c, BUSINESS)],
   ["business modules", (c) => plugins.getBusinessModules(c, BUSINESS)],
   ["the dashboard summary", (c) => reports.getDashboardSummary(c, BUSINESS, today, "")],
+  [
+    "the dashboard of a day without sales",
+    (c) => reports.getDashboardSummary(c, BUSINESS, DAY_WITHOUT_SALES, ""),
+  ],
   ["the profit report", (c) => reports.getProfitReport(c, filters)],
   ["the catalog figures", (c) => reports.getCatalogKpis(c, filters)],
   ["the categories' revenue", (c) => reports.getCatalogCategoriesDistribution(c, filters)],
@@ -203,6 +215,15 @@ const reads: Case[] = [
       (await reports.getCatalogTopProducts(c, filters, "grossRevenue", "desc", 1, 10, null)).items,
   ],
   ["a ranked product's details", (c) => reports.getCatalogProductDetails(c, filters, 1)],
+  [
+    "the figures of a period without sales",
+    async (c) => {
+      expectFilled(await reports.getProfitReport(c, noSales));
+      expectFilled(await reports.getCatalogKpis(c, noSales));
+      expectFilled(await reports.getCatalogProductDetails(c, noSales, 1));
+      return reports.getCatalogTopProducts(c, noSales, "grossRevenue", "desc", 1, 10, null);
+    },
+  ],
   ["floor-plan zones", (c) => restaurant.getRestaurantZones(c, BUSINESS)],
   ["floor-plan tables", (c) => restaurant.getRestaurantTables(c, BUSINESS)],
   [
@@ -491,20 +512,26 @@ describe.each([
   afterAll(async () => {
     await backend.close();
   });
+  // A row left out of a list is a row whose shape went unread.
+  let rowsLeftOut = 0;
+  let stopCounting = () => {};
   beforeEach(async () => {
     backend.reset();
     client = await signedInClient();
+    rowsLeftOut = 0;
+    stopCounting = onRowsLeftOut((count) => (rowsLeftOut += count));
+  });
+  afterEach(() => {
+    stopCounting();
   });
 
-  describe("reads", () => {
-    it.each(reads)("%s", async (_, run) => {
+  describe.each([
+    ["reads", reads],
+    ["writes", writes],
+  ])("%s", (_kind, cases) => {
+    it.each(cases)("%s", async (_, run) => {
       expectFilled(await run(client));
-    });
-  });
-
-  describe("writes", () => {
-    it.each(writes)("%s", async (_, run) => {
-      expectFilled(await run(client));
+      expect(rowsLeftOut).toBe(0);
     });
   });
 });

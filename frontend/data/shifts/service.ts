@@ -235,11 +235,16 @@ export async function getShiftDetail(client: BackendClient, shiftId: number): Pr
       .order("created_at", { ascending: false }),
   ]);
   if (shift.error) throw shift.error;
-  // The side lists are extras of the screen: a failed one shows as an empty section.
+  // The side lists are extras of the screen: a failed or empty one shows as an empty section,
+  // and their rows are read one by one.
+  const sideList = <S extends z.ZodMiniType>(
+    schema: S,
+    answer: { data: unknown; error: unknown },
+  ): z.output<S>[] => (answer.error ? [] : rowsOf(schema, answer.data ?? []));
   return {
     ...rowOf(shiftRecordSchema, shift.data),
-    orders: orders.error ? [] : rowsOf(shiftOrderSchema, orders.data),
-    payments: payments.error ? [] : rowsOf(shiftPaymentSchema, payments.data),
-    stockSummary: stockSummary.error ? [] : rowsOf(shiftStockSummaryRowSchema, stockSummary.data),
+    orders: sideList(shiftOrderSchema, orders),
+    payments: sideList(shiftPaymentSchema, payments),
+    stockSummary: sideList(shiftStockSummaryRowSchema, stockSummary),
   };
 }

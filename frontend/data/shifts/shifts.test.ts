@@ -351,6 +351,35 @@ describe("shift detail", () => {
     });
   });
 
+  it("reads lean balances and movements, and leaves out a side-list row that doesn't fit", async () => {
+    const movement = {
+      id: 3,
+      shift_id: 8,
+      operator_id: null,
+      user_id: null,
+      type: "PAY_IN",
+      amount: 500,
+      concept: "Cambio",
+      created_at: NOW,
+      operator: null,
+      currency: null,
+    };
+    const balance = { shift_id: 8, currency_id: 1, currency: [{ name: "ARS" }] };
+    fake.route("GET", path(SHIFT), {
+      body: { ...records.shift({ id: 8 }), movements: [movement], balances: [balance] },
+    });
+    fake.route("GET", path(ORDERS), { body: null });
+    fake.route("GET", path(STOCK), { body: [{ shift_id: 8, item_name: "Pan" }] });
+    fake.route("GET", path(PAYMENTS), { body: [] });
+    const amounts = { opening_amount: null, expected_amount: null };
+    expect(await shifts.getShiftDetail(client, 8)).toMatchObject({
+      movements: [{ ...movement, currency_id: null }],
+      balances: [{ ...balance, ...amounts, counted_amount: null, currency: { name: "ARS" } }],
+      orders: [],
+      stockSummary: [],
+    });
+  });
+
   it("fails when the shift itself cannot be read", async () => {
     fake.route("GET", path(SHIFT), { status: 406, body: { code: "PGRST116", message: "0 rows" } });
     fake.route("GET", () => true, { body: [] });

@@ -1,6 +1,7 @@
 // Cash shift, balance and movement records. Amounts are cents of the row's currency.
 import { z } from "zod/mini";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
+import { embedded, listIn, orElse } from "@/data/rows";
 
 export interface OpenShiftRequest {
   terminalId: number;
@@ -35,13 +36,17 @@ const cashMovementTypeSchema = z.enum(CashMovementType);
 const namedSchema = z.object({ name: z.string() });
 const idNamedSchema = z.object({ id: z.number(), name: z.string() });
 const terminalRefSchema = z.object({ id: z.number(), name: z.string(), branch_id: z.number() });
+// A balance amount the backend may leave empty; the counts take it as 0.
+const amountSchema = orElse(z.nullable(z.number()), null);
+const namedEmbed = embedded(namedSchema);
+const idNamedEmbed = embedded(idNamedSchema);
 
 export const activeShiftSchema = z.object({
   id: z.number(),
   opened_at: z.string(),
   opened_by_operator_id: z.number(),
   status: shiftStatusSchema,
-  balances: z.array(z.object({ currency_id: z.number(), currency: z.nullable(idNamedSchema) })),
+  balances: listIn(z.object({ currency_id: z.number(), currency: idNamedEmbed })),
 });
 export type ActiveShift = z.infer<typeof activeShiftSchema>;
 
@@ -77,15 +82,15 @@ export const shiftListRowSchema = z.object({
   opened_at: z.string(),
   closed_at: z.nullable(z.string()),
   status: shiftStatusSchema,
-  terminal: z.nullable(terminalRefSchema),
-  opened_by: z.nullable(idNamedSchema),
-  closed_by: z.nullable(idNamedSchema),
-  balances: z.array(
+  terminal: embedded(terminalRefSchema),
+  opened_by: idNamedEmbed,
+  closed_by: idNamedEmbed,
+  balances: listIn(
     z.object({
-      opening_amount: z.number(),
-      variance: z.nullable(z.number()),
+      opening_amount: amountSchema,
+      variance: amountSchema,
       currency_id: z.number(),
-      currency: z.nullable(namedSchema),
+      currency: namedEmbed,
     }),
   ),
 });
@@ -98,26 +103,27 @@ export const cashMovementRowSchema = z.object({
   user_id: z.nullable(z.string()),
   type: cashMovementTypeSchema,
   amount: z.number(),
-  currency_id: z.number(),
+  // Counted under ARS when it has none.
+  currency_id: orElse(z.nullable(z.number()), null),
   concept: z.string(),
   created_at: z.string(),
 });
 export type CashMovementRow = z.infer<typeof cashMovementRowSchema>;
 
 export const cashMovementListRowSchema = z.extend(cashMovementRowSchema, {
-  shift: z.nullable(z.object({ id: z.number(), terminal: z.nullable(terminalRefSchema) })),
-  operator: z.nullable(idNamedSchema),
-  user: z.nullable(z.object({ id: z.string() })),
+  shift: embedded(z.object({ id: z.number(), terminal: embedded(terminalRefSchema) })),
+  operator: idNamedEmbed,
+  user: embedded(z.object({ id: z.string() })),
 });
 export type CashMovementListRow = z.infer<typeof cashMovementListRowSchema>;
 
 export const shiftBalanceRowSchema = z.object({
   shift_id: z.number(),
   currency_id: z.number(),
-  opening_amount: z.number(),
-  expected_amount: z.number(),
-  counted_amount: z.nullable(z.number()),
-  variance: z.nullable(z.number()),
+  opening_amount: amountSchema,
+  expected_amount: amountSchema,
+  counted_amount: amountSchema,
+  variance: amountSchema,
 });
 export type ShiftBalanceRow = z.infer<typeof shiftBalanceRowSchema>;
 
@@ -127,17 +133,17 @@ export const shiftOrderSchema = z.object({
   created_at: z.string(),
   total_amount: z.number(),
   paid_amount: z.number(),
-  status: z.nullable(namedSchema),
-  operator: z.nullable(idNamedSchema),
-  orderpayments: z.array(
+  status: namedEmbed,
+  operator: idNamedEmbed,
+  orderpayments: listIn(
     z.object({
-      payment: z.nullable(
+      payment: embedded(
         z.object({
           amount: z.number(),
-          currency_id: z.number(),
-          status: z.nullable(namedSchema),
-          currency: z.nullable(namedSchema),
-          method: z.nullable(namedSchema),
+          currency_id: orElse(z.nullable(z.number()), null),
+          status: namedEmbed,
+          currency: namedEmbed,
+          method: namedEmbed,
         }),
       ),
     }),
@@ -149,17 +155,17 @@ export const shiftPaymentSchema = z.object({
   id: z.number(),
   amount: z.number(),
   created_at: z.string(),
-  status: z.nullable(namedSchema),
-  currency: z.nullable(namedSchema),
-  method: z.nullable(namedSchema),
-  orderpayments: z.array(
+  status: namedEmbed,
+  currency: namedEmbed,
+  method: namedEmbed,
+  orderpayments: listIn(
     z.object({
-      order: z.nullable(
+      order: embedded(
         z.object({
           id: z.number(),
-          local_id: z.number(),
-          status: z.nullable(namedSchema),
-          operator: z.nullable(namedSchema),
+          local_id: z.nullable(z.number()),
+          status: namedEmbed,
+          operator: namedEmbed,
         }),
       ),
     }),
@@ -182,16 +188,13 @@ export const shiftRecordSchema = z.object({
   status: shiftStatusSchema,
   opened_at: z.string(),
   closed_at: z.nullable(z.string()),
-  terminal: z.nullable(idNamedSchema),
-  opened_by_operator: z.nullable(idNamedSchema),
-  closed_by_operator: z.nullable(idNamedSchema),
-  movements: z.array(
-    z.extend(cashMovementRowSchema, {
-      operator: z.nullable(idNamedSchema),
-      currency: z.nullable(namedSchema),
-    }),
+  terminal: idNamedEmbed,
+  opened_by_operator: idNamedEmbed,
+  closed_by_operator: idNamedEmbed,
+  movements: listIn(
+    z.extend(cashMovementRowSchema, { operator: idNamedEmbed, currency: namedEmbed }),
   ),
-  balances: z.array(z.extend(shiftBalanceRowSchema, { currency: z.nullable(namedSchema) })),
+  balances: listIn(z.extend(shiftBalanceRowSchema, { currency: namedEmbed })),
 });
 
 export type ShiftDetail = z.infer<typeof shiftRecordSchema> & {
