@@ -92,9 +92,10 @@ export interface BrowserJourney {
 /**
  * Sets up the describe block it is called in: Chromium, the front-end server and a test
  * backend are started once for the block and closed after it, the backend is seeded afresh
- * before each test, and the context a test opened is closed after it.
+ * before each test, and the context a test opened is closed after it. A sparse backend answers
+ * in its leanest forms (see `BackendOptions.sparse`).
  */
-export function useBrowserJourney(): BrowserJourney {
+export function useBrowserJourney({ sparse = false }: { sparse?: boolean } = {}): BrowserJourney {
   let browser: Browser | undefined;
   let frontend: FrontendServer | undefined;
   let backend: Backend | undefined;
@@ -108,7 +109,7 @@ export function useBrowserJourney(): BrowserJourney {
     [browser, frontend, backend] = await Promise.all([
       launchChromium(),
       serveFrontend(),
-      startBackend({ port: 0 }),
+      startBackend({ port: 0, sparse }),
     ]);
   });
   afterAll(async () => {

@@ -27,6 +27,8 @@ function startShellStandIn(initialSettings: Record<string, unknown>): void {
   const bridge = install("main");
   const file = bridge.settingsFile(initialSettings);
   bridge.handle("plugin:updater|check", () => null);
+  // Every ticket sent to a printer comes out.
+  bridge.handle("plugin:thermal-printer|print_thermal_printer", () => null);
   window.__QV_SHELL_STAND_IN__ = () => ({
     saved: Object.fromEntries(file.saved),
     memory: Object.fromEntries(file.memory),

@@ -62,10 +62,10 @@ function SummaryTab({
   order: OrderDetail;
   onEditOrder?: (order: OrderDetail) => void;
 }) {
-  const status = order.status?.name ?? Status.PENDING;
+  const status = order.status.name;
   const customerName = order.customer?.full_name || order.owner?.full_name || "Consumidor Final";
-  const delivery = order.deliveries?.[0];
-  const booking = parseTstzRange(order.bookings?.[0]?.period);
+  const delivery = order.deliveries[0];
+  const booking = parseTstzRange(order.bookings[0]?.period);
   const deliveryPrice = delivery?.price ?? 0;
   const subtotal = order.subtotal_amount ?? order.total_amount - deliveryPrice;
   const balanceDue = order.total_amount - order.paid_amount;
@@ -128,15 +128,15 @@ function SummaryTab({
               <div key={line.id} className="flex flex-col gap-1 text-sm">
                 <div className="flex justify-between gap-2">
                   <div>
-                    <p className="font-medium">{line.name_at_order || "Producto"}</p>
+                    <p className="font-medium">{line.name_at_order}</p>
                     {line.note && <p className="text-muted-foreground">Nota: {line.note}</p>}
                     <p className="text-muted-foreground">
-                      Cant: {formatSoldQuantity(line.quantity ?? 1, line.item?.base_unit)}
+                      Cant: {formatSoldQuantity(line.quantity, line.item?.base_unit)}
                     </p>
                   </div>
                   <span>{formatCurrency(orderLineAmount(line))}</span>
                 </div>
-                {(line.modifiers ?? []).map((modifier) => (
+                {line.modifiers.map((modifier) => (
                   <p key={`${modifier.group_name}-${modifier.option_name}`} className="pl-2">
                     <span className="font-bold">&gt; {modifier.group_name}:</span>{" "}
                     {modifier.option_name}
@@ -263,7 +263,7 @@ function PaymentsTab({ client, orderId }: { client: BackendClient; orderId: numb
                   <p>
                     {formatCurrency(payment.amount)} {payment.currency?.name}
                   </p>
-                  {payment.exchange_rate && payment.exchange_rate !== 1 ? (
+                  {payment.exchange_rate !== 1 ? (
                     <p className="text-xs text-muted-foreground">
                       ({formatCurrency(payment.amount * payment.exchange_rate)} ARS)
                     </p>
@@ -289,7 +289,7 @@ export function OrderDetailPanel({
 }: OrderDetailPanelProps) {
   const detail = useOrderDetail(client, orderId);
   const order = detail.data;
-  const status = order?.status?.name ?? Status.PENDING;
+  const status = order?.status.name ?? Status.PENDING;
 
   return (
     <Sheet open={orderId !== null} onOpenChange={(open) => !open && onClose()}>

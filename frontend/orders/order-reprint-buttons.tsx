@@ -19,7 +19,7 @@ interface OrderReprintButtonsProps {
 export function OrderReprintButtons({ client, order, onPrintDirect }: OrderReprintButtonsProps) {
   const { print, isPrinting } = useOrderReprint(client, order, onPrintDirect);
   const [isDialogOpen, setIsDialogOpen] = useState(false);
-  const status = order.status?.name ?? Status.PENDING;
+  const status = order.status.name;
   if (status === Status.CANCELLED) return null;
 
   const icon = (Icon: typeof Receipt) =>

@@ -31,7 +31,7 @@ export function orderTicketItems(
       quantity: line.quantity,
       name: line.name_at_order,
       total_amount: orderLineAmount(line),
-      modifiers: (line.modifiers ?? []).map((choice) =>
+      modifiers: line.modifiers.map((choice) =>
         modifierText(choice.group_name, choice.option_name),
       ),
       components: order.items

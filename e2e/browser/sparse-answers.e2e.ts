@@ -1,0 +1,125 @@
+// The terminal in Chromium against a backend that answers in its leanest forms: nulls for
+// figures over no rows, keys left out where the screens have a fallback, an order's status as
+// the list its join built, a price left empty, a shift close that returns nothing. An
+// administrator reads a day without sales on the dashboard, finds a paid order in the list and
+// opens it, sees its queued receipt printed by this terminal, finds the priceless product among
+// the others on the sales grid and closes the shift.
+import { describe, expect, it } from "vitest";
+import { createPosOrder, createPrintJob } from "@/data/orders/service";
+import type { DispatchOrderParams } from "@/data/orders/types";
+import { createShift } from "@/data/shifts/service";
+import { DEMO, saleLine } from "../backend/seed";
+import { connect } from "../backend/testing";
+import { buildUsesConfiguredBackend } from "../frontend-build";
+import { useBrowserJourney } from "./chromium";
+import { shellStandIn } from "./shell-stand-in";
+import { signIn } from "./sign-in";
+
+const [, CAJA_2] = DEMO.terminals;
+const [ADMIN] = DEMO.operators;
+const PRINT = "plugin:thermal-printer|print_thermal_printer";
+
+describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the browser", () => {
+  const journey = useBrowserJourney({ sparse: true });
+
+  it("shows a day without sales, a paid order and its detail, prints its queued receipt, sells beside a priceless product and closes the shift", async () => {
+    // Caja 2, paired and with its own receipt printer, has an open shift.
+    const session = await connect(journey.backend, CAJA_2.pairingCode, ADMIN.pin);
+    await createShift(session.client, {
+      terminalId: CAJA_2.id,
+      operatorId: ADMIN.id,
+      openingCash: 0,
+      openingBalances: [],
+    });
+    const page = await journey.openPage({
+      deviceToken: session.deviceToken,
+      terminalData: {
+        id: CAJA_2.id,
+        name: CAJA_2.name,
+        businessId: DEMO.businessId,
+        branchId: DEMO.branchId,
+        shopId: DEMO.shopId,
+        settings: { receiptPrinterName: "Caja Termica", receiptPrinterSize: "80mm" },
+      },
+    });
+    await page.goto(journey.frontend.url);
+    await signIn(page, { pin: ADMIN.pin, heading: "Resumen del Negocio" });
+
+    // From half past eleven at night neither today nor yesterday sold anything.
+    await page.getByRole("combobox", { name: "Hora desde" }).click();
+    await page.getByRole("option", { name: "23:30 hs" }).click();
+    await expect.poll(() => page.getByText("Esperando primeras ventas...").count()).toBe(2);
+    await page.getByText("No hay órdenes recientes.").waitFor();
+    expect(await page.getByRole("alert").count()).toBe(0);
+
+    // A paid sale of two sodas; its status comes as a list of one.
+    const sale = await createPosOrder(session.client, {
+      businessId: DEMO.businessId,
+      shopId: DEMO.shopId,
+      terminalId: CAJA_2.id,
+      operatorId: ADMIN.id,
+      shiftId: null,
+      paymentMethod: "CASH",
+      totalAmount: 300000,
+      customerNote: "",
+      // The seed's sale lines are the point of sale's, typed loosely as backend rows.
+      items: {
+        a: saleLine(1, "Coca-Cola 500 ml", 150000, 2),
+      } as unknown as DispatchOrderParams["items"],
+      metadata: {},
+      priceListId: null,
+      discountTotal: 0,
+      surchargeTotal: 0,
+    });
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const row = page.getByRole("row").filter({ hasText: `#${sale.localId}` });
+    await row.getByText("Completado").waitFor();
+    await row.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    const detail = page.getByRole("dialog");
+    await detail.getByText(`Detalle de la orden #${sale.localId}`).waitFor();
+    await detail.getByText("Coca-Cola 500 ml").waitFor();
+    await detail.getByText("Cant: 2").waitFor();
+    expect(await detail.getByText("Ocurrió un error o la orden no existe.").count()).toBe(0);
+
+    // Another terminal queues the order's receipt; this one claims and prints it.
+    const job = await createPrintJob(session.client, {
+      order_id: sale.orderId,
+      business_id: DEMO.businessId,
+      branch_id: DEMO.branchId,
+      shop_id: DEMO.shopId,
+      job_type: "CUSTOMER_RECEIPT",
+      status: "PENDING",
+      job_metadata: { item_ids: [] },
+    });
+    await page.getByText(`Ticket remoto #${sale.orderId} impreso.`).waitFor();
+    expect((await shellStandIn(page)).commands).toContain(PRINT);
+    expect(journey.backend.rows("OrderPrintJob").find((row) => row.id === job.id)).toMatchObject({
+      status: "PRINTED",
+      error_log: null,
+    });
+
+    // The open-price product has no price at all; the grid shows it with the others.
+    await page.keyboard.press("Escape");
+    await page.getByRole("link", { name: "Punto de Venta" }).click();
+    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    await page
+      .getByRole("toolbar", { name: "Categorías" })
+      .getByRole("button", { name: "Almacén" })
+      .click();
+    await page.getByRole("button", { name: /Varios/ }).waitFor();
+    await page.getByRole("button", { name: /Alfajor de Chocolate/ }).waitFor();
+    expect(await page.getByText("No se pudieron cargar los artículos.").count()).toBe(0);
+
+    // The close function returns nothing; the shift read back is closed.
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Cierre de Caja (Arqueo)" }).click();
+    await page.getByLabel("Efectivo contado (ARS)").fill("3000");
+    await page.getByRole("button", { name: "Cerrar y Salir" }).click();
+    await page.getByText("Caja cerrada. ¡Buen trabajo!").waitFor();
+    await page.getByRole("heading", { name: "Apertura de Caja" }).waitFor();
+    expect(
+      journey.backend.rows("PosShift").filter((shift) => shift.terminal_id === CAJA_2.id),
+    ).toEqual([expect.objectContaining({ status: "CLOSED", closed_by_operator_id: ADMIN.id })]);
+  });
+});
