@@ -48,8 +48,10 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     // From half past eleven at night neither today nor yesterday sold anything.
     await page.getByRole("combobox", { name: "Hora desde" }).click();
     await page.getByRole("option", { name: "23:30 hs" }).click();
-    await expect.poll(() => page.getByText("Esperando primeras ventas...").count()).toBe(2);
+    // The empty lists show once the summary has come.
     await page.getByText("No hay órdenes recientes.").waitFor();
+    await page.getByText("No hay ventas suficientes para mostrar.").waitFor();
+    expect(await page.getByText("Esperando primeras ventas...").count()).toBe(2);
     expect(await page.getByRole("alert").count()).toBe(0);
 
     // A paid sale of two sodas; its status comes as a list of one.
