@@ -18,6 +18,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
+  vi.restoreAllMocks();
   document.body.innerHTML = "";
 });
 
@@ -31,6 +32,12 @@ function keyAt(key: string, target: Element, init = {}, at = Date.now()) {
 function press(key: string, gapMs = 5, target: Element = document.body, init = {}) {
   vi.advanceTimersByTime(gapMs);
   keyAt(key, target, init);
+}
+
+// Every key stamped at one moment (a burst, and a repeat within 300 ms), however long the
+// user-event helpers, which wait on real timers, take between them.
+function keysStandStill() {
+  vi.spyOn(Event.prototype, "timeStamp", "get").mockReturnValue(clock);
 }
 
 function scan(code: string, gapMs = 5, target?: Element) {
@@ -107,11 +114,8 @@ describe("useBarcodeScanner", () => {
   });
 
   it("keeps a scan's Enter from pressing the focused button, and lets a person's Enter press it", async () => {
-    // Only the clock stands still (a burst, and a repeat within 300 ms): the user-event helpers
-    // wait on real timers.
     vi.useRealTimers();
-    vi.useFakeTimers({ toFake: ["Date"] });
-    vi.setSystemTime(clock);
+    keysStandStill();
     const { onScan } = listen();
     const pressed = vi.fn();
     const button = document.body.appendChild(document.createElement("button"));
@@ -131,6 +135,7 @@ describe("useBarcodeScanner", () => {
 
   it("reads a burst in a guarded field as a scan: the field gets its text back and its form is not sent", async () => {
     vi.useRealTimers();
+    keysStandStill();
     const { onScan } = listen();
     const sent = vi.fn((event: { preventDefault(): void }) => event.preventDefault());
     function Tender() {
