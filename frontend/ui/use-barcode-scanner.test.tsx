@@ -2,6 +2,7 @@ import { createEvent, fireEvent, render, renderHook, screen } from "@testing-lib
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useState } from "react";
+import { keysStandStill } from "@/test/scanner-keys";
 import {
   type BarcodeScannerOptions,
   scanReadsFields,
@@ -18,7 +19,6 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
-  vi.restoreAllMocks();
   document.body.innerHTML = "";
 });
 
@@ -32,12 +32,6 @@ function keyAt(key: string, target: Element, init = {}, at = Date.now()) {
 function press(key: string, gapMs = 5, target: Element = document.body, init = {}) {
   vi.advanceTimersByTime(gapMs);
   keyAt(key, target, init);
-}
-
-// Every key stamped at one moment (a burst, and a repeat within 300 ms), however long the
-// user-event helpers, which wait on real timers, take between them.
-function keysStandStill() {
-  vi.spyOn(Event.prototype, "timeStamp", "get").mockReturnValue(clock);
 }
 
 function scan(code: string, gapMs = 5, target?: Element) {
@@ -115,7 +109,7 @@ describe("useBarcodeScanner", () => {
 
   it("keeps a scan's Enter from pressing the focused button, and lets a person's Enter press it", async () => {
     vi.useRealTimers();
-    keysStandStill();
+    keysStandStill(clock);
     const { onScan } = listen();
     const pressed = vi.fn();
     const button = document.body.appendChild(document.createElement("button"));
@@ -135,7 +129,7 @@ describe("useBarcodeScanner", () => {
 
   it("reads a burst in a guarded field as a scan: the field gets its text back and its form is not sent", async () => {
     vi.useRealTimers();
-    keysStandStill();
+    keysStandStill(clock);
     const { onScan } = listen();
     const sent = vi.fn((event: { preventDefault(): void }) => event.preventDefault());
     function Tender() {

@@ -19,10 +19,7 @@ const loaded = {
   variant_groups: [],
 } as unknown as ShopProduct;
 
-afterEach(() => {
-  useCartStore.getState().clearCart();
-  vi.restoreAllMocks();
-});
+afterEach(() => useCartStore.getState().clearCart());
 
 function setup(lookup: unknown = null, paying = false) {
   const fake = createFetchFake();
