@@ -31,7 +31,7 @@ afterEach(() => vi.restoreAllMocks());
 
 function setup() {
   const fake: FetchFake = createFetchFake();
-  fake.route("POST", DISPATCH, { body: { orderId: 8, localId: 30, items: [] } });
+  fake.route("POST", DISPATCH, { body: { orderId: 8, localId: 30, items: [{ id: 1 }] } });
   // The product grid's and the currencies' reads: nothing to list.
   fake.route("*", () => true, { body: [] });
   const { result } = renderHook(

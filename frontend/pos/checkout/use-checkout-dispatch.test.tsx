@@ -78,7 +78,7 @@ const failWith = (fake: FetchFake, message: string) =>
 describe("dispatching a sale", () => {
   it("sends one order however often it is pressed, and never charges the sold cart again", async () => {
     const { fake, result, dispatches } = setup("5000");
-    fake.route("POST", DISPATCH, { body: { orderId: 11, localId: 42, items: [] } });
+    fake.route("POST", DISPATCH, { body: { orderId: 11, localId: 42, items: [{ id: 1 }] } });
     await act(async () => {
       await Promise.all([
         result.current.processFinalCheckout(),
@@ -137,7 +137,7 @@ describe("dispatching a sale", () => {
       { method: "DEBIT_CARD", currency_id: 1, amount: 100_000, exchange_rate: 1 },
     ]);
     const { fake, result, dispatches } = setup("");
-    fake.route("POST", DISPATCH, { body: { orderId: 77, localId: 205, items: [] } });
+    fake.route("POST", DISPATCH, { body: { orderId: 77, localId: 205, items: [{ id: 1 }] } });
     await act(() => result.current.processFinalCheckout());
     // "Actualizar Orden" once more adds nothing: the lines are in the order already.
     await act(() => result.current.processFinalCheckout());
@@ -179,7 +179,7 @@ describe("dispatching a sale", () => {
   it("charges a virtual-wallet sale whatever text the cash field kept", async () => {
     useCartStore.getState().setPaymentMethod("VIRTUAL_WALLET");
     const { fake, result, dispatches, toasts } = setup("1.2.3");
-    fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
+    fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [{ id: 1 }] } });
     await act(() => result.current.processFinalCheckout());
     expect(toasts.error).not.toHaveBeenCalled();
     expect(dispatches()[0]?.body).toMatchObject({ p_params: { paymentMethod: "VIRTUAL_WALLET" } });
@@ -313,7 +313,7 @@ describe("dispatching a sale", () => {
       const { fake, result, toasts, dispatches } = setup();
       let lookUpAnswer: FakeResponse = lookUp;
       fake.route("GET", LOOK_UP, () => lookUpAnswer);
-      fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
+      fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [{ id: 1 }] } });
       expect(result.current.verification).toBe("checking");
       await waitFor(() => expect(result.current.verification).not.toBe("checking"));
       await act(() => result.current.processFinalCheckout());
