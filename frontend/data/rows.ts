@@ -80,15 +80,36 @@ export function embedded<S extends z.ZodMiniType>(schema: S) {
 }
 
 // What the backend client answers for a REST or RPC request: its data, or the error it failed
-// with (a PostgrestError: an Error that carries the backend's code, details and hint).
+// with (a PostgrestError: the backend's code, details and hint), and the HTTP status (0 when
+// the request never got an answer).
 export interface BackendAnswer<T> {
   data: T | null;
   error: Error | null;
+  status?: number;
 }
 
-// The answer's data (null only where the request allows no row), or its error thrown as it
-// came: the one shape every service fails with.
+// What the operator reads for an answer whose body says nothing readable: a gateway's HTML
+// page, a proxy's plain text, an empty body.
+export const UNREADABLE_ANSWER_MESSAGE =
+  "El servidor no respondió correctamente. Intenta nuevamente.";
+
+// A failed answer's error as every service throws it: with the answer's HTTP status, which
+// tells the backend's own refusal from a gateway's or a lapsed session's. The client makes
+// `{ message: body }` of an error body it cannot read as JSON; that body is never shown.
+export type BackendFailure = Error & { status?: number; code?: string };
+
+export function failureOf(error: Error, status: number | undefined): BackendFailure {
+  const unreadable = Object.keys(error).length === 1 && "message" in error;
+  const failure: BackendFailure = unreadable
+    ? new Error(UNREADABLE_ANSWER_MESSAGE, { cause: error })
+    : error;
+  if (status !== undefined) failure.status = status;
+  return failure;
+}
+
+// The answer's data (null only where the request allows no row), or its error thrown with its
+// status: the one shape every service fails with.
 export function unwrap<T>(answer: BackendAnswer<T>): T {
-  if (answer.error) throw answer.error;
+  if (answer.error) throw failureOf(answer.error, answer.status);
   return answer.data as T;
 }
