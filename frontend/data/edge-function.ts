@@ -1,5 +1,8 @@
-import { isConnectionFailure, NO_CONNECTION_MESSAGE } from "@/data/connection";
-import { UNREADABLE_ANSWER_MESSAGE } from "@/data/rows";
+import {
+  isConnectionFailure,
+  NO_CONNECTION_MESSAGE,
+  UNREADABLE_ANSWER_MESSAGE,
+} from "@/data/connection";
 
 // What an Edge Function answered, as the backend client hands it over: the data, or an error
 // that may carry the HTTP response as its context.
@@ -16,7 +19,7 @@ function nonEmptyText(value: unknown): string | undefined {
 // when it sent one; a request that never reached the backend says so; any other failure (a
 // body that is not JSON or says neither, a relay's error) is told in the terminal's language,
 // never in the client library's English.
-async function failureText(error: unknown): Promise<string> {
+export async function edgeFunctionFailureText(error: unknown): Promise<string> {
   if (isConnectionFailure(error)) return NO_CONNECTION_MESSAGE;
   const context =
     typeof error === "object" && error !== null ? Reflect.get(error, "context") : null;
@@ -40,7 +43,7 @@ export async function edgeFunctionErrorMessage<T>({
   data,
   error,
 }: EdgeFunctionAnswer<T>): Promise<T> {
-  if (error) throw new Error(await failureText(error));
+  if (error) throw new Error(await edgeFunctionFailureText(error));
   const reported =
     typeof data === "object" && data !== null
       ? nonEmptyText(Reflect.get(data, "error"))

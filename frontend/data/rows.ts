@@ -88,23 +88,10 @@ export interface BackendAnswer<T> {
   status?: number;
 }
 
-// What the operator reads for an answer whose body says nothing readable: a gateway's HTML
-// page, a proxy's plain text, an empty body.
-export const UNREADABLE_ANSWER_MESSAGE =
-  "El servidor no respondió correctamente. Intenta nuevamente.";
-
 // A failed answer's error as every service throws it: with the answer's HTTP status, which
-// tells the backend's own refusal from a gateway's or a lapsed session's. The client makes
-// `{ message: body }` of an error body it cannot read as JSON; that body is never shown.
-export type BackendFailure = Error & { status?: number; code?: string };
-
-export function failureOf(error: Error, status: number | undefined): BackendFailure {
-  const unreadable = Object.keys(error).length === 1 && "message" in error;
-  const failure: BackendFailure = unreadable
-    ? new Error(UNREADABLE_ANSWER_MESSAGE, { cause: error })
-    : error;
-  if (status !== undefined) failure.status = status;
-  return failure;
+// tells the backend's own refusal from a gateway's or a lapsed session's.
+function failureOf(error: Error, status: number | undefined): Error {
+  return status === undefined ? error : Object.assign(error, { status });
 }
 
 // The answer's data (null only where the request allows no row), or its error thrown with its

@@ -107,7 +107,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   );
 
   const verifyCheckout = useCallback(async () => {
-    const stored = unsettled();
+    const stored = useCartStore.getState().checkoutAttempt;
     if (!stored) {
       setVerification(null);
       return;
@@ -135,58 +135,66 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     }
   }, [lookUp, recordSale]);
 
+  // A failed request: the backend's refusal, or an outcome that only a look-up can tell.
+  const chargeFailed = useCallback(
+    (error: unknown) => {
+      if (!isRefusal(error)) {
+        console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
+        if (isSessionExpired(error)) toast.error(SESSION_EXPIRED_MESSAGE);
+        void verifyCheckout();
+        return;
+      }
+      useCartStore.getState().setCheckoutAttempt(null);
+      refusalCount.current += 1;
+      const failure = dispatchFailure(getErrorMessage(error), refusalCount.current);
+      if (refusalCount.current >= MAX_DISPATCH_FAILURES) refusalCount.current = 0;
+      if (failure.clearCart) {
+        useCartStore.getState().clearCart();
+        onStep("cart");
+      }
+      toast.error(failure.message);
+    },
+    [onStep, verifyCheckout],
+  );
+
   // Waits for the request's end, however long it takes, and turns it into the sold state, the
-  // refusal's message, or a look-up when the outcome is unknown.
+  // refusal's message, or a look-up when the outcome is unknown. Another opening of the screen
+  // may follow the same request: whichever sees its end first settles it.
   const follow = useCallback(
-    async (attempt: CheckoutAttempt, charge: Promise<DispatchOrderResult>) => {
+    (attempt: CheckoutAttempt, charge: Promise<DispatchOrderResult>) => {
       following.current = attempt.id;
       const overdueTimer = setTimeout(
         () => setOverdue(true),
         timerDelay(timeLimitLeft(attempt, pageClock)),
       );
-      try {
-        const result = await charge;
-        if (unsettled()?.id === attempt.id) {
-          recordSale(attempt, { ...result, items: addedItems(result) });
-        }
-      } catch (error) {
-        if (unsettled()?.id !== attempt.id) return;
-        if (isRefusal(error)) {
-          useCartStore.getState().setCheckoutAttempt(null);
-          refusalCount.current += 1;
-          const failure = dispatchFailure(getErrorMessage(error), refusalCount.current);
-          if (refusalCount.current >= MAX_DISPATCH_FAILURES) refusalCount.current = 0;
-          if (failure.clearCart) {
-            useCartStore.getState().clearCart();
-            onStep("cart");
-          }
-          toast.error(failure.message);
-        } else {
-          console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
-          if (isSessionExpired(error)) toast.error(SESSION_EXPIRED_MESSAGE);
-          void verifyCheckout();
-        }
-      } finally {
-        clearTimeout(overdueTimer);
-        following.current = null;
-        setOverdue(false);
-        setIsCreatingOrder(false);
-      }
+      const current = () => unsettled()?.id === attempt.id;
+      return charge
+        .then(
+          (result) => current() && recordSale(attempt, { ...result, items: addedItems(result) }),
+          (error: unknown) => current() && chargeFailed(error),
+        )
+        .finally(() => {
+          clearTimeout(overdueTimer);
+          following.current = null;
+          setOverdue(false);
+          setIsCreatingOrder(false);
+        });
     },
-    [onStep, recordSale, verifyCheckout],
+    [recordSale, chargeFailed],
   );
 
-  useEffect(() => {
-    const attempt = unsettled();
-    if (inFlight.current || !attempt || following.current === attempt.id) return;
+  // A screen opened on an open request (its state already says so) follows it to its end; on
+  // a charge whose request has ended, it looks the sale up.
+  const resumeCharge = useCallback(async () => {
+    const attempt = useCartStore.getState().checkoutAttempt;
+    if (!attempt || following.current === attempt.id) return;
     const charge = openCharge(attempt.id);
-    if (charge) {
-      setIsCreatingOrder(true);
-      void follow(attempt, charge);
-    } else {
-      void verifyCheckout();
-    }
+    await (charge ? follow(attempt, charge) : verifyCheckout());
   }, [follow, verifyCheckout]);
+
+  useEffect(() => {
+    if (!inFlight.current && useCartStore.getState().checkoutAttempt) void resumeCharge();
+  }, [resumeCharge]);
 
   // An earlier charge of this cart that turns out recorded after all, with the sale it sent.
   const findEarlierCharge = useCallback(async () => {
