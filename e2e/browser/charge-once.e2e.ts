@@ -125,4 +125,73 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     expect(journey.backend.rows("Order")).toHaveLength(orders + 2);
     await page.getByText(`Orden #${String(answer.localId)}`).waitFor();
   });
+
+  it("takes a gateway's 504 after the sale was recorded for an unknown outcome: found, shown, one order", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+    const ids = sentAttemptIds(page);
+    const orders = journey.backend.rows("Order").length;
+    await addSoda(page);
+    await page.route(DISPATCH, async (route) => {
+      await (
+        await heldCopy(route)
+      )();
+      await route.fulfill({
+        status: 504,
+        contentType: "application/json",
+        body: JSON.stringify({ code: "504", message: "upstream request timeout" }),
+      });
+    });
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await page.unroute(DISPATCH);
+    expect(await page.getByText(/Error al procesar el pago/).count()).toBe(0);
+    expect(ids).toHaveLength(1);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+  });
+
+  it("keeps a charge whose outcome is unknown when an order is opened to add to it, until it is verified", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+    const orders = journey.backend.rows("Order").length;
+    await addSoda(page);
+    // Recorded, but neither the answer nor any look-up reaches the page.
+    await page.route(DISPATCH, async (route) => {
+      await (
+        await heldCopy(route)
+      )();
+      await route.abort("connectionreset");
+    });
+    const LOOK_UP = (url: URL) =>
+      url.pathname.endsWith("/Order") && url.search.includes("metadata=cs.");
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    // The seeded table order, still open.
+    await page
+      .getByRole("row")
+      .filter({ hasText: /6\.400/ })
+      .getByRole("button", { name: "Abrir menú" })
+      .click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    await page.getByRole("button", { name: "Agregar más artículos" }).click();
+    await page
+      .getByText(
+        "Hay un cobro sin confirmar: la venta pudo haberse registrado. Verificalo antes de cambiar de orden.",
+      )
+      .waitFor();
+    expect(await page.getByRole("heading", { name: "Punto de Venta" }).count()).toBe(0);
+
+    await page.unroute(LOOK_UP);
+    await page.getByRole("button", { name: "Verificar" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    expect(await page.getByText(/Actualización Orden/).count()).toBe(0);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+  });
 });

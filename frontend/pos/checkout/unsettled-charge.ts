@@ -11,6 +11,7 @@ export function keepsUnsettledCharge(verify: () => void): boolean {
   if (!useCartStore.getState().checkoutAttempt) return false;
   toast.error(UNSETTLED_CHARGE_MESSAGE, {
     id: "unsettled-charge",
+    duration: 10_000,
     action: { label: "Verificar", onClick: verify },
   });
   return true;
