@@ -3,7 +3,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import {
   createFetchFake,
   createTestClient,
@@ -85,8 +85,8 @@ describe("branches", () => {
     await waitFor(() => expect(first.result.current.isSuccess).toBe(true));
     const second = renderHook(() => useBranchesWithShops(client, 7), { wrapper });
 
-    expect(second.result.current.data).toEqual([branch]);
-    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([branch]);
+    expect(second.result.current.data).toEqual([asRead(branch)]);
+    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([asRead(branch)]);
     expect(fake.only().url).toBe(
       `${REST}/Branch?select=*%2Cshops%3AShop%28*%29&business_id=eq.7&is_active=eq.true`,
     );
@@ -157,7 +157,7 @@ describe("terminals and operators read only the columns the screens use", () => 
 
     const { result } = renderHook(() => useOperators(createTestClient(fake), "5"), { wrapper });
 
-    await waitFor(() => expect(result.current.data).toEqual([ana]));
+    await waitFor(() => expect(result.current.data).toEqual([asRead(ana)]));
     expect(fake.only().url).toBe(
       `${REST}/PosOperator?select=id%2Cbusiness_id%2Cname%2Crole%2Ccreated_at%2Cuser_id&business_id=eq.5&order=created_at.asc`,
     );
@@ -172,7 +172,7 @@ describe("terminals and operators read only the columns the screens use", () => 
     const without = renderHook(() => useOperator(client, null), { wrapper });
     const withId = renderHook(() => useOperator(client, 3), { wrapper });
 
-    await waitFor(() => expect(withId.result.current.data).toEqual(operator));
+    await waitFor(() => expect(withId.result.current.data).toEqual(asRead(operator)));
     expect(without.result.current.data).toBeUndefined();
     expect(without.result.current.fetchStatus).toBe("idle");
     expect(fake.only()).toMatchObject({

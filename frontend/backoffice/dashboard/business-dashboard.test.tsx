@@ -1,12 +1,12 @@
 import { fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
-import type { DashboardSummary } from "@/data/reports/types";
+import { records } from "@/test/backend-records";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { BusinessDashboard, type BusinessDashboardProps } from "./business-dashboard";
 
-const summary: DashboardSummary = {
+const summary = records.dashboardSummary({
   kpis: { orders: 0, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
   chart_data: [{ date: "Lun", total: 500_000 }],
   top_products: [
@@ -15,7 +15,7 @@ const summary: DashboardSummary = {
   ],
   recent_orders: [{ id: 9, local_id: 31, status_name: "COMPLETED", total_amount: 250_000 }],
   payment_distribution: [{ method: "CASH", amount_ars: 500_000, currencies: [] }],
-};
+});
 
 let backend: FetchFake;
 

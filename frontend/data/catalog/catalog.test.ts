@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -78,7 +78,7 @@ const {
   shop_items: _shops,
   item_price_list: _prices,
   ...ITEM
-} = records.adminItem();
+} = asRead(records.adminItem());
 
 const backend = createServiceBackend();
 const { fake, client } = backend;
@@ -387,7 +387,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    records.adminItem({ id: 4, is_active: false }),
+    asRead(records.adminItem({ id: 4, is_active: false })),
   ],
   [
     "activating an item",
@@ -447,7 +447,7 @@ const cases: ServiceCase[] = [
         call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&barcode=eq.779&is_active=eq.true&limit=1`,
       },
     ],
-    records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null }),
+    asRead(records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null })),
   ],
   [
     "the batch insert's scan reads one item of the business, active or not",
@@ -461,7 +461,7 @@ const cases: ServiceCase[] = [
     (c) => catalog.searchGlobalItems(c, { searchQuery: "7790", pluginId: 1 }),
     [{ body: [records.globalItem({ id: 3 })] }],
     [{ call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&barcode=eq.7790&limit=20" }],
-    [records.globalItem({ id: 3 })],
+    [asRead(records.globalItem({ id: 3 }))],
   ],
   [
     "global items by name",

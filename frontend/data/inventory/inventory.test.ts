@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { summarizeRequests } from "@/test/request-summary";
 import {
   createServiceBackend,
@@ -60,7 +60,7 @@ const cases: ServiceCase[] = [
       },
     ],
     [{ call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=current_stock.desc` }],
-    [records.branchStock({ item_id: 9, item: { ...pan, category: { id: 1, name: "B" } } })],
+    [asRead(records.branchStock({ item_id: 9, item: { ...pan, category: { id: 1, name: "B" } } }))],
   ],
   [
     "a stock page: search, both flags, by item name Z to A, the second page",
@@ -327,7 +327,7 @@ const cases: ServiceCase[] = [
         ],
       },
     ],
-    records.stockAudit({ id: 3 }),
+    asRead(records.stockAudit({ id: 3 })),
   ],
   [
     "a counted line, then the audit marked started while it was pending",
