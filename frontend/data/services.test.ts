@@ -15,13 +15,17 @@ import { sessionKeys } from "./auth/keys";
 import { getAuthSession } from "./auth/service";
 import { branchKeys } from "./branch/keys";
 import { useBranchesWithShops } from "./branch/hooks";
+import { getBranchesWithShops } from "./branch/service";
+import type { BackendClient } from "./client";
 import { businessKeys } from "./business/keys";
 import { useOperator, useOperators } from "./operator/hooks";
 import { operatorKeys } from "./operator/keys";
+import { getOperatorById } from "./operator/service";
+import { getBusinessModules } from "./plugins/service";
 import { createQueryClient } from "./query-client";
 import { terminalsQuery, useTerminalContext } from "./terminal/hooks";
 import { terminalContextKeys, terminalKeys } from "./terminal/keys";
-import { getTerminalContext } from "./terminal/service";
+import { getTerminalContext, pairTerminal } from "./terminal/service";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
 let fake: FetchFake;
@@ -181,6 +185,54 @@ describe("terminals and operators read only the columns the screens use", () => 
     });
   });
 });
+
+// What a backend may leave out of these rows: each is read with its fallback.
+describe("sparse answers", () => {
+  it.each<[string, (c: BackendClient) => Promise<unknown>, unknown, unknown]>([
+    [
+      "a shop that doesn't say it is closed is open; a branch without an address has none",
+      (c) => getBranchesWithShops(c, 7),
+      [{ id: 8, business_id: 7, name: "Centro", shops: [shop(3, null), shop(4, false)] }],
+      [
+        expect.objectContaining({
+          is_active: true,
+          street_name: null,
+          street_number: null,
+          location: null,
+          shops: [
+            expect.objectContaining({ id: 3, is_active: true, inner_name: null }),
+            expect.objectContaining({ id: 4, is_active: false }),
+          ],
+        }),
+      ],
+    ],
+    [
+      "an operator without a linked user",
+      (c) => getOperatorById(c, 3),
+      records.operator({ id: 3 }),
+      expect.objectContaining({ id: 3, user_id: null }),
+    ],
+    [
+      "a terminal paired without a shop of its own sells from shop 0",
+      (c) => pairTerminal(c, "123456"),
+      { accessToken: "t", terminal: { id: 4, name: "Caja 1", businessId: 42, branchId: 7 } },
+      { accessToken: "t", terminal: expect.objectContaining({ id: 4, shopId: 0 }) },
+    ],
+    [
+      "a module without settings",
+      (c) => getBusinessModules(c, 42),
+      [records.businessModule({ settings: null })],
+      [expect.objectContaining({ settings: {} })],
+    ],
+  ])("%s", async (_, run, answer, read) => {
+    fake.respond({ body: answer });
+    expect(await run(createTestClient(fake))).toEqual(read);
+  });
+});
+
+function shop(id: number, isActive: boolean | null) {
+  return { id, branch_id: 8, name: `Canal ${id}`, channel_type: "WEB_STORE", is_active: isActive };
+}
 
 describe("auth session", () => {
   it("is none on a terminal that never signed in, without a request", async () => {

@@ -70,6 +70,18 @@ describe("the business dashboard", () => {
     expect(props.onNavigateToAnalytics).toHaveBeenCalled();
   });
 
+  it("shows a day without sales, whose averages the report leaves none, as waiting for sales", async () => {
+    backend.route("POST", `${REST}/rpc/get_dashboard_summary`, {
+      body: records.dashboardSummary(),
+    });
+    renderDashboard();
+
+    expect(await screen.findByText("No hay órdenes recientes.")).toBeInTheDocument();
+    expect(screen.getAllByText("Esperando primeras ventas...")).toHaveLength(2);
+    expect(screen.getByText("No hay cobros registrados hoy.")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+  });
+
   it("says the report failed instead of showing an empty day, and keeps the setup card", async () => {
     backend.route("POST", `${REST}/rpc/get_dashboard_summary`, {
       status: 500,
