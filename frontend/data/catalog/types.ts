@@ -229,8 +229,8 @@ export const comboComponentRowSchema = z.object({
     z.object({
       id: z.number(),
       name: z.string(),
-      price: z.number(),
-      image_url: z.nullable(z.string()),
+      price: orElse(z.number(), 0),
+      image_url: orElse(z.string(), null),
     }),
   ),
 });
