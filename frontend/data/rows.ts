@@ -92,11 +92,12 @@ export function embeddedRecord<S extends z.ZodMiniType>(schema: S) {
 }
 
 // A field read with a fallback: the backend may send it as null or leave it out, and the
-// screens get the fallback, applied here once.
+// screens get the fallback, applied here once (a copy of it for each row, so no row shares a
+// list or a record with another).
 export function orElse<S extends z.ZodMiniType, F>(schema: S, fallback: F) {
   return z.pipe(
     z.nullish(schema),
-    z.transform((value): z.output<S> | F => value ?? fallback),
+    z.transform((value): z.output<S> | F => value ?? structuredClone(fallback)),
   );
 }
 

@@ -1,7 +1,7 @@
 // Catalog rows as the services read and write them. Money is in cents throughout.
 import { z } from "zod/mini";
 import { BaseUnit, SelectionType } from "@/data/domain";
-import { embedded, orElse } from "@/data/rows";
+import { embedded, listIn, orElse } from "@/data/rows";
 
 const baseUnitSchema = z.enum(BaseUnit);
 const selectionTypeSchema = z.enum(SelectionType);
@@ -53,14 +53,6 @@ export type PriceList = z.output<typeof priceListSchema>;
 const itemPriceListEntrySchema = z.object({ price_list_id: z.number(), price_cents: z.number() });
 export type ItemPriceListEntry = z.infer<typeof itemPriceListEntrySchema>;
 
-// An embedded list the backend may leave out or send as none: the screens get a list.
-function embeddedList<S extends z.ZodMiniType>(entry: S) {
-  return z.pipe(
-    z.nullish(z.array(entry)),
-    z.transform((list) => list ?? []),
-  );
-}
-
 const bySortOrder = (a: { sort_order: number }, b: { sort_order: number }) =>
   a.sort_order - b.sort_order;
 
@@ -85,7 +77,7 @@ const variantLinkSchema = z.object({
       affects_price: z.boolean(),
       is_required: z.boolean(),
       custom_item_id: z.nullable(z.number()),
-      options: embeddedList(variantOptionRefSchema),
+      options: listIn(variantOptionRefSchema),
     }),
   ),
 });
@@ -107,16 +99,13 @@ export const itemVariantGroupsSchema = z.pipe(
 export type ItemVariantGroupEntry = z.output<typeof itemVariantGroupsSchema>[number];
 
 // The same links embedded in a product, which may leave them out.
-const embeddedVariantGroupsSchema = z.pipe(
-  embeddedList(variantLinkSchema),
-  z.transform(groupsInOrder),
-);
+const embeddedVariantGroupsSchema = z.pipe(listIn(variantLinkSchema), z.transform(groupsInOrder));
 
 const adminItemFields = z.extend(itemRowSchema, {
   category: embedded(namedRefSchema),
   kind: embedded(namedRefSchema),
-  shop_items: embeddedList(z.object({ shop_id: z.number() })),
-  item_price_list: embeddedList(itemPriceListEntrySchema),
+  shop_items: listIn(z.object({ shop_id: z.number() })),
+  item_price_list: listIn(itemPriceListEntrySchema),
 });
 
 // The back office lists and edits an item without a price as priced 0, the price a save
@@ -140,7 +129,7 @@ function sellable<T extends { price: number | null; allow_open_price: boolean }>
 export const shopProductSchema = z.pipe(
   z.extend(adminItemFields, {
     variant_groups: embeddedVariantGroupsSchema,
-    components: embeddedList(
+    components: listIn(
       z.object({ quantity: z.number(), component: embedded(z.object({ name: z.string() })) }),
     ),
     global_item: embedded(z.object({ barcode: orElse(z.string(), null) })),
@@ -353,7 +342,7 @@ export const variantGroupRowSchema = z.object({
 export type VariantGroupRow = z.infer<typeof variantGroupRowSchema>;
 
 export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
-  options: embeddedList(variantOptionRowSchema),
+  options: listIn(variantOptionRowSchema),
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
 

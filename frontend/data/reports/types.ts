@@ -29,8 +29,6 @@ export type TopProductsView = [
 const figure = orElse(z.number(), 0);
 const change = orElse(z.number(), null);
 
-const noDashboardKpis = { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null };
-
 export const dashboardSummarySchema = z.object({
   kpis: z.pipe(
     z.nullish(
@@ -41,7 +39,9 @@ export const dashboardSummarySchema = z.object({
         ticket_change: change,
       }),
     ),
-    z.transform((kpis) => kpis ?? noDashboardKpis),
+    z.transform(
+      (kpis) => kpis ?? { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
+    ),
   ),
   chart_data: listIn(z.object({ date: z.string(), total: figure })),
   // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
