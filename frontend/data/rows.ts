@@ -60,7 +60,10 @@ export function listIn<S extends z.ZodMiniType>(schema: S) {
   return z.pipe(
     z.nullish(z.array(z.unknown())),
     z.transform((rows) => readRows(schema, rows ?? [])),
-  ) as unknown as z.ZodMiniType<z.output<S>[], z.input<S>[] | null | undefined>;
+  ) as unknown as z.ZodMiniPipe<
+    z.ZodMiniOptional<z.ZodMiniNullable<z.ZodMiniArray<S>>>,
+    z.ZodMiniTransform<z.output<S>[], unknown>
+  >;
 }
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot
@@ -79,25 +82,43 @@ export function embedded<S extends z.ZodMiniType>(schema: S) {
   );
 }
 
-// A field read with a fallback: the backend may send null or leave the key out, and the
-// screens get the fallback in both cases.
-export function orElse<S extends z.ZodMiniType>(schema: S, fallback: z.output<S>) {
+// A required to-one embed (an inner join): a record or a list of one; a row without it can't
+// be read.
+export function embeddedRecord<S extends z.ZodMiniType>(schema: S) {
+  return z.pipe(
+    z.union([z.array(schema).check(z.minLength(1)), schema]),
+    z.transform((value) => (Array.isArray(value) ? value[0] : value) as z.output<S>),
+  );
+}
+
+// A field read with a fallback: the backend may send it as null or leave it out, and the
+// screens get the fallback, applied here once (a copy of it for each row, so no row shares a
+// list or a record with another).
+export function orElse<S extends z.ZodMiniType, F>(schema: S, fallback: F) {
   return z.pipe(
     z.nullish(schema),
-    z.transform((value): z.output<S> => (value ?? fallback) as z.output<S>),
+    z.transform((value): z.output<S> | F => value ?? structuredClone(fallback)),
   );
 }
 
 // What the backend client answers for a REST or RPC request: its data, or the error it failed
-// with (a PostgrestError: an Error that carries the backend's code, details and hint).
+// with (a PostgrestError: the backend's code, details and hint), and the HTTP status (0 when
+// the request never got an answer).
 export interface BackendAnswer<T> {
   data: T | null;
   error: Error | null;
+  status?: number;
 }
 
-// The answer's data (null only where the request allows no row), or its error thrown as it
-// came: the one shape every service fails with.
+// A failed answer's error as every service throws it: with the answer's HTTP status, which
+// tells the backend's own refusal from a gateway's or a lapsed session's.
+function failureOf(error: Error, status: number | undefined): Error {
+  return status === undefined ? error : Object.assign(error, { status });
+}
+
+// The answer's data (null only where the request allows no row), or its error thrown with its
+// status: the one shape every service fails with.
 export function unwrap<T>(answer: BackendAnswer<T>): T {
-  if (answer.error) throw answer.error;
+  if (answer.error) throw failureOf(answer.error, answer.status);
   return answer.data as T;
 }

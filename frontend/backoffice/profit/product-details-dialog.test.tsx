@@ -1,6 +1,7 @@
 import { screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
+import { topProductRowSchema } from "@/data/reports/types";
 import { records } from "@/test/backend-records";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { ProductDetailsDialog } from "./product-details-dialog";
@@ -21,7 +22,7 @@ describe("a product's detail", () => {
       <ProductDetailsDialog
         client={supabase}
         filters={{ businessId: "42" }}
-        product={records.topProduct({ id: 4, name: "Queso", baseUnit })}
+        product={topProductRowSchema.parse(records.topProduct({ id: 4, name: "Queso", baseUnit }))}
         onClose={vi.fn()}
       />,
     );
