@@ -287,7 +287,7 @@ describe("dispatching a sale", () => {
     expect(lookUps()).toHaveLength(0);
 
     answer(
-      new Response(JSON.stringify({ orderId: 11, localId: 42, items: [] }), {
+      new Response(JSON.stringify({ orderId: 11, localId: 42, items: [{ id: 1 }] }), {
         headers: { "content-type": "application/json" },
       }),
     );
