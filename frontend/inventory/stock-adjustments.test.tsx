@@ -12,6 +12,7 @@ import {
   rpcCalls,
   USER_ID,
 } from "./test-support";
+import { bulkTransferDefaults, bulkTransferSchema } from "./stock-forms";
 
 const QUICK = "Ajuste Rápido";
 const BATCH = "Ajuste de Stock por Lotes";
@@ -256,6 +257,17 @@ describe("the batch adjustment", () => {
 });
 
 describe("transfers", () => {
+  it("says a bulk line's negative quantity in its own words", () => {
+    const form = { ...bulkTransferDefaults(7, [QUESO]), destination_branch_id: 8 };
+    const result = bulkTransferSchema.safeParse({
+      ...form,
+      items: [{ item_id: QUESO.item_id, quantity: "-3" }],
+    });
+    expect(result.error?.issues.map((issue) => issue.message)).toContain(
+      "La cantidad no puede ser negativa",
+    );
+  });
+
   it("cannot send stock to its own branch and moves the typed quantity to the other", async () => {
     const { fake, user } = renderInventory({ rows: [QUESO] });
     await openRowAction(user, "Queso Cremoso", "Transferir stock");
@@ -265,8 +277,11 @@ describe("transfers", () => {
     const box = dialogNamed("Transferir Stock").getByRole("textbox", {
       name: "Cantidad a transferir",
     });
-    await user.type(box, "0");
-    expect(await screen.findByText("La cantidad debe ser mayor a 0")).toBeInTheDocument();
+    for (const below of ["0", "-3"]) {
+      await user.clear(box);
+      await user.type(box, below);
+      expect(await screen.findByText("La cantidad debe ser mayor a 0")).toBeInTheDocument();
+    }
     await user.clear(box);
     await user.type(box, "250");
     await user.click(screen.getByRole("button", { name: "Transferir" }));

@@ -15,16 +15,24 @@ import {
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
 // decimal comma; the text is read by the shared reading, with a sign only where the box takes
-// one (`signed`: a movement that may subtract). A box whose item has its own rules (whole
-// pieces, whole grams) passes the reason it read as `error`. An unreadable text is marked and
-// the reason shown under it.
+// one (`signed`: a movement that may subtract), and a refused "-" is said as `negativeReason`
+// where the box names its own. A box whose item has its own rules (whole pieces, whole grams)
+// passes the reason it read as `error`. An unreadable text is marked and the reason shown under
+// it.
 export function QuantityInput({
   signed = false,
+  negativeReason,
   error,
   ...props
-}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean; error?: string | null }) {
+}: Omit<ComponentProps<typeof Input>, "type"> & {
+  signed?: boolean;
+  negativeReason?: string;
+  error?: string | null;
+}) {
   const reason =
-    error === undefined ? quantityInputError(String(props.value ?? ""), { signed }) : error;
+    error === undefined
+      ? quantityInputError(String(props.value ?? ""), { signed, negativeReason })
+      : error;
   return (
     <div className="grid gap-1">
       <Input
