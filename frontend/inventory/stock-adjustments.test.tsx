@@ -1,4 +1,5 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 import { ItemQuantityError, MoneyInputError } from "@/data/domain";
 import {
@@ -10,6 +11,7 @@ import {
   QUESO,
   renderInventory,
   rpcCalls,
+  stockRow,
   USER_ID,
 } from "./test-support";
 import { bulkTransferDefaults, bulkTransferSchema } from "./stock-forms";
@@ -254,6 +256,58 @@ describe("the batch adjustment", () => {
       expect(batch.getByRole("button", { name: "Confirmar Lote (2)" })).toBeEnabled(),
     );
   });
+});
+
+describe("the item pickers", () => {
+  // More items than one page holds; the last ones only come with the next page.
+  const many = Array.from({ length: 60 }, (_, index) =>
+    stockRow(100 + index, `Artículo ${String(index + 1).padStart(2, "0")}`),
+  );
+  const openNewAudit = async (user: UserEvent) => {
+    await user.click(screen.getByRole("tab", { name: "Movimientos y Auditorías" }));
+    await user.click(screen.getByRole("button", { name: "Nueva Auditoría" }));
+  };
+  const openBatch = (user: UserEvent) =>
+    user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
+
+  it.each([
+    [
+      "the new audit",
+      "the branch's stock rows",
+      "BranchItem",
+      openNewAudit,
+      "Nueva Auditoría / Ingreso",
+    ],
+    ["the batch adjustment", "the business's items", "Item", openBatch, BATCH],
+  ])(
+    "%s offers %s page by page, searched by the backend, and says when its read fails",
+    async (_, _offers, table, open, title) => {
+      const down = new Set([table]);
+      const { fake, user } = renderInventory({ rows: many, down });
+      await open(user);
+      const search = screen.getByPlaceholderText("Buscar producto a agregar...");
+      await user.click(search);
+      const failure = await screen.findByRole("alert");
+      expect(failure).toHaveTextContent("No se pudieron cargar los productos.");
+      expect(screen.queryByText("No se encontraron productos.")).not.toBeInTheDocument();
+
+      down.delete(table);
+      await user.click(within(failure).getByRole("button", { name: "Reintentar" }));
+      expect(await screen.findByRole("option", { name: "Artículo 50" })).toBeInTheDocument();
+      expect(screen.queryByRole("option", { name: "Artículo 60" })).not.toBeInTheDocument();
+      fireEvent.scroll(screen.getByRole("listbox"));
+      expect(await screen.findByRole("option", { name: "Artículo 60" })).toBeInTheDocument();
+
+      await user.type(search, "Artículo 6");
+      await waitFor(() =>
+        expect(fake.requests.map((request) => decodeURIComponent(request.url))).toContainEqual(
+          expect.stringMatching(new RegExp(`/${table}\\?.*ilike\\.%Artículo[+ ]6%`)),
+        ),
+      );
+      await user.click(screen.getByRole("option", { name: "Artículo 60" }));
+      expect(dialogNamed(title).getByText("Artículo 60")).toBeInTheDocument();
+    },
+  );
 });
 
 describe("transfers", () => {
