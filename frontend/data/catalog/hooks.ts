@@ -161,6 +161,7 @@ export function businessItemsSearchQuery(
         page,
         pageSize,
         search,
+        searchNameOnly: true,
         sortBy: "name",
         sortDirection: "asc",
       }),
