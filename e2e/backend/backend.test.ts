@@ -105,29 +105,31 @@ describe("pairing and PIN login", () => {
 
 describe("the seeded history", () => {
   // Journeys run at any hour: at night a time of "today" may not have come yet.
-  it.each(["00:14", "08:29", "23:59"])("dates nothing after now when seeded at %s", (time) => {
-    const [hours, minutes] = time.split(":").map(Number);
-    vi.useFakeTimers({ toFake: ["Date"] });
-    try {
+  it.each(["00:14", "08:29", "23:59"])(
+    "dates nothing after now when seeded at %s",
+    async (time) => {
+      const [hours, minutes] = time.split(":").map(Number);
+      vi.useFakeTimers({ toFake: ["Date"] });
       vi.setSystemTime(new Date(2026, 11, 18, hours, minutes));
-      backend.reset();
-      const now = Date.now();
-      const future = schema.tables
-        .filter((table) => !table.view)
-        .flatMap((table) =>
-          backend.rows(table.name).flatMap((row) =>
-            Object.entries(row)
-              .filter(([, value]) => typeof value === "string" && /^\d{4}-\d\d-\d\dT/.test(value))
-              .filter(([, value]) => Date.parse(value as string) > now)
-              .map(([column, value]) => `${table.name}.${column} = ${String(value)}`),
-          ),
-        );
-      expect(future).toEqual([]);
-    } finally {
-      vi.useRealTimers();
-      backend.reset();
-    }
-  });
+      const seeded = await startBackend({ port: 0 }).finally(() => vi.useRealTimers());
+      try {
+        const seededAt = new Date(2026, 11, 18, hours, minutes).getTime();
+        const future = schema.tables
+          .filter((table) => !table.view)
+          .flatMap((table) =>
+            seeded.rows(table.name).flatMap((row) =>
+              Object.entries(row)
+                .filter(([, value]) => typeof value === "string" && /^\d{4}-\d\d-\d\dT/.test(value))
+                .filter(([, value]) => Date.parse(value as string) > seededAt)
+                .map(([column, value]) => `${table.name}.${column} = ${String(value)}`),
+            ),
+          );
+        expect(future).toEqual([]);
+      } finally {
+        await seeded.close();
+      }
+    },
+  );
 });
 
 describe("a sale", () => {
