@@ -3,7 +3,8 @@
 // that finds a damaged line beside them, and is then charged in cash with a discount and
 // change, every amount with cents to two decimals; the sold cart stays sold over leaving the
 // screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
-// scan after a tap adds once.
+// scan after a tap adds once. A scan while paying in cash adds to the sale and neither touches
+// the amount nor charges; a scan on the success screen starts the next order.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -13,14 +14,23 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
-// A scanner types the whole code within a few milliseconds and ends with Enter, as trusted key
-// presses into whatever has focus. The page's clock stands still while it types, so a busy
-// machine cannot stretch the gaps between the keys into what looks like a person typing.
+// A scanner types the whole code 5 ms a key and ends with Enter, as trusted key presses into
+// whatever has focus. Each key carries the time the scanner pressed it, as a real device's does,
+// so a busy machine handing them over late cannot make them look like a person typing.
 async function scan(page: Page, code: string): Promise<void> {
-  await page.clock.setFixedTime(Date.now());
-  await page.keyboard.type(code);
-  await page.keyboard.press("Enter");
-  await page.clock.setSystemTime(Date.now());
+  const input = await page.context().newCDPSession(page);
+  const start = Date.now() / 1000;
+  for (const [index, key] of [...code, "Enter"].entries()) {
+    const press = {
+      key,
+      text: key === "Enter" ? "\r" : key,
+      windowsVirtualKeyCode: key === "Enter" ? 13 : key.toUpperCase().charCodeAt(0),
+      timestamp: start + index * 0.005,
+    };
+    await input.send("Input.dispatchKeyEvent", { type: "keyDown", ...press });
+    await input.send("Input.dispatchKeyEvent", { type: "keyUp", ...press });
+  }
+  await input.detach();
 }
 
 function cartLines(page: Page) {
@@ -32,7 +42,6 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
 
   it("fills a cart with a configured burger, 250 g of cheese, an open price and a scan, keeps it over a restart that drops a damaged line, charges it in cash with 20 % off and keeps it sold over a visit to the orders and a restart, then a soda in pesos and dollars whose answer is lost, scans after tapping a tile, and pauses and resumes an order", async () => {
     const page = await journey.openPage();
-    await page.clock.install();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, ...CASHIER });
 
@@ -188,5 +197,55 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await page.getByRole("button", { name: "Órdenes en espera" }).click();
     await page.getByRole("button", { name: "Retomar" }).click();
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$3.000");
+  });
+
+  it("takes a scan at the cash tender as a scan, not an amount nor a charge, and a scan on the success screen, after a restart, as the next order", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+    const orders = journey.backend.rows("Order").length;
+
+    await scan(page, "7790895000997");
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$1.500");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    const tender = page.getByRole("textbox", { name: "¿Con cuánto abona el cliente?" });
+    await tender.fill("2000");
+    // The field keeps the focus and its amount; the water joins the sale and the total.
+    await scan(page, "7798113300010");
+    await expect.poll(() => page.getByTestId("tender-total").textContent()).toBe("$2.400");
+    expect(await tender.inputValue()).toBe("2000");
+    expect(await tender.evaluate((field) => field === document.activeElement)).toBe(true);
+    await scan(page, "7790000000000");
+    await page.getByText("Producto no encontrado").waitFor();
+    expect(await tender.inputValue()).toBe("2000");
+    expect(journey.backend.rows("Order")).toHaveLength(orders);
+    await page.getByText("El efectivo no cubre el total: faltan $400.").waitFor();
+
+    // The cashier's own amount and Enter charge the sale as it now stands.
+    await tender.fill("5000");
+    await tender.press("Enter");
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    const summary = await page.getByTestId("success-summary").textContent();
+    expect(summary).toContain("Total cobrado:$2.400");
+    expect(summary).toContain("Abonó con:$5.000");
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+    const sold = journey.backend
+      .rows("OrderItem")
+      .filter((item) => item.order_id === journey.backend.rows("Order").at(-1)?.id);
+    expect(sold.map((item) => item.name_at_order).sort()).toEqual([
+      "Agua Mineral 1,5 L",
+      "Coca-Cola 500 ml",
+    ]);
+
+    // The first scan of the morning, on the success screen kept over the night, is the next
+    // order's first item.
+    await page.reload();
+    await signIn(page, CASHIER);
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await scan(page, "7798113300010");
+    await cartLines(page).filter({ hasText: "Agua Mineral 1,5 L" }).waitFor();
+    expect(await cartLines(page).count()).toBe(1);
+    expect(await page.getByTestId("total").textContent()).toBe("$900");
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
   });
 });

@@ -85,12 +85,16 @@ function SalesScreen({ terminal, tableId }: { terminal: TerminalData; tableId?: 
     businessId: terminal.businessId,
     shopId: terminal.shopId,
     products: state.products,
+    paying:
+      state.checkoutStep === "tender" ||
+      state.checkoutStep === "custom_tender" ||
+      state.ghostItemsConfirmation !== null ||
+      state.missingPriceListConfirmation !== null,
     actions,
   });
-  useBarcodeScanner({
-    onScan: (code) => void handleScan(code),
-    enabled: state.checkoutStep === "cart",
-  });
+  // Heard at every step, so a scan is never typed into a payment's field nor lost on the
+  // success screen.
+  useBarcodeScanner({ onScan: (code) => void handleScan(code), enabled: true });
 
   const { handleClearCart } = actions;
   useEffect(() => {

@@ -57,6 +57,13 @@ export interface PosCheckoutArgs {
   operatorId: number | null;
 }
 
+// Whether lines may be added to the cart now: not to a sold cart, nor to one whose charge is on
+// its way or not yet settled (the charge must be of the lines that were sent).
+export function saleTakesLines(): boolean {
+  const { completedOrder, checkoutAttempt } = useCartStore.getState();
+  return !completedOrder && !checkoutAttempt;
+}
+
 // Everything of the sale but its lines: the screen re-draws for a new client name or price
 // list, while a new line re-draws only what shows lines and totals (see use-cart-totals.ts).
 function withoutLines({ cart: _lines, ...rest }: CartStore): Omit<CartStore, "cart"> {
@@ -132,7 +139,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
 
   const handleAddToCart = useCallback(
     (item: CartItem) => {
-      if (checkoutStep !== "cart") return;
+      if (!saleTakesLines()) return;
       if (item.allow_open_price) {
         setOpenPriceModal({ item, isEditing: false });
       } else if ((item.variant_groups?.length ?? 0) > 0) {
@@ -143,7 +150,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
         handleAddToCartWithModifiers(item, []);
       }
     },
-    [checkoutStep, handleAddToCartWithModifiers],
+    [handleAddToCartWithModifiers],
   );
 
   const handleIncrementCartItem = useCallback(

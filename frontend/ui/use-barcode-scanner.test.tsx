@@ -1,7 +1,13 @@
-import { fireEvent, renderHook } from "@testing-library/react";
+import { createEvent, fireEvent, render, renderHook, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { type BarcodeScannerOptions, useBarcodeScanner } from "./use-barcode-scanner";
+import { useState } from "react";
+import { keysStandStill } from "@/test/scanner-keys";
+import {
+  type BarcodeScannerOptions,
+  scanReadsFields,
+  useBarcodeScanner,
+} from "./use-barcode-scanner";
 
 // Each test starts well past the previous one's deliveries, which the listeners share.
 let clock = 1_000_000;
@@ -16,9 +22,16 @@ afterEach(() => {
   document.body.innerHTML = "";
 });
 
+// A key pressed at `at` (the faked clock's time unless given), as its event's time stamp says.
+function keyAt(key: string, target: Element, init = {}, at = Date.now()) {
+  const event = createEvent.keyDown(target, { key, ...init });
+  Object.defineProperty(event, "timeStamp", { value: at });
+  fireEvent(target, event);
+}
+
 function press(key: string, gapMs = 5, target: Element = document.body, init = {}) {
   vi.advanceTimersByTime(gapMs);
-  fireEvent.keyDown(target, { key, ...init });
+  keyAt(key, target, init);
 }
 
 function scan(code: string, gapMs = 5, target?: Element) {
@@ -95,11 +108,8 @@ describe("useBarcodeScanner", () => {
   });
 
   it("keeps a scan's Enter from pressing the focused button, and lets a person's Enter press it", async () => {
-    // Only the clock stands still (a burst, and a repeat within 300 ms): the user-event helpers
-    // wait on real timers.
     vi.useRealTimers();
-    vi.useFakeTimers({ toFake: ["Date"] });
-    vi.setSystemTime(clock);
+    keysStandStill(clock);
     const { onScan } = listen();
     const pressed = vi.fn();
     const button = document.body.appendChild(document.createElement("button"));
@@ -115,6 +125,82 @@ describe("useBarcodeScanner", () => {
 
     await user.keyboard("{Enter}");
     expect(pressed).toHaveBeenCalledOnce();
+  });
+
+  it("reads a burst in a guarded field as a scan: the field gets its text back and its form is not sent", async () => {
+    vi.useRealTimers();
+    keysStandStill(clock);
+    const { onScan } = listen();
+    const sent = vi.fn((event: { preventDefault(): void }) => event.preventDefault());
+    function Tender() {
+      const [text, setText] = useState("1500");
+      return (
+        <form {...scanReadsFields} onSubmit={sent}>
+          <input
+            aria-label="Monto"
+            value={text}
+            onChange={(event) => setText(event.target.value)}
+          />
+        </form>
+      );
+    }
+    render(<Tender />);
+    const field = screen.getByRole<HTMLInputElement>("textbox", { name: "Monto" });
+    const user = userEvent.setup({ delay: null });
+    await user.click(field);
+    await user.keyboard("{Control>}a{/Control}");
+
+    await user.keyboard("7798113300010{Enter}");
+    expect(onScan.mock.calls).toEqual([["7798113300010"]]);
+    expect(field.value).toBe("1500");
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, 4]);
+    expect(sent).not.toHaveBeenCalled();
+
+    // A person's Enter is the field's own.
+    await user.keyboard("{Enter}");
+    expect(sent).toHaveBeenCalledOnce();
+  });
+
+  // Each key as [character, when it was pressed, when the page got round to handling it], in ms
+  // from the start of the row. A page busy for a moment handles the keys pressed meanwhile late
+  // and all together.
+  const evenly = (code: string, gapMs: number) =>
+    [...code, "Enter"].map((key, index): [string, number] => [key, index * gapMs]);
+  const handled = (keys: [string, number][], stall: { from: number; until: number }) =>
+    keys.map(([key, pressedAt]): [string, number, number] => [
+      key,
+      pressedAt,
+      pressedAt >= stall.from && pressedAt < stall.until ? stall.until : pressedAt,
+    ]);
+
+  it.each([
+    [
+      "a stall mid-scan still gives the whole code",
+      handled(evenly("7790387000017", 5), { from: 20, until: 400 }),
+      ["7790387000017"],
+    ],
+    [
+      "a stall before the Enter still gives the code",
+      handled(evenly("7790387000017", 5), { from: 65, until: 400 }),
+      ["7790387000017"],
+    ],
+    [
+      "a person's keys handled together after a stall are still a person's",
+      handled(evenly("123", 120), { from: 0, until: 600 }),
+      [],
+    ],
+    [
+      "a real pause mid-code starts the code over",
+      [...evenly("123", 5).slice(0, 3), ...evenly("4567", 5).map(([key, at]) => [key, 200 + at])],
+      ["4567"],
+    ],
+  ] as [string, [string, number, number?][], string[]][])("%s", (_, keys, delivered) => {
+    const { onScan } = listen();
+    for (const [key, pressedAt, handledAt = pressedAt] of keys) {
+      vi.setSystemTime(clock + handledAt);
+      keyAt(key, document.body, {}, clock + pressedAt);
+    }
+    expect(onScan.mock.calls).toEqual(delivered.map((code) => [code]));
   });
 
   it("starts over after a slow key, and counts a Shift press as a key for the gap", () => {

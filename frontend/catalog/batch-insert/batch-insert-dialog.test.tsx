@@ -5,6 +5,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { records } from "@/test/backend-records";
 import { createFetchFake, createTestClient, TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
+import { keysStandStill } from "@/test/scanner-keys";
 import { BatchInsertDialog } from "./batch-insert-dialog";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
@@ -49,6 +50,7 @@ describe("the batch insert", () => {
   it("takes the next scan as a code after a line typed and added with Enter", async () => {
     renderDialog();
     // No pause between keys: a scanner's burst.
+    keysStandStill();
     const user = userEvent.setup({ delay: null });
 
     await user.type(screen.getByLabelText("Nombre del Producto"), "Alfajor{Enter}");

@@ -36,6 +36,7 @@ import {
 } from "./item-form";
 import { ItemStockTab } from "./item-stock-tab";
 import { ItemVariantsTab } from "./item-variants-tab";
+import type { SentCreate } from "./save-item";
 import { useItemForm } from "./use-item-form";
 import { useItemFormSubmit } from "./use-item-form-submit";
 
@@ -73,6 +74,7 @@ export function ItemFormDialog({
   const [newCategoryName, setNewCategoryName] = useState("");
   const openingGroupIds = useRef<number[]>([]);
   const createdItemId = useRef<number | null>(null);
+  const unansweredCreate = useRef<SentCreate | null>(null);
   const filled = useRef({ form: false, components: false, groups: false });
 
   const { submitForm, isSubmittingForm } = useItemFormSubmit(client, {
@@ -82,7 +84,8 @@ export function ItemFormDialog({
     onSuccess: () => onOpenChange(false),
   });
   // What a save creates stays with the editor until it closes, so that a retry after a failure
-  // further on finishes that item, category and those groups instead of creating them again.
+  // further on finishes that item, category and those groups instead of creating them again; so
+  // does a create whose answer never came, whose item the retry looks for first.
   const form = useItemForm((values, createdIds) =>
     submitForm({
       values,
@@ -92,6 +95,10 @@ export function ItemFormDialog({
       isCombo: isComboKind(kinds.data ?? [], values.kindId),
       openingGroupIds: openingGroupIds.current,
       createdItemId: createdItemId.current,
+      unansweredCreate: unansweredCreate.current,
+      onCreateSent: (sent) => {
+        unansweredCreate.current = sent;
+      },
       onCreated: (record) => {
         if (record.kind === "item") createdItemId.current = record.id;
         if (record.kind === "category") {
@@ -132,6 +139,7 @@ export function ItemFormDialog({
     setNewCategoryName("");
     openingGroupIds.current = [];
     createdItemId.current = null;
+    unansweredCreate.current = null;
   }, [isDialogOpen, listsReady, initialData, kinds.data, categories.data, branches.data, form]);
 
   useEffect(() => {

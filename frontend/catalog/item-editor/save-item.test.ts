@@ -8,6 +8,7 @@ import {
   versionedImageUrl,
   type SaveRequest,
   type SaveSteps,
+  type SentCreate,
 } from "./save-item";
 
 type Call = [step: string, argument: unknown];
@@ -26,6 +27,7 @@ function recordingSteps(failing: string[] = []) {
   const steps: SaveSteps = {
     createCategory: step("createCategory", () => ({ id: 55 })),
     upsertItem: step("upsertItem", (input: { id?: number | null }) => ({ id: input.id ?? 9 })),
+    findCreatedItem: step("findCreatedItem", () => null),
     deleteVariantGroup: step("deleteVariantGroup", () => true),
     updateVariantGroup: step("updateVariantGroup", (input: { id: number }) => ({ id: input.id })),
     createVariantGroup: step("createVariantGroup", () => ({ id: nextId++ })),
@@ -57,7 +59,9 @@ const request = (patch: Partial<SaveRequest> = {}): SaveRequest => ({
   storedImageUrl: null,
   openingGroupIds: [],
   createdItemId: null,
+  unansweredCreate: null,
   onCreated: () => {},
+  onCreateSent: () => {},
   ...patch,
 });
 
@@ -190,6 +194,67 @@ describe("saveItem", () => {
       [{ kind: "group", index: 0, id: 100 }],
     ]);
   });
+
+  // A backend whose first insert makes the item (or not) and whose answer is then lost, as a
+  // gateway's 502 loses it; the editor keeps what the save tells it between attempts.
+  it.each([
+    ["with a barcode, made by the lost write", "7791234567890", true],
+    ["without a barcode, made by the lost write", "", true],
+    ["with a barcode, not made", "7791234567890", false],
+  ])(
+    "retries a new item whose first answer was lost %s into one item",
+    async (_, barcode, made) => {
+      const items: { id: number; name: string; barcode: string | null }[] = [];
+      let lost = false;
+      const { steps, names } = recordingSteps();
+      const insertOrUpdate = steps.upsertItem;
+      steps.upsertItem = async (input) => {
+        const answer = await insertOrUpdate(input);
+        if (input.id) return answer;
+        if (!lost) {
+          lost = true;
+          if (made) items.push({ id: 9, name: input.name, barcode: input.barcode ?? null });
+          throw new Error("Bad Gateway");
+        }
+        items.push({ id: 10, name: input.name, barcode: input.barcode ?? null });
+        return { id: 10 };
+      };
+      const lookUp = steps.findCreatedItem;
+      steps.findCreatedItem = async (sent) => {
+        await lookUp(sent);
+        const found = items.find((item) =>
+          sent.barcode ? item.barcode === sent.barcode : item.name === sent.name,
+        );
+        return found?.id ?? null;
+      };
+      let unansweredCreate: SentCreate | null = null;
+      const onCreated = vi.fn();
+      const attempt = () =>
+        saveItem(
+          steps,
+          request({
+            values: values({ barcode }),
+            unansweredCreate,
+            onCreateSent: (sent) => (unansweredCreate = sent),
+            onCreated,
+          }),
+        );
+
+      await expect(attempt()).rejects.toThrow("Bad Gateway");
+      expect(unansweredCreate).toEqual({
+        name: "Empanada",
+        barcode: barcode || null,
+        sentAt: 1700000000000,
+      });
+      const outcome = await attempt();
+
+      expect(items).toHaveLength(1);
+      expect(outcome).toMatchObject({ kind: "saved", id: items[0]?.id });
+      expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: items[0]?.id }]]);
+      // Looked for before writing again; the item, found or made now, is saved twice as always.
+      expect(names()).toEqual(["upsertItem", "findCreatedItem", "upsertItem", "upsertItem"]);
+    },
+  );
 
   it.each([
     [

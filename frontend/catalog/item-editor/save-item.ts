@@ -8,9 +8,17 @@ import type {
 } from "@/data/catalog/types";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
+// A first write of a new item, as sent: what finds the item should its answer be lost.
+export interface SentCreate {
+  name: string;
+  barcode: string | null;
+  sentAt: number;
+}
+
 export interface SaveSteps {
   createCategory: (params: { businessId: number; name: string }) => Promise<{ id: number }>;
   upsertItem: (input: ItemSaveInput) => Promise<{ id: number }>;
+  findCreatedItem: (sent: SentCreate & { businessId: number }) => Promise<number | null>;
   deleteVariantGroup: (params: { id: number; businessId: number }) => Promise<unknown>;
   updateVariantGroup: (input: VariantGroupUpdateInput) => Promise<{ id: number }>;
   createVariantGroup: (input: VariantGroupInput) => Promise<{ id: number }>;
@@ -35,8 +43,13 @@ export interface SaveRequest {
   // The id that an earlier attempt, failed further on, gave the new item on its first write:
   // the retry saves that item again instead of inserting a second one.
   createdItemId: number | null;
+  // An earlier attempt's first write that got no answer (a 502, a lost connection): it may have
+  // made the item all the same, so the retry looks for it before writing again.
+  unansweredCreate: SentCreate | null;
   // Told of each record the save creates, so the editor keeps it for a retry.
   onCreated: (record: CreatedRecord) => void;
+  // Told of a first write of a new item as it leaves; its answer, when it comes, is the item.
+  onCreateSent: (sent: SentCreate) => void;
 }
 
 export type CreatedRecord =
@@ -82,7 +95,18 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   // leaves it stripped of them; the exclusive groups it no longer has are left out so that
   // they can be deleted next.
   const keptExclusive = values.customModifiers.flatMap((group) => (group.id ? [group.id] : []));
-  const knownId = request.itemId ?? request.createdItemId;
+  let knownId = request.itemId ?? request.createdItemId;
+  if (knownId === null && request.unansweredCreate) {
+    knownId = await steps.findCreatedItem({ ...request.unansweredCreate, businessId });
+    if (knownId !== null) request.onCreated({ kind: "item", id: knownId });
+  }
+  if (knownId === null) {
+    request.onCreateSent({
+      name: payload.name,
+      barcode: payload.barcode ?? null,
+      sentAt: steps.now(),
+    });
+  }
   const { id: itemId } = await steps.upsertItem({
     ...payload,
     id: knownId,

@@ -45,7 +45,9 @@ function setup(itemId: number | null) {
         isCombo: false,
         openingGroupIds: [],
         createdItemId: null,
+        unansweredCreate: null,
         onCreated: () => {},
+        onCreateSent: () => {},
       }),
     );
   return { fake, onSuccess, toasts, submit, result };

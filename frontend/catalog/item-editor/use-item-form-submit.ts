@@ -10,6 +10,7 @@ import {
   useUploadItemImage,
   useUpsertItem,
 } from "@/data/catalog/hooks";
+import { findCreatedItem } from "@/data/catalog/service";
 import { errorTextOr } from "../error-text";
 import { saveItem, type SaveRequest } from "./save-item";
 
@@ -40,6 +41,7 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
         {
           createCategory: (params) => createCategory.mutateAsync(params),
           upsertItem: (input) => upsertItem.mutateAsync(input),
+          findCreatedItem: (sent) => findCreatedItem(client, sent),
           deleteVariantGroup: ({ id }) => deleteGroup.mutateAsync({ id }),
           updateVariantGroup: (input) => updateGroup.mutateAsync(input),
           createVariantGroup: (input) => createGroup.mutateAsync(input),

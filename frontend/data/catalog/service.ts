@@ -321,6 +321,28 @@ export async function findActiveItemByBarcode(
   return rowOf(z.nullable(adminItemSchema), data ?? null);
 }
 
+// How far behind the backend's clock the terminal's may be when the time a create was sent is
+// compared with the time the backend gave the item.
+const CLOCK_SLACK_MS = 5 * 60_000;
+
+// The item that a create whose answer was lost may have made: the business's item with its
+// barcode (or, without one, its name and no barcode) created since shortly before the create was
+// sent. An older item with the same code is another one, which the create was refused over.
+export async function findCreatedItem(
+  client: BackendClient,
+  sent: { businessId: number; name: string; barcode: string | null; sentAt: number },
+): Promise<number | null> {
+  const barcode = sent.barcode?.trim() || null;
+  let query = client
+    .from("Item")
+    .select("id")
+    .eq("business_id", sent.businessId)
+    .gte("created_at", new Date(sent.sentAt - CLOCK_SLACK_MS).toISOString());
+  query = barcode ? query.eq("barcode", barcode) : query.eq("name", sent.name).is("barcode", null);
+  const data = unwrap(await query.order("created_at", { ascending: false }).limit(1).maybeSingle());
+  return rowOf(z.nullable(z.object({ id: z.int() })), data ?? null)?.id ?? null;
+}
+
 // The batch insert's scan: whether the business holds the code at all, active or not.
 export async function findItemByBarcode(
   client: BackendClient,

@@ -1,9 +1,12 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { toast } from "@/ui/toast";
 import type { ShopProduct } from "@/data/catalog/types";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { useCartStore } from "../cart/cart-store";
 import { addQuantity } from "../cart/lines";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
+import type { CompletedOrder } from "../checkout/completed-order";
 import type { CartItem } from "../cart/types";
 import { useScanToCart } from "./use-scan-to-cart";
 
@@ -18,13 +21,14 @@ const loaded = {
 
 afterEach(() => useCartStore.getState().clearCart());
 
-function setup(lookup: unknown = null) {
+function setup(lookup: unknown = null, paying = false) {
   const fake = createFetchFake();
   fake.route("POST", LOOKUP, { body: lookup });
   const actions = {
     handleAddToCart: vi.fn(),
     handleIncrementCartItem: vi.fn(),
     setQuickAddModal: vi.fn(),
+    handleClearCart: vi.fn(() => useCartStore.getState().clearCart()),
   };
   const { result } = renderHook(() =>
     useScanToCart({
@@ -32,6 +36,7 @@ function setup(lookup: unknown = null) {
       businessId: 1,
       shopId: 2,
       products: [loaded],
+      paying,
       actions,
     }),
   );
@@ -68,5 +73,52 @@ describe("a scanned code", () => {
     await scan("7790009");
     expect(lookups()).toBe(1);
     expect(actions[action]).toHaveBeenCalledTimes(1);
+  });
+
+  it("on the success screen starts the next order with that item", async () => {
+    useCartStore.getState().setCart((cart) => addQuantity(cart, loaded as CartItem, 1, [], null));
+    useCartStore.getState().recordSale({ id: 1, localId: 5 } as CompletedOrder);
+    const { scan, actions } = setup();
+    await scan("7790001");
+    expect(actions.handleClearCart).toHaveBeenCalledOnce();
+    // The sold line is not counted again: the item goes into the new, empty cart.
+    expect(actions.handleIncrementCartItem).not.toHaveBeenCalled();
+    expect(actions.handleAddToCart).toHaveBeenCalledWith(loaded);
+    expect(useCartStore.getState().completedOrder).toBeNull();
+  });
+
+  it("while a charge is unsettled changes nothing and says so", async () => {
+    useCartStore.getState().setCart((cart) => addQuantity(cart, loaded as CartItem, 1, [], null));
+    useCartStore.getState().setCheckoutAttempt({ id: "a-1" } as CheckoutAttempt);
+    const error = vi.spyOn(toast, "error");
+    const { scan, actions, lookups } = setup();
+    await scan("7790001");
+    expect(actions.handleIncrementCartItem).not.toHaveBeenCalled();
+    expect(actions.handleAddToCart).not.toHaveBeenCalled();
+    expect(lookups()).toBe(0);
+    expect(error).toHaveBeenCalledWith(
+      "Hay un cobro sin confirmar: el código 7790001 no se agregó.",
+    );
+  });
+
+  it.each([
+    ["no catalog holds", null],
+    [
+      "only a global catalog holds",
+      {
+        is_global: true,
+        id: 3,
+        name: "Galletitas",
+        price: 90_000,
+        global_item_id: 3,
+        base_unit: null,
+      },
+    ],
+  ])("that %s, scanned while paying, is not found and opens no quick add", async (_, answer) => {
+    const error = vi.spyOn(toast, "error");
+    const { scan, actions } = setup(answer, true);
+    await scan("7790009");
+    expect(actions.setQuickAddModal).not.toHaveBeenCalled();
+    expect(error).toHaveBeenCalledWith("Producto no encontrado");
   });
 });

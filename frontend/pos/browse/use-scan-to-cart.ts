@@ -1,6 +1,8 @@
 // What a scanned code does on the sales screen: one more of a plain line already in the cart,
 // else the loaded product with that code, else a lookup in the shop's and the global
-// catalogs, else a quick add.
+// catalogs, else a quick add. It is heard at every step: on a sold cart it starts the next
+// order, and while the sale is being paid it adds to it, with no quick add then (a line new to
+// the catalog is confirmed before the payment, which has begun).
 import { useCallback, useEffect, useRef } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
@@ -10,16 +12,18 @@ import { useCartStore } from "../cart/cart-store";
 import { isWeighed } from "../cart/pricing";
 import { toastAfterPaint } from "../toast-after-paint";
 import type { CartItem } from "../cart/types";
-import type { PosCheckout } from "../use-pos-checkout";
+import { type PosCheckout, saleTakesLines } from "../use-pos-checkout";
 
 export interface ScanTarget {
   client: BackendClient;
   businessId: number;
   shopId: number;
   products: ShopProduct[];
+  // The sale's payment has begun: the cash or mixed payment step, or the looks before it.
+  paying: boolean;
   actions: Pick<
     PosCheckout["actions"],
-    "handleAddToCart" | "handleIncrementCartItem" | "setQuickAddModal"
+    "handleAddToCart" | "handleIncrementCartItem" | "setQuickAddModal" | "handleClearCart"
   >;
 }
 
@@ -44,8 +48,13 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
   });
 
   return useCallback(async (code: string) => {
-    const { client, businessId, shopId, products, actions } = latest.current;
+    const { client, businessId, shopId, products, paying, actions } = latest.current;
     console.log("Barcode recognized:", code);
+    if (useCartStore.getState().completedOrder) actions.handleClearCart();
+    if (!saleTakesLines()) {
+      toast.error(`Hay un cobro sin confirmar: el código ${code} no se agregó.`);
+      return;
+    }
     try {
       const line = findPlainLine(code);
       if (line) {
@@ -66,6 +75,10 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
       } catch (failure) {
         console.error("Error al buscar el código de barras:", failure);
         toast.error("Error al buscar el código de barras");
+        return;
+      }
+      if (paying && (!result || result.is_global)) {
+        toast.error("Producto no encontrado");
         return;
       }
       if (!result) {

@@ -5,6 +5,7 @@ import { createFetchFake, createTestClient, TEST_BACKEND_URL } from "@/test/fetc
 import { useCartStore } from "./cart-store";
 import { useEditOrderInPos } from "./edit-order-in-pos";
 import { addQuantity } from "./lines";
+import type { CompletedOrder } from "../checkout/completed-order";
 import type { EditedOrder } from "./types";
 
 const navigate = vi.fn();
@@ -62,6 +63,22 @@ describe("reopening an order at the point of sale", () => {
     });
     expect(dismiss).toHaveBeenCalledWith("edit-loading");
     expect(navigate).toHaveBeenCalledWith({ to: "/dashboard/pos", search: {} });
+  });
+
+  it("clears a sold cart without asking, and the success screen with it", async () => {
+    putLineInCart();
+    useCartStore.getState().recordSale({ id: 40, localId: 11 } as CompletedOrder);
+    const confirm = vi.spyOn(window, "confirm");
+
+    await editOrderInPos();
+
+    expect(confirm).not.toHaveBeenCalled();
+    expect(useCartStore.getState()).toMatchObject({
+      cart: {},
+      completedOrder: null,
+      editingOrderId: 41,
+    });
+    expect(navigate).toHaveBeenCalledOnce();
   });
 
   it.each([

@@ -11,9 +11,10 @@ import type { EditedOrder } from "./types";
 const LOADING_TOAST_ID = "edit-loading";
 
 // Entering editing mode empties the cart; lines the cashier has not sent yet are not thrown away
-// without asking.
+// without asking. A sold cart's lines are recorded already: nothing of them is lost.
 function mayDiscardCart(): boolean {
-  if (Object.keys(useCartStore.getState().cart).length === 0) return true;
+  const { cart, completedOrder } = useCartStore.getState();
+  if (completedOrder || Object.keys(cart).length === 0) return true;
   return window.confirm(
     "El carrito tiene artículos que se descartarán al editar esta orden. ¿Deseas continuar?",
   );

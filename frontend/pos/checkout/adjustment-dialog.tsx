@@ -6,6 +6,7 @@ import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { MoneyInput } from "@/ui/money-input";
+import { scanReadsFields } from "@/ui/use-barcode-scanner";
 import { useCartStore } from "../cart/cart-store";
 import type { PriceAdjustment } from "../cart/types";
 import { adjustmentValueError, readAdjustment } from "./adjustment";
@@ -71,6 +72,7 @@ function AdjustmentForm({ onClose }: { onClose: () => void }) {
   return (
     <form
       className="grid gap-4"
+      {...scanReadsFields}
       onSubmit={(event) => {
         event.preventDefault();
         apply();

@@ -5,6 +5,7 @@ import { centsToMoneyInput, formatPesos, parseMoneyInput } from "@/data/domain";
 import { useBlockedReason } from "@/ui/blocked-reason";
 import { Button } from "@/ui/button";
 import { MoneyInput } from "@/ui/money-input";
+import { scanReadsFields } from "@/ui/use-barcode-scanner";
 import type { PosCheckout } from "../use-pos-checkout";
 import { readTendered, tenderSuggestions } from "./tender";
 import { useCartLines, useCartTotals } from "./use-cart-totals";
@@ -36,7 +37,7 @@ export function CashTenderPanel({ checkout }: { checkout: CashTenderCheckout }) 
   const blocked = useBlockedReason(shortReason(tendered, total));
 
   return (
-    <div className="flex h-full flex-col gap-4 p-4">
+    <div className="flex h-full flex-col gap-4 p-4" {...scanReadsFields}>
       <div className="flex items-center gap-2">
         <Button
           size="icon"

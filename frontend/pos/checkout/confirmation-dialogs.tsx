@@ -5,6 +5,7 @@ import { formatPesos, getUnitAbbreviation, parseMoneyInput } from "@/data/domain
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogTitle } from "@/ui/dialog";
 import { Input } from "@/ui/input";
+import { scanReadsFields } from "@/ui/use-barcode-scanner";
 import type { Cart, CartLine } from "../cart/types";
 import { withGhostPrice } from "./confirmations";
 
@@ -72,7 +73,7 @@ export function GhostItemsDialog({
 }: ConfirmationProps & { setCart: (update: (cart: Cart) => Cart) => void }) {
   return (
     <Dialog open={props.lines !== null} onOpenChange={(open) => !open && props.onClose()}>
-      <DialogContent>
+      <DialogContent {...scanReadsFields}>
         <DialogTitle>Confirmación de productos a registrar</DialogTitle>
         <DialogDescription>
           Los siguientes productos no existen en tu catálogo local. Se guardarán de forma permanente

@@ -1,9 +1,9 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ComponentProps } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
-import { renderWithQueries } from "@/test/terminal-app";
 import { keepKeysWithTheirField } from "@/ui/keys-stay-with-their-field";
 import { ManualPaymentsDialog } from "./manual-payments-dialog";
 
@@ -43,17 +43,24 @@ function renderDialog(
     ...(currencyAnswers.length > 0 ? currencyAnswers : [{ body: [{ id: 1, name: "ARS" }] }]),
   );
   const onSubmit = vi.fn(() => Promise.resolve());
-  renderWithQueries(
+  const client = createTestClient(fake);
+  const dialog = (totalAmount: number) => (
     <ManualPaymentsDialog
       open
       onOpenChange={() => {}}
-      supabase={createTestClient(fake)}
-      totalAmount={150_000}
+      supabase={client}
+      totalAmount={totalAmount}
       onSubmit={onSubmit}
       {...props}
-    />,
+    />
   );
-  return { onSubmit, user: userEvent.setup() };
+  const queries = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const withQueries = (totalAmount: number) => (
+    <QueryClientProvider client={queries}>{dialog(totalAmount)}</QueryClientProvider>
+  );
+  const { rerender } = render(withQueries(props.totalAmount ?? 150_000));
+  const setTotal = (totalAmount: number) => rerender(withQueries(totalAmount));
+  return { onSubmit, setTotal, user: userEvent.setup() };
 }
 
 const amounts = () => screen.getAllByRole<HTMLInputElement>("textbox", { name: "Monto" });
@@ -97,6 +104,15 @@ describe("the manual payments' figures", () => {
       expect(why).toBeVisible();
       expect(confirm()).toHaveAttribute("aria-describedby", why.id);
     }
+  });
+
+  it("keeps what was typed when the total grows while open (an item scanned at the sales screen)", async () => {
+    const { user, setTotal } = renderDialog({ defaultToZero: true, allowPartial: true });
+    await user.clear(amount(0));
+    await user.type(amount(0), "1000");
+    setTotal(240_000);
+    expect(amount(0)).toHaveValue("1000");
+    expect(screen.getByTestId("remainder").parentElement).toHaveTextContent("Faltante $ 1.400");
   });
 
   it("says beside a line why its amount can't be read, instead of counting it as nothing", async () => {

@@ -13,6 +13,7 @@ import { Field, FieldLabel } from "@/ui/field";
 import { Input } from "@/ui/input";
 import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { scanReadsFields } from "@/ui/use-barcode-scanner";
 import type { CustomPayment } from "../cart/types";
 import {
   amountError,
@@ -102,7 +103,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
   };
 
   return (
-    <form className="grid gap-4" onSubmit={(event) => void submit(event)}>
+    <form className="grid gap-4" onSubmit={(event) => void submit(event)} {...scanReadsFields}>
       <div className="flex items-center justify-between rounded-md bg-muted p-3">
         <span>Total a Cobrar:</span>
         <span className="text-2xl font-bold">{formatCurrency(totalAmount)}</span>
@@ -263,7 +264,8 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
   );
 }
 
-// The lines live only while the dialog is open and start over when the total changes.
+// The lines live only while the dialog is open. A total that changes meanwhile (an item scanned
+// at the sales screen) keeps what was typed.
 export function ManualPaymentsDialog(props: ManualPaymentsDialogProps) {
   return (
     <Dialog open={props.open} onOpenChange={props.onOpenChange}>
@@ -272,12 +274,7 @@ export function ManualPaymentsDialog(props: ManualPaymentsDialogProps) {
         <DialogDescription className="sr-only">
           Dividir el cobro en varios pagos, métodos y monedas
         </DialogDescription>
-        {props.open && (
-          <PaymentLines
-            key={`${String(props.totalAmount)}-${String(props.defaultToZero ?? false)}`}
-            {...props}
-          />
-        )}
+        {props.open && <PaymentLines {...props} />}
       </DialogContent>
     </Dialog>
   );
