@@ -3,6 +3,7 @@ import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { records } from "@/test/backend-records";
 import type { FetchFake, FakeResponse } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import {
@@ -55,8 +56,9 @@ function serve(update: FakeResponse = { body: stored }, business: object = store
   backend.route("GET", `${REST}/Branch`, { body: [] });
   backend.route("GET", `${REST}/BusinessType`, {
     body: [
-      { id: 1, code: "RETAIL", display_name: "Almacén", is_active: true },
-      { id: 2, code: "RESTAURANT", display_name: "Restaurante", is_active: true },
+      // Named in Spanish, and named only by its code.
+      records.businessType({ id: 1, code: "RETAIL", display_name: { es: "Almacén" } }),
+      records.businessType({ id: 2, code: "RESTAURANT" }),
     ],
   });
   backend.route("PATCH", `${REST}/Business`, update);

@@ -11,7 +11,7 @@ import {
   useUpdateBusiness,
   useUploadBusinessImage,
 } from "@/data/business/hooks";
-import type { Business, BusinessType, BusinessUpdate } from "@/data/business/types";
+import type { Business, BusinessUpdate } from "@/data/business/types";
 import { supabase } from "@/data/client";
 import { ImageUploadType } from "@/data/domain";
 import { webStoreBaseUrl } from "@/data/env";
@@ -107,14 +107,6 @@ export function saveErrorText(error: unknown): string {
 
 const BUSINESS_NOT_LOADED =
   "No se pudo cargar el negocio, así que los cambios no se pueden guardar todavía.";
-
-function typeLabel(type: BusinessType): string {
-  const name = type.display_name as unknown;
-  if (typeof name === "string" && name) return name;
-  if (name && typeof name === "object" && "es" in name && typeof name.es === "string")
-    return name.es;
-  return type.code;
-}
 
 export function BusinessSettingsPage() {
   const businessId = useTerminalStore((state) => state.terminalData?.businessId);
@@ -390,7 +382,7 @@ export function BusinessSettingsForm({ businessId }: { businessId: number }) {
                       <SelectContent>
                         {types.data.map((type) => (
                           <SelectItem key={type.id} value={String(type.id)}>
-                            {typeLabel(type)}
+                            {type.display_name}
                           </SelectItem>
                         ))}
                       </SelectContent>

@@ -65,8 +65,8 @@ export async function handleCatalogScan(code: string, targets: ScanTargets): Pro
         newItem(categories, {
           name: found.name,
           barcode: code,
-          price: found.price,
-          base_unit: found.base_unit ?? "UNIT",
+          price: found.price ?? 0,
+          base_unit: found.base_unit,
           global_item_id: found.global_item_id,
         }),
       );

@@ -60,7 +60,10 @@ export function listIn<S extends z.ZodMiniType>(schema: S) {
   return z.pipe(
     z.nullish(z.array(z.unknown())),
     z.transform((rows) => readRows(schema, rows ?? [])),
-  ) as unknown as z.ZodMiniType<z.output<S>[], z.input<S>[] | null | undefined>;
+  ) as unknown as z.ZodMiniPipe<
+    z.ZodMiniOptional<z.ZodMiniNullable<z.ZodMiniArray<S>>>,
+    z.ZodMiniTransform<z.output<S>[], unknown>
+  >;
 }
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot
@@ -76,6 +79,25 @@ export function embedded<S extends z.ZodMiniType>(schema: S) {
   return z.pipe(
     z.optional(z.union([z.array(schema), z.nullable(schema)])),
     z.transform((value): z.output<S> | null => one(value as z.output<S> | z.output<S>[] | null)),
+  );
+}
+
+// A required to-one embed (an inner join): a record or a list of one; a row without it can't
+// be read.
+export function embeddedRecord<S extends z.ZodMiniType>(schema: S) {
+  return z.pipe(
+    z.union([z.array(schema).check(z.minLength(1)), schema]),
+    z.transform((value) => (Array.isArray(value) ? value[0] : value) as z.output<S>),
+  );
+}
+
+// A field read with a fallback: the backend may send it as null or leave it out, and the
+// screens get the fallback, applied here once (a copy of it for each row, so no row shares a
+// list or a record with another).
+export function orElse<S extends z.ZodMiniType, F>(schema: S, fallback: F) {
+  return z.pipe(
+    z.nullish(schema),
+    z.transform((value): z.output<S> | F => value ?? structuredClone(fallback)),
   );
 }
 

@@ -3,7 +3,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import {
   createFetchFake,
   createTestClient,
@@ -15,13 +15,17 @@ import { sessionKeys } from "./auth/keys";
 import { getAuthSession } from "./auth/service";
 import { branchKeys } from "./branch/keys";
 import { useBranchesWithShops } from "./branch/hooks";
+import { getBranchesWithShops } from "./branch/service";
+import type { BackendClient } from "./client";
 import { businessKeys } from "./business/keys";
 import { useOperator, useOperators } from "./operator/hooks";
 import { operatorKeys } from "./operator/keys";
+import { getOperatorById } from "./operator/service";
+import { getBusinessModules } from "./plugins/service";
 import { createQueryClient } from "./query-client";
 import { terminalsQuery, useTerminalContext } from "./terminal/hooks";
 import { terminalContextKeys, terminalKeys } from "./terminal/keys";
-import { getTerminalContext } from "./terminal/service";
+import { getTerminalContext, pairTerminal } from "./terminal/service";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
 let fake: FetchFake;
@@ -85,8 +89,8 @@ describe("branches", () => {
     await waitFor(() => expect(first.result.current.isSuccess).toBe(true));
     const second = renderHook(() => useBranchesWithShops(client, 7), { wrapper });
 
-    expect(second.result.current.data).toEqual([branch]);
-    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([branch]);
+    expect(second.result.current.data).toEqual([asRead(branch)]);
+    expect(queryClient.getQueryData(["branches", "with-shops", 7])).toEqual([asRead(branch)]);
     expect(fake.only().url).toBe(
       `${REST}/Branch?select=*%2Cshops%3AShop%28*%29&business_id=eq.7&is_active=eq.true`,
     );
@@ -157,7 +161,7 @@ describe("terminals and operators read only the columns the screens use", () => 
 
     const { result } = renderHook(() => useOperators(createTestClient(fake), "5"), { wrapper });
 
-    await waitFor(() => expect(result.current.data).toEqual([ana]));
+    await waitFor(() => expect(result.current.data).toEqual([asRead(ana)]));
     expect(fake.only().url).toBe(
       `${REST}/PosOperator?select=id%2Cbusiness_id%2Cname%2Crole%2Ccreated_at%2Cuser_id&business_id=eq.5&order=created_at.asc`,
     );
@@ -172,7 +176,7 @@ describe("terminals and operators read only the columns the screens use", () => 
     const without = renderHook(() => useOperator(client, null), { wrapper });
     const withId = renderHook(() => useOperator(client, 3), { wrapper });
 
-    await waitFor(() => expect(withId.result.current.data).toEqual(operator));
+    await waitFor(() => expect(withId.result.current.data).toEqual(asRead(operator)));
     expect(without.result.current.data).toBeUndefined();
     expect(without.result.current.fetchStatus).toBe("idle");
     expect(fake.only()).toMatchObject({
@@ -181,6 +185,54 @@ describe("terminals and operators read only the columns the screens use", () => 
     });
   });
 });
+
+// What a backend may leave out of these rows: each is read with its fallback.
+describe("sparse answers", () => {
+  it.each<[string, (c: BackendClient) => Promise<unknown>, unknown, unknown]>([
+    [
+      "a shop that doesn't say it is closed is open; a branch without an address has none",
+      (c) => getBranchesWithShops(c, 7),
+      [{ id: 8, business_id: 7, name: "Centro", shops: [shop(3, null), shop(4, false)] }],
+      [
+        expect.objectContaining({
+          is_active: true,
+          street_name: null,
+          street_number: null,
+          location: null,
+          shops: [
+            expect.objectContaining({ id: 3, is_active: true, inner_name: null }),
+            expect.objectContaining({ id: 4, is_active: false }),
+          ],
+        }),
+      ],
+    ],
+    [
+      "an operator without a linked user",
+      (c) => getOperatorById(c, 3),
+      records.operator({ id: 3 }),
+      expect.objectContaining({ id: 3, user_id: null }),
+    ],
+    [
+      "a terminal paired without a shop of its own sells from shop 0",
+      (c) => pairTerminal(c, "123456"),
+      { accessToken: "t", terminal: { id: 4, name: "Caja 1", businessId: 42, branchId: 7 } },
+      { accessToken: "t", terminal: expect.objectContaining({ id: 4, shopId: 0 }) },
+    ],
+    [
+      "a module without settings",
+      (c) => getBusinessModules(c, 42),
+      [records.businessModule({ settings: null })],
+      [expect.objectContaining({ settings: {} })],
+    ],
+  ])("%s", async (_, run, answer, read) => {
+    fake.respond({ body: answer });
+    expect(await run(createTestClient(fake))).toEqual(read);
+  });
+});
+
+function shop(id: number, isActive: boolean | null) {
+  return { id, branch_id: 8, name: `Canal ${id}`, channel_type: "WEB_STORE", is_active: isActive };
+}
 
 describe("auth session", () => {
   it("is none on a terminal that never signed in, without a request", async () => {

@@ -102,7 +102,7 @@ export function StockAuditDetailDialog({
             </TableHeader>
             <TableBody>
               {audit.items.map((line) => {
-                const variance = line.variance ?? 0;
+                const variance = line.variance;
                 return (
                   <TableRow key={line.item_id} data-testid="audit-line">
                     <TableCell>

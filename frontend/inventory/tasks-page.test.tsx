@@ -4,27 +4,22 @@ import userEvent from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MoneyInputError } from "@/data/domain";
-import type { PendingStockTask } from "@/data/inventory/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { records } from "@/test/backend-records";
 import { createFetchFake, type FetchFake } from "@/test/fetch-fake";
 import { TasksPage } from "./tasks-page";
 
 const OPERATOR = 2;
 
-function task(overrides: Partial<PendingStockTask>): PendingStockTask {
-  return {
-    id: 1,
+type TaskAnswer = ReturnType<typeof records.pendingTask>;
+
+function task(overrides: Partial<TaskAnswer>): TaskAnswer {
+  return records.pendingTask({
     branch_id: 7,
-    assigned_to: null,
-    status: "PENDING",
     created_by: "u-1",
     admin_notes: "Contar la heladera",
-    operator_notes: null,
-    task_type: "AUDIT",
-    transaction_id: null,
     created_at: "2025-06-01T10:00:00Z",
-    completed_at: null,
     items: [
       {
         audit_id: 1,
@@ -40,11 +35,11 @@ function task(overrides: Partial<PendingStockTask>): PendingStockTask {
       },
     ],
     ...overrides,
-  };
+  });
 }
 
 let fake: FetchFake;
-let tasks: PendingStockTask[];
+let tasks: TaskAnswer[];
 
 beforeEach(() => {
   fake = createFetchFake();

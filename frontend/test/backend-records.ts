@@ -1,8 +1,10 @@
 // Fake backend answers built through the shapes the services declare. A fake's type is its
 // shape's input, so a field the backend does not send, or one of another type, does not
 // compile; and every fake is checked against the shape when it is made, so a test whose fake
-// differs from the backend fails at its set-up, naming the field. Each record starts from a
-// complete row like the stand-in backend's demo data; a test gives only the fields it is about.
+// differs from the backend fails at its set-up, naming the field. Each record starts from the
+// least a backend may send for it (the fields read with a fallback are left out, the figures of
+// an aggregate over no rows are none), so every screen test meets such rows; a test gives only
+// the fields it is about.
 import { z } from "zod/mini";
 import { branchSchema, branchWithShopsSchema } from "@/data/branch/types";
 import { businessSchema, businessTypeSchema } from "@/data/business/types";
@@ -37,6 +39,7 @@ import { businessModuleSchema, globalPluginSchema } from "@/data/plugins/types";
 import {
   catalogKpisSchema,
   catalogProductDetailsSchema,
+  categoryRevenueSchema,
   dashboardSummarySchema,
   profitReportSchema,
   topProductRowSchema,
@@ -50,6 +53,9 @@ import {
   shiftRecordSchema,
 } from "@/data/shifts/types";
 
+// What each fake answer reads as through its shape, for `asRead`.
+const readAnswers = new WeakMap<object, unknown>();
+
 // A fake answer of a declared shape: returned as it is (the fetch fake sends it as JSON), after
 // checking that the shape takes it.
 function answerOf<S extends z.ZodMiniType>(schema: S, value: z.input<S>): z.input<S> {
@@ -59,45 +65,38 @@ function answerOf<S extends z.ZodMiniType>(schema: S, value: z.input<S>): z.inpu
       `fake answer differs from the backend's shape:\n${z.prettifyError(checked.error)}`,
     );
   }
+  if (typeof value === "object" && value !== null) readAnswers.set(value, checked.data);
   return value;
+}
+
+// A fake answer as a service hands it on: read through its shape, its fallbacks applied.
+export function asRead<T>(answer: { readonly [readAs]?: T }): T {
+  if (!readAnswers.has(answer)) throw new Error("not an answer made by `records`");
+  return readAnswers.get(answer) as T;
 }
 
 type ObjectInput<S extends z.ZodMiniType> = z.input<S> & object;
 
-// A complete record of a shape; the test's fields replace the defaults.
+// Only a type: what a record reads as, for `asRead`.
+declare const readAs: unique symbol;
+type Answer<S extends z.ZodMiniType> = ObjectInput<S> & { readonly [readAs]?: z.output<S> };
+
+// A record of a shape from its defaults; the test's fields replace them.
 function recordOf<S extends z.ZodMiniType>(schema: S, defaults: ObjectInput<S>) {
-  return (fields: Partial<ObjectInput<S>> = {}): ObjectInput<S> =>
-    answerOf(schema, { ...defaults, ...fields }) as ObjectInput<S>;
+  return (fields: Partial<ObjectInput<S>> = {}): Answer<S> =>
+    answerOf(schema, { ...defaults, ...fields }) as Answer<S>;
 }
 
 const CREATED_AT = "2026-12-01T12:00:00.000Z";
 
+// An item is sold by its price: one without is the case its tests name.
 const item = {
   id: 1,
   business_id: 1,
-  category_id: 1,
   kind_id: 1,
   name: "Coca-Cola 500 ml",
-  description: null,
   price: 150000,
-  cost_price: 75000,
-  base_unit: "UNIT",
-  allow_open_price: false,
-  is_active: true,
-  image_url: null,
-  image_aspect_ratio: 1,
-  barcode: null,
-  global_item_id: null,
-  created_at: CREATED_AT,
 } satisfies z.input<typeof itemRowSchema>;
-
-const adminItem = {
-  ...item,
-  category: null,
-  kind: { id: 1, name: "PRODUCT" },
-  shop_items: [],
-  item_price_list: [],
-} satisfies z.input<typeof adminItemSchema>;
 
 const orderDetail = {
   id: 1,
@@ -127,43 +126,22 @@ const orderDetail = {
 const stockAudit = {
   id: 1,
   branch_id: 1,
-  assigned_to: null,
   status: "PENDING",
-  created_by: null,
-  admin_notes: null,
-  operator_notes: null,
-  task_type: "AUDIT",
-  transaction_id: null,
   created_at: CREATED_AT,
-  completed_at: null,
 } satisfies z.input<typeof stockAuditRowSchema>;
 
 const branch = {
   id: 1,
   business_id: 1,
   name: "Casa Central",
-  is_active: true,
-  street_name: "Av. Corrientes",
-  street_number: "1234",
-  location: { type: "Point", coordinates: [-58.3838, -34.6037] },
 } satisfies z.input<typeof branchSchema>;
 
 export const records = {
   // Catalog
-  adminItem: recordOf(adminItemSchema, adminItem),
-  shopProduct: recordOf(shopProductSchema, {
-    ...adminItem,
-    variant_groups: [],
-    components: [],
-    global_item: null,
-  }),
-  category: recordOf(itemCategorySchema, {
-    id: 1,
-    business_id: 1,
-    name: "Bebidas",
-    is_active: true,
-  }),
-  priceList: recordOf(priceListSchema, { id: 1, name: "Lista General", is_default: true }),
+  adminItem: recordOf(adminItemSchema, item),
+  shopProduct: recordOf(shopProductSchema, item),
+  category: recordOf(itemCategorySchema, { id: 1, business_id: 1, name: "Bebidas" }),
+  priceList: recordOf(priceListSchema, { id: 1, name: "Lista General" }),
   variantGroup: recordOf(variantGroupRowSchema, {
     id: 1,
     business_id: 1,
@@ -187,15 +165,7 @@ export const records = {
     affects_price: true,
     options: [],
   }),
-  globalItem: recordOf(globalItemSchema, {
-    id: 1,
-    plugin_id: 1,
-    barcode: null,
-    name: "Yerba Mate 1 kg",
-    is_active: true,
-    suggested_price: null,
-    default_pos_unit: "UNIT",
-  }),
+  globalItem: recordOf(globalItemSchema, { id: 1, plugin_id: 1, name: "Yerba Mate 1 kg" }),
   comboComponent: recordOf(comboComponentRowSchema, {
     id: 1,
     quantity: 1,
@@ -271,39 +241,23 @@ export const records = {
   }),
 
   // Reports
+  // A day, or a period, without sales.
   dashboardSummary: recordOf(dashboardSummarySchema, {
-    kpis: { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
-    chart_data: [],
-    top_products: [],
-    recent_orders: [],
-    payment_distribution: [],
+    kpis: { orders: 0, orders_change: null, ticket_avg: null, ticket_change: null },
+    chart_data: null,
+    top_products: null,
+    recent_orders: null,
+    payment_distribution: null,
   }),
   profitReport: recordOf(profitReportSchema, {
-    kpis: {
-      net_profit: 0,
-      gross_revenue: 0,
-      total_cogs: 0,
-      total_orders: 0,
-      average_ticket: 0,
-      profit_margin: 0,
-    },
-    profit_trend: [],
-    payment_distribution: [],
+    kpis: null,
+    profit_trend: null,
+    payment_distribution: null,
   }),
   catalogKpis: recordOf(catalogKpisSchema, {}),
-  topProduct: recordOf(topProductRowSchema, {
-    id: 1,
-    global_rank: 1,
-    name: "Coca-Cola 500 ml",
-    category: null,
-    quantitySold: 0,
-    baseUnit: "UNIT",
-    grossRevenue: 0,
-    netProfit: 0,
-    margin: 0,
-    allow_open_price: false,
-  }),
-  topProductsPage: recordOf(topProductsPageSchema, { items: [], totalCount: 0 }),
+  categoryRevenue: recordOf(categoryRevenueSchema, { name: "Bebidas" }),
+  topProduct: recordOf(topProductRowSchema, { id: 1, global_rank: 1, name: "Coca-Cola 500 ml" }),
+  topProductsPage: recordOf(topProductsPageSchema, {}),
   productDetails: recordOf(catalogProductDetailsSchema, {}),
 
   // Inventory
@@ -311,74 +265,39 @@ export const records = {
     branch_id: 1,
     item_id: 1,
     current_stock: 0,
-    allow_negative_stock: false,
-    is_active: true,
-    reorder_level: null,
-    item: { id: 1, name: "Coca-Cola 500 ml", base_unit: "UNIT", category: null },
+    item: { id: 1, name: "Coca-Cola 500 ml" },
   }),
   stockAudit: recordOf(stockAuditRowSchema, stockAudit),
-  stockAuditWithDetails: recordOf(stockAuditWithDetailsSchema, {
-    ...stockAudit,
-    assigned_operator: null,
-    created_by_user: null,
-    items: [],
-    transaction: null,
-  }),
+  stockAuditWithDetails: recordOf(stockAuditWithDetailsSchema, stockAudit),
   stockTransaction: recordOf(stockTransactionWithDetailsSchema, {
     id: 1,
     branch_id: 1,
     type: "ADJUSTMENT",
-    note: null,
     created_at: CREATED_AT,
-    operator_id: null,
-    user_id: null,
-    movements: [],
-    operator: null,
-    user: null,
   }),
-  pendingTask: recordOf(pendingStockTaskSchema, { ...stockAudit, items: [] }),
+  pendingTask: recordOf(pendingStockTaskSchema, stockAudit),
 
   // Business, branches, terminals, operators, plugins, floor plan
-  business: recordOf(businessSchema, {
-    id: 1,
-    name: "Almacén y Café La Esquina",
-    description: null,
-    slug: null,
-    logo: null,
-    banner: null,
-    is_active: true,
-    address_id: null,
-    business_type_id: null,
-    updated_at: null,
-  }),
-  businessType: recordOf(businessTypeSchema, {
-    id: 1,
-    is_active: true,
-    code: "RETAIL",
-    display_name: "Almacén / Minimercado",
-  }),
+  business: recordOf(businessSchema, { id: 1, name: "Almacén y Café La Esquina" }),
+  businessType: recordOf(businessTypeSchema, { id: 1, code: "RETAIL" }),
   branch: recordOf(branchSchema, branch),
-  branchWithShops: recordOf(branchWithShopsSchema, { ...branch, shops: [] }),
+  branchWithShops: recordOf(branchWithShopsSchema, branch),
   operator: recordOf(posOperatorSchema, {
     id: 2,
     business_id: 1,
     name: "Carlos Cajero",
     role: "CASHIER",
     created_at: CREATED_AT,
-    user_id: null,
   }),
   globalPlugin: recordOf(globalPluginSchema, {
     id: 1,
     is_active: true,
     name: "Catálogo de Almacén",
-    description: null,
-    preview_url: null,
   }),
   businessModule: recordOf(businessModuleSchema, {
     business_id: 1,
     plugin_code: "TABLE_MANAGEMENT",
     is_active: true,
-    settings: {},
   }),
   zone: recordOf(restaurantZoneSchema, { id: 1, business_id: 1, name: "Salón" }),
   table: recordOf(restaurantTableSchema, {

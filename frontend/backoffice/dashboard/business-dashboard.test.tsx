@@ -1,12 +1,12 @@
 import { fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
-import type { DashboardSummary } from "@/data/reports/types";
+import { records } from "@/test/backend-records";
 import type { FetchFake } from "@/test/fetch-fake";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { BusinessDashboard, type BusinessDashboardProps } from "./business-dashboard";
 
-const summary: DashboardSummary = {
+const summary = records.dashboardSummary({
   kpis: { orders: 1234, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
   chart_data: [{ date: "Lun", total: 500_000 }],
   top_products: [
@@ -15,7 +15,7 @@ const summary: DashboardSummary = {
   ],
   recent_orders: [{ id: 9, local_id: 31, status_name: "COMPLETED", total_amount: 250_000 }],
   payment_distribution: [{ method: "CASH", amount_ars: 500_000, currencies: [] }],
-};
+});
 
 let backend: FetchFake;
 
@@ -69,6 +69,18 @@ describe("the business dashboard", () => {
 
     fireEvent.click(screen.getByRole("button", { name: "Ver Analíticas" }));
     expect(props.onNavigateToAnalytics).toHaveBeenCalled();
+  });
+
+  it("shows a day without sales, whose averages the report leaves none, as waiting for sales", async () => {
+    backend.route("POST", `${REST}/rpc/get_dashboard_summary`, {
+      body: records.dashboardSummary(),
+    });
+    renderDashboard();
+
+    expect(await screen.findByText("No hay órdenes recientes.")).toBeInTheDocument();
+    expect(screen.getAllByText("Esperando primeras ventas...")).toHaveLength(2);
+    expect(screen.getByText("No hay cobros registrados hoy.")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
   });
 
   it("says the report failed instead of showing an empty day, and keeps the setup card", async () => {

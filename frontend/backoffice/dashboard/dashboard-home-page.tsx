@@ -18,7 +18,7 @@ export default function DashboardHomePage() {
   if (!businessId) return null;
 
   const hasWebStore = branches.some((branch) =>
-    branch.shops.some((shop) => shop.channel_type === "WEB_STORE" && shop.is_active !== false),
+    branch.shops.some((shop) => shop.channel_type === "WEB_STORE" && shop.is_active),
   );
   return (
     <BusinessDashboard

@@ -4,7 +4,11 @@ import { Cell, Pie, PieChart, ResponsiveContainer, Tooltip } from "recharts";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
 import { useCatalogCategoriesDistribution, useCatalogKpis } from "@/data/reports/hooks";
-import type { CatalogReportFilters, CategoryRevenue } from "@/data/reports/types";
+import {
+  catalogKpisSchema,
+  type CatalogReportFilters,
+  type CategoryRevenue,
+} from "@/data/reports/types";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import { LoadFailure, QueryState } from "@/ui/query-state";
 import { formatPercent } from "../format-percent";
@@ -119,9 +123,10 @@ const oneDecimal = new Intl.NumberFormat("es-AR", {
 
 function CatalogKpiCards(props: { client: BackendClient; filters: CatalogReportFilters }) {
   const query = useCatalogKpis(props.client, props.filters);
-  const kpis = query.data ?? {};
+  // Until they arrive the cards show "-", so the figures of no answer serve.
+  const kpis = query.data ?? catalogKpisSchema.parse({});
   const shown = (text: string) => (query.isPending ? "-" : text);
-  const total = kpis.totalActiveItems ?? 0;
+  const total = kpis.totalActiveItems;
   if (query.isError) {
     return (
       <Card>
@@ -133,17 +138,17 @@ function CatalogKpiCards(props: { client: BackendClient; filters: CatalogReportF
     <div className="grid gap-4">
       <Kpi
         title="Rotación de catálogo"
-        value={shown(`${Math.min(kpis.activeCatalogCount ?? 0, total)} / ${total}`)}
+        value={shown(`${Math.min(kpis.activeCatalogCount, total)} / ${total}`)}
         note="Artículos registraron ventas."
       />
       <Kpi
         title="Artículos por Venta (UPT)"
-        value={shown(oneDecimal.format(kpis.averageUPT ?? 0))}
+        value={shown(oneDecimal.format(kpis.averageUPT))}
         note="Unidades por ticket promedio"
       />
       <Kpi
         title="Margen de Ganancia"
-        value={shown(`${formatPercent(kpis.globalMargin ?? 0)}%`)}
+        value={shown(`${formatPercent(kpis.globalMargin)}%`)}
         note="Sobre precios fijos"
       />
     </div>

@@ -2,7 +2,7 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
-import type { CatalogProductDetails } from "@/data/reports/types";
+import { topProductRowSchema } from "@/data/reports/types";
 import { records } from "@/test/backend-records";
 import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { ProductDetailsDialog } from "./product-details-dialog";
@@ -16,7 +16,7 @@ function renderDetails(baseUnit = "UNIT") {
     <ProductDetailsDialog
       client={supabase}
       filters={{ businessId: "42" }}
-      product={records.topProduct({ id: 4, name: "Queso", baseUnit })}
+      product={topProductRowSchema.parse(records.topProduct({ id: 4, name: "Queso", baseUnit }))}
       onClose={vi.fn()}
     />,
   );
@@ -40,7 +40,7 @@ describe("a product's detail", () => {
 
   it("groups its order count and lists only the three products shared most often", async () => {
     const shared = (name: string, percentage: number) => ({ name, percentage });
-    const details: Partial<CatalogProductDetails> = {
+    const details = {
       totalOrders: 1234,
       frequentAssociations: [
         shared("Pan", 40),

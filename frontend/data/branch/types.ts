@@ -1,26 +1,28 @@
 import { z } from "zod/mini";
+import { listIn, orElse } from "@/data/rows";
 
 export const shopSchema = z.object({
   id: z.number(),
   branch_id: z.number(),
   name: z.string(),
   channel_type: z.string(),
-  is_active: z.boolean(),
-  inner_name: z.nullable(z.string()),
+  // A shop is closed only when it says so.
+  is_active: orElse(z.boolean(), true),
+  inner_name: orElse(z.string(), null),
 });
-export type Shop = z.infer<typeof shopSchema>;
+export type Shop = z.output<typeof shopSchema>;
 
 export const branchSchema = z.object({
   id: z.number(),
   business_id: z.number(),
   name: z.string(),
-  is_active: z.boolean(),
+  is_active: orElse(z.boolean(), true),
   // Where the branch is; the dashboard asks for them while any is missing.
-  street_name: z.nullable(z.string()),
-  street_number: z.nullable(z.string()),
-  location: z.unknown(),
+  street_name: orElse(z.string(), null),
+  street_number: orElse(z.string(), null),
+  location: orElse(z.unknown(), null),
 });
-export type Branch = z.infer<typeof branchSchema>;
+export type Branch = z.output<typeof branchSchema>;
 
-export const branchWithShopsSchema = z.extend(branchSchema, { shops: z.array(shopSchema) });
-export type BranchWithShops = z.infer<typeof branchWithShopsSchema>;
+export const branchWithShopsSchema = z.extend(branchSchema, { shops: listIn(shopSchema) });
+export type BranchWithShops = z.output<typeof branchWithShopsSchema>;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { terminalContextKeys } from "@/data/terminal/keys";
@@ -23,8 +23,19 @@ afterEach(() => {
 
 describe("business services", () => {
   it("reads the active business types in id order", async () => {
-    fake.respond({ body: [records.businessType({ id: 1, code: "SHOP" })] });
-    expect(await getBusinessTypes(client)).toEqual([records.businessType({ id: 1, code: "SHOP" })]);
+    // A type is named by its Spanish text, else by its code.
+    fake.respond({
+      body: [
+        records.businessType({ id: 1, code: "SHOP" }),
+        records.businessType({ id: 2, code: "CAFE", display_name: { es: "Cafetería" } }),
+        records.businessType({ id: 3, code: "BAR", display_name: "Bar" }),
+      ],
+    });
+    expect((await getBusinessTypes(client)).map((type) => type.display_name)).toEqual([
+      "SHOP",
+      "Cafetería",
+      "Bar",
+    ]);
     expect(fake.only().url).toBe(`${REST}/BusinessType?select=*&is_active=eq.true&order=id.asc`);
   });
 
@@ -36,7 +47,11 @@ describe("business services", () => {
 
     const detail = await getBusinessById(client, 5);
 
-    expect(detail).toEqual({ business, branches: [branch], modules: [tables] });
+    expect(detail).toEqual({
+      business: asRead(business),
+      branches: [asRead(branch)],
+      modules: [asRead(tables)],
+    });
     expect(fake.requests.map((r) => [r.url, r.headers.accept])).toEqual([
       [
         `${REST}/Business?select=*%2CBusinessModule%28*%29&id=eq.5`,
@@ -46,17 +61,19 @@ describe("business services", () => {
     ]);
   });
 
+  const noBusiness = { business: null, branches: [], modules: [] };
   it.each([
     [
       "the business",
       [{ status: 406, body: { code: "PGRST116", message: "no rows" } }],
-      { business: null, branches: [], modules: [] },
+      noBusiness,
       "🔥 Error de Supabase al buscar Business por ID:",
     ],
+    ["the business's row", [{ body: { id: 5 } }], noBusiness, "🔥 Business con otra forma:"],
     [
       "the branches",
       [{ body: records.business({ id: 5 }) }, { status: 500, body: { message: "down" } }],
-      { business: records.business({ id: 5 }), branches: [], modules: [] },
+      { business: asRead(records.business({ id: 5 })), branches: [], modules: [] },
       "🔥 Error de Supabase al cargar Branches:",
     ],
   ])("logs and goes on when %s cannot be read", async (_, responses, expected, line) => {
@@ -75,7 +92,7 @@ describe("business services", () => {
 
     const row = await updateBusiness(client, 5, { name: "Nuevo", logo: null });
 
-    expect(row).toEqual(records.business({ id: 5, name: "Nuevo" }));
+    expect(row).toEqual(asRead(records.business({ id: 5, name: "Nuevo" })));
     expect(fake.only()).toMatchObject({
       method: "PATCH",
       url: `${REST}/Business?id=eq.5&select=*`,

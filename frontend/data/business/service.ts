@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { unwrap, rowOf, rowsOf } from "@/data/rows";
+import { listIn, rowOf, rowsOf, unwrap } from "@/data/rows";
 import { branchSchema } from "@/data/branch/types";
 import type { ImageUploadType } from "@/data/domain";
 import { putImage, requestImageUpload, type ImageUploadTrace } from "@/data/images/upload";
@@ -24,6 +24,8 @@ export async function getBusinessTypes(client: BackendClient): Promise<BusinessT
   return rowsOf(businessTypeSchema, data);
 }
 
+const NO_BUSINESS: BusinessDetail = { business: null, branches: [], modules: [] };
+
 // Never throws: a business that cannot be read comes back as an empty detail, which the
 // screens treat as a business that does not exist.
 export async function getBusinessById(
@@ -37,7 +39,12 @@ export async function getBusinessById(
     .single();
   if (error) {
     console.error("🔥 Error de Supabase al buscar Business por ID:", error);
-    return { business: null, branches: [], modules: [] };
+    return NO_BUSINESS;
+  }
+  const read = businessWithModulesSchema.safeParse(data);
+  if (!read.success) {
+    console.error("🔥 Business con otra forma:", read.error.issues, data);
+    return NO_BUSINESS;
   }
   const branches = await client
     .from("Branch")
@@ -47,12 +54,13 @@ export async function getBusinessById(
   if (branches.error) {
     console.error("🔥 Error de Supabase al cargar Branches:", branches.error);
   }
-  const { BusinessModule: modules, ...business } = rowOf(businessWithModulesSchema, data);
-  return {
-    business,
-    branches: branches.error ? [] : rowsOf(branchSchema, branches.data),
-    modules,
-  };
+  // Branches that cannot be read are left out like any failed read of them.
+  const activeBranches = branches.error ? undefined : listIn(branchSchema).safeParse(branches.data);
+  if (activeBranches && !activeBranches.success) {
+    console.error("🔥 Branches con otra forma:", activeBranches.error.issues, branches.data);
+  }
+  const { BusinessModule: modules, ...business } = read.data;
+  return { business, branches: activeBranches?.data ?? [], modules };
 }
 
 export async function updateBusiness(

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { TEST_BACKEND_URL } from "@/test/fetch-fake";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -45,6 +45,8 @@ import {
   shopProductKeys,
   variantGroupKeys,
 } from "./keys";
+import type { BackendClient } from "@/data/client";
+import { onRowsLeftOut } from "@/data/rows";
 import * as catalog from "./service";
 
 const VARIANT_GROUP =
@@ -78,7 +80,7 @@ const {
   shop_items: _shops,
   item_price_list: _prices,
   ...ITEM
-} = records.adminItem();
+} = asRead(records.adminItem());
 
 const backend = createServiceBackend();
 const { fake, client } = backend;
@@ -409,7 +411,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    records.adminItem({ id: 4, is_active: false }),
+    asRead(records.adminItem({ id: 4, is_active: false })),
   ],
   [
     "activating an item",
@@ -469,7 +471,7 @@ const cases: ServiceCase[] = [
         call: `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&barcode=eq.779&is_active=eq.true&limit=1`,
       },
     ],
-    records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null }),
+    asRead(records.adminItem({ id: 4, category: { id: 2, name: "B" }, kind: null })),
   ],
   [
     "the batch insert's scan reads one item of the business, active or not",
@@ -483,7 +485,7 @@ const cases: ServiceCase[] = [
     (c) => catalog.searchGlobalItems(c, { searchQuery: "7790", pluginId: 1 }),
     [{ body: [records.globalItem({ id: 3 })] }],
     [{ call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&barcode=eq.7790&limit=20" }],
-    [records.globalItem({ id: 3 })],
+    [asRead(records.globalItem({ id: 3 }))],
   ],
   [
     "global items by name",
@@ -766,6 +768,64 @@ describe("typed search text", () => {
     });
     expect(found.map((product) => product.id)).toEqual([1, 2]);
     expect(fake.requests).toHaveLength(1);
+  });
+});
+
+// What a backend may leave out of the catalog's rows: each is read with its fallback, and one
+// row that cannot be read at all leaves the others listed.
+describe("sparse catalog answers", () => {
+  it.each<[string, (c: BackendClient) => Promise<unknown>, unknown, unknown, number?]>([
+    [
+      "an item without a price is sold at a typed price, beside a row without a name",
+      async (c) =>
+        (await catalog.getShopProductsPage(c, { shopId: 3, page: 1, pageSize: 50 })).items,
+      [records.shopProduct({ id: 1, price: null }), { id: 2 }, records.shopProduct({ id: 3 })],
+      [
+        expect.objectContaining({ id: 1, price: 0, allow_open_price: true }),
+        expect.objectContaining({ id: 3, price: 150000, allow_open_price: false }),
+      ],
+      1,
+    ],
+    [
+      "the back office shows an item without a price as priced 0",
+      (c) => catalog.getBusinessItems(c, 7),
+      [records.adminItem({ id: 1, price: null })],
+      [expect.objectContaining({ id: 1, price: 0, allow_open_price: false, base_unit: null })],
+    ],
+    [
+      "a global code without a price or unit",
+      (c) => catalog.searchBarcode(c, { barcode: "779", businessId: 7, shopId: 0 }),
+      { is_global: true, id: 5, name: "Yerba" },
+      {
+        is_global: true,
+        id: 5,
+        name: "Yerba",
+        price: null,
+        global_item_id: null,
+        base_unit: "UNIT",
+      },
+    ],
+    [
+      "a shop's own code without a price",
+      (c) => catalog.searchBarcode(c, { barcode: "779", businessId: 7, shopId: 3 }),
+      { is_global: false, id: 4, name: "Queso", price: null },
+      expect.objectContaining({ id: 4, price: 0, allow_open_price: true }),
+    ],
+    [
+      "a batch whose skipped codes are none",
+      (c) =>
+        catalog.batchInsertItems(c, { businessId: 7, shopIds: [], categoryId: null, items: [] }),
+      { insertedCount: 2, skippedBarcodes: null },
+      { insertedCount: 2, skippedBarcodes: [] },
+    ],
+  ])("%s", async (_, run, answer, read, rowsLeftOut = 0) => {
+    const counted: number[] = [];
+    const stop = onRowsLeftOut((count) => counted.push(count));
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    fake.respond({ body: answer });
+    expect(await run(client)).toEqual(read);
+    stop();
+    expect(counted).toEqual(rowsLeftOut ? [rowsLeftOut] : []);
   });
 });
 

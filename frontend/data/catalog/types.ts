@@ -1,7 +1,7 @@
 // Catalog rows as the services read and write them. Money is in cents throughout.
 import { z } from "zod/mini";
 import { BaseUnit, SelectionType } from "@/data/domain";
-import { embedded } from "@/data/rows";
+import { embedded, listIn, orElse } from "@/data/rows";
 
 const baseUnitSchema = z.enum(BaseUnit);
 const selectionTypeSchema = z.enum(SelectionType);
@@ -9,22 +9,24 @@ const selectionTypeSchema = z.enum(SelectionType);
 export const itemRowSchema = z.object({
   id: z.number(),
   business_id: z.number(),
-  category_id: z.nullable(z.number()),
+  category_id: orElse(z.number(), null),
   kind_id: z.number(),
   name: z.string(),
-  description: z.nullable(z.string()),
-  price: z.number(),
-  cost_price: z.nullable(z.number()),
-  base_unit: z.nullable(baseUnitSchema),
-  allow_open_price: z.nullable(z.boolean()),
-  is_active: z.boolean(),
-  image_url: z.nullable(z.string()),
-  image_aspect_ratio: z.nullable(z.number()),
-  barcode: z.nullable(z.string()),
-  global_item_id: z.nullable(z.number()),
-  created_at: z.string(),
+  description: orElse(z.string(), null),
+  // None while the item has no price of its own; how that reads is the shape's below.
+  price: orElse(z.number(), null),
+  cost_price: orElse(z.number(), null),
+  base_unit: orElse(baseUnitSchema, null),
+  allow_open_price: orElse(z.boolean(), false),
+  // An item is saved active unless it says otherwise.
+  is_active: orElse(z.boolean(), true),
+  image_url: orElse(z.string(), null),
+  image_aspect_ratio: orElse(z.number(), null),
+  barcode: orElse(z.string(), null),
+  global_item_id: orElse(z.number(), null),
+  created_at: orElse(z.string(), null),
 });
-export type ItemRow = z.infer<typeof itemRowSchema>;
+export type ItemRow = z.output<typeof itemRowSchema>;
 
 export const namedRefSchema = z.object({ id: z.number(), name: z.string() });
 export type NamedRef = z.infer<typeof namedRefSchema>;
@@ -36,27 +38,20 @@ export const itemCategorySchema = z.object({
   id: z.number(),
   business_id: z.number(),
   name: z.string(),
-  is_active: z.boolean(),
+  // A category is deleted only when it says so.
+  is_active: orElse(z.boolean(), true),
 });
-export type ItemCategory = z.infer<typeof itemCategorySchema>;
+export type ItemCategory = z.output<typeof itemCategorySchema>;
 
 export const priceListSchema = z.object({
   id: z.number(),
   name: z.string(),
-  is_default: z.boolean(),
+  is_default: orElse(z.boolean(), false),
 });
-export type PriceList = z.infer<typeof priceListSchema>;
+export type PriceList = z.output<typeof priceListSchema>;
 
 const itemPriceListEntrySchema = z.object({ price_list_id: z.number(), price_cents: z.number() });
 export type ItemPriceListEntry = z.infer<typeof itemPriceListEntrySchema>;
-
-// An embedded list the backend may leave out or send as none: the screens get a list.
-function embeddedList<S extends z.ZodMiniType>(entry: S) {
-  return z.pipe(
-    z.nullish(z.array(entry)),
-    z.transform((list) => list ?? []),
-  );
-}
 
 const bySortOrder = (a: { sort_order: number }, b: { sort_order: number }) =>
   a.sort_order - b.sort_order;
@@ -82,7 +77,7 @@ const variantLinkSchema = z.object({
       affects_price: z.boolean(),
       is_required: z.boolean(),
       custom_item_id: z.nullable(z.number()),
-      options: embeddedList(variantOptionRefSchema),
+      options: listIn(variantOptionRefSchema),
     }),
   ),
 });
@@ -104,29 +99,43 @@ export const itemVariantGroupsSchema = z.pipe(
 export type ItemVariantGroupEntry = z.output<typeof itemVariantGroupsSchema>[number];
 
 // The same links embedded in a product, which may leave them out.
-const embeddedVariantGroupsSchema = z.pipe(
-  embeddedList(variantLinkSchema),
-  z.transform(groupsInOrder),
-);
+const embeddedVariantGroupsSchema = z.pipe(listIn(variantLinkSchema), z.transform(groupsInOrder));
 
-export const adminItemSchema = z.extend(itemRowSchema, {
+const adminItemFields = z.extend(itemRowSchema, {
   category: embedded(namedRefSchema),
   kind: embedded(namedRefSchema),
-  shop_items: embeddedList(z.object({ shop_id: z.number() })),
-  item_price_list: embeddedList(itemPriceListEntrySchema),
+  shop_items: listIn(z.object({ shop_id: z.number() })),
+  item_price_list: listIn(itemPriceListEntrySchema),
 });
+
+// The back office lists and edits an item without a price as priced 0, the price a save
+// without one stores.
+export const adminItemSchema = z.pipe(
+  adminItemFields,
+  z.transform(({ price, ...item }) => ({ ...item, price: price ?? 0 })),
+);
 export type AdminItem = z.output<typeof adminItemSchema>;
 
+// At the till an item without a price is sold like an open-price item: the cashier types its
+// price, rather than the item selling for nothing or missing from the grid.
+function sellable<T extends { price: number | null; allow_open_price: boolean }>(item: T) {
+  return {
+    ...item,
+    price: item.price ?? 0,
+    allow_open_price: item.allow_open_price || item.price === null,
+  };
+}
+
 export const shopProductSchema = z.pipe(
-  z.extend(adminItemSchema, {
+  z.extend(adminItemFields, {
     variant_groups: embeddedVariantGroupsSchema,
-    components: embeddedList(
+    components: listIn(
       z.object({ quantity: z.number(), component: embedded(z.object({ name: z.string() })) }),
     ),
-    global_item: embedded(z.object({ barcode: z.nullable(z.string()) })),
+    global_item: embedded(z.object({ barcode: orElse(z.string(), null) })),
   }),
   z.transform(({ components, ...product }) => ({
-    ...product,
+    ...sellable(product),
     combo_components: components.map((line) => ({
       quantity: line.quantity,
       name: line.component?.name ?? "",
@@ -212,8 +221,8 @@ export const comboComponentRowSchema = z.object({
     z.object({
       id: z.number(),
       name: z.string(),
-      price: z.number(),
-      image_url: z.nullable(z.string()),
+      price: orElse(z.number(), 0),
+      image_url: orElse(z.string(), null),
     }),
   ),
 });
@@ -223,19 +232,28 @@ export type ComboComponentRow = z.output<typeof comboComponentRowSchema>;
 // of a global catalog the business does not hold yet; none when the code is unknown.
 export const barcodeLookupResultSchema = z.nullable(
   z.discriminatedUnion("is_global", [
-    z.looseObject({
-      ...z.partial(itemRowSchema).shape,
-      id: z.number(),
-      is_global: z.literal(false),
-    }),
-    z.object({
-      is_global: z.literal(true),
-      id: z.number(),
-      name: z.string(),
-      price: z.number(),
-      global_item_id: z.number(),
-      base_unit: z.nullable(baseUnitSchema),
-    }),
+    z.pipe(
+      z.looseObject({
+        ...z.partial(itemRowSchema).shape,
+        id: z.number(),
+        price: itemRowSchema.shape.price,
+        allow_open_price: itemRowSchema.shape.allow_open_price,
+        is_global: z.literal(false),
+      }),
+      z.transform(sellable),
+    ),
+    // A global entry may come without a suggested price: the quick add then asks for one.
+    z.pipe(
+      z.object({
+        is_global: z.literal(true),
+        id: z.number(),
+        name: z.string(),
+        price: orElse(z.number(), null),
+        global_item_id: orElse(z.number(), null),
+        base_unit: orElse(baseUnitSchema, null),
+      }),
+      z.transform((entry) => ({ ...entry, base_unit: entry.base_unit ?? BaseUnit.UNIT })),
+    ),
   ]),
 );
 export type BarcodeLookupResult = z.output<typeof barcodeLookupResultSchema>;
@@ -243,13 +261,13 @@ export type BarcodeLookupResult = z.output<typeof barcodeLookupResultSchema>;
 export const globalItemSchema = z.object({
   id: z.number(),
   plugin_id: z.number(),
-  barcode: z.nullable(z.string()),
+  barcode: orElse(z.string(), null),
   name: z.string(),
-  is_active: z.boolean(),
-  suggested_price: z.nullable(z.number()),
-  default_pos_unit: z.nullable(baseUnitSchema),
+  is_active: orElse(z.boolean(), true),
+  suggested_price: orElse(z.number(), null),
+  default_pos_unit: orElse(baseUnitSchema, null),
 });
-export type GlobalItem = z.infer<typeof globalItemSchema>;
+export type GlobalItem = z.output<typeof globalItemSchema>;
 
 export interface GlobalItemSearchParams {
   searchQuery: string;
@@ -274,9 +292,9 @@ export interface BatchInsertParams {
 
 export const batchInsertResultSchema = z.object({
   insertedCount: z.number(),
-  skippedBarcodes: z.array(z.string()),
+  skippedBarcodes: orElse(z.array(z.string()), []),
 });
-export type BatchInsertResult = z.infer<typeof batchInsertResultSchema>;
+export type BatchInsertResult = z.output<typeof batchInsertResultSchema>;
 
 export interface VariantGroupFields {
   business_id: number;
@@ -327,7 +345,7 @@ export const variantGroupRowSchema = z.object({
 export type VariantGroupRow = z.infer<typeof variantGroupRowSchema>;
 
 export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
-  options: embeddedList(variantOptionRowSchema),
+  options: listIn(variantOptionRowSchema),
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { summarizeRequests } from "@/test/request-summary";
 import {
   createServiceBackend,
@@ -60,7 +60,7 @@ const cases: ServiceCase[] = [
       },
     ],
     [{ call: `GET BranchItem?select=${BRANCH_STOCK}&branch_id=eq.5&order=current_stock.desc` }],
-    [records.branchStock({ item_id: 9, item: { ...pan, category: { id: 1, name: "B" } } })],
+    [asRead(records.branchStock({ item_id: 9, item: { ...pan, category: { id: 1, name: "B" } } }))],
   ],
   [
     "a stock page: search, both flags, by item name Z to A, the second page",
@@ -327,7 +327,7 @@ const cases: ServiceCase[] = [
         ],
       },
     ],
-    records.stockAudit({ id: 3 }),
+    asRead(records.stockAudit({ id: 3 })),
   ],
   [
     "a counted line, then the audit marked started while it was pending",
@@ -438,6 +438,41 @@ describe("inventory services", () => {
       'POST StockAuditItem?columns="audit_id","item_id","expected_qty"',
       "DELETE StockAudit?id=eq.3",
     ]);
+  });
+});
+
+// What a backend may leave out of the audit and stock rows, or send in its own forms: a state
+// it chose, a to-one relation as a list of one, no lines at all.
+describe("sparse inventory answers", () => {
+  it("reads audits and transactions with their fallbacks", async () => {
+    const operator = { id: 2, name: "Carlos" };
+    fake.respond(
+      {
+        body: [
+          records.stockAuditWithDetails({
+            id: 1,
+            status: "RECOUNT",
+            assigned_operator: [operator],
+            items: [{ audit_id: 1, item_id: 9, item: [pan] }],
+            transaction: [{ id: 70, operator: [operator] }],
+          }),
+          records.stockAuditWithDetails({ id: 2, items: null }),
+        ],
+      },
+      { body: [records.stockTransaction({ id: 71, movements: null, user: [] })] },
+    );
+    const activity = await inventory.getInventoryActivity(client, 5);
+    const entry = (id: number) => activity.find((read) => read.id === id);
+    const [audit, transaction] = [entry(1), entry(71)];
+    expect(audit).toMatchObject({
+      id: 1,
+      status: "RECOUNT",
+      task_type: "AUDIT",
+      assigned_operator: operator,
+      items: [{ expected_qty: null, counted_qty: null, variance: 0, item: { ...pan } }],
+      transaction: { id: 70, note: null, operator, user: null },
+    });
+    expect(transaction).toMatchObject({ id: 71, movements: [], operator: null, user: null });
   });
 });
 

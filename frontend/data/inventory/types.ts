@@ -1,26 +1,26 @@
 // Stock, audit and task rows. Quantities are in the item's base unit (grams for GRAM items).
 import { z } from "zod/mini";
 import { StockAuditStatus, StockMovementType, StockTaskType } from "@/data/domain";
-import { embedded } from "@/data/rows";
+import { embedded, embeddedRecord, listIn, orElse } from "@/data/rows";
 
 const stockItemRefSchema = z.object({
   id: z.number(),
   name: z.string(),
-  base_unit: z.nullable(z.string()),
+  base_unit: orElse(z.string(), null),
 });
-export type StockItemRef = z.infer<typeof stockItemRefSchema>;
+export type StockItemRef = z.output<typeof stockItemRefSchema>;
 
 const idNamedSchema = z.object({ id: z.number(), name: z.string() });
-const userRefSchema = z.object({ id: z.string(), full_name: z.nullable(z.string()) });
+const userRefSchema = z.object({ id: z.string(), full_name: orElse(z.string(), null) });
 
 export const branchStockRowSchema = z.object({
   branch_id: z.number(),
   item_id: z.number(),
   current_stock: z.number(),
-  allow_negative_stock: z.boolean(),
-  is_active: z.boolean(),
-  reorder_level: z.nullable(z.number()),
-  item: z.extend(stockItemRefSchema, { category: embedded(idNamedSchema) }),
+  allow_negative_stock: orElse(z.boolean(), false),
+  is_active: orElse(z.boolean(), true),
+  reorder_level: orElse(z.number(), null),
+  item: embeddedRecord(z.extend(stockItemRefSchema, { category: embedded(idNamedSchema) })),
 });
 export type BranchStockRow = z.output<typeof branchStockRowSchema>;
 
@@ -40,8 +40,8 @@ export const itemBranchStockSchema = z.pipe(
   z.object({
     branch_id: z.number(),
     current_stock: z.number(),
-    allow_negative_stock: z.boolean(),
-    is_active: z.boolean(),
+    allow_negative_stock: orElse(z.boolean(), false),
+    is_active: orElse(z.boolean(), true),
     branch: embedded(z.object({ name: z.nullable(z.string()) })),
   }),
   z.transform(({ branch, ...row }) => ({
@@ -112,41 +112,47 @@ export interface StockAuditInput {
   items: { item_id: number; expected_qty: number | null }[];
 }
 
+// The state and the kind of a task are the backend's to name: one this front end doesn't know
+// (the state a rejected count goes back in) is shown as it is named.
 export const stockAuditRowSchema = z.object({
   id: z.number(),
   branch_id: z.number(),
-  assigned_to: z.nullable(z.number()),
-  status: z.enum(StockAuditStatus),
-  created_by: z.nullable(z.string()),
-  admin_notes: z.nullable(z.string()),
-  operator_notes: z.nullable(z.string()),
-  task_type: z.enum(StockTaskType),
-  transaction_id: z.nullable(z.number()),
+  assigned_to: orElse(z.number(), null),
+  status: z.string() as z.ZodMiniType<StockAuditStatus | (string & {})>,
+  created_by: orElse(z.string(), null),
+  admin_notes: orElse(z.string(), null),
+  operator_notes: orElse(z.string(), null),
+  task_type: orElse(
+    z.string() as z.ZodMiniType<StockTaskType | (string & {})>,
+    StockTaskType.AUDIT,
+  ),
+  transaction_id: orElse(z.number(), null),
   created_at: z.string(),
-  completed_at: z.nullable(z.string()),
+  completed_at: orElse(z.string(), null),
 });
-export type StockAuditRow = z.infer<typeof stockAuditRowSchema>;
+export type StockAuditRow = z.output<typeof stockAuditRowSchema>;
 
 const stockAuditItemRowSchema = z.object({
   audit_id: z.number(),
   item_id: z.number(),
-  expected_qty: z.optional(z.nullable(z.number())),
-  counted_qty: z.nullable(z.number()),
-  variance: z.optional(z.nullable(z.number())),
-  item: stockItemRefSchema,
+  expected_qty: orElse(z.number(), null),
+  counted_qty: orElse(z.number(), null),
+  // The difference shows as 0 until the backend has one.
+  variance: orElse(z.number(), 0),
+  item: embeddedRecord(stockItemRefSchema),
 });
-export type StockAuditItemRow = z.infer<typeof stockAuditItemRowSchema>;
+export type StockAuditItemRow = z.output<typeof stockAuditItemRowSchema>;
 
 export const stockAuditWithDetailsSchema = z.extend(stockAuditRowSchema, {
-  assigned_operator: z.nullable(idNamedSchema),
-  created_by_user: z.nullable(userRefSchema),
-  items: z.array(stockAuditItemRowSchema),
+  assigned_operator: embedded(idNamedSchema),
+  created_by_user: embedded(userRefSchema),
+  items: listIn(stockAuditItemRowSchema),
   transaction: embedded(
     z.object({
       id: z.number(),
-      note: z.nullable(z.string()),
-      operator: z.nullable(idNamedSchema),
-      user: z.nullable(userRefSchema),
+      note: orElse(z.string(), null),
+      operator: embedded(idNamedSchema),
+      user: embedded(userRefSchema),
     }),
   ),
 });
@@ -157,32 +163,32 @@ export const stockTransactionWithDetailsSchema = z.looseObject({
   branch_id: z.number(),
   // Types this front end does not know yet stay readable.
   type: z.string() as z.ZodMiniType<StockMovementType | (string & {})>,
-  note: z.nullable(z.string()),
+  note: orElse(z.string(), null),
   created_at: z.string(),
-  operator_id: z.nullable(z.number()),
-  user_id: z.nullable(z.string()),
-  movements: z.array(
+  operator_id: orElse(z.number(), null),
+  user_id: orElse(z.string(), null),
+  movements: listIn(
     z.object({
       id: z.number(),
       quantity: z.number(),
       item_id: z.number(),
       transaction_id: z.number(),
-      item: stockItemRefSchema,
+      item: embeddedRecord(stockItemRefSchema),
     }),
   ),
-  operator: z.nullable(idNamedSchema),
-  user: z.nullable(userRefSchema),
+  operator: embedded(idNamedSchema),
+  user: embedded(userRefSchema),
 });
-export type StockTransactionWithDetails = z.infer<typeof stockTransactionWithDetailsSchema>;
+export type StockTransactionWithDetails = z.output<typeof stockTransactionWithDetailsSchema>;
 
 export type InventoryActivity =
   | (StockTransactionWithDetails & { activity_type: "TRANSACTION" })
   | (StockAuditWithDetails & { activity_type: "AUDIT" });
 
 export const pendingStockTaskSchema = z.extend(stockAuditRowSchema, {
-  items: z.array(stockAuditItemRowSchema),
+  items: listIn(stockAuditItemRowSchema),
 });
-export type PendingStockTask = z.infer<typeof pendingStockTaskSchema>;
+export type PendingStockTask = z.output<typeof pendingStockTaskSchema>;
 
 export interface CountedLine {
   item_id: number;

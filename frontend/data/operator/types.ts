@@ -1,4 +1,5 @@
 import { z } from "zod/mini";
+import { orElse } from "@/data/rows";
 import type { OperatorRole } from "@/data/domain";
 
 // Roles this front end does not know yet stay readable.
@@ -11,9 +12,10 @@ export const posOperatorSchema = z.object({
   name: z.string(),
   role: roleSchema,
   created_at: z.string(),
-  user_id: z.nullable(z.string()),
+  // The backend user behind the operator, where the business links one.
+  user_id: orElse(z.string(), null),
 });
-export type PosOperator = z.infer<typeof posOperatorSchema>;
+export type PosOperator = z.output<typeof posOperatorSchema>;
 
 // The PIN sign-in's answer: the operator and the token the terminal speaks for them with.
 export const operatorLoginResultSchema = z.object({

@@ -1,5 +1,5 @@
 import { describe } from "vitest";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import {
   createServiceBackend,
   itFailsWithTheBackendError,
@@ -30,7 +30,7 @@ const cases: ServiceCase[] = [
     (c) => plugins.getGlobalPlugins(c),
     [{ body: [records.globalPlugin({ id: 1 })] }],
     [{ call: "GET GlobalPlugin?select=*&is_active=eq.true&order=id.asc" }],
-    [records.globalPlugin({ id: 1 })],
+    [asRead(records.globalPlugin({ id: 1 }))],
   ],
   [
     "a business's subscriptions",
@@ -84,7 +84,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    records.businessModule({ business_id: 7 }),
+    asRead(records.businessModule({ business_id: 7 })),
   ],
   [
     "a module with its settings",

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { BackendClient } from "@/data/client";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { summarizeRequest } from "@/test/request-summary";
 import { createServiceBackend, itMakesKeys } from "@/test/service-cases";
 import {
@@ -45,7 +45,7 @@ const sixOfBranchOnly = {
 describe("report services", () => {
   // Each case: the call, its backend function, the parameters in the order sent and an answer.
   it.each<
-    [string, (c: BackendClient) => Promise<unknown>, string, Record<string, unknown>, unknown]
+    [string, (c: BackendClient) => Promise<unknown>, string, Record<string, unknown>, object]
   >([
     [
       "dashboard of the whole day",
@@ -87,7 +87,7 @@ describe("report services", () => {
         p_shop_id: 12,
         p_terminal_id: 4,
       },
-      [{ name: "Bebidas", value: 1500 }],
+      [records.categoryRevenue({ name: "Bebidas", value: 1500 })],
     ],
     [
       "top products, an empty search being none",
@@ -120,7 +120,9 @@ describe("report services", () => {
     ],
   ])("%s", async (_, run, fn, parameters, answer) => {
     fake.respond({ body: answer });
-    expect(await run(client)).toEqual(answer);
+    expect(await run(client)).toEqual(
+      Array.isArray(answer) ? answer.map((row) => asRead(row)) : asRead(answer),
+    );
     const request = summarizeRequest(fake.only());
     expect(request).toEqual({ call: `POST rpc/${fn}`, body: parameters });
     expect(Object.keys(request.body as object)).toEqual(Object.keys(parameters));
@@ -158,6 +160,102 @@ describe("report services", () => {
     });
     const summary = await reports.getDashboardSummary(client, 7, "2025-06-01", "all");
     expect([summary.payment_distribution, summary.recent_orders]).toEqual([[], []]);
+  });
+
+  // What a period without sales leaves out or sends as none: every figure counts as 0, every
+  // list is empty, and a figure of one row (an open-price best seller's margin) too.
+  it.each<[string, (c: BackendClient) => Promise<unknown>, unknown, unknown]>([
+    [
+      "a day without sales",
+      (c) => reports.getDashboardSummary(c, 7, "2025-06-01", "all"),
+      { kpis: { orders: 0, ticket_avg: null }, chart_data: null },
+      {
+        kpis: { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
+        chart_data: [],
+        top_products: [],
+        recent_orders: [],
+        payment_distribution: [],
+      },
+    ],
+    [
+      "a dashboard without figures at all",
+      (c) => reports.getDashboardSummary(c, 7, "2025-06-01", "all"),
+      { kpis: null, payment_distribution: [{ method: "CASH", amount_ars: null }] },
+      expect.objectContaining({
+        kpis: { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
+        payment_distribution: [{ method: "CASH", amount_ars: 0, currencies: [] }],
+      }),
+    ],
+    [
+      "a profit report without sales",
+      (c) => reports.getProfitReport(c, everyFilter),
+      { kpis: { net_profit: null, total_orders: 0 }, profit_trend: null },
+      {
+        kpis: {
+          net_profit: 0,
+          gross_revenue: 0,
+          total_cogs: 0,
+          total_orders: 0,
+          average_ticket: 0,
+          profit_margin: 0,
+        },
+        profit_trend: [],
+        payment_distribution: [],
+      },
+    ],
+    [
+      "catalog KPIs without sales",
+      (c) => reports.getCatalogKpis(c, everyFilter),
+      { activeCatalogCount: null, totalActiveItems: 12 },
+      { activeCatalogCount: 0, totalActiveItems: 12, averageUPT: 0, globalMargin: 0 },
+    ],
+    [
+      "categories without sales",
+      (c) => reports.getCatalogCategoriesDistribution(c, everyFilter),
+      null,
+      [],
+    ],
+    [
+      "an open-price best seller",
+      (c) => reports.getCatalogTopProducts(c, everyFilter, "margin", "asc", 1, 10, ""),
+      {
+        items: [{ id: 4, global_rank: 1, name: "Fiambre", margin: null, allow_open_price: true }],
+        totalCount: null,
+      },
+      {
+        items: [
+          {
+            id: 4,
+            global_rank: 1,
+            name: "Fiambre",
+            category: null,
+            quantitySold: 0,
+            baseUnit: null,
+            grossRevenue: 0,
+            netProfit: 0,
+            margin: 0,
+            allow_open_price: true,
+          },
+        ],
+        totalCount: 0,
+      },
+    ],
+    [
+      "a product's details without sales",
+      (c) => reports.getCatalogProductDetails(c, everyFilter, 31),
+      { totalOrders: null, salesTrend: null },
+      {
+        totalOrders: 0,
+        margin: 0,
+        avgQtyPerOrder: 0,
+        avgProfitPerOrder: 0,
+        frequentAssociations: [],
+        salesTrend: [],
+      },
+    ],
+  ])("%s", async (_, run, answer, read) => {
+    fake.respond({ body: answer });
+    expect(await run(client)).toEqual(read);
   });
 });
 

@@ -1,10 +1,10 @@
 import type { BackendClient } from "@/data/client";
 import { rowOf } from "@/data/rows";
-import { z } from "zod/mini";
+import type { z } from "zod/mini";
 import {
   catalogKpisSchema,
   catalogProductDetailsSchema,
-  categoryRevenueSchema,
+  categoryDistributionSchema,
   dashboardSummarySchema,
   profitReportSchema,
   topProductsPageSchema,
@@ -102,7 +102,7 @@ export function getCatalogCategoriesDistribution(
     "get_catalog_categories_distribution",
     analyticsParameters(filters),
     "Error fetching catalog categories distribution",
-    z.array(categoryRevenueSchema),
+    categoryDistributionSchema,
   );
 }
 

@@ -1,6 +1,7 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
 import { z } from "zod/mini";
+import { listIn, orElse } from "@/data/rows";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -23,113 +24,128 @@ export type TopProductsView = [
   search: string | null | undefined,
 ];
 
-// The backend sends a list with nothing in it as none; the screens get an empty list.
-function listOf<S extends z.ZodMiniType>(entry: S) {
-  return z.pipe(
-    z.nullable(z.array(entry)),
-    z.transform((list) => list ?? []),
-  );
-}
+// An aggregate over no rows comes back as none, or not at all: a figure read that way counts
+// as 0, and a list as empty (read row by row).
+const figure = orElse(z.number(), 0);
+const change = orElse(z.number(), null);
 
 export const dashboardSummarySchema = z.object({
-  kpis: z.object({
-    orders: z.number(),
-    orders_change: z.nullable(z.number()),
-    ticket_avg: z.number(),
-    ticket_change: z.nullable(z.number()),
-  }),
-  chart_data: listOf(z.object({ date: z.string(), total: z.number() })),
+  kpis: z.pipe(
+    z.nullish(
+      z.object({
+        orders: figure,
+        orders_change: change,
+        ticket_avg: figure,
+        ticket_change: change,
+      }),
+    ),
+    z.transform(
+      (kpis) => kpis ?? { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
+    ),
+  ),
+  chart_data: listIn(z.object({ date: z.string(), total: figure })),
   // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
   // as sold by units.
-  top_products: listOf(
+  top_products: listIn(
     z.object({
       name: z.string(),
-      quantity: z.number(),
-      base_unit: z.optional(z.nullable(z.string())),
+      quantity: figure,
+      base_unit: orElse(z.string(), null),
     }),
   ),
-  recent_orders: listOf(
+  recent_orders: listIn(
     z.object({
       id: z.number(),
       local_id: z.number(),
       status_name: z.string(),
-      total_amount: z.number(),
+      total_amount: figure,
     }),
   ),
-  payment_distribution: listOf(
+  payment_distribution: listIn(
     z.object({
       method: z.string(),
-      amount_ars: z.number(),
-      currencies: listOf(
-        z.object({ currency: z.string(), amount: z.number(), amount_ars: z.number() }),
-      ),
+      amount_ars: figure,
+      currencies: listIn(z.object({ currency: z.string(), amount: figure, amount_ars: figure })),
     }),
   ),
 });
-export type DashboardSummary = z.infer<typeof dashboardSummarySchema>;
+export type DashboardSummary = z.output<typeof dashboardSummarySchema>;
 
-const profitTrendSchema = z.array(
-  z.object({ date: z.string(), revenue: z.number(), profit: z.number() }),
-);
-export type ProfitTrend = z.infer<typeof profitTrendSchema>;
+const profitTrendSchema = listIn(z.object({ date: z.string(), revenue: figure, profit: figure }));
+export type ProfitTrend = z.output<typeof profitTrendSchema>;
 
-const profitPaymentsSchema = z.array(z.object({ method: z.string(), amount: z.number() }));
-export type ProfitPayments = z.infer<typeof profitPaymentsSchema>;
+const profitPaymentsSchema = listIn(z.object({ method: z.string(), amount: figure }));
+export type ProfitPayments = z.output<typeof profitPaymentsSchema>;
+
+const profitKpisSchema = z.object({
+  net_profit: figure,
+  gross_revenue: figure,
+  total_cogs: figure,
+  total_orders: figure,
+  average_ticket: figure,
+  profit_margin: figure,
+});
 
 // A period without sales comes back with null figures and lists.
 export const profitReportSchema = z.object({
-  kpis: z.nullable(
-    z.object({
-      net_profit: z.nullable(z.number()),
-      gross_revenue: z.nullable(z.number()),
-      total_cogs: z.nullable(z.number()),
-      total_orders: z.nullable(z.number()),
-      average_ticket: z.nullable(z.number()),
-      profit_margin: z.nullable(z.number()),
-    }),
+  kpis: z.pipe(
+    z.nullish(profitKpisSchema),
+    z.transform(
+      (kpis) =>
+        kpis ?? {
+          net_profit: 0,
+          gross_revenue: 0,
+          total_cogs: 0,
+          total_orders: 0,
+          average_ticket: 0,
+          profit_margin: 0,
+        },
+    ),
   ),
-  profit_trend: z.nullable(profitTrendSchema),
-  payment_distribution: z.nullable(profitPaymentsSchema),
+  profit_trend: profitTrendSchema,
+  payment_distribution: profitPaymentsSchema,
 });
-export type ProfitReport = z.infer<typeof profitReportSchema>;
+export type ProfitReport = z.output<typeof profitReportSchema>;
 
 export const catalogKpisSchema = z.object({
-  activeCatalogCount: z.optional(z.number()),
-  totalActiveItems: z.optional(z.number()),
-  averageUPT: z.optional(z.number()),
-  globalMargin: z.optional(z.number()),
+  activeCatalogCount: figure,
+  totalActiveItems: figure,
+  averageUPT: figure,
+  globalMargin: figure,
 });
-export type CatalogKpis = z.infer<typeof catalogKpisSchema>;
+export type CatalogKpis = z.output<typeof catalogKpisSchema>;
 
-export const categoryRevenueSchema = z.object({ name: z.string(), value: z.number() });
-export type CategoryRevenue = z.infer<typeof categoryRevenueSchema>;
+export const categoryRevenueSchema = z.object({ name: z.string(), value: figure });
+export type CategoryRevenue = z.output<typeof categoryRevenueSchema>;
+export const categoryDistributionSchema = listIn(categoryRevenueSchema);
 
+// An open-price product has no margin of its own: the backend leaves it none.
 export const topProductRowSchema = z.object({
   id: z.number(),
   global_rank: z.number(),
   name: z.string(),
-  category: z.nullable(z.string()),
-  quantitySold: z.number(),
-  baseUnit: z.nullable(z.string()),
-  grossRevenue: z.number(),
-  netProfit: z.number(),
-  margin: z.number(),
-  allow_open_price: z.boolean(),
+  category: orElse(z.string(), null),
+  quantitySold: figure,
+  baseUnit: orElse(z.string(), null),
+  grossRevenue: figure,
+  netProfit: figure,
+  margin: figure,
+  allow_open_price: orElse(z.boolean(), false),
 });
-export type TopProductRow = z.infer<typeof topProductRowSchema>;
+export type TopProductRow = z.output<typeof topProductRowSchema>;
 
 export const topProductsPageSchema = z.object({
-  items: z.array(topProductRowSchema),
-  totalCount: z.number(),
+  items: listIn(topProductRowSchema),
+  totalCount: figure,
 });
-export type TopProductsPage = z.infer<typeof topProductsPageSchema>;
+export type TopProductsPage = z.output<typeof topProductsPageSchema>;
 
 export const catalogProductDetailsSchema = z.object({
-  totalOrders: z.optional(z.number()),
-  margin: z.optional(z.number()),
-  avgQtyPerOrder: z.optional(z.number()),
-  avgProfitPerOrder: z.optional(z.number()),
-  frequentAssociations: z.optional(listOf(z.object({ name: z.string(), percentage: z.number() }))),
-  salesTrend: z.optional(listOf(z.object({ dayOfWeek: z.string(), avgQuantitySold: z.number() }))),
+  totalOrders: figure,
+  margin: figure,
+  avgQtyPerOrder: figure,
+  avgProfitPerOrder: figure,
+  frequentAssociations: listIn(z.object({ name: z.string(), percentage: figure })),
+  salesTrend: listIn(z.object({ dayOfWeek: z.string(), avgQuantitySold: figure })),
 });
-export type CatalogProductDetails = z.infer<typeof catalogProductDetailsSchema>;
+export type CatalogProductDetails = z.output<typeof catalogProductDetailsSchema>;

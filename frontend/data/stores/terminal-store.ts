@@ -2,6 +2,7 @@
 // the settings storage under "deviceToken" and "terminalData" so a restart stays paired.
 import { z } from "zod/mini";
 import { create } from "zustand";
+import { orElse } from "@/data/rows";
 import { settingsStorage } from "@/data/settings-storage";
 
 export const DEVICE_TOKEN_KEY = "deviceToken";
@@ -39,7 +40,8 @@ export const terminalDataSchema = z.looseObject({
   name: z.catch(z.string(), ""),
   businessId: z.number(),
   branchId: z.number(),
-  shopId: z.number(),
+  // A terminal without a shop of its own is shop 0, as every backend call names it.
+  shopId: orElse(z.number(), 0),
   settings: z.catch(
     z.optional(
       z.looseObject({

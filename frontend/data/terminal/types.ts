@@ -1,9 +1,10 @@
 import { z } from "zod/mini";
+import { orElse } from "@/data/rows";
 import { terminalDataSchema } from "@/data/stores/terminal-store";
 
 // The result of the RPC `get_terminal_context`; the header reads these fields.
 export const terminalContextSchema = z.object({
-  business: z.nullish(z.object({ name: z.string(), logo: z.nullable(z.string()) })),
+  business: z.nullish(z.object({ name: z.string(), logo: orElse(z.string(), null) })),
   branch: z.nullish(z.object({ name: z.string() })),
 });
 export interface TerminalContext {

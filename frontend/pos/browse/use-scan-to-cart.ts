@@ -89,10 +89,10 @@ export function useScanToCart(target: ScanTarget): (code: string) => Promise<voi
         actions.setQuickAddModal({
           barcode: code,
           name: result.name,
-          price: result.price,
+          price: result.price ?? undefined,
           globalId: result.id,
           globalItemId: result.global_item_id || result.id,
-          baseUnit: result.base_unit || "UNIT",
+          baseUnit: result.base_unit,
         });
         return;
       }
