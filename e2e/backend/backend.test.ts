@@ -235,6 +235,17 @@ describe("a sale", () => {
         parent_item_id: null,
       })),
     });
+
+    // A repeat of a recorded charge records nothing and answers with the order it made.
+    const orders = backend.rows("Order").length;
+    const lines = backend.rows("OrderItem").length;
+    const again = (await charge("added", { ...unpaid, orderId: first?.orderId })).data;
+    expect(again).toMatchObject({ orderId: first?.orderId, localId: first?.localId });
+    expect(again?.items).toHaveLength(2);
+    const solo = (await charge("solo")).data;
+    expect((await charge("solo")).data).toEqual(solo);
+    expect(backend.rows("Order")).toHaveLength(orders + 1);
+    expect(backend.rows("OrderItem")).toHaveLength(lines + 1);
   });
 
   it("links a table order and leaves it open while unpaid", async () => {

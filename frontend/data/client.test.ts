@@ -110,3 +110,32 @@ describe("Realtime authorisation", () => {
     expect(await token?.()).toBe("dev");
   });
 });
+
+describe("failed answers", () => {
+  const UNREADABLE = "El servidor no respondió correctamente. Intenta nuevamente.";
+
+  it.each([
+    ["a gateway's HTML page", 502, "<html>Bad Gateway</html>", { message: UNREADABLE }],
+    ["an empty body", 500, "", { message: UNREADABLE }],
+    ["a proxy's text", 503, "Service Unavailable", { message: UNREADABLE }],
+    [
+      "the backend's own error",
+      400,
+      { code: "P0001", message: "STOCK_INSUFFICIENT: Queso" },
+      { code: "P0001", message: "STOCK_INSUFFICIENT: Queso" },
+    ],
+    [
+      "a gateway's JSON",
+      504,
+      { code: "504", message: "upstream request timeout" },
+      { code: "504", message: "upstream request timeout" },
+    ],
+  ])("%s keeps its status and reads %j", async (_, status, body, error) => {
+    fake.reset();
+    fake.route("*", () => true, { status, body });
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const answer = await supabase.rpc("upsert_item", {});
+    expect(answer.status).toBe(status);
+    expect(answer.error).toMatchObject(error);
+  });
+});

@@ -5,6 +5,7 @@ import type { GoTrueClient, GoTrueClientOptions } from "@supabase/auth-js";
 import { FunctionsClient } from "@supabase/functions-js";
 import { PostgrestClient } from "@supabase/postgrest-js";
 import type { RealtimeClient } from "@supabase/realtime-js";
+import { UNREADABLE_ANSWER_MESSAGE } from "@/data/connection";
 import { env } from "@/data/env";
 import { settingsStorage } from "@/data/settings-storage";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -34,6 +35,25 @@ export async function authorizedFetch(
   const bearer = operatorToken || deviceToken;
   if (bearer) headers.set("Authorization", `Bearer ${bearer}`);
   return fetch(input, { ...init, headers });
+}
+
+// A failed answer whose body is not JSON (a gateway's HTML page, a proxy's text, nothing at all)
+// goes on with a JSON body that says so in the terminal's language: the clients would otherwise
+// show that body, or their own English, as the error's text. Its status is kept.
+async function readableFailure(response: Response): Promise<Response> {
+  if (response.ok) return response;
+  const text = await response.clone().text();
+  try {
+    JSON.parse(text);
+    return response;
+  } catch {
+    console.error("Respuesta del servidor ilegible:", response.status, text);
+    return new Response(JSON.stringify({ message: UNREADABLE_ANSWER_MESSAGE }), {
+      status: response.status,
+      statusText: response.statusText,
+      headers: { "content-type": "application/json" },
+    });
+  }
 }
 
 export interface BackendClientOptions {
@@ -81,7 +101,7 @@ export class ApiClient implements ListeningClient {
       const headers = new Headers(init?.headers);
       if (!headers.has("apikey")) headers.set("apikey", anonKey);
       if (!headers.has("Authorization")) headers.set("Authorization", `Bearer ${anonKey}`);
-      return transport(input, { ...init, headers });
+      return transport(input, { ...init, headers }).then(readableFailure);
     };
     const realtimeUrl = new URL("realtime/v1", base);
     realtimeUrl.protocol = realtimeUrl.protocol.replace("http", "ws");

@@ -5,6 +5,10 @@
 export const NO_CONNECTION_MESSAGE =
   "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.";
 
+// What the operator reads for an answer whose body says nothing readable.
+export const UNREADABLE_ANSWER_MESSAGE =
+  "El servidor no respondió correctamente. Intenta nuevamente.";
+
 const FAILED_FETCH_TEXTS = [
   "Failed to fetch",
   "Load failed",

@@ -1,4 +1,8 @@
-import { isConnectionFailure, NO_CONNECTION_MESSAGE } from "@/data/connection";
+import {
+  isConnectionFailure,
+  NO_CONNECTION_MESSAGE,
+  UNREADABLE_ANSWER_MESSAGE,
+} from "@/data/connection";
 
 // What an Edge Function answered, as the backend client hands it over: the data, or an error
 // that may carry the HTTP response as its context.
@@ -7,34 +11,29 @@ export interface EdgeFunctionAnswer<T> {
   error: unknown;
 }
 
-function messageOf(value: unknown): string | undefined {
-  if (typeof value !== "object" || value === null || !("message" in value)) return undefined;
-  return typeof value.message === "string" ? value.message : undefined;
-}
-
 function nonEmptyText(value: unknown): string | undefined {
   return typeof value === "string" && value !== "" ? value : undefined;
 }
 
 // The text a failed call shows: the function's own `error` or `message` from its JSON body
-// when it sent one, else the client's message (an unreadable body is ignored); a request that
-// never reached the backend says so in the terminal's language.
-async function failureText(error: unknown): Promise<string> {
+// when it sent one; a request that never reached the backend says so; any other failure (a
+// body that is not JSON or says neither, a relay's error) is told in the terminal's language,
+// never in the client library's English.
+export async function edgeFunctionFailureText(error: unknown): Promise<string> {
   if (isConnectionFailure(error)) return NO_CONNECTION_MESSAGE;
-  const clientMessage = messageOf(error) ?? "";
   const context =
     typeof error === "object" && error !== null ? Reflect.get(error, "context") : null;
-  if (!(context instanceof Response)) return clientMessage;
+  if (!(context instanceof Response)) return UNREADABLE_ANSWER_MESSAGE;
   try {
     const body: unknown = await context.json();
-    if (typeof body !== "object" || body === null) return clientMessage;
+    if (typeof body !== "object" || body === null) return UNREADABLE_ANSWER_MESSAGE;
     return (
       nonEmptyText(Reflect.get(body, "error")) ??
       nonEmptyText(Reflect.get(body, "message")) ??
-      clientMessage
+      UNREADABLE_ANSWER_MESSAGE
     );
   } catch {
-    return clientMessage;
+    return UNREADABLE_ANSWER_MESSAGE;
   }
 }
 
@@ -44,7 +43,7 @@ export async function edgeFunctionErrorMessage<T>({
   data,
   error,
 }: EdgeFunctionAnswer<T>): Promise<T> {
-  if (error) throw new Error(await failureText(error));
+  if (error) throw new Error(await edgeFunctionFailureText(error));
   const reported =
     typeof data === "object" && data !== null
       ? nonEmptyText(Reflect.get(data, "error"))

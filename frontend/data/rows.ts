@@ -102,15 +102,23 @@ export function orElse<S extends z.ZodMiniType, F>(schema: S, fallback: F) {
 }
 
 // What the backend client answers for a REST or RPC request: its data, or the error it failed
-// with (a PostgrestError: an Error that carries the backend's code, details and hint).
+// with (a PostgrestError: the backend's code, details and hint), and the HTTP status (0 when
+// the request never got an answer).
 export interface BackendAnswer<T> {
   data: T | null;
   error: Error | null;
+  status?: number;
 }
 
-// The answer's data (null only where the request allows no row), or its error thrown as it
-// came: the one shape every service fails with.
+// A failed answer's error as every service throws it: with the answer's HTTP status, which
+// tells the backend's own refusal from a gateway's or a lapsed session's.
+function failureOf(error: Error, status: number | undefined): Error {
+  return status === undefined ? error : Object.assign(error, { status });
+}
+
+// The answer's data (null only where the request allows no row), or its error thrown with its
+// status: the one shape every service fails with.
 export function unwrap<T>(answer: BackendAnswer<T>): T {
-  if (answer.error) throw answer.error;
+  if (answer.error) throw failureOf(answer.error, answer.status);
   return answer.data as T;
 }

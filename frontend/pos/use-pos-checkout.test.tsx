@@ -103,3 +103,51 @@ describe("the way from Cobrar Orden to the payment step", () => {
     expect(result.current.state.viewPending).toBe(false);
   });
 });
+
+describe("a charge whose outcome is unknown", () => {
+  it("is never dropped: a new order, a pause, a paused order resumed and the clear event keep the cart, with a Verificar action", () => {
+    cart().addPendingOrder({
+      id: "p1",
+      clientName: "Luis",
+      customerNote: "",
+      cart: {},
+      adjustment: null,
+      timestamp: "",
+    });
+    cart().setCheckoutAttempt({
+      id: "unsettled",
+      payload: "",
+      sentAt: 0,
+      page: 0,
+      sale: {
+        clientName: "",
+        customerNote: "",
+        totals: {
+          subtotalAmount: 30_000,
+          discountTotal: 0,
+          surchargeTotal: 0,
+          totalAmount: 30_000,
+        },
+        tender: { method: "CASH", customPayments: [], tendered: 30_000 },
+        lines: Object.values(cart().cart),
+      },
+    });
+    const { result } = setup();
+    const [paused] = cart().pendingOrders;
+    if (!paused) throw new Error("no paused order");
+    act(() => {
+      result.current.actions.handleClearCart();
+      result.current.actions.handlePauseOrder();
+      result.current.actions.handleResumeOrder(paused);
+      window.dispatchEvent(new Event("pos-clear-cart"));
+    });
+    expect(Object.keys(cart().cart)).toEqual(["item-1"]);
+    expect(cart().checkoutAttempt?.id).toBe("unsettled");
+    expect(cart().pendingOrders).toEqual([paused]);
+    expect(toast.error).toHaveBeenCalledTimes(3);
+    expect(toast.error).toHaveBeenCalledWith(
+      "Hay un cobro sin confirmar: la venta pudo haberse registrado. Verificalo antes de cambiar de orden.",
+      expect.objectContaining({ action: expect.objectContaining({ label: "Verificar" }) }),
+    );
+  });
+});

@@ -18,6 +18,7 @@ import {
 } from "./cart/lines";
 import { isWeighed } from "./cart/pricing";
 import { cartSubtotal, computeTotals } from "./checkout/totals";
+import { keepsUnsettledCharge } from "./checkout/unsettled-charge";
 import { useCheckoutDispatch } from "./checkout/use-checkout-dispatch";
 import type { CartItem, CartLine, PendingOrder, SelectedModifier } from "./cart/types";
 import { ghostLines, linesWithoutListPrice } from "./checkout/confirmations";
@@ -91,12 +92,14 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     amountTendered,
     onStep: setPaymentStep,
   });
-  const { processFinalCheckout } = dispatch;
+  const { processFinalCheckout, verifyCheckout } = dispatch;
   // The sold state and an unsettled charge are kept with the cart, so they hold over leaving
   // the screen and over a restart, whatever step the screen was at.
   let checkoutStep: CheckoutStep = paymentStep;
   if (store.completedOrder) checkoutStep = "success";
-  else if (store.checkoutAttempt && dispatch.verification) checkoutStep = "verifying";
+  else if (store.checkoutAttempt && (dispatch.verification || dispatch.overdue)) {
+    checkoutStep = "verifying";
+  }
 
   const productsQuery = useShopProductsInfinite(client, shopId, selectedCategory, search);
   const categoriesQuery = useCategories(client, businessId);
@@ -170,13 +173,27 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     [setCart],
   );
 
-  const handleClearCart = useCallback(() => {
+  const resetScreen = useCallback(() => {
     useCartStore.getState().clearCart();
     setAmountTendered("");
     setPaymentStep("cart");
     setVariantModal(null);
     setWeightModal(null);
   }, []);
+
+  // While the request is still open its end settles the charge; "Verificar" looks it up only
+  // once it has ended.
+  const mayReplaceCart = useCallback(
+    () =>
+      !keepsUnsettledCharge(() => {
+        if (!dispatch.isCreatingOrder) void verifyCheckout();
+      }),
+    [dispatch.isCreatingOrder, verifyCheckout],
+  );
+
+  const handleClearCart = useCallback(() => {
+    if (mayReplaceCart()) resetScreen();
+  }, [mayReplaceCart, resetScreen]);
 
   const proceedToPayment = useCallback(() => {
     const { cart, adjustment, paymentMethod } = useCartStore.getState();
@@ -228,7 +245,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
 
   const handlePauseOrder = useCallback(() => {
     const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
-    if (Object.keys(cart).length === 0) return;
+    if (Object.keys(cart).length === 0 || !mayReplaceCart()) return;
     addPendingOrder({
       id: Math.random().toString(36).slice(2, 9),
       clientName: clientName || "Cliente sin nombre",
@@ -238,16 +255,17 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       timestamp: new Date().toISOString(),
     });
     toast("⏸️ Orden pausada y guardada.");
-    handleClearCart();
-  }, [handleClearCart]);
+    resetScreen();
+  }, [mayReplaceCart, resetScreen]);
 
   const handleResumeOrder = useCallback(
     (order: PendingOrder) => {
-      handleClearCart();
+      if (!mayReplaceCart()) return;
+      resetScreen();
       useCartStore.getState().resumePendingOrder(order);
       setViewPending(false);
     },
-    [handleClearCart],
+    [mayReplaceCart, resetScreen],
   );
 
   const handleDeletePendingOrder = useCallback((id: string) => {
@@ -271,6 +289,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       completedOrder: store.completedOrder,
       isCreatingOrder: dispatch.isCreatingOrder,
       verification: dispatch.verification,
+      overdue: dispatch.overdue,
       store,
       variantModal,
       weightModal,
@@ -300,7 +319,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       handleDeletePendingOrder,
       handleInitiateCheckout,
       processFinalCheckout,
-      verifyCheckout: dispatch.verifyCheckout,
+      verifyCheckout,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,

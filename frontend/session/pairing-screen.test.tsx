@@ -84,9 +84,14 @@ describe("pairing screen", () => {
     ],
     ["the body's message", { status: 500, body: { message: "Servicio caído" } }, "Servicio caído"],
     [
-      "the client's message for a body that is not JSON",
-      { status: 502, body: "Bad gateway" },
-      "Edge Function returned a non-2xx status code",
+      "a Spanish message for a body that is not JSON",
+      { status: 502, body: "<html>Bad Gateway</html>" },
+      "El servidor no respondió correctamente. Intenta nuevamente.",
+    ],
+    [
+      "the same for an empty body",
+      { status: 500, body: "" },
+      "El servidor no respondió correctamente. Intenta nuevamente.",
     ],
     [
       "an error field with a success status",

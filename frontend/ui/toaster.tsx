@@ -9,12 +9,13 @@ import type { CSSProperties } from "react";
 import { Toaster as Sonner, type ToasterProps } from "sonner";
 
 // The one toast host, mounted by the root component. Screens raise toasts through `./toast`.
+// A toast's action stays within reach while a modal dialog makes the page under it inert.
 export function Toaster(props: ToasterProps) {
   return (
     <Sonner
       theme="system"
       position="top-center"
-      className="toaster group"
+      className="toaster group pointer-events-auto"
       icons={{
         success: <CircleCheckIcon className="size-4" />,
         info: <InfoIcon className="size-4" />,

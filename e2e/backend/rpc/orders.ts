@@ -263,10 +263,35 @@ function cancel(
   if (order.shift_id !== null) refreshExpectedCash(ctx.db, Number(order.shift_id));
 }
 
+// The order a charge with this attempt id already recorded: a repeat of a charge (its answer
+// lost, the terminal unsure) is answered with it and records nothing. An order added to holds
+// the id of the latest charge that added to it; the terminal knows which of its items it held.
+function chargeRecorded(ctx: RpcContext, businessId: number, params: Row) {
+  const attemptId = ((params.metadata as Row | undefined)?.posContext as Row | undefined)
+    ?.checkoutAttemptId;
+  if (typeof attemptId !== "string" || attemptId === "") return undefined;
+  const order = rows(ctx, "Order").find(
+    (row) =>
+      row.business_id === businessId &&
+      ((row.metadata as Row | null)?.posContext as Row | undefined)?.checkoutAttemptId ===
+        attemptId,
+  );
+  if (!order) return undefined;
+  return {
+    orderId: order.id,
+    localId: order.local_id,
+    items: rows(ctx, "OrderItem")
+      .filter((row) => row.order_id === order.id)
+      .map((row) => structuredClone(row)),
+  };
+}
+
 function dispatch(args: Row, ctx: RpcContext) {
   const params = (args.p_params ?? {}) as Row;
   const modules = (args.p_modules ?? {}) as Row;
   const businessId = requireBusiness(ctx, params.businessId);
+  const recorded = chargeRecorded(ctx, businessId, params);
+  if (recorded) return [recorded];
   const shop = byId(ctx, "Shop", params.shopId);
   if (!shop || !ctx.access.visible("Shop", shop)) throw raise("Canal de venta no encontrado");
   const shopId = Number(shop.id);

@@ -167,7 +167,7 @@ describe("uploadBusinessImage", () => {
     [
       "the grant fails",
       () => fake.route("POST", UPLOAD_FUNCTION, { status: 500, body: { error: "x" } }),
-      "Error obteniendo permisos de subida: Edge Function returned a non-2xx status code",
+      "Error obteniendo permisos de subida: x",
     ],
     [
       "the PUT answers 201",

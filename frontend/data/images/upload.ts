@@ -2,6 +2,7 @@
 // "cloudflare-image-upload" grants an upload address, and the file goes there by a plain PUT.
 // The PUT uses the platform fetch directly, outside the backend client, so it never carries
 // the terminal's or the operator's bearer to the image store.
+import { edgeFunctionFailureText } from "@/data/edge-function";
 import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import type { ImageUploadType } from "@/data/domain";
@@ -50,7 +51,9 @@ export async function requestImageUpload(
   });
   const grant = grantSchema.safeParse(data);
   if (error || !grant.success) {
-    const reason = error ? error.message : "respuesta sin dirección de subida";
+    const reason = error
+      ? await edgeFunctionFailureText(error)
+      : "respuesta sin dirección de subida";
     throw new Error(`Error obteniendo permisos de subida: ${reason}`, { cause: error });
   }
   return grant.data;

@@ -40,8 +40,11 @@ export interface CartData {
   // shows it until "Nueva Orden", and the cart can never be charged again.
   completedOrder: CompletedOrder | null;
   // A charge sent and not yet answered, or whose answer was lost: until it is settled the cart
-  // cannot be charged again.
+  // cannot be charged again, nor be replaced.
   checkoutAttempt: CheckoutAttempt | null;
+  // Every charge of this cart: a send of the same sale reuses its id, and before any send each
+  // is looked up, since one found unrecorded may still have been recorded since.
+  cartAttempts: CheckoutAttempt[];
 }
 
 export interface EditingOrderInput {
@@ -94,6 +97,7 @@ function emptySale(): SaleData {
     editingOrderPreviousData: null,
     completedOrder: null,
     checkoutAttempt: null,
+    cartAttempts: [],
   };
 }
 
@@ -152,7 +156,16 @@ export const useCartStore = create<CartStore>()(
           selectedTableId: tableId,
           selectedTableDiners: diners,
         }),
-      setCheckoutAttempt: (checkoutAttempt) => set({ checkoutAttempt }),
+      setCheckoutAttempt: (checkoutAttempt) =>
+        set((state) => ({
+          checkoutAttempt,
+          cartAttempts: checkoutAttempt
+            ? [
+                ...state.cartAttempts.filter((attempt) => attempt.id !== checkoutAttempt.id),
+                checkoutAttempt,
+              ]
+            : state.cartAttempts,
+        })),
       recordSale: (completedOrder) => set({ completedOrder, checkoutAttempt: null }),
       storedSaleNotice: null,
       dismissStoredSaleNotice: () => set({ storedSaleNotice: null }),
@@ -183,7 +196,10 @@ useTerminalStore.subscribe((terminal, previous) => {
   }
 });
 
-// Another screen (the plugins screen after a module is switched) asks for an empty cart.
+// Another screen (the plugins screen after a module is switched) asks for an empty cart; a
+// charge whose outcome is unknown keeps it.
 if (typeof window !== "undefined") {
-  window.addEventListener("pos-clear-cart", () => useCartStore.getState().clearCart());
+  window.addEventListener("pos-clear-cart", () => {
+    if (!useCartStore.getState().checkoutAttempt) useCartStore.getState().clearCart();
+  });
 }

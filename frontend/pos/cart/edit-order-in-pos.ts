@@ -4,6 +4,7 @@ import { useNavigate } from "@tanstack/react-router";
 import { useCallback } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
+import { keepsUnsettledCharge } from "../checkout/unsettled-charge";
 import { useCartStore } from "./cart-store";
 import { enterOrderEditing } from "./order-edit";
 import type { EditedOrder } from "./types";
@@ -24,7 +25,8 @@ export function useEditOrderInPos(client: BackendClient): (order: EditedOrder) =
   const navigate = useNavigate();
   return useCallback(
     async (order: EditedOrder) => {
-      if (!mayDiscardCart()) return;
+      const verify = () => void navigate({ to: "/dashboard/pos", search: {} });
+      if (keepsUnsettledCharge(verify) || !mayDiscardCart()) return;
       toast("Preparando carrito para edición...", { id: LOADING_TOAST_ID });
       try {
         await enterOrderEditing(client, order);

@@ -111,9 +111,13 @@ const completedOrderSchema = z.looseObject({
   ),
 });
 
+// An attempt stored before attempts kept their payload and page never matches a send and
+// counts from the reload.
 const checkoutAttemptSchema = z.object({
   id: z.string().check(z.minLength(1)),
+  payload: z._default(z.string(), ""),
   sentAt: z.number(),
+  page: z._default(z.number(), 0),
   sale: z.looseObject({
     clientName: z.string(),
     customerNote: z.string(),
@@ -209,10 +213,12 @@ export function readStoredSale(stored: unknown): StoredSale {
   // not be charged again, so the whole sale goes, the paused orders stay.
   const completedOrder = take("completedOrder", z.nullable(completedOrderSchema), undefined);
   const checkoutAttempt = take("checkoutAttempt", z.nullable(checkoutAttemptSchema), undefined);
+  const cartAttempts = take("cartAttempts", z.array(checkoutAttemptSchema), undefined);
   const soldOrSent = (name: string) => name in source && source[name] !== null;
   const unreadable =
     (soldOrSent("completedOrder") && !completedOrder) ||
-    (soldOrSent("checkoutAttempt") && !checkoutAttempt);
+    (soldOrSent("checkoutAttempt") && !checkoutAttempt) ||
+    (soldOrSent("cartAttempts") && !cartAttempts);
   if (unreadable) {
     return {
       state: state.pendingOrders === undefined ? {} : { pendingOrders: state.pendingOrders },
@@ -222,6 +228,9 @@ export function readStoredSale(stored: unknown): StoredSale {
   if (completedOrder !== undefined) state.completedOrder = completedOrder as CompletedOrder;
   if (checkoutAttempt !== undefined) {
     state.checkoutAttempt = checkoutAttempt as unknown as CheckoutAttempt;
+  }
+  if (cartAttempts !== undefined) {
+    state.cartAttempts = cartAttempts as unknown as CheckoutAttempt[];
   }
 
   let notice: string | null = null;

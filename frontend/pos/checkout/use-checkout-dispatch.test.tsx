@@ -33,19 +33,6 @@ afterEach(() => {
 
 const cart = () => useCartStore.getState();
 
-// Dispatch requests that never answer, as a dead connection leaves them, counted as they leave.
-let unanswered = 0;
-const neverAnswered = (fake: FetchFake): FetchFake => ({
-  ...fake,
-  fetch: (input, init) => {
-    if (!DISPATCH.test(String(input instanceof Request ? input.url : input))) {
-      return fake.fetch(input, init);
-    }
-    unanswered += 1;
-    return new Promise<Response>(() => {});
-  },
-});
-
 function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFake) {
   const fake: FetchFake = createFetchFake();
   fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
@@ -223,6 +210,7 @@ describe("dispatching a sale", () => {
   it("empties the cart on the third failure in a row, whatever the cause", async () => {
     const { fake, result, toasts, dispatches } = setup();
     failWith(fake, "STOCK_INSUFFICIENT: Gaseosa");
+    fake.route("GET", LOOK_UP, { body: [] });
     for (let attempt = 0; attempt < 3; attempt += 1) {
       await act(() => result.current.processFinalCheckout());
     }
@@ -233,7 +221,7 @@ describe("dispatching a sale", () => {
     expect(useCartStore.getState().cart).toEqual({});
   });
 
-  it("keeps the cart over three charges that never reach the backend, each found unrecorded", async () => {
+  it("keeps the cart over three charges that never reach the backend, each found unrecorded, and sends the same cart with the same id", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     const { fake, result, toasts, dispatches, lookUps } = setup();
     fake.route("POST", DISPATCH, () => {
@@ -253,7 +241,9 @@ describe("dispatching a sale", () => {
         (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
           .p_params.metadata.posContext.checkoutAttemptId,
     );
-    expect(new Set(sent).size).toBe(3);
+    expect(new Set(sent).size).toBe(1);
+    // Two look-ups settle each charge; each send after the first looks the cart's id up first.
+    expect(lookUps()).toHaveLength(3 * 2 + 2);
     expect(decodeURIComponent(lookUps()[0]?.url ?? "")).toContain(
       `metadata=cs.{"posContext":{"checkoutAttemptId":"${sent[0] ?? ""}"}}`,
     );
@@ -263,28 +253,93 @@ describe("dispatching a sale", () => {
     );
     expect(Object.keys(cart().cart)).toHaveLength(1);
     expect(result.current.verification).toBeNull();
+
+    // A changed cart is another sale: a new id, after the old one is looked up.
+    useCartStore.getState().setClientName("Ana");
+    await act(() => result.current.processFinalCheckout());
+    expect(dispatches()).toHaveLength(4);
+    expect(JSON.stringify(dispatches()[3]?.body)).not.toContain(sent[0] ?? "");
   });
 
-  it("gives up waiting at the time limit and shows the sale it finds recorded, without sending it again", async () => {
+  it("never gives up on an open request: past the time limit it waits, refuses a second charge, and shows the sale when it is answered", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    unanswered = 0;
-    const { fake, result } = setup("3000", neverAnswered);
-    fake.route("GET", LOOK_UP, {
-      body: [{ id: 11, local_id: 42, items: [{ id: 90, parent_item_id: null }] }],
+    let answer: (response: Response) => void = () => undefined;
+    const held = (fake: FetchFake): FetchFake => ({
+      ...fake,
+      fetch: (input, init) =>
+        DISPATCH.test(String(input instanceof Request ? input.url : input))
+          ? (fake.fetch(input, init), new Promise<Response>((resolve) => (answer = resolve)))
+          : fake.fetch(input, init),
     });
+    const { fake, result, dispatches, lookUps, toasts } = setup("3000", held);
+    fake.route("POST", DISPATCH, { body: [] });
     let charge: Promise<void> = Promise.resolve();
     act(() => {
       charge = result.current.processFinalCheckout();
     });
     await waitFor(() => expect(result.current.isCreatingOrder).toBe(true));
-    await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
-    await act(() => charge);
-    await waitFor(() => expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 }));
-    expect(cart().completedOrder?.dbItems).toEqual([{ id: 90, parent_item_id: null }]);
-    expect(result.current.isCreatingOrder).toBe(false);
+    expect(result.current.overdue).toBe(false);
+    await act(() => vi.advanceTimersByTimeAsync(40_000));
+    expect(result.current.overdue).toBe(true);
+    expect(result.current.verification).toBeNull();
     await act(() => result.current.processFinalCheckout());
-    expect(unanswered).toBe(1);
+    expect(dispatches()).toHaveLength(1);
+    expect(lookUps()).toHaveLength(0);
+
+    answer(
+      new Response(JSON.stringify({ orderId: 11, localId: 42, items: [] }), {
+        headers: { "content-type": "application/json" },
+      }),
+    );
+    await act(() => charge);
+    expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 });
+    expect(result.current.overdue).toBe(false);
+    expect(toasts.error).not.toHaveBeenCalled();
   });
+
+  it.each([
+    [
+      "a gateway's 504 with a code",
+      { status: 504, body: { code: "504", message: "upstream request timeout" } },
+      null,
+    ],
+    ["a 503 without one", { status: 503, body: "Service Unavailable" }, null],
+    ["an HTML 502", { status: 502, body: "<html>Bad Gateway</html>" }, null],
+    ["a time-out", { status: 408, body: { code: "57014", message: "canceling statement" } }, null],
+    [
+      "an expired session",
+      { status: 401, body: { code: "PGRST301", message: "JWT expired" } },
+      "La sesión expiró. Ingresá tu PIN de nuevo para confirmar el cobro.",
+    ],
+  ] as const)(
+    "takes %s for an unknown outcome: looks the sale up, never counts it, keeps the cart",
+    async (_, failure, message) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      const { fake, result, toasts, dispatches } = setup();
+      fake.route("POST", DISPATCH, failure);
+      let recorded = false;
+      fake.route("GET", LOOK_UP, () => ({
+        body: recorded ? [{ id: 11, local_id: 42, items: [] }] : [],
+      }));
+      for (let attempt = 0; attempt < 3; attempt += 1) {
+        await act(() => result.current.processFinalCheckout());
+        await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+        await waitFor(() => expect(cart().checkoutAttempt).toBeNull());
+      }
+      expect(dispatches()).toHaveLength(3);
+      expect(Object.keys(cart().cart)).toHaveLength(1);
+      const shown = toasts.error.mock.calls.map(([text]) => String(text));
+      expect(shown.some((text) => text.startsWith("Error al procesar el pago"))).toBe(false);
+      expect(shown).not.toContain("Demasiados errores. El carrito ha sido vaciado por seguridad.");
+      if (message) expect(shown).toContain(message);
+
+      // The last one was recorded after all: found before anything is sent again.
+      recorded = true;
+      await act(() => result.current.processFinalCheckout());
+      expect(dispatches()).toHaveLength(3);
+      expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 });
+    },
+  );
 
   it.each([
     ["found recorded", { body: [{ id: 11, local_id: 42, items: [] }] }, "sold"],
@@ -293,9 +348,13 @@ describe("dispatching a sale", () => {
   ] as const)(
     "settles a charge left unanswered by a reload before anything else: %s",
     async (_, lookUp, outcome) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
       const attempt: CheckoutAttempt = {
         id: "left-by-a-reload",
-        sentAt: Date.now() - 2 * CHECKOUT_TIME_LIMIT_MS,
+        payload: "",
+        // Stamped by the page before the reload: counted from the reload.
+        sentAt: 5,
+        page: 1,
         sale: {
           clientName: "",
           customerNote: "",
@@ -315,6 +374,7 @@ describe("dispatching a sale", () => {
       fake.route("GET", LOOK_UP, () => lookUpAnswer);
       fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [] } });
       expect(result.current.verification).toBe("checking");
+      await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
       await waitFor(() => expect(result.current.verification).not.toBe("checking"));
       await act(() => result.current.processFinalCheckout());
 
@@ -329,7 +389,10 @@ describe("dispatching a sale", () => {
         expect(cart().completedOrder).toMatchObject({ localId: 43 });
       } else {
         expect(result.current.verification).toBe("unreachable");
-        expect(cart().checkoutAttempt).toEqual(attempt);
+        expect(cart().checkoutAttempt).toMatchObject({
+          id: attempt.id,
+          page: performance.timeOrigin,
+        });
         expect(dispatches()).toHaveLength(0);
         // Once the backend answers again, "Verificar de nuevo" settles it.
         lookUpAnswer = { body: [{ id: 11, local_id: 42, items: [] }] };

@@ -17,8 +17,15 @@ import { toastAfterPaint } from "../toast-after-paint";
 import {
   type CheckoutAttempt,
   isRefusal,
+  isSessionExpired,
+  onThisPage,
+  openCharge,
+  pageClock,
+  SESSION_EXPIRED_MESSAGE,
   settleAttempt,
-  withinTimeLimit,
+  timeLimitLeft,
+  timerDelay,
+  trackCharge,
 } from "./checkout-attempt";
 import { completedOrderOf, customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
@@ -37,8 +44,9 @@ export interface CheckoutDispatchArgs {
   onStep(step: "cart"): void;
 }
 
-// While a charge's outcome is being found out, or could not be for want of a connection.
-type Verification = "checking" | "unreachable";
+// While a charge's outcome is being found out, or could not be: for want of a connection, or
+// because the operator's session expired.
+type Verification = "checking" | "unreachable" | "expired";
 
 // The items the charge added: an order added to already held the lines it was opened with.
 function addedItems(found: DispatchOrderResult): DispatchOrderResult["items"] {
@@ -47,22 +55,39 @@ function addedItems(found: DispatchOrderResult): DispatchOrderResult["items"] {
   return found.items.filter((item) => !held.has(item.id));
 }
 
+const unsettled = () => useCartStore.getState().checkoutAttempt;
+
 export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   const { client, businessId, shopId, terminalId, operatorId, amountTendered, onStep } = args;
   const queryClient = useQueryClient();
   const createOrder = useCreatePosOrder(client);
   const currencies = useSupportedCurrencies(client);
   const currencyList = currencies.data;
-  // Set before the request leaves and read synchronously, so a second press in the same
+  // Set before anything is awaited and read synchronously, so a second press in the same
   // tick (double click, Enter and click) finds it set; React state would not be yet.
   const inFlight = useRef(false);
+  // The open request this screen follows, so it follows it once.
+  const following = useRef<string | null>(null);
   // Refusals by the backend in a row; a failure to reach it is not one.
   const refusalCount = useRef(0);
-  const [isCreatingOrder, setIsCreatingOrder] = useState(false);
+  const [isCreatingOrder, setIsCreatingOrder] = useState(
+    () => openCharge(unsettled()?.id ?? "") !== undefined,
+  );
+  // The open request has passed the time limit: the screen says the server has not answered.
+  const [overdue, setOverdue] = useState(false);
   // A charge left over from before this screen opened (a reload during the request, or an
   // answer that was lost) is looked up before anything else.
-  const [verification, setVerification] = useState<Verification | null>(() =>
-    useCartStore.getState().checkoutAttempt ? "checking" : null,
+  const [verification, setVerification] = useState<Verification | null>(() => {
+    const attempt = unsettled();
+    return attempt && !openCharge(attempt.id) ? "checking" : null;
+  });
+
+  const lookUp = useCallback(
+    async (attempt: CheckoutAttempt) => {
+      const found = await findOrderOfCheckoutAttempt(client, businessId, attempt.id);
+      return found && { ...found, items: addedItems(found) };
+    },
+    [client, businessId],
   );
 
   const recordSale = useCallback(
@@ -82,36 +107,103 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   );
 
   const verifyCheckout = useCallback(async () => {
-    const attempt = useCartStore.getState().checkoutAttempt;
-    if (!attempt) {
+    const stored = useCartStore.getState().checkoutAttempt;
+    if (!stored) {
       setVerification(null);
       return;
     }
+    // Counted from now when sent before a reload, so the wait shown and the one kept agree.
+    const attempt = onThisPage(stored, pageClock);
+    if (attempt !== stored) useCartStore.getState().setCheckoutAttempt(attempt);
     setVerification("checking");
     let found: DispatchOrderResult | null;
     try {
-      found = await settleAttempt(attempt, () =>
-        findOrderOfCheckoutAttempt(client, businessId, attempt.id),
-      );
+      found = await settleAttempt(attempt, () => lookUp(attempt));
     } catch (error) {
       console.error("No se pudo verificar el cobro:", error);
-      setVerification("unreachable");
+      setVerification(isSessionExpired(error) ? "expired" : "unreachable");
       return;
     }
     setVerification(null);
     // Another opening of the screen, or a reset, has settled it already.
-    if (useCartStore.getState().checkoutAttempt?.id !== attempt.id) return;
+    if (unsettled()?.id !== attempt.id) return;
     if (found) {
-      recordSale(attempt, { ...found, items: addedItems(found) });
+      recordSale(attempt, found);
     } else {
       useCartStore.getState().setCheckoutAttempt(null);
       toast.error("El cobro no se registró. Podés cobrar de nuevo.");
     }
-  }, [client, businessId, recordSale]);
+  }, [lookUp, recordSale]);
+
+  // A failed request: the backend's refusal, or an outcome that only a look-up can tell.
+  const chargeFailed = useCallback(
+    (error: unknown) => {
+      if (!isRefusal(error)) {
+        console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
+        if (isSessionExpired(error)) toast.error(SESSION_EXPIRED_MESSAGE);
+        void verifyCheckout();
+        return;
+      }
+      useCartStore.getState().setCheckoutAttempt(null);
+      refusalCount.current += 1;
+      const failure = dispatchFailure(getErrorMessage(error), refusalCount.current);
+      if (refusalCount.current >= MAX_DISPATCH_FAILURES) refusalCount.current = 0;
+      if (failure.clearCart) {
+        useCartStore.getState().clearCart();
+        onStep("cart");
+      }
+      toast.error(failure.message);
+    },
+    [onStep, verifyCheckout],
+  );
+
+  // Waits for the request's end, however long it takes, and turns it into the sold state, the
+  // refusal's message, or a look-up when the outcome is unknown. Another opening of the screen
+  // may follow the same request: whichever sees its end first settles it.
+  const follow = useCallback(
+    (attempt: CheckoutAttempt, charge: Promise<DispatchOrderResult>) => {
+      following.current = attempt.id;
+      const overdueTimer = setTimeout(
+        () => setOverdue(true),
+        timerDelay(timeLimitLeft(attempt, pageClock)),
+      );
+      const current = () => unsettled()?.id === attempt.id;
+      return charge
+        .then(
+          (result) => current() && recordSale(attempt, { ...result, items: addedItems(result) }),
+          (error: unknown) => current() && chargeFailed(error),
+        )
+        .finally(() => {
+          clearTimeout(overdueTimer);
+          following.current = null;
+          setOverdue(false);
+          setIsCreatingOrder(false);
+        });
+    },
+    [recordSale, chargeFailed],
+  );
+
+  // A screen opened on an open request (its state already says so) follows it to its end; on
+  // a charge whose request has ended, it looks the sale up.
+  const resumeCharge = useCallback(async () => {
+    const attempt = useCartStore.getState().checkoutAttempt;
+    if (!attempt || following.current === attempt.id) return;
+    const charge = openCharge(attempt.id);
+    await (charge ? follow(attempt, charge) : verifyCheckout());
+  }, [follow, verifyCheckout]);
 
   useEffect(() => {
-    if (!inFlight.current && useCartStore.getState().checkoutAttempt) void verifyCheckout();
-  }, [verifyCheckout]);
+    if (!inFlight.current && useCartStore.getState().checkoutAttempt) void resumeCharge();
+  }, [resumeCharge]);
+
+  // An earlier charge of this cart that turns out recorded after all, with the sale it sent.
+  const findEarlierCharge = useCallback(async () => {
+    for (const attempt of useCartStore.getState().cartAttempts) {
+      const found = await lookUp(attempt);
+      if (found) return { attempt, found };
+    }
+    return null;
+  }, [lookUp]);
 
   const processFinalCheckout = useCallback(async () => {
     const sale = useCartStore.getState();
@@ -142,47 +234,58 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       toast.error("El monto ingresado es menor al total.");
       return;
     }
-    const attempt: CheckoutAttempt = {
-      id: crypto.randomUUID(),
-      sentAt: Date.now(),
-      sale: {
-        clientName: sale.clientName,
-        customerNote: sale.customerNote,
-        totals,
-        tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
-        lines,
-      },
-    };
-    const params = buildDispatchParams(
-      sale,
-      totals,
-      { businessId, shopId, terminalId, operatorId, shiftId: useOperatorStore.getState().shiftId },
-      attempt.id,
-    );
-    // Kept in the web view's console, so a disputed sale can be compared with what was sent.
-    console.info("Orden enviada:", params);
     inFlight.current = true;
-    useCartStore.getState().setCheckoutAttempt(attempt);
-    const charge = withinTimeLimit(createOrder.mutateAsync(params));
-    // "Procesando..." is drawn once the request is on its way, not before it leaves.
-    startTransition(() => setIsCreatingOrder(true));
     try {
-      recordSale(attempt, await charge);
-    } catch (error) {
-      if (isRefusal(error)) {
-        useCartStore.getState().setCheckoutAttempt(null);
-        refusalCount.current += 1;
-        const failure = dispatchFailure(getErrorMessage(error), refusalCount.current);
-        if (refusalCount.current >= MAX_DISPATCH_FAILURES) refusalCount.current = 0;
-        if (failure.clearCart) {
-          useCartStore.getState().clearCart();
-          onStep("cart");
+      if (sale.cartAttempts.length > 0) {
+        setIsCreatingOrder(true);
+        let earlier;
+        try {
+          earlier = await findEarlierCharge();
+        } catch (error) {
+          console.error("No se pudo verificar un cobro anterior del carrito:", error);
+          toast.error(
+            isSessionExpired(error)
+              ? SESSION_EXPIRED_MESSAGE
+              : "No se pudo verificar si este carrito ya se cobró. Intentá de nuevo.",
+          );
+          return;
         }
-        toast.error(failure.message);
-      } else {
-        console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
-        void verifyCheckout();
+        if (earlier) {
+          recordSale(earlier.attempt, earlier.found);
+          return;
+        }
       }
+      const context = {
+        businessId,
+        shopId,
+        terminalId,
+        operatorId,
+        shiftId: useOperatorStore.getState().shiftId,
+      };
+      const payload = JSON.stringify(buildDispatchParams(sale, totals, context, ""));
+      const id =
+        sale.cartAttempts.find((attempt) => attempt.payload === payload)?.id ?? crypto.randomUUID();
+      const attempt: CheckoutAttempt = {
+        id,
+        payload,
+        sentAt: pageClock.now(),
+        page: pageClock.origin(),
+        sale: {
+          clientName: sale.clientName,
+          customerNote: sale.customerNote,
+          totals,
+          tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
+          lines,
+        },
+      };
+      const params = buildDispatchParams(sale, totals, context, id);
+      // Kept in the web view's console, so a disputed sale can be compared with what was sent.
+      console.info("Orden enviada:", params);
+      useCartStore.getState().setCheckoutAttempt(attempt);
+      const charge = trackCharge(id, createOrder.mutateAsync(params));
+      // "Procesando..." is drawn once the request is on its way, not before it leaves.
+      startTransition(() => setIsCreatingOrder(true));
+      await follow(attempt, charge);
     } finally {
       inFlight.current = false;
       setIsCreatingOrder(false);
@@ -196,11 +299,13 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     onStep,
     createOrder,
     recordSale,
-    verifyCheckout,
+    follow,
+    findEarlierCharge,
   ]);
 
   return {
     isCreatingOrder,
+    overdue,
     verification,
     verifyCheckout,
     processFinalCheckout,

@@ -1,0 +1,120 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import {
+  CHECKOUT_TIME_LIMIT_MS,
+  type CheckoutAttempt,
+  isRefusal,
+  isSessionExpired,
+  MAX_TIMER_DELAY_MS,
+  onThisPage,
+  type PageClock,
+  settleAttempt,
+  timeLimitLeft,
+  timerDelay,
+  trackCharge,
+  waited,
+} from "./checkout-attempt";
+
+describe("a refusal is what the database raised", () => {
+  it.each([
+    [400, "P0001", true],
+    [409, "23505", true],
+    [400, "22P02", true],
+    [406, "PGRST116", true],
+    [404, "PGRST202", true],
+    [400, undefined, false],
+    [400, "", false],
+    [400, "504", false],
+    [401, "PGRST301", false],
+    [403, "42501", false],
+    [408, "57014", false],
+    [429, "P0001", false],
+    [500, "P0001", false],
+    [502, undefined, false],
+    [503, "PGRST002", false],
+    [504, "504", false],
+    [0, "", false],
+    [undefined, "P0001", false],
+  ])("status %s with code %j: %s", (status, code, refused) => {
+    expect(isRefusal({ message: "x", status, code })).toBe(refused);
+  });
+
+  it("tells an expired session by its status", () => {
+    expect(isSessionExpired({ message: "JWT expired", status: 401, code: "PGRST301" })).toBe(true);
+    expect(isSessionExpired({ message: "x", status: 403, code: "42501" })).toBe(false);
+  });
+});
+
+const PAGE = 1_700_000_000_000;
+const clockAt = (now: number, origin = PAGE): PageClock => ({
+  origin: () => origin,
+  now: () => now,
+});
+const DAY = 24 * 60 * 60 * 1000;
+
+const attempt = (id: string, sentAt: number): CheckoutAttempt => ({
+  id,
+  payload: "",
+  sentAt,
+  page: performance.timeOrigin,
+  sale: {} as CheckoutAttempt["sale"],
+});
+
+describe("the time limit runs on the page's monotonic clock", () => {
+  const sent = (sentAt: number, page = PAGE) => ({ ...attempt("sent", sentAt), page });
+
+  it.each([
+    ["sent 10 s ago", sent(50_000), 10_000],
+    ["sent 45 s ago", sent(15_000), 45_000],
+    ["stamped 40 days ahead: from now", sent(60_000 + 40 * DAY), 0],
+    ["sent by the page before a reload: from the reload", sent(5, 7), 0],
+    ["stored before sends kept their page: from the reload", sent(0, 0), 0],
+  ])("%s", (_, stored, waitedMs) => {
+    const clock = clockAt(60_000);
+    const here = onThisPage(stored, clock);
+    expect(here.page).toBe(PAGE);
+    expect(waited(here, clock)).toBe(waitedMs);
+    expect(timeLimitLeft(here, clock)).toBe(Math.max(0, CHECKOUT_TIME_LIMIT_MS - waitedMs));
+    // Counted from there on, the wait grows with the clock.
+    expect(waited(here, clockAt(90_000))).toBe(waitedMs + 30_000);
+  });
+
+  it.each([
+    [-5, 0],
+    [30_000, 30_000],
+    [MAX_TIMER_DELAY_MS, MAX_TIMER_DELAY_MS],
+    [40 * DAY, MAX_TIMER_DELAY_MS],
+  ])("a delay of %s ms is set as %s ms", (ms, delay) => {
+    expect(timerDelay(ms)).toBe(delay);
+  });
+});
+
+describe("settling an attempt", () => {
+  afterEach(() => vi.useRealTimers());
+
+  it("stamped 40 days ahead, waits out the limit from now with two look-ups, and calls it unrecorded", async () => {
+    vi.useFakeTimers();
+    const lookUp = vi.fn(() => Promise.resolve(null));
+    const settled = settleAttempt(attempt("ahead", performance.now() + 40 * DAY), lookUp);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(lookUp).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS);
+    await expect(settled).resolves.toBeNull();
+    expect(lookUp).toHaveBeenCalledTimes(2);
+  });
+
+  it("gives no verdict while the request is open, however long it takes", async () => {
+    vi.useFakeTimers();
+    let answer: (value: never) => void = () => undefined;
+    const open = attempt("open", performance.now());
+    trackCharge(open.id, new Promise((_, reject) => (answer = reject)));
+    const lookUp = vi.fn(() => Promise.resolve(null));
+    const settled = settleAttempt(open, lookUp);
+    await vi.advanceTimersByTimeAsync(10 * CHECKOUT_TIME_LIMIT_MS);
+    expect(lookUp).not.toHaveBeenCalled();
+    answer(new TypeError("Failed to fetch") as never);
+    await vi.advanceTimersByTimeAsync(0);
+    await expect(settled).resolves.toBeNull();
+    // The limit had passed when the request ended: one look-up after both is final.
+    expect(lookUp).toHaveBeenCalledTimes(1);
+  });
+});
