@@ -10,6 +10,7 @@ import { FloorPlanView } from "@/backoffice/tables/floor-plan-view";
 import { GlobalCatalogsView } from "@/catalog/global-catalogs/integrations-page";
 import { ItemFormDialog } from "@/catalog/item-editor/item-form-dialog";
 import { ItemStockTab } from "@/catalog/item-editor/item-stock-tab";
+import { VariantGroupsTab } from "@/catalog/lists/variant-groups-tab";
 import { supabase } from "@/data/client";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
@@ -97,6 +98,13 @@ const cases: FailedReadCase[] = [
     ),
     failure: "No se pudo cargar el salón.",
     empty: "Configura tus Zonas",
+  },
+  {
+    screen: "the catalog's variant groups",
+    table: "VariantGroup",
+    render: () => <VariantGroupsTab client={supabase} businessId={42} />,
+    failure: "Error al cargar los variantes.",
+    empty: "No hay grupos de variantes configurados.",
   },
   {
     screen: "the item editor's variant groups",

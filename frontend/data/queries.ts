@@ -1,4 +1,4 @@
-import { queryOptions, type QueryKey } from "@tanstack/react-query";
+import { infiniteQueryOptions, queryOptions, type QueryKey } from "@tanstack/react-query";
 import type { BackendClient } from "./client";
 import { isPresentId, type MaybeId } from "./ids";
 
@@ -14,4 +14,39 @@ export function idQuery<Key extends QueryKey, Data>(
       queryFn: () => read(client, Number(id)),
       enabled: isPresentId(id),
     });
+}
+
+// Rows per answer of a picker's read, well under what a backend caps an answer at.
+export const PICKER_PAGE_SIZE = 50;
+
+export interface CountedPage<Row> {
+  items: Row[];
+  count: number;
+}
+
+// The page after the ones read, while the rows read over all pages are fewer than the count the
+// backend gives: a list ends by the count, not by an empty or short page, so a backend that
+// caps the rows of one answer never cuts it short.
+export function nextPageByCount<Row>(
+  lastPage: CountedPage<Row>,
+  allPages: readonly CountedPage<Row>[],
+): number | undefined {
+  const loaded = allPages.reduce((sum, page) => sum + page.items.length, 0);
+  return loaded < lastPage.count ? allPages.length + 1 : undefined;
+}
+
+// A list read page by page from page 1 (the pickers' reading: they ask for more as the list
+// is scrolled and search through the backend).
+export function pagedQuery<Key extends QueryKey, Row>(
+  queryKey: Key,
+  readPage: (page: number) => Promise<CountedPage<Row>>,
+  enabled: boolean,
+) {
+  return infiniteQueryOptions({
+    queryKey,
+    queryFn: ({ pageParam }) => readPage(pageParam),
+    initialPageParam: 1,
+    getNextPageParam: nextPageByCount,
+    enabled,
+  });
 }

@@ -1,6 +1,8 @@
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
 import { formatQuantity, StockMovementType } from "@/data/domain";
+import type { AdminItem } from "@/data/catalog/types";
+import { useBusinessItemsSearch } from "@/data/catalog/hooks";
 import { useBranchStockOfItems } from "@/data/inventory/hooks";
 import type {
   AdjustmentAuditLine,
@@ -39,8 +41,8 @@ export interface BatchStockAdjustmentDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   client: BackendClient;
+  businessId: number;
   branchId: number;
-  catalogItems: readonly CatalogItem[];
   onSubmit: (movements: StockMovementInput[]) => void;
   onAdjustmentAudit: (lines: AdjustmentAuditLine[], note: string) => void;
   isSaving: boolean;
@@ -50,6 +52,19 @@ export interface BatchStockAdjustmentDialogProps {
 function newLine(item: CatalogItem): PickedLine {
   return { itemId: item.id, name: item.name, baseUnit: item.base_unit, text: "", unit: "g" };
 }
+
+// The business's items are what can be adjusted.
+const catalogItem = ({ id, name, base_unit }: AdminItem): CatalogItem => ({
+  id,
+  name,
+  base_unit: base_unit ?? null,
+});
+
+const lineItem = (line: PickedLine): CatalogItem => ({
+  id: line.itemId,
+  name: line.name,
+  base_unit: line.baseUnit,
+});
 
 export function BatchStockAdjustmentDialog({
   open,
@@ -66,8 +81,8 @@ export function BatchStockAdjustmentDialog({
 
 function BatchAdjustment({
   client,
+  businessId,
   branchId,
-  catalogItems,
   onSubmit,
   onAdjustmentAudit,
   isSaving,
@@ -79,6 +94,8 @@ function BatchAdjustment({
   );
   const [type, setType] = useState<AdjustmentType>(StockMovementType.INBOUND);
   const [note, setNote] = useState("");
+  const [search, setSearch] = useState("");
+  const offered = useBusinessItemsSearch(client, businessId, search);
   // The stock of exactly the items chosen: a line never shows, nor sends, a stock it has not
   // read.
   const stockRead = useBranchStockOfItems(
@@ -90,17 +107,10 @@ function BatchAdjustment({
   const stockRows = new Map((stockRead.data ?? []).map((row) => [row.item_id, row]));
   const lines = picked.map((line) => withStock(line, stockRows.get(line.itemId)));
 
-  const pick = (ids: number[]) => {
-    const catalog = new Map(catalogItems.map((item) => [item.id, item]));
+  const pick = (items: CatalogItem[]) =>
     setPicked((current) =>
-      ids.flatMap((id) => {
-        const existing = current.find((line) => line.itemId === id);
-        if (existing) return [existing];
-        const item = catalog.get(id);
-        return item ? [newLine(item)] : [];
-      }),
+      items.map((item) => current.find((line) => line.itemId === item.id) ?? newLine(item)),
     );
-  };
   const update = (itemId: number, change: Partial<PickedLine>) =>
     setPicked((current) =>
       current.map((line) => (line.itemId === itemId ? { ...line, ...change } : line)),
@@ -133,9 +143,11 @@ function BatchAdjustment({
       </div>
       {initialItems.length === 0 && (
         <ItemPicker
-          items={catalogItems}
-          selectedIds={lines.map((line) => line.itemId)}
-          onSelectedIdsChange={pick}
+          read={offered}
+          toItem={catalogItem}
+          chosen={picked.map(lineItem)}
+          onChosenChange={pick}
+          onSearchChange={setSearch}
         />
       )}
       <PickedItemList emptyText="No hay productos seleccionados.">

@@ -5,7 +5,12 @@ import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
 import { mergeClassNames } from "@/ui/merge-class-names";
-import { bulkTransferDefaults, bulkTransferSchema, transferLines } from "./stock-forms";
+import {
+  bulkTransferDefaults,
+  bulkTransferSchema,
+  NEGATIVE_TRANSFER_QUANTITY,
+  transferLines,
+} from "./stock-forms";
 import { FieldMessages, QuantityInput, type BranchOption } from "./stock-fields";
 import {
   DestinationBranchField,
@@ -143,6 +148,7 @@ function BulkTransferForm({
                             value={field.state.value}
                             disabled={blocked}
                             placeholder="Cant."
+                            negativeReason={NEGATIVE_TRANSFER_QUANTITY}
                             onChange={(event) => field.handleChange(event.target.value)}
                           />
                           {blocked && (

@@ -2,7 +2,6 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
-import { useBusinessItems } from "@/data/catalog/hooks";
 import {
   useAdjustStockBatch,
   useApproveStockAudit,
@@ -128,7 +127,6 @@ export function InventoryView({
     allowNegativeStock: flagOf(oversellFilter),
     isActive: flagOf(activeFilter),
   });
-  const itemsQuery = useBusinessItems(client, businessId);
   const activityQuery = useInventoryActivity(client, selectedBranchId);
   const operatorsQuery = useOperators(client, businessId);
 
@@ -385,8 +383,8 @@ export function InventoryView({
         open={dialog?.kind === "batch"}
         onOpenChange={onDialogOpenChange}
         client={client}
+        businessId={businessId}
         branchId={selectedBranchId ?? 0}
-        catalogItems={itemsQuery.data ?? []}
         onSubmit={batchMovements}
         onAdjustmentAudit={batchAbsolute}
         isSaving={adjustBatch.isPending || createAdjustmentAudit.isPending}
@@ -424,7 +422,6 @@ export function InventoryView({
         client={client}
         branchId={selectedBranchId ?? 0}
         operators={operators}
-        catalogItems={itemsQuery.data ?? []}
         onSubmit={newAudit}
         isSaving={createAudit.isPending}
       />

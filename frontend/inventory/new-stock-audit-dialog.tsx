@@ -6,8 +6,8 @@ import {
   StockTaskType,
   stockTaskTypeLabels,
 } from "@/data/domain";
-import { useBranchStockOfItems } from "@/data/inventory/hooks";
-import type { StockAuditInput } from "@/data/inventory/types";
+import { useBranchStockOfItems, useBranchStockSearch } from "@/data/inventory/hooks";
+import type { BranchStockRow, StockAuditInput } from "@/data/inventory/types";
 import type { PosOperator } from "@/data/operator/types";
 import { Button } from "@/ui/button";
 import { DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -24,12 +24,18 @@ export interface NewStockAuditDialogProps {
   client: BackendClient;
   branchId: number;
   operators: readonly Pick<PosOperator, "id" | "name">[];
-  catalogItems: readonly CatalogItem[];
   onSubmit: (audit: StockAuditInput) => void;
   isSaving: boolean;
 }
 
 const UNASSIGNED = "none";
+
+// The branch's stock rows are what can be counted.
+const stockRowItem = (row: BranchStockRow): CatalogItem => ({
+  id: row.item_id,
+  name: row.item.name,
+  base_unit: row.item.base_unit,
+});
 
 // The audit request: a receipt carries the expected quantities typed (0 when left empty), a
 // blind count none.
@@ -67,19 +73,20 @@ function NewStockAudit({
   client,
   branchId,
   operators,
-  catalogItems,
   onSubmit,
   isSaving,
   onCancel,
 }: Omit<NewStockAuditDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
   const [assignedTo, setAssignedTo] = useState<number | null>(null);
   const [taskType, setTaskType] = useState<StockTaskType>(StockTaskType.AUDIT);
-  const [itemIds, setItemIds] = useState<number[]>([]);
+  const [picked, setPicked] = useState<CatalogItem[]>([]);
+  const [search, setSearch] = useState("");
   const [expected, setExpected] = useState<Record<number, string>>({});
-  // Any item of the catalog can be counted; its stock is read for the items chosen only.
+  const offered = useBranchStockSearch(client, branchId, search);
+  const itemIds = picked.map((item) => item.id);
+  // The stock shown is read again for the items chosen, as it stands now.
   const stockRead = useBranchStockOfItems(client, branchId, itemIds);
   const stockRows = new Map((stockRead.data ?? []).map((row) => [row.item_id, row]));
-  const itemById = new Map(catalogItems.map((item) => [item.id, item]));
   const isReceipt = taskType === StockTaskType.RECEIPT;
   // An expected quantity that cannot be read (or is negative) is never sent as 0.
   const unreadExpected =
@@ -129,12 +136,17 @@ function NewStockAudit({
       </div>
       <div className="grid gap-2">
         <Label>Artículos a Auditar ({itemIds.length})</Label>
-        <ItemPicker items={catalogItems} selectedIds={itemIds} onSelectedIdsChange={setItemIds} />
+        <ItemPicker
+          read={offered}
+          toItem={stockRowItem}
+          chosen={picked}
+          onChosenChange={setPicked}
+          onSearchChange={setSearch}
+        />
       </div>
       <PickedItemList emptyText="Agregue productos para auditar">
-        {itemIds.flatMap((itemId) => {
-          const item = itemById.get(itemId);
-          if (!item) return [];
+        {picked.map((item) => {
+          const itemId = item.id;
           const stock = stockRead.isSuccess
             ? formatQuantity(stockRows.get(itemId)?.current_stock ?? 0, item.base_unit)
             : "…";
@@ -143,7 +155,9 @@ function NewStockAudit({
               key={itemId}
               name={item.name}
               detail={`Sist: ${stock}`}
-              onRemove={() => setItemIds((current) => current.filter((id) => id !== itemId))}
+              onRemove={() =>
+                setPicked((current) => current.filter((other) => other.id !== itemId))
+              }
             >
               {isReceipt && (
                 <QuantityInput

@@ -1,4 +1,5 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 import { ItemQuantityError, MoneyInputError } from "@/data/domain";
 import {
@@ -10,8 +11,10 @@ import {
   QUESO,
   renderInventory,
   rpcCalls,
+  stockRow,
   USER_ID,
 } from "./test-support";
+import { bulkTransferDefaults, bulkTransferSchema } from "./stock-forms";
 
 const QUICK = "Ajuste Rápido";
 const BATCH = "Ajuste de Stock por Lotes";
@@ -255,7 +258,70 @@ describe("the batch adjustment", () => {
   });
 });
 
+describe("the item pickers", () => {
+  // More items than one page holds; the last ones only come with the next page.
+  const many = Array.from({ length: 60 }, (_, index) =>
+    stockRow(100 + index, `Artículo ${String(index + 1).padStart(2, "0")}`),
+  );
+  const openNewAudit = async (user: UserEvent) => {
+    await user.click(screen.getByRole("tab", { name: "Movimientos y Auditorías" }));
+    await user.click(screen.getByRole("button", { name: "Nueva Auditoría" }));
+  };
+  const openBatch = (user: UserEvent) =>
+    user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
+
+  it.each([
+    [
+      "the new audit",
+      "the branch's stock rows",
+      "BranchItem",
+      openNewAudit,
+      "Nueva Auditoría / Ingreso",
+    ],
+    ["the batch adjustment", "the business's items", "Item", openBatch, BATCH],
+  ])(
+    "%s offers %s page by page, searched by the backend, and says when its read fails",
+    async (_, _offers, table, open, title) => {
+      const down = new Set([table]);
+      const { fake, user } = renderInventory({ rows: many, down });
+      await open(user);
+      const search = screen.getByPlaceholderText("Buscar producto a agregar...");
+      await user.click(search);
+      const failure = await screen.findByRole("alert");
+      expect(failure).toHaveTextContent("No se pudieron cargar los productos.");
+      expect(screen.queryByText("No se encontraron productos.")).not.toBeInTheDocument();
+
+      down.delete(table);
+      await user.click(within(failure).getByRole("button", { name: "Reintentar" }));
+      expect(await screen.findByRole("option", { name: "Artículo 50" })).toBeInTheDocument();
+      expect(screen.queryByRole("option", { name: "Artículo 60" })).not.toBeInTheDocument();
+      fireEvent.scroll(screen.getByRole("listbox"));
+      expect(await screen.findByRole("option", { name: "Artículo 60" })).toBeInTheDocument();
+
+      await user.type(search, "Artículo 6");
+      await waitFor(() =>
+        expect(fake.requests.map((request) => decodeURIComponent(request.url))).toContainEqual(
+          expect.stringMatching(new RegExp(`/${table}\\?.*ilike\\.%Artículo[+ ]6%`)),
+        ),
+      );
+      await user.click(screen.getByRole("option", { name: "Artículo 60" }));
+      expect(dialogNamed(title).getByText("Artículo 60")).toBeInTheDocument();
+    },
+  );
+});
+
 describe("transfers", () => {
+  it("says a bulk line's negative quantity in its own words", () => {
+    const form = { ...bulkTransferDefaults(7, [QUESO]), destination_branch_id: 8 };
+    const result = bulkTransferSchema.safeParse({
+      ...form,
+      items: [{ item_id: QUESO.item_id, quantity: "-3" }],
+    });
+    expect(result.error?.issues.map((issue) => issue.message)).toContain(
+      "La cantidad no puede ser negativa",
+    );
+  });
+
   it("cannot send stock to its own branch and moves the typed quantity to the other", async () => {
     const { fake, user } = renderInventory({ rows: [QUESO] });
     await openRowAction(user, "Queso Cremoso", "Transferir stock");
@@ -265,8 +331,11 @@ describe("transfers", () => {
     const box = dialogNamed("Transferir Stock").getByRole("textbox", {
       name: "Cantidad a transferir",
     });
-    await user.type(box, "0");
-    expect(await screen.findByText("La cantidad debe ser mayor a 0")).toBeInTheDocument();
+    for (const below of ["0", "-3"]) {
+      await user.clear(box);
+      await user.type(box, below);
+      expect(await screen.findByText("La cantidad debe ser mayor a 0")).toBeInTheDocument();
+    }
     await user.clear(box);
     await user.type(box, "250");
     await user.click(screen.getByRole("button", { name: "Transferir" }));

@@ -1,10 +1,13 @@
 // Small pieces the stock dialogs share: the quantity box, the g/kg choice of weighed items,
 // the branch select, a field's error line and the item picker.
-import type { ComponentProps, ReactNode } from "react";
+import type { InfiniteData, UseInfiniteQueryResult } from "@tanstack/react-query";
+import { useEffect, useState, type ComponentProps, type ReactNode } from "react";
 import { getMovementTypeLabel, getQuantityUnitLabel, quantityInputError } from "@/data/domain";
+import type { CountedPage } from "@/data/queries";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { MultiPick } from "@/ui/multi-pick";
+import { LoadFailure } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import {
   ADJUSTMENT_TYPES,
@@ -15,16 +18,24 @@ import {
 
 // A quantity box. A text box rather than a number box, so that "1,5" can be typed with the
 // decimal comma; the text is read by the shared reading, with a sign only where the box takes
-// one (`signed`: a movement that may subtract). A box whose item has its own rules (whole
-// pieces, whole grams) passes the reason it read as `error`. An unreadable text is marked and
-// the reason shown under it.
+// one (`signed`: a movement that may subtract), and a refused "-" is said as `negativeReason`
+// where the box names its own. A box whose item has its own rules (whole pieces, whole grams)
+// passes the reason it read as `error`. An unreadable text is marked and the reason shown under
+// it.
 export function QuantityInput({
   signed = false,
+  negativeReason,
   error,
   ...props
-}: Omit<ComponentProps<typeof Input>, "type"> & { signed?: boolean; error?: string | null }) {
+}: Omit<ComponentProps<typeof Input>, "type"> & {
+  signed?: boolean;
+  negativeReason?: string;
+  error?: string | null;
+}) {
   const reason =
-    error === undefined ? quantityInputError(String(props.value ?? ""), { signed }) : error;
+    error === undefined
+      ? quantityInputError(String(props.value ?? ""), { signed, negativeReason })
+      : error;
   return (
     <div className="grid gap-1">
       <Input
@@ -169,27 +180,56 @@ export interface CatalogItem extends PickableItem {
   base_unit: string | null;
 }
 
-// With thousands of items the list shows only the first matches; typing narrows them.
-const PICKER_LIMIT = 100;
+// The pages a picker has read for the typed text.
+export type PickerRead<Row> = UseInfiniteQueryResult<InfiniteData<CountedPage<Row>>>;
 
-// The items to count or adjust, searched by name.
-export function ItemPicker<T extends PickableItem>({
-  items,
-  selectedIds,
-  onSelectedIdsChange,
+const SEARCH_PAUSE_MS = 300;
+
+// The items to count or adjust: searched through the backend as the text is typed and read
+// page by page as the list is scrolled, the way every item list of the system is read, so no
+// answer cut short by the backend hides an item. The items already chosen stay chosen whatever
+// the text. A failed read says so, with a retry, instead of "No se encontraron productos.".
+export function ItemPicker<Row, T extends PickableItem>({
+  read,
+  toItem,
+  chosen,
+  onChosenChange,
+  onSearchChange,
 }: {
-  items: readonly T[];
-  selectedIds: readonly number[];
-  onSelectedIdsChange: (ids: number[]) => void;
+  read: PickerRead<Row>;
+  toItem: (row: Row) => T;
+  chosen: readonly T[];
+  onChosenChange: (items: T[]) => void;
+  onSearchChange: (search: string) => void;
 }) {
+  const [typed, setTyped] = useState("");
+  useEffect(() => {
+    const timer = setTimeout(() => onSearchChange(typed.trim()), SEARCH_PAUSE_MS);
+    return () => clearTimeout(timer);
+  }, [typed, onSearchChange]);
+
+  const loaded = (read.data?.pages ?? []).flatMap((page) => page.items.map(toItem));
+  const items = [...loaded, ...chosen.filter((item) => !loaded.some((row) => row.id === item.id))];
+  let status: ReactNode = null;
+  if (read.isError) {
+    status = <LoadFailure message="No se pudieron cargar los productos." read={read} />;
+  } else if (read.isLoading || read.isFetchingNextPage) {
+    status = <p className="py-2 text-center text-sm text-muted-foreground">Cargando...</p>;
+  }
   return (
     <MultiPick
       items={items}
-      selectedIds={selectedIds}
-      onChange={onSelectedIdsChange}
+      selectedIds={chosen.map((item) => item.id)}
+      onChange={(ids) =>
+        onChosenChange(ids.flatMap((id) => items.filter((item) => item.id === id)))
+      }
       placeholder="Buscar producto a agregar..."
       emptyText="No se encontraron productos."
-      limit={PICKER_LIMIT}
+      onQueryChange={setTyped}
+      onMore={() => {
+        if (read.hasNextPage && !read.isFetchingNextPage) void read.fetchNextPage();
+      }}
+      status={status}
     />
   );
 }

@@ -31,6 +31,7 @@ export function QuantityField({
   unit,
   hint,
   signed = false,
+  negativeReason,
   error,
 }: {
   id: string;
@@ -43,9 +44,11 @@ export function QuantityField({
   unit: ReactNode;
   hint?: ReactNode;
   signed?: boolean;
+  negativeReason?: string;
   error?: string | null;
 }) {
-  const reason = error === undefined ? quantityInputError(value, { signed }) : error;
+  const reason =
+    error === undefined ? quantityInputError(value, { signed, negativeReason }) : error;
   return (
     <div className="grid gap-2">
       <Label htmlFor={id}>{label}</Label>

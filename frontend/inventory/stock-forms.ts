@@ -10,12 +10,17 @@ const SAME_BRANCH = "La sucursal de origen y destino no pueden ser la misma";
 // A quantity the form already accepted; an empty box is 0.
 export const typedOrZero = (text: string) => parseTypedNumber(text) ?? 0;
 
+// What the transfers say of a quantity below what they move, a "-" typed in it included.
+export const TRANSFER_AT_LEAST_ONE = "La cantidad debe ser mayor a 0";
+export const NEGATIVE_TRANSFER_QUANTITY = "La cantidad no puede ser negativa";
+
 // A quantity box's text, refused with the reading's reason when it cannot be read one way
-// only (a sign among them), else by `problem` of its number (an empty box is 0).
-const quantityText = (problem: (quantity: number) => string | null) =>
+// only (a sign among them, said as `negativeReason` where the box names its own), else by
+// `problem` of its number (an empty box is 0).
+const quantityText = (problem: (quantity: number) => string | null, negativeReason?: string) =>
   z.string().check(
     z.superRefine((text, context) => {
-      const read = readTypedNumber(text);
+      const read = readTypedNumber(text, { negativeReason });
       const message = read.ok ? problem(read.value ?? 0) : read.error;
       if (message) context.addIssue({ code: "custom", message });
     }),
@@ -64,7 +69,10 @@ export const stockTransferSchema = z
     item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
     source_branch_id: z.number().check(z.gte(1, "Debe tener una sucursal de origen")),
     destination_branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal de destino")),
-    quantity: quantityText((quantity) => (quantity >= 1 ? null : "La cantidad debe ser mayor a 0")),
+    quantity: quantityText(
+      (quantity) => (quantity >= 1 ? null : TRANSFER_AT_LEAST_ONE),
+      TRANSFER_AT_LEAST_ONE,
+    ),
     note: z.string(),
   })
   .check(
@@ -93,7 +101,7 @@ export const bulkTransferSchema = z
     items: z.array(
       z.object({
         item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
-        quantity: quantityText(() => null),
+        quantity: quantityText(() => null, NEGATIVE_TRANSFER_QUANTITY),
       }),
     ),
   })

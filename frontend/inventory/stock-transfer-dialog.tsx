@@ -2,7 +2,12 @@ import { formatQuantity, getQuantityUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { useAppForm } from "@/ui/form/form-hook";
-import { stockTransferDefaults, stockTransferSchema, typedOrZero } from "./stock-forms";
+import {
+  stockTransferDefaults,
+  stockTransferSchema,
+  TRANSFER_AT_LEAST_ONE,
+  typedOrZero,
+} from "./stock-forms";
 import type { BranchOption } from "./stock-fields";
 import {
   DestinationBranchField,
@@ -102,6 +107,7 @@ function StockTransferForm({
               onChange={field.handleChange}
               onBlur={field.handleBlur}
               placeholder="Ej: 5"
+              negativeReason={TRANSFER_AT_LEAST_ONE}
               errors={field.state.meta.errors}
               unit={
                 <span className="text-sm text-muted-foreground">

@@ -52,6 +52,22 @@ export interface InventoryBackend {
   activity?: InventoryActivity[];
   /** The most rows one read answers, as the backend caps an unpaged read. */
   rowCap?: number;
+  /** Tables whose reads fail while they are listed here. */
+  down?: Set<string>;
+}
+
+// A page read (offset and limit) of the rows whose name holds the searched text (the column
+// `column` as "ilike.%text%"), with the total of those.
+function pageOf<Row>(url: string, rows: Row[], column: string, nameOf: (row: Row) => string) {
+  const query = new URL(url).searchParams;
+  const searched = /^ilike\.%(.*)%$/.exec(query.get(column) ?? "")?.[1]?.toLowerCase() ?? "";
+  const found = rows.filter((row) => nameOf(row).toLowerCase().includes(searched));
+  const offset = Number(query.get("offset"));
+  const page = found.slice(offset, offset + Number(query.get("limit")));
+  return {
+    body: page,
+    headers: { "content-range": `${offset}-${offset + page.length - 1}/${found.length}` },
+  };
 }
 
 // Every read the screen makes, answered; writes succeed with an empty answer.
@@ -65,14 +81,21 @@ export function serveInventory(
     rows = [],
     activity = [],
     rowCap = rows.length,
+    down = new Set(),
   }: InventoryBackend,
 ) {
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
+  for (const table of ["BranchItem", "Item"]) {
+    fake.route("GET", (url) => down.has(table) && path(table).test(url), {
+      status: 500,
+      body: { message: "server down" },
+    });
+  }
   fake.route("GET", path("Branch"), {
     body: branches.map((branch) => records.branchWithShops({ ...branch, business_id: 42 })),
   });
-  // A page read (offset and limit) gets its slice and the total; a read of chosen items
-  // (item_id=in.(…)) their rows; the full read every row up to the cap.
+  // A page read gets its slice; a read of chosen items (item_id=in.(…)) their rows; the full
+  // read every row up to the cap.
   fake.route("GET", path("BranchItem"), (request) => {
     const query = new URL(request.url).searchParams;
     const chosen = /^in\.\((.*)\)$/.exec(query.get("item_id") ?? "");
@@ -81,22 +104,18 @@ export function serveInventory(
       return { body: rows.filter((row) => ids.includes(row.item_id)) };
     }
     if (!query.has("offset")) return { body: rows.slice(0, rowCap) };
-    const offset = Number(query.get("offset"));
-    const page = rows.slice(offset, offset + Number(query.get("limit")));
-    return {
-      body: page,
-      headers: { "content-range": `${offset}-${offset + page.length - 1}/${rows.length}` },
-    };
+    return pageOf(request.url, rows, "item.name", (row) => row.item.name);
   });
-  fake.route("GET", path("Item"), {
-    body: rows.map(({ item }) =>
-      records.adminItem({
-        id: item.id,
-        name: item.name,
-        base_unit: item.base_unit === "GRAM" ? "GRAM" : "UNIT",
-      }),
-    ),
-  });
+  const items = rows.map(({ item }) =>
+    records.adminItem({
+      id: item.id,
+      name: item.name,
+      base_unit: item.base_unit === "GRAM" ? "GRAM" : "UNIT",
+    }),
+  );
+  fake.route("GET", path("Item"), (request) =>
+    pageOf(request.url, items, "name", (row) => row.name),
+  );
   fake.route("GET", path("PosOperator"), {
     body: [records.operator({ id: 2, business_id: 42, name: "Carlos" })],
   });

@@ -1,11 +1,16 @@
 // A searchable multi-select over named entries: the typed text keeps entries whose name
 // contains it, whatever the case; the selection is a list of ids in the order chosen, and the
-// typed text is cleared after each pick. Picking a chosen entry again takes it out.
+// typed text is cleared after each pick. Picking a chosen entry again takes it out. Entries
+// read page by page come with `onQueryChange` (the typed text, for the backend to search) and
+// `onMore` (the next page, asked for when the list is scrolled or walked to its end).
 import { CheckIcon, ChevronDownIcon } from "lucide-react";
 import { Popover as PopoverPrimitive } from "radix-ui";
-import { useId, useRef, useState, type KeyboardEvent } from "react";
+import { useId, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { InputGroup, InputGroupAddon, InputGroupInput } from "./input-group";
 import { mergeClassNames } from "./merge-class-names";
+
+// How close to the end of the list a scroll asks for more entries.
+const NEAR_END_PX = 48;
 
 interface Named {
   id: number;
@@ -20,6 +25,9 @@ export function MultiPick<T extends Named>({
   emptyText,
   listClassName,
   limit,
+  onQueryChange,
+  onMore,
+  status,
 }: {
   items: readonly T[];
   selectedIds: readonly number[];
@@ -29,8 +37,13 @@ export function MultiPick<T extends Named>({
   listClassName?: string;
   // With thousands of entries the list shows only the first matches; typing narrows them.
   limit?: number;
+  onQueryChange?: (query: string) => void;
+  // Present while more entries can be read.
+  onMore?: () => void;
+  // Shown at the end of the list in place of the empty text (a read under way or failed).
+  status?: ReactNode;
 }) {
-  const [query, setQuery] = useState("");
+  const [query, setQueryText] = useState("");
   const [open, setOpen] = useState(false);
   // Index into the shown entries of the one the arrow keys point at; -1 for none.
   const [highlighted, setHighlighted] = useState(-1);
@@ -43,6 +56,10 @@ export function MultiPick<T extends Named>({
   // Ids no longer among the entries drop out at the next change.
   const chosen = selectedIds.filter((id) => items.some((item) => item.id === id));
   const optionId = (index: number) => `${listId}-${index}`;
+  const setQuery = (text: string) => {
+    setQueryText(text);
+    onQueryChange?.(text);
+  };
 
   const openList = (next: boolean) => {
     setOpen(next);
@@ -68,6 +85,7 @@ export function MultiPick<T extends Named>({
       const next = (start + step + shown.length) % shown.length;
       setHighlighted(next);
       document.getElementById(optionId(next))?.scrollIntoView?.({ block: "nearest" });
+      if (next === shown.length - 1) onMore?.();
     } else if (event.key === "Enter" && open && shown[highlighted]) {
       // The pick must not submit the form around the picker.
       event.preventDefault();
@@ -118,7 +136,7 @@ export function MultiPick<T extends Named>({
           }}
           className="isolate z-[120] max-h-(--radix-popover-content-available-height) min-w-[calc(var(--radix-popover-trigger-width)+1.75rem)] overflow-hidden rounded-md border bg-popover text-popover-foreground shadow-md"
         >
-          {shown.length === 0 && (
+          {shown.length === 0 && !status && (
             <div className="w-full py-2 text-center text-sm text-muted-foreground">{emptyText}</div>
           )}
           <div
@@ -129,6 +147,10 @@ export function MultiPick<T extends Named>({
               "max-h-[min(calc(18rem-2.25rem),calc(var(--radix-popover-content-available-height)-2.25rem))] scroll-py-1 overflow-y-auto p-1 empty:hidden",
               listClassName,
             )}
+            onScroll={(event) => {
+              const list = event.currentTarget;
+              if (list.scrollTop + list.clientHeight >= list.scrollHeight - NEAR_END_PX) onMore?.();
+            }}
           >
             {shown.map((item, index) => {
               const isChosen = chosen.includes(item.id);
@@ -153,6 +175,7 @@ export function MultiPick<T extends Named>({
               );
             })}
           </div>
+          {status}
         </PopoverPrimitive.Content>
       </PopoverPrimitive.Portal>
     </PopoverPrimitive.Root>

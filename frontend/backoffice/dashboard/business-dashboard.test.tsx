@@ -7,10 +7,10 @@ import { installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { BusinessDashboard, type BusinessDashboardProps } from "./business-dashboard";
 
 const summary = records.dashboardSummary({
-  kpis: { orders: 0, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
+  kpis: { orders: 1234, orders_change: -100, ticket_avg: 150_050, ticket_change: 12.345 },
   chart_data: [{ date: "Lun", total: 500_000 }],
   top_products: [
-    { name: "Queso Cremoso", quantity: 350, base_unit: "GRAM" },
+    { name: "Queso Cremoso", quantity: 298.5, base_unit: "GRAM" },
     { name: "Café con leche", quantity: 7 },
   ],
   recent_orders: [{ id: 9, local_id: 31, status_name: "COMPLETED", total_amount: 250_000 }],
@@ -54,8 +54,9 @@ describe("the business dashboard", () => {
 
     expect(await screen.findByText("Café con leche")).toBeInTheDocument();
     expect(screen.getByText("7 un.")).toBeInTheDocument();
-    // A weighed best seller is counted in its own unit, not as 350 units.
-    expect(screen.getByText("350 Gramos")).toBeInTheDocument();
+    // A weighed best seller is counted in its own unit, not as 298.5 units.
+    expect(screen.getByText("298,5 Gramos")).toBeInTheDocument();
+    expect(screen.getByText("1.234")).toBeInTheDocument();
     expect(screen.getByText("-100% vs ayer")).toBeInTheDocument();
     expect(screen.getByText("+12,3% vs ayer")).toBeInTheDocument();
     expect(screen.getByText(/1\.500,50/)).toBeInTheDocument();

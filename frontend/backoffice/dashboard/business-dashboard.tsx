@@ -12,6 +12,7 @@ import {
 import { useState } from "react";
 import type { BranchWithShops } from "@/data/branch/types";
 import type { BackendClient } from "@/data/client";
+import { formatCount } from "@/data/domain/figures";
 import { formatCurrency } from "@/data/domain/money";
 import { getOrderStatusLabel } from "@/data/domain/status";
 import { formatSoldQuantity } from "@/data/domain/units";
@@ -213,7 +214,7 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
           <>
             <KpiCard
               title="Órdenes"
-              value={String(orders)}
+              value={formatCount(orders)}
               change={kpiChange(kpis?.orders_change, orders, wording.comparison)}
             />
             <KpiCard

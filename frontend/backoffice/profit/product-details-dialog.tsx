@@ -3,14 +3,16 @@
 import { Info } from "lucide-react";
 import { Bar, BarChart, ResponsiveContainer, Tooltip as ChartTooltip, XAxis } from "recharts";
 import type { BackendClient } from "@/data/client";
+import { formatCount } from "@/data/domain/figures";
 import { formatCurrency } from "@/data/domain/money";
-import { formatSoldQuantity, formatStock } from "@/data/domain/units";
+import { formatAverageQuantity, formatDayAverageQuantity } from "@/data/domain/units";
 import { useCatalogProductDetails } from "@/data/reports/hooks";
 import type { CatalogReportFilters, TopProductRow } from "@/data/reports/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/ui/dialog";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { QueryState } from "@/ui/query-state";
 import { Skeleton } from "@/ui/skeleton";
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from "@/ui/tooltip";
 import { formatPercent } from "../format-percent";
@@ -24,7 +26,10 @@ export function ProductDetailsDialog(props: {
   const { product } = props;
   const query = useCatalogProductDetails(props.client, props.filters, product.id);
   const details = query.data;
-  const associations = details?.frequentAssociations ?? [];
+  // The three shared most often, whatever else the answer holds.
+  const associations = [...(details?.frequentAssociations ?? [])]
+    .sort((a, b) => b.percentage - a.percentage)
+    .slice(0, 3);
   const metric = (label: string, value: string, hint?: string, valueClassName?: string) => (
     <div className="rounded-md border p-3" title={hint}>
       <p className="text-xs text-muted-foreground">{label}</p>
@@ -40,21 +45,23 @@ export function ProductDetailsDialog(props: {
             {product.category && <Badge variant="outline">{product.category}</Badge>}
           </DialogTitle>
         </DialogHeader>
-        {query.isPending ? (
-          <Skeleton className="h-64 w-full" />
-        ) : (
+        {/* A failed read shows its failure: zeros would read as a product that never sold. */}
+        <QueryState
+          read={query}
+          loading={<Skeleton className="h-64 w-full" />}
+          failure="No se pudo cargar el detalle del producto."
+        >
           <div className="space-y-4">
             <p className="font-medium">Métricas de Rendimiento</p>
             <div className="grid grid-cols-2 gap-2">
-              {metric("Total Órdenes", String(details?.totalOrders ?? 0))}
+              {metric("Total Órdenes", formatCount(details?.totalOrders ?? 0))}
               {metric(
                 "Margen Producto",
                 product.allow_open_price ? "Variable" : `${formatPercent(details?.margin ?? 0)}%`,
               )}
               {metric(
                 "Cant. Promedio x Orden",
-                // In the unit it is sold in, never rounded to a tenth of a kilogram.
-                formatSoldQuantity(details?.avgQtyPerOrder ?? 0, product.baseUnit),
+                formatAverageQuantity(details?.avgQtyPerOrder ?? 0, product.baseUnit),
                 "Cant. Promedio Vendida por Orden",
               )}
               {metric(
@@ -111,13 +118,16 @@ export function ProductDetailsDialog(props: {
               <BarChart data={details?.salesTrend ?? []}>
                 <XAxis dataKey="dayOfWeek" fontSize={12} tickLine={false} axisLine={false} />
                 <ChartTooltip
-                  formatter={(value) => [formatStock(Number(value), product.baseUnit), "Promedio"]}
+                  formatter={(value) => [
+                    formatDayAverageQuantity(Number(value), product.baseUnit),
+                    "Promedio",
+                  ]}
                 />
                 <Bar dataKey="avgQuantitySold" fill="var(--primary)" radius={[4, 4, 0, 0]} />
               </BarChart>
             </ResponsiveContainer>
           </div>
-        )}
+        </QueryState>
         <Button variant="outline" onClick={props.onClose}>
           Cerrar Detalle
         </Button>

@@ -12,7 +12,7 @@ const report: ProfitReport = {
     gross_revenue: 1_000_000,
     net_profit: -25_000,
     total_cogs: 1_025_000,
-    total_orders: 12,
+    total_orders: 1234,
     average_ticket: 83_333,
     profit_margin: -2.4999,
   },
@@ -38,6 +38,7 @@ describe("the profitability report", () => {
     expect(await screen.findByText("Margen de -2,5%")).toBeInTheDocument();
     expect(screen.getByText("Costo de Mercadería").nextSibling).toHaveTextContent(/10\.250/);
     expect(screen.getByText("DEBIT_CARD:")).toBeInTheDocument();
+    expect(screen.getByText("1.234")).toBeInTheDocument();
     expect(reportCalls()[0]?.body).toMatchObject({ p_business_id: 42, p_branch_id: null });
 
     fireEvent.click(screen.getByRole("button", { name: "Período anterior" }));

@@ -14,6 +14,7 @@ import { useState } from "react";
 import type { DateRange } from "react-day-picker";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import type { BackendClient } from "@/data/client";
+import { formatCount } from "@/data/domain/figures";
 import { formatCurrency } from "@/data/domain/money";
 import { useProfitReport } from "@/data/reports/hooks";
 import { terminalsQuery } from "@/data/terminal/hooks";
@@ -256,7 +257,7 @@ export function ProfitabilityReport(props: { client: BackendClient; businessId: 
                     Ticket prom. <strong>{formatCurrency(figure(kpis?.average_ticket))}</strong>
                   </div>
                   <div className="rounded-md border px-3 py-1">
-                    Órdenes <strong>{figure(kpis?.total_orders)}</strong>
+                    Órdenes <strong>{formatCount(figure(kpis?.total_orders))}</strong>
                   </div>
                 </div>
                 <ProfitTrendChart data={profit_trend ?? []} />

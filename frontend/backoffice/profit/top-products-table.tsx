@@ -2,6 +2,7 @@
 import { ArrowDown, ArrowUpDown, ChevronRight, Search } from "lucide-react";
 import { useState } from "react";
 import type { BackendClient } from "@/data/client";
+import { formatCount } from "@/data/domain/figures";
 import { formatCurrency } from "@/data/domain/money";
 import { formatStock } from "@/data/domain/units";
 import { useCatalogTopProducts } from "@/data/reports/hooks";
@@ -189,7 +190,7 @@ export function TopProductsTable(props: { client: BackendClient; filters: Catalo
         </Table>
         <div className="flex items-center justify-between text-sm text-muted-foreground">
           <span>
-            Mostrando {rows.length} de {totalCount} productos
+            Mostrando {rows.length} de {formatCount(totalCount)} productos
           </span>
           <div className="flex items-center gap-2">
             <Button

@@ -99,7 +99,8 @@ describe("itemFormSchema", () => {
   it.each([
     [{ name: "" }, "El nombre es requerido"],
     [{ price: "15,505" }, MoneyInputError.TOO_MANY_DECIMALS],
-    [{ price: "-5" }, MoneyInputError.NEGATIVE_NOT_ALLOWED],
+    [{ price: "-5" }, "El precio no puede ser negativo"],
+    [{ cost_price: "-800" }, "El costo no puede ser negativo"],
     [{ cost_price: "1.2.3" }, MoneyInputError.AMBIGUOUS_POINT],
     [{ components: [{ itemId: 1, quantity: "0" }] }, "La cantidad mínima es 1"],
     [{ components: [{ itemId: 1, quantity: "abc" }] }, MoneyInputError.INVALID_CHARACTER],

@@ -52,14 +52,26 @@ export type EditableItem = Pick<AdminItem, "name" | "price" | "kind_id"> &
     enabled?: boolean;
   };
 
-// Pesos with their cents; a sign is refused by the reading, so a negative amount never gets
-// through.
-const moneyText = z.string().check(
-  z.superRefine((text, context) => {
-    const read = parseMoneyInput(text);
-    if (!read.ok) context.addIssue({ code: "custom", message: read.error });
-  }),
-);
+const negativeReasons = {
+  price: "El precio no puede ser negativo",
+  cost_price: "El costo no puede ser negativo",
+};
+
+// Why a price or cost as typed cannot be saved, or null when it can: pesos with their cents; a
+// sign is refused by the reading, so a negative amount never gets through, and the field says
+// which amount it refused.
+export function itemMoneyError(field: "price" | "cost_price", text: string): string | null {
+  const read = parseMoneyInput(text, { negativeReason: negativeReasons[field] });
+  return read.ok ? null : read.error;
+}
+
+const moneyText = (field: "price" | "cost_price") =>
+  z.string().check(
+    z.superRefine((text, context) => {
+      const error = itemMoneyError(field, text);
+      if (error) context.addIssue({ code: "custom", message: error });
+    }),
+  );
 
 // Why a combo quantity as typed cannot be saved, or null when it can: at least 1.
 export function comboQuantityError(text: string): string | null {
@@ -88,8 +100,8 @@ const exclusiveGroupSchema = z.object({
 
 export const itemFormSchema = z.object({
   name: z.string().check(z.minLength(1, "El nombre es requerido")),
-  price: moneyText,
-  cost_price: moneyText,
+  price: moneyText("price"),
+  cost_price: moneyText("cost_price"),
   base_unit: z.nullable(z.enum(BaseUnit)),
   allow_open_price: z.boolean(),
   description: z.nullable(z.string()),

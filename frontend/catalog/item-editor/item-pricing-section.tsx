@@ -1,16 +1,11 @@
 // Price and cost in pesos with their cents, read by the shared money reading, or a price the
 // cashier types at the till.
 import { useStore } from "@tanstack/react-form";
-import { parseMoneyInput } from "@/data/domain";
 import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
 import { Switch } from "@/ui/switch";
+import { itemMoneyError } from "./item-form";
 import type { ItemForm } from "./use-item-form";
-
-function moneyError(text: string): string | null {
-  const read = parseMoneyInput(text);
-  return read.ok ? null : read.error;
-}
 
 export function ItemPricingSection({
   form,
@@ -59,7 +54,7 @@ export function ItemPricingSection({
                   placeholder="Ej: 800"
                   value={field.state.value}
                   onValueChange={field.handleChange}
-                  error={moneyError(field.state.value)}
+                  error={itemMoneyError("cost_price", field.state.value)}
                 />
               </div>
             )}
@@ -74,7 +69,7 @@ export function ItemPricingSection({
                   required
                   value={field.state.value}
                   onValueChange={field.handleChange}
-                  error={moneyError(field.state.value)}
+                  error={itemMoneyError("price", field.state.value)}
                 />
               </div>
             )}

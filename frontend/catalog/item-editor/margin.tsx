@@ -1,3 +1,5 @@
+import { formatOneDecimal } from "@/data/domain";
+
 // The margin of a price over its cost, shown beside alternative prices.
 export function calculateMarginPercent(
   price: number | null | undefined,
@@ -7,12 +9,16 @@ export function calculateMarginPercent(
   return (price / cost - 1) * 100;
 }
 
+// One decimal with the decimal comma: "+33,3% margen", "-20,0% margen".
+export function marginText(percent: number): string {
+  return `${percent >= 0 ? "+" : ""}${formatOneDecimal(percent)}% margen`;
+}
+
 export function MarginBadge({ percent }: { percent: number | null }) {
   if (percent === null) return null;
-  const positive = percent >= 0;
   return (
-    <span className={positive ? "text-xs text-green-600" : "text-xs text-red-600"}>
-      {`${positive ? "+" : ""}${percent.toFixed(1)}% margen`}
+    <span className={percent >= 0 ? "text-xs text-green-600" : "text-xs text-red-600"}>
+      {marginText(percent)}
     </span>
   );
 }

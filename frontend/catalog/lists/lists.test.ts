@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { exclusiveGroupProblem } from "../item-editor/exclusive-variant-editor";
-import { calculateMarginPercent } from "../item-editor/margin";
+import { calculateMarginPercent, marginText } from "../item-editor/margin";
 import { optionDeltaText } from "../item-editor/item-variants-tab";
 import { MoneyInputError } from "@/data/domain";
 import { selectionCountError, variantGroupInput, variantGroupValues } from "./variant-group-form";
@@ -93,12 +93,14 @@ describe("exclusive groups", () => {
 
 describe("calculateMarginPercent", () => {
   it.each([
-    [120000, 100000, 20],
-    [80000, 100000, -20],
-    [120000, 0, null],
-    [0, 100000, null],
-  ])("of %j over %j is %j", (price, cost, margin) => {
+    [120000, 100000, 20, "+20,0% margen"],
+    [80000, 100000, -20, "-20,0% margen"],
+    [120000, 90000, 33.333333, "+33,3% margen"],
+    [120000, 0, null, null],
+    [0, 100000, null, null],
+  ])("of %j over %j is %j, shown as %j", (price, cost, margin, text) => {
     const result = calculateMarginPercent(price, cost);
     expect(result === null ? null : Number(result.toFixed(6))).toBe(margin);
+    expect(result === null ? null : marginText(result)).toBe(text);
   });
 });

@@ -64,7 +64,7 @@ export function VariantGroupsTab({
         heading: "Variantes",
         line: "Gestiona los tamaños, extras, sabores y otras opciones para tus productos.",
         addButton: "Nueva Variante",
-        loadFailure: "Error al cargar las variantes.",
+        loadFailure: "Error al cargar los variantes.",
         empty: "No hay grupos de variantes configurados.",
         emptyButton: "Crear tu primer grupo",
       }}

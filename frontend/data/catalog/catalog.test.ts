@@ -293,6 +293,28 @@ const cases: ServiceCase[] = [
     ],
   ],
   [
+    "business item page: a picker's digits search looks at names, by name",
+    (c) =>
+      catalog.getBusinessItemsPage(c, {
+        businessId: 7,
+        page: 1,
+        pageSize: 50,
+        search: "500",
+        searchNameOnly: true,
+        sortBy: "name",
+        sortDirection: "asc",
+      }),
+    [{ body: [] }],
+    [
+      {
+        call:
+          `GET Item?select=${ADMIN_ITEM}&business_id=eq.7&name=ilike.%500%` +
+          "&order=name.asc&offset=0&limit=50",
+        prefer: "count=exact",
+      },
+    ],
+  ],
+  [
     "item save with only the required fields sends every default",
     (c) => catalog.upsertItem(c, { business_id: 7, kind_id: 1, name: "Pan", description: "" }),
     [{ body: 31 }],

@@ -9,7 +9,7 @@ import {
 import type { BackendClient } from "@/data/client";
 import { isPresentId, type MaybeId } from "@/data/ids";
 import { useInvalidatingMutation } from "@/data/mutations";
-import { idQuery } from "@/data/queries";
+import { idQuery, nextPageByCount, pagedQuery, PICKER_PAGE_SIZE } from "@/data/queries";
 import {
   categoryKeys,
   comboItemKeys,
@@ -74,11 +74,7 @@ export function shopProductsInfiniteQuery(
         categoryId: category,
       }),
     initialPageParam: 1,
-    // The list ends by the count, not by an empty page.
-    getNextPageParam: (lastPage, allPages) => {
-      const loaded = allPages.reduce((sum, page) => sum + page.items.length, 0);
-      return loaded < lastPage.count ? allPages.length + 1 : undefined;
-    },
+    getNextPageParam: nextPageByCount,
     enabled: isPresentId(shopId),
   });
 }
@@ -147,6 +143,34 @@ export function businessItemsPageQuery(client: BackendClient, params: BusinessIt
 
 export function useBusinessItemsPage(client: BackendClient, params: BusinessItemsPageParams) {
   return useQuery(businessItemsPageQuery(client, params));
+}
+
+// The business's items whose name (or barcode, for digits) holds the text, by name, page by
+// page: what the stock pickers offer.
+export function businessItemsSearchQuery(
+  client: BackendClient,
+  businessId: MaybeId,
+  search: string,
+  pageSize = PICKER_PAGE_SIZE,
+) {
+  return pagedQuery(
+    itemKeys.search(businessId ?? 0, search),
+    (page) =>
+      getBusinessItemsPage(client, {
+        businessId: Number(businessId),
+        page,
+        pageSize,
+        search,
+        searchNameOnly: true,
+        sortBy: "name",
+        sortDirection: "asc",
+      }),
+    isPresentId(businessId),
+  );
+}
+
+export function useBusinessItemsSearch(client: BackendClient, businessId: MaybeId, search: string) {
+  return useInfiniteQuery(businessItemsSearchQuery(client, businessId, search));
 }
 
 export const comboComponentsQuery = idQuery(comboItemKeys.list, getComboComponents);

@@ -6,6 +6,8 @@ export const itemKeys = {
   filter: <F extends object>(filters: F) => [...itemKeys.list, { filters }] as const,
   paginated: (params: BusinessItemsPageParams) =>
     [...itemKeys.list, { paginated: params }] as const,
+  search: (businessId: number, search: string) =>
+    [...itemKeys.list, { search: { businessId, search } }] as const,
 };
 
 export const shopProductKeys = {

@@ -166,16 +166,18 @@ export async function getBusinessItemsPage(
   client: BackendClient,
   params: BusinessItemsPageParams,
 ): Promise<Page<AdminItem>> {
-  const { businessId, page, pageSize, search, categoryId, kindId, sortBy, sortDirection } = params;
+  const { businessId, page, pageSize, search, searchNameOnly, categoryId, kindId } = params;
+  const { sortBy, sortDirection } = params;
   let query = client
     .from("Item")
     .select(ADMIN_ITEM_SELECT, { count: "exact" })
     .eq("business_id", businessId);
   const text = search?.trim();
   if (text) {
-    query = DIGITS_ONLY.test(text)
-      ? query.ilike("barcode", `%${text}%`)
-      : query.ilike("name", `%${text}%`);
+    query =
+      DIGITS_ONLY.test(text) && !searchNameOnly
+        ? query.ilike("barcode", `%${text}%`)
+        : query.ilike("name", `%${text}%`);
   }
   if (categoryId) query = query.eq("category_id", categoryId);
   if (kindId) query = query.eq("kind_id", kindId);

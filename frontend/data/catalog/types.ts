@@ -173,6 +173,9 @@ export interface BusinessItemsPageParams {
   page: number;
   pageSize: number;
   search?: string | null;
+  // The search looks at names only, digits included, never at barcodes (a picker filtering by
+  // name).
+  searchNameOnly?: boolean;
   categoryId?: number | null;
   kindId?: number | null;
   sortBy?: string | null;

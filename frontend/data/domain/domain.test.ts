@@ -2,7 +2,9 @@ import { describe, expect, it, vi } from "vitest";
 import {
   calculateLineTotal,
   currencyDisplayName,
+  formatAverageQuantity,
   formatCurrency,
+  formatDayAverageQuantity,
   formatPesos,
   formatQuantity,
   formatSoldQuantity,
@@ -151,11 +153,26 @@ describe("quantities", () => {
     [350, "GRAM", "350 Gramos"],
     [5350, "GRAM", "5,35 kg"],
     [500, "LITER", "500 Mililitros"],
+    [298.5, "GRAM", "298,5 Gramos"],
     [7, "UNIT", "7 un."],
+    [1234, "UNIT", "1.234 un."],
     [2, null, "2 un."],
-    [1.5, "METER", "1.5 Metros"],
+    [1.5, "METER", "1,5 Metros"],
   ])("formatSoldQuantity(%s, %s)", (quantity, unit, expected) => {
     expect(formatSoldQuantity(quantity, unit)).toBe(expected);
+  });
+
+  // One product's figures stay in one unit: never "0,3 Kg" beside "250 Gramos", nor "0,0 Kg".
+  it.each([
+    [250, "GRAM", "250 Gramos", "250,0 Gramos"],
+    [1250, "GRAM", "1.250 Gramos", "1.250,0 Gramos"],
+    [40, "GRAM", "40 Gramos", "40,0 Gramos"],
+    [500, "LITER", "500 Mililitros", "500,0 Mililitros"],
+    [1.5, "UNIT", "1,5 un.", "1,5 Unidades"],
+    [1.25, "METER", "1,3 Metros", "1,3 Metros"],
+  ])("a product's average of %s %s reads %j, a day's %j", (quantity, unit, average, day) => {
+    expect(formatAverageQuantity(quantity, unit)).toBe(average);
+    expect(formatDayAverageQuantity(quantity, unit)).toBe(day);
   });
 
   it.each([

@@ -2,6 +2,7 @@ export * from "./business";
 export * from "./catalog";
 export * from "./currencies";
 export * from "./errors";
+export * from "./figures";
 export * from "./inventory";
 export * from "./money";
 export * from "./operators";

@@ -23,7 +23,7 @@ const wholePesos: MoneyInputOptions = { wholePesos: true };
 
 describe("parseMoneyInput", () => {
   // [typed text, field options, cents or the refusal]
-  it.each<[string, MoneyInputOptions, number | null | MoneyInputError]>([
+  it.each<[string, MoneyInputOptions<string>, number | null | string]>([
     ["", {}, null],
     ["   ", {}, null],
     ["0", {}, 0],
@@ -76,6 +76,7 @@ describe("parseMoneyInput", () => {
     ["99999999999999", {}, TOO_LARGE],
     // Signs only where the field takes one.
     ["-5", {}, NEGATIVE_NOT_ALLOWED],
+    ["-5", { negativeReason: "El costo no puede ser negativo" }, "El costo no puede ser negativo"],
     ["+5", {}, SIGN_NOT_ALLOWED],
     ["-2.5", signed, -250],
     ["+2,5", signed, 250],

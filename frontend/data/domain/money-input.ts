@@ -19,14 +19,14 @@ export const MoneyInputError = {
 export type MoneyInputError = (typeof MoneyInputError)[keyof typeof MoneyInputError];
 
 // `cents` is null for an empty field, so each screen decides whether empty is allowed.
-export type MoneyInputResult =
-  { ok: true; cents: number | null } | { ok: false; error: MoneyInputError };
+export type MoneyInputResult<Reason extends string = never> =
+  { ok: true; cents: number | null } | { ok: false; error: MoneyInputError | Reason };
 
-export interface MoneyInputOptions {
+export interface MoneyInputOptions<
+  Reason extends string = never,
+> extends TypedDecimalOptions<Reason> {
   // Whole-peso fields refuse a decimal part instead of rounding it away.
   wholePesos?: boolean;
-  // Fields whose amount may be below zero (a cheaper variant) read a leading "-".
-  signed?: boolean;
   // Fields that round a third decimal to the nearest cent, halves upward, instead of refusing it.
   roundsToCents?: boolean;
 }
@@ -41,12 +41,16 @@ const MAX_PESO_DIGITS = 13;
 // noise; `value` is null for an empty text. The fraction drops its trailing zeros, so its
 // length is the count of decimals that a field may have to refuse.
 export type TypedDecimal = { negative: boolean; whole: string; fraction: string };
-export type TypedDecimalResult =
-  { ok: true; value: TypedDecimal | null } | { ok: false; error: MoneyInputError };
+export type TypedDecimalResult<Reason extends string = never> =
+  { ok: true; value: TypedDecimal | null } | { ok: false; error: MoneyInputError | Reason };
 
-export interface TypedDecimalOptions {
-  // A leading "-" or "+" is read only where the field takes a sign.
+export interface TypedDecimalOptions<Reason extends string = never> {
+  // A leading "-" or "+" is read only where the field takes a sign (a cheaper variant, a
+  // movement that subtracts).
   signed?: boolean;
+  // What a field that names its own reason says of a "-" it refuses ("El precio no puede ser
+  // negativo"); others say NEGATIVE_NOT_ALLOWED.
+  negativeReason?: Reason;
 }
 
 function splitDecimal(unsigned: string): { whole: string; fraction: string } | MoneyInputError {
@@ -67,10 +71,10 @@ function splitDecimal(unsigned: string): { whole: string; fraction: string } | M
   return { whole, fraction };
 }
 
-export function readTypedDecimal(
+export function readTypedDecimal<Reason extends string = never>(
   text: string,
-  { signed = false }: TypedDecimalOptions = {},
-): TypedDecimalResult {
+  { signed = false, negativeReason }: TypedDecimalOptions<Reason> = {},
+): TypedDecimalResult<Reason> {
   const trimmed = text.trim();
   if (trimmed === "") return { ok: true, value: null };
   const sign = /^[+-]/.test(trimmed) ? trimmed.charAt(0) : "";
@@ -78,7 +82,9 @@ export function readTypedDecimal(
   if (!/^[\d.,]+$/.test(unsigned)) return { ok: false, error: MoneyInputError.INVALID_CHARACTER };
   if (sign !== "" && !signed) {
     const error =
-      sign === "-" ? MoneyInputError.NEGATIVE_NOT_ALLOWED : MoneyInputError.SIGN_NOT_ALLOWED;
+      sign === "-"
+        ? (negativeReason ?? MoneyInputError.NEGATIVE_NOT_ALLOWED)
+        : MoneyInputError.SIGN_NOT_ALLOWED;
     return { ok: false, error };
   }
   const split = splitDecimal(unsigned);
@@ -91,15 +97,18 @@ export function readTypedDecimal(
   return { ok: true, value: { negative: sign === "-", whole, fraction } };
 }
 
-function refuse(error: MoneyInputError): MoneyInputResult {
+function refuse<Reason extends string>(error: MoneyInputError | Reason): MoneyInputResult<Reason> {
   return { ok: false, error };
 }
 
 // Typed text → whole cents. Blanks around the text and a leading "$" are allowed; a blank
 // inside the number or any other character is not. Decimals beyond the cents are refused
 // unless they are zeros or the field rounds them.
-export function parseMoneyInput(text: string, options: MoneyInputOptions = {}): MoneyInputResult {
-  const read = readTypedDecimal(text.trim().replace(/^\$\s*/, ""), { signed: options.signed });
+export function parseMoneyInput<Reason extends string = never>(
+  text: string,
+  options: MoneyInputOptions<Reason> = {},
+): MoneyInputResult<Reason> {
+  const read = readTypedDecimal(text.trim().replace(/^\$\s*/, ""), options);
   if (!read.ok) return refuse(read.error);
   if (read.value === null) return { ok: true, cents: null };
   const { negative, whole, fraction } = read.value;

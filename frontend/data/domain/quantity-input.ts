@@ -18,8 +18,8 @@ export const ItemQuantityError = {
 } as const;
 export type ItemQuantityError = (typeof ItemQuantityError)[keyof typeof ItemQuantityError];
 
-export type TypedNumberResult =
-  { ok: true; value: number | null } | { ok: false; error: MoneyInputError };
+export type TypedNumberResult<Reason extends string = never> =
+  { ok: true; value: number | null } | { ok: false; error: MoneyInputError | Reason };
 export type ItemQuantityResult =
   { ok: true; value: number | null } | { ok: false; error: MoneyInputError | ItemQuantityError };
 
@@ -29,17 +29,20 @@ const numberOf = ({ negative, whole, fraction }: TypedDecimal) =>
   signed(negative, Number(`${whole || "0"}.${fraction || "0"}`));
 
 // The typed number, null for an empty box, or the reason it cannot be read one way only.
-export function readTypedNumber(
+export function readTypedNumber<Reason extends string = never>(
   text: string,
-  options: TypedDecimalOptions = {},
-): TypedNumberResult {
+  options: TypedDecimalOptions<Reason> = {},
+): TypedNumberResult<Reason> {
   const read = readTypedDecimal(text, options);
   if (!read.ok) return read;
   return { ok: true, value: read.value && numberOf(read.value) };
 }
 
 // Why a typed quantity cannot be read, or null when it can or the box is empty.
-export function quantityInputError(text: string, options: TypedDecimalOptions = {}): string | null {
+export function quantityInputError(
+  text: string,
+  options: TypedDecimalOptions<string> = {},
+): string | null {
   const read = readTypedDecimal(text, options);
   return read.ok ? null : read.error;
 }
@@ -78,7 +81,7 @@ export function readItemQuantity(
   baseUnit: string | null | undefined,
   { inThousands = false, ...options }: ItemQuantityOptions = {},
 ): ItemQuantityResult {
-  const read = readTypedDecimal(text, options);
+  const read = readTypedDecimal<never>(text, options);
   if (!read.ok) return read;
   if (read.value === null) return { ok: true, value: null };
   const { negative, whole, fraction } = read.value;

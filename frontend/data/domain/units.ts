@@ -1,3 +1,4 @@
+import { formatOneDecimal } from "./figures";
 import { roundToCents } from "./money";
 
 export const BaseUnit = {
@@ -43,10 +44,7 @@ export function getUnitAbbreviation(unit: string | null | undefined): string {
   return isBaseUnit(unit) ? unitAbbreviations[unit] : unit;
 }
 
-const oneDecimal = new Intl.NumberFormat("es-AR", {
-  minimumFractionDigits: 1,
-  maximumFractionDigits: 1,
-});
+const upToOneDecimal = new Intl.NumberFormat("es-AR", { maximumFractionDigits: 1 });
 const upToThreeDecimals = new Intl.NumberFormat("es-AR", {
   minimumFractionDigits: 0,
   maximumFractionDigits: 3,
@@ -61,26 +59,48 @@ function isThousandths(unit: string | null | undefined): boolean {
 
 // Stock text for reports: grams as kilograms, millilitres as litres, others as units.
 export function formatStock(quantity: number, unit: string | null | undefined): string {
-  if (unit === BaseUnit.GRAM) return `${oneDecimal.format(quantity / 1000)} Kg`;
-  if (unit === BaseUnit.LITER) return `${oneDecimal.format(quantity / 1000)} L`;
+  if (unit === BaseUnit.GRAM) return `${formatOneDecimal(quantity / 1000)} Kg`;
+  if (unit === BaseUnit.LITER) return `${formatOneDecimal(quantity / 1000)} L`;
   return `${defaultNumber.format(quantity)} U`;
 }
 
+// A kilogram or a litre or more, in kilograms or litres ("2,5 kg", "20 L").
+function inThousands(quantity: number, unit: string | null | undefined): string {
+  return `${upToThreeDecimals.format(quantity / 1000)} ${unit === BaseUnit.GRAM ? "kg" : "L"}`;
+}
+
 // Quantity text for the inventory screens: a kilogram or a litre or more in kilograms or
-// litres, anything else as the plain number and the label of the unit it is kept in
-// ("500 Gramos", "750 Mililitros", "3 Unidades").
+// litres, anything else as the plain number (a point for its decimals) and the label of the
+// unit it is kept in ("500 Gramos", "750 Mililitros", "3 Unidades").
 export function formatQuantity(quantity: number, unit: string | null | undefined): string {
-  if (isThousandths(unit) && Math.abs(quantity) >= 1000) {
-    return `${upToThreeDecimals.format(quantity / 1000)} ${unit === BaseUnit.GRAM ? "kg" : "L"}`;
-  }
+  if (isThousandths(unit) && Math.abs(quantity) >= 1000) return inThousands(quantity, unit);
   return `${String(quantity)} ${getQuantityUnitLabel(unit)}`;
 }
 
-// A sold quantity beside its product (the dashboard's best sellers): "7 un." for an item
-// sold by units, the inventory's quantity text for anything weighed or measured.
+const isByUnits = (unit: string | null | undefined) => !unit || unit === BaseUnit.UNIT;
+
+// A sold quantity beside its product (the dashboard's best sellers, an order's lines), in
+// es-AR figures: "7 un." for an item sold by units, "298,5 Gramos" and from a kilogram or a
+// litre up "5,35 kg" for anything weighed or measured.
 export function formatSoldQuantity(quantity: number, unit: string | null | undefined): string {
-  if (!unit || unit === BaseUnit.UNIT) return `${String(quantity)} un.`;
-  return formatQuantity(quantity, unit);
+  if (isByUnits(unit)) return `${upToThreeDecimals.format(quantity)} un.`;
+  if (isThousandths(unit) && Math.abs(quantity) >= 1000) return inThousands(quantity, unit);
+  return `${upToThreeDecimals.format(quantity)} ${getQuantityUnitLabel(unit)}`;
+}
+
+// The figures of one product read side by side (its average per order, its average of each
+// day) stay in the unit it is kept in, never kilograms beside grams: "1,5 un.", "1.250
+// Gramos" for the average; one decimal always for a day's ("250,0 Gramos", "1,5 Unidades").
+export function formatAverageQuantity(quantity: number, unit: string | null | undefined): string {
+  const label = isByUnits(unit) ? "un." : getQuantityUnitLabel(unit);
+  return `${upToOneDecimal.format(quantity)} ${label}`;
+}
+
+export function formatDayAverageQuantity(
+  quantity: number,
+  unit: string | null | undefined,
+): string {
+  return `${formatOneDecimal(quantity)} ${getQuantityUnitLabel(unit)}`;
 }
 
 // The price of a line in whole cents. GRAM and LITER items are priced per kilogram or litre

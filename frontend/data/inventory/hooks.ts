@@ -1,8 +1,14 @@
-import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import {
+  queryOptions,
+  useInfiniteQuery,
+  useMutation,
+  useQuery,
+  useQueryClient,
+} from "@tanstack/react-query";
 import type { BackendClient } from "@/data/client";
 import { isPresentId, type MaybeId } from "@/data/ids";
 import { invalidateKeys, useInvalidatingMutation } from "@/data/mutations";
-import { idQuery } from "@/data/queries";
+import { idQuery, pagedQuery, PICKER_PAGE_SIZE } from "@/data/queries";
 import { inventoryKeys, taskKeys } from "./keys";
 import {
   adjustStockMovements,
@@ -61,6 +67,33 @@ export function branchStockPageQuery(client: BackendClient, params: BranchStockP
 
 export function useBranchStockPage(client: BackendClient, params: BranchStockPageParams) {
   return useQuery(branchStockPageQuery(client, params));
+}
+
+// The branch's stock rows whose item name holds the text, by name, page by page: what the
+// new audit offers.
+export function branchStockSearchQuery(
+  client: BackendClient,
+  branchId: MaybeId,
+  search: string,
+  pageSize = PICKER_PAGE_SIZE,
+) {
+  return pagedQuery(
+    inventoryKeys.branchSearch(branchId ?? 0, search),
+    (page) =>
+      getBranchStockPage(client, {
+        branchId: Number(branchId),
+        page,
+        pageSize,
+        search,
+        sortBy: "name",
+        sortDirection: "asc",
+      }),
+    isPresentId(branchId),
+  );
+}
+
+export function useBranchStockSearch(client: BackendClient, branchId: MaybeId, search: string) {
+  return useInfiniteQuery(branchStockSearchQuery(client, branchId, search));
 }
 
 export function branchStockOfItemsQuery(

@@ -6,6 +6,8 @@ export const inventoryKeys = {
   // Under the branch's key, so refreshing a branch refreshes its pages too.
   branchPage: (params: BranchStockPageParams) =>
     [...inventoryKeys.branch(params.branchId), "paginated", params] as const,
+  branchSearch: (branchId: number, search: string) =>
+    [...inventoryKeys.branch(branchId), "search", search] as const,
   // Under the branch's key too; the ids sorted, so a choice in another order reads nothing new.
   branchItems: (branchId: number, itemIds: readonly number[]) =>
     [...inventoryKeys.branch(branchId), "items", [...itemIds].sort((a, b) => a - b)] as const,
