@@ -136,33 +136,27 @@ const branch = {
   name: "Casa Central",
 } satisfies z.input<typeof branchSchema>;
 
+const variantGroup = {
+  id: 1,
+  business_id: 1,
+  custom_item_id: null,
+  name: "Tamaño",
+  selection_type: "single",
+  min_selections: 0,
+  max_selections: 1,
+  is_required: false,
+  affects_price: true,
+} as const;
+
 export const records = {
   // Catalog
   adminItem: recordOf(adminItemSchema, item),
   shopProduct: recordOf(shopProductSchema, item),
   category: recordOf(itemCategorySchema, { id: 1, business_id: 1, name: "Bebidas" }),
   priceList: recordOf(priceListSchema, { id: 1, name: "Lista General" }),
-  variantGroup: recordOf(variantGroupRowSchema, {
-    id: 1,
-    business_id: 1,
-    custom_item_id: null,
-    name: "Tamaño",
-    selection_type: "single",
-    min_selections: 0,
-    max_selections: 1,
-    is_required: false,
-    affects_price: true,
-  }),
+  variantGroup: recordOf(variantGroupRowSchema, variantGroup),
   variantGroupWithOptions: recordOf(variantGroupWithOptionsSchema, {
-    id: 1,
-    business_id: 1,
-    custom_item_id: null,
-    name: "Tamaño",
-    selection_type: "single",
-    min_selections: 0,
-    max_selections: 1,
-    is_required: false,
-    affects_price: true,
+    ...variantGroup,
     options: [],
   }),
   globalItem: recordOf(globalItemSchema, { id: 1, plugin_id: 1, name: "Yerba Mate 1 kg" }),

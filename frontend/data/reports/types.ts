@@ -30,18 +30,9 @@ const figure = orElse(z.number(), 0);
 const change = orElse(z.number(), null);
 
 export const dashboardSummarySchema = z.object({
-  kpis: z.pipe(
-    z.nullish(
-      z.object({
-        orders: figure,
-        orders_change: change,
-        ticket_avg: figure,
-        ticket_change: change,
-      }),
-    ),
-    z.transform(
-      (kpis) => kpis ?? { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
-    ),
+  kpis: orElse(
+    z.object({ orders: figure, orders_change: change, ticket_avg: figure, ticket_change: change }),
+    { orders: 0, orders_change: null, ticket_avg: 0, ticket_change: null },
   ),
   chart_data: listIn(z.object({ date: z.string(), total: figure })),
   // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
@@ -88,20 +79,14 @@ const profitKpisSchema = z.object({
 
 // A period without sales comes back with null figures and lists.
 export const profitReportSchema = z.object({
-  kpis: z.pipe(
-    z.nullish(profitKpisSchema),
-    z.transform(
-      (kpis) =>
-        kpis ?? {
-          net_profit: 0,
-          gross_revenue: 0,
-          total_cogs: 0,
-          total_orders: 0,
-          average_ticket: 0,
-          profit_margin: 0,
-        },
-    ),
-  ),
+  kpis: orElse(profitKpisSchema, {
+    net_profit: 0,
+    gross_revenue: 0,
+    total_cogs: 0,
+    total_orders: 0,
+    average_ticket: 0,
+    profit_margin: 0,
+  }),
   profit_trend: profitTrendSchema,
   payment_distribution: profitPaymentsSchema,
 });
