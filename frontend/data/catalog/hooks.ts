@@ -145,7 +145,7 @@ export function useBusinessItemsPage(client: BackendClient, params: BusinessItem
   return useQuery(businessItemsPageQuery(client, params));
 }
 
-// The business's items whose name (or barcode, for digits) holds the text, by name, page by
+// The business's items whose name holds the text, by name, page by
 // page: what the stock pickers offer.
 export function businessItemsSearchQuery(
   client: BackendClient,

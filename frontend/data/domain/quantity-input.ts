@@ -20,8 +20,7 @@ export type ItemQuantityError = (typeof ItemQuantityError)[keyof typeof ItemQuan
 
 export type TypedNumberResult<Reason extends string = never> =
   { ok: true; value: number | null } | { ok: false; error: MoneyInputError | Reason };
-export type ItemQuantityResult =
-  { ok: true; value: number | null } | { ok: false; error: MoneyInputError | ItemQuantityError };
+export type ItemQuantityResult = TypedNumberResult<ItemQuantityError>;
 
 const signed = (negative: boolean, value: number) => (negative && value !== 0 ? -value : value);
 

@@ -4,7 +4,7 @@
 import { toast } from "@/ui/toast";
 import { useCartStore } from "../cart/cart-store";
 
-export const UNSETTLED_CHARGE_MESSAGE =
+const UNSETTLED_CHARGE_MESSAGE =
   "Hay un cobro sin confirmar: la venta pudo haberse registrado. Verificalo antes de cambiar de orden.";
 
 export function keepsUnsettledCharge(verify: () => void): boolean {
