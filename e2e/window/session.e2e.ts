@@ -4,9 +4,9 @@ import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
-import { ADMIN, CAJA_2_CASHIER, signIn, waitForText } from "./page-actions";
+import { ADMIN, CAJA_2_CASHIER, clickButton, signIn, waitForText } from "./page-actions";
 import { useWindowJourney } from "./shell-session";
-import type { WebDriver } from "./webdriver";
+import type { ElementReference, WebDriver } from "./webdriver";
 
 const SETTINGS_FILE = path.join("com.quelvora.pos", ".settings.dat");
 const ROOT_ADDRESS = "quelvora://app/";
@@ -53,5 +53,40 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
     const restarted = await journey.start({ dataHome });
     await signIn(restarted.driver, { terminal: "Caja 2", ...ADMIN });
     expect(pairings()).toBe(1);
+  });
+
+  // The cart store loads with the sales screen; the start-up check runs long before it.
+  it("leaves the sale behind when the start-up check removes the pairing and a terminal is paired anew", async () => {
+    const session = await journey.start();
+    const { dataHome, driver } = session;
+    await signIn(driver, CAJA_2_CASHIER);
+    await waitForText(driver, "Bebidas");
+    await clickButton(driver, "Bebidas");
+    const tile = await driver.waitFor<ElementReference>(
+      `return [...document.querySelectorAll("button")].find(
+         (button) => button.textContent.includes("Coca-Cola 500 ml")) ?? null;`,
+    );
+    await driver.click(tile);
+    await driver.waitFor(
+      `return document.querySelector('[data-testid="total"]')?.textContent === "$1.500"`,
+    );
+    await session.stop();
+
+    const caja2 = journey.backend.db.read("Terminal").find((row) => row.id === 2);
+    if (!caja2) throw new Error("no terminal 2");
+    journey.backend.db.update("Terminal", caja2, { device_token: null });
+    const restarted = await journey.start({ dataHome });
+    await waitForText(restarted.driver, "Desvinculando localmente");
+    await signIn(restarted.driver, CAJA_2_CASHIER);
+    await waitForText(restarted.driver, "Tu carrito está vacío");
+    // Nothing of the old sale is stored either: no line, no paused order, no charge.
+    const sale = await restarted.driver.execute<{
+      cart?: object;
+      pendingOrders?: unknown[];
+      checkoutAttempt?: unknown;
+    }>(`return JSON.parse(localStorage.getItem("supermercado-pos-store") ?? "{}").state ?? {};`);
+    expect(Object.keys(sale.cart ?? {})).toEqual([]);
+    expect(sale.pendingOrders ?? []).toEqual([]);
+    expect(sale.checkoutAttempt ?? null).toBeNull();
   });
 });

@@ -4,6 +4,7 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { useEffect } from "react";
 import { onRowsLeftOut } from "@/data/rows";
+import { keepSaleWithItsPairing } from "@/pos";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
 import { WindowCloseGuard } from "@/shifts";
@@ -26,6 +27,8 @@ function announceRowsLeftOut(count: number) {
 }
 
 export function AppRoot() {
+  // Before the session reads the pairing, so no change of it goes unheard.
+  useEffect(() => keepSaleWithItsPairing(), []);
   useTerminalSession();
   useEffect(() => keepKeysWithTheirField(document), []);
   useEffect(() => onRowsLeftOut(announceRowsLeftOut), []);

@@ -3,10 +3,10 @@
 // a charge that was recorded or whose answer is still owed.
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
-import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import { repriceLines } from "./lines";
+import { CART_STORAGE_KEY, onSaleDropped } from "./sale-follows-pairing";
 import { readStoredSale } from "./stored-sale";
 import type {
   Cart,
@@ -17,7 +17,6 @@ import type {
   PriceAdjustment,
 } from "./types";
 
-export const CART_STORAGE_KEY = "supermercado-pos-store";
 export const CART_STORE_VERSION = 2;
 export const UNNAMED_CLIENT = "Cliente sin nombre";
 const FINAL_CONSUMER = "Consumidor Final";
@@ -184,17 +183,9 @@ export const useCartStore = create<CartStore>()(
   ),
 );
 
-// A terminal's sale goes with its pairing: when the pairing is removed (unpairing, or the
-// watchdog finding the terminal gone) and when a new one is made, the terminal now paired here
-// must find neither the old cart, nor its paused orders, nor its sold or sent charge. Reading
-// the pairing at start changes nothing: a settings file that could not be read must not cost
-// the cart.
-useTerminalStore.subscribe((terminal, previous) => {
-  const pairingChanged = terminal.isPaired !== previous.isPaired;
-  if (pairingChanged && !terminal.isInitializing && !previous.isInitializing) {
-    useCartStore.setState({ ...emptySale(), pendingOrders: [] });
-  }
-});
+// The pairing changed (sale-follows-pairing.ts has dropped the stored sale): what this store
+// holds goes too, so it is not written back.
+onSaleDropped(() => useCartStore.setState({ ...emptySale(), pendingOrders: [] }));
 
 // Another screen (the plugins screen after a module is switched) asks for an empty cart; a
 // charge whose outcome is unknown keeps it.

@@ -1,8 +1,9 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { calculateLineTotal } from "@/data/domain";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { CompletedOrder } from "../checkout/completed-order";
-import { CART_STORAGE_KEY, migrateCartState, type CartData, useCartStore } from "./cart-store";
+import { migrateCartState, type CartData, useCartStore } from "./cart-store";
+import { CART_STORAGE_KEY, keepSaleWithItsPairing } from "./sale-follows-pairing";
 import {
   addQuantity,
   decrementLine,
@@ -391,17 +392,20 @@ describe("cart store", () => {
     });
   });
 
+  const pausedOrder = (): PendingOrder => ({
+    id: "p1",
+    clientName: "Ana",
+    customerNote: "",
+    cart: addQuantity({}, item(), 2, [], null),
+    adjustment: null,
+    timestamp: "2026-01-01T10:00:00.000Z",
+  });
+
   it("forgets the terminal's sale, paused orders and sold state when its pairing goes", () => {
     useTerminalStore.setState({ isInitializing: false, isPaired: true });
+    const stopKeeping = keepSaleWithItsPairing();
     store().setCart((cart) => addQuantity(cart, item(), 1, [], null));
-    store().addPendingOrder({
-      id: "p1",
-      clientName: "Ana",
-      customerNote: "",
-      cart: addQuantity({}, item(), 2, [], null),
-      adjustment: null,
-      timestamp: "2026-01-01T10:00:00.000Z",
-    });
+    store().addPendingOrder(pausedOrder());
     store().recordSale({ id: 11, localId: 42 } as CompletedOrder);
     useTerminalStore.setState({ isPaired: false, deviceToken: null, terminalData: null });
     expect(store()).toMatchObject({ cart: {}, pendingOrders: [], completedOrder: null });
@@ -409,5 +413,24 @@ describe("cart store", () => {
       cart: {},
       pendingOrders: [],
     });
+    stopKeeping();
+  });
+
+  // The cart store loads with the sales screen: a pairing removed and made anew before the
+  // first visit must still leave the stored sale behind.
+  it("forgets the stored sale when the pairing changes before the cart store is loaded", async () => {
+    store().setCart((cart) => addQuantity(cart, item(), 3, [], null));
+    store().addPendingOrder(pausedOrder());
+    vi.resetModules();
+    const { useTerminalStore: terminalStore } = await import("@/data/stores/terminal-store");
+    const { keepSaleWithItsPairing: keepFreshSale } = await import("./sale-follows-pairing");
+    terminalStore.setState({ isInitializing: false, isPaired: true });
+    const stopKeeping = keepFreshSale();
+    terminalStore.setState({ isPaired: false, deviceToken: null, terminalData: null });
+    terminalStore.setState({ isPaired: true });
+
+    const { useCartStore: loadedLater } = await import("./cart-store");
+    expect(loadedLater.getState()).toMatchObject({ cart: {}, pendingOrders: [] });
+    stopKeeping();
   });
 });
