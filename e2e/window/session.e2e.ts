@@ -74,11 +74,20 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the real 
 
     const caja2 = journey.backend.db.read("Terminal").find((row) => row.id === 2);
     if (!caja2) throw new Error("no terminal 2");
-    journey.backend.db.update("Terminal", caja2, { device_token: null });
+    // The web panel drops the terminal's device and issues a new code for its next pairing.
+    journey.backend.db.update("Terminal", caja2, {
+      device_token: null,
+      pairing_code: CAJA_2_CASHIER.code,
+    });
     const restarted = await journey.start({ dataHome });
     await waitForText(restarted.driver, "Desvinculando localmente");
     await signIn(restarted.driver, CAJA_2_CASHIER);
-    await waitForText(restarted.driver, "Tu carrito está vacío");
+    await waitForText(restarted.driver, "Agrega productos a la orden");
+    expect(
+      await restarted.driver.execute<string | null>(
+        `return document.querySelector('[data-testid="total"]')?.textContent ?? null;`,
+      ),
+    ).toBe("$0");
     // Nothing of the old sale is stored either: no line, no paused order, no charge.
     const sale = await restarted.driver.execute<{
       cart?: object;
