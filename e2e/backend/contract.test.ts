@@ -496,11 +496,12 @@ const writes: Case[] = [
         amount: 50000,
         concept: "Cambio",
       });
-      return shifts.closeShift(c, {
+      await shifts.closeShift(c, {
         shiftId: shift.id,
         countedBalances: [{ currency_id: 1, counted_amount: 1050000 }],
         operatorId: CASHIER,
       });
+      return (await shifts.getShiftDetail(c, shift.id)).status === "CLOSED";
     },
   ],
   [

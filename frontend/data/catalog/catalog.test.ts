@@ -48,7 +48,6 @@ import {
 import type { BackendClient } from "@/data/client";
 import { onRowsLeftOut } from "@/data/rows";
 import * as catalog from "./service";
-import { CLOCK_MARGIN_MS } from "./service";
 
 const VARIANT_GROUP =
   "group:VariantGroup(id,name,selection_type,min_selections,max_selections,affects_price," +
@@ -789,7 +788,7 @@ describe("the item a create whose answer was lost made", () => {
     ],
     [
       "made before it left by more than the clock margin",
-      [{ created_at: madeAt(-CLOCK_MARGIN_MS - 1) }],
+      [{ created_at: madeAt(-catalog.CLOCK_MARGIN_MS - 1) }],
       null,
     ],
     ["without the time it was made", [{ created_at: null }], null],
