@@ -280,23 +280,23 @@ const writes: Case[] = [
     },
   ],
   [
-    "items that creates whose answers were lost made, found by barcode and by name",
+    "the item a create whose answer was lost made, told from another's alike and from an older one",
     async (c) => {
-      const sent = { businessId: BUSINESS, sentAt: Date.now() };
-      const item = { business_id: BUSINESS, kind_id: 1, shopIds: [SHOP] };
-      const coded = await catalog.upsertItem(c, { ...item, name: "Yerba", barcode: "7790011" });
-      const plain = await catalog.upsertItem(c, { ...item, name: "Pan casero" });
-      expect(
-        await catalog.findCreatedItem(c, { ...sent, name: "Yerba 1 kg", barcode: "7790011" }),
-      ).toBe(coded.id);
-      expect(await catalog.findCreatedItem(c, { ...sent, name: "Pan casero", barcode: null })).toBe(
-        plain.id,
-      );
+      const input = {
+        business_id: BUSINESS,
+        kind_id: 1,
+        name: "Yerba",
+        barcode: "7790011",
+        price: 250000,
+        shopIds: [SHOP],
+      };
+      const sent = { input, sentAt: Date.now() };
+      await catalog.upsertItem(c, { ...input, barcode: null, price: 240000 });
+      const made = await catalog.upsertItem(c, input);
+      expect(await catalog.findCreatedItem(c, sent)).toBe(made.id);
       // An item made well before the create was sent is another one.
       const later = { ...sent, sentAt: sent.sentAt + 3_600_000 };
-      return (
-        (await catalog.findCreatedItem(c, { ...later, name: "Pan casero", barcode: null })) === null
-      );
+      return (await catalog.findCreatedItem(c, later)) === null;
     },
   ],
   [
@@ -496,11 +496,12 @@ const writes: Case[] = [
         amount: 50000,
         concept: "Cambio",
       });
-      return shifts.closeShift(c, {
+      await shifts.closeShift(c, {
         shiftId: shift.id,
         countedBalances: [{ currency_id: 1, counted_amount: 1050000 }],
         operatorId: CASHIER,
       });
+      return (await shifts.getShiftDetail(c, shift.id)).status === "CLOSED";
     },
   ],
   [

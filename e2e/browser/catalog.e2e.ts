@@ -1,13 +1,22 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
-// cropped picture and a variant group of its own, finds it in the list and pauses it.
+// cropped picture and a variant group of its own, finds it in the list and pauses it; and
+// retries creates that failed, after a refusal and after an answer that never came, without
+// ever taking over someone else's item.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { upsertItem } from "@/data/catalog/service";
+import { DEMO } from "../backend/seed";
+import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import { signIn } from "./sign-in";
 
 const CAJA_2_CODE = "654321";
 const ADMIN_PIN = "1234";
+const [CAJA_1] = DEMO.terminals;
+// The categories by id; the editor offers the first by name, Almacén, for a new item.
+const ALMACEN = 2;
+const PANADERIA = 4;
 
 // A 200 x 150 PNG drawn by the page itself, as a camera picture would arrive.
 async function pictureFile(page: Page) {
@@ -24,8 +33,22 @@ async function pictureFile(page: Page) {
   return { name: "empanada.png", mimeType: "image/png", buffer: Buffer.from(base64, "base64") };
 }
 
+// Opens the editor for a new item once it has filled its form, and types the item.
+async function typeNewItem(page: Page, item: { name: string; price: string; barcode?: string }) {
+  await page.getByRole("button", { name: "Nuevo Artículo" }).click();
+  const editor = page.getByRole("dialog", { name: "Nuevo Artículo" });
+  await expect.poll(() => editor.getByLabel("Categoría").textContent()).toBe("Almacén");
+  await editor.getByLabel("Nombre", { exact: true }).fill(item.name);
+  await editor.getByLabel("Precio Base ($ARS)").fill(item.price);
+  if (item.barcode) await editor.getByLabel("Código de Barras").fill(item.barcode);
+  return editor;
+}
+
 describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () => {
   const journey = useBrowserJourney();
+
+  const items = (name: string) =>
+    journey.backend.db.read("Item").filter((row) => row.name === name);
 
   it("creates an item with a picture and a variant group, finds it in the list and pauses it", async () => {
     const page = await journey.openPage();
@@ -77,5 +100,82 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     expect(journey.backend.db.read("Item").find((item) => item.id === saved?.id)?.is_active).toBe(
       false,
     );
+  });
+
+  it("retries a create refused for its barcode as a new item, and one whose answer was lost beside another's item of its name as a new item too", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
+    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
+    // The look-ups for what a create whose answer was lost made.
+    const lookUps: string[] = [];
+    page.on("request", (request) => {
+      if (request.url().includes("/rest/v1/Item?") && request.url().includes("created_at=gte"))
+        lookUps.push(request.url());
+    });
+
+    // A barcode already taken is refused; corrected, the next "Crear" makes a second item
+    // without looking for anything.
+    let editor = await typeNewItem(page, {
+      name: "Alfajor A",
+      price: "800",
+      barcode: "7790000000011",
+    });
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await page.getByText("Artículo creado con éxito").waitFor();
+    await editor.waitFor({ state: "hidden" });
+    const [alfajor] = items("Alfajor A");
+
+    editor = await typeNewItem(page, {
+      name: "Galletitas B",
+      price: "1200",
+      barcode: "7790000000011",
+    });
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await page.getByText("Ya existe un producto con el código de barras 7790000000011").waitFor();
+    await editor.getByLabel("Código de Barras").fill("7790000000022");
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await page.getByText("Artículo creado con éxito").last().waitFor();
+    await editor.waitFor({ state: "hidden" });
+    expect(items("Alfajor A")).toEqual([alfajor]);
+    expect(alfajor).toMatchObject({ barcode: "7790000000011", price: 80000 });
+    expect(items("Galletitas B")).toEqual([
+      expect.objectContaining({ barcode: "7790000000022", price: 120000 }),
+    ]);
+    expect(items("Galletitas B")[0]?.id).not.toBe(alfajor?.id);
+    expect(lookUps).toEqual([]);
+
+    // Another administrator, at Caja 1, has just made a "Pan Casero" of the bakery. Here the
+    // first create of a "Pan Casero" is lost before it reaches the backend; the retry looks
+    // for what it made, finds only the other one, and makes its own.
+    const other = await connect(journey.backend, CAJA_1.pairingCode, ADMIN_PIN);
+    await upsertItem(other.client, {
+      business_id: DEMO.businessId,
+      category_id: PANADERIA,
+      kind_id: 1,
+      name: "Pan Casero",
+      price: 90000,
+      shopIds: [DEMO.shopId],
+    });
+    const [theirs] = items("Pan Casero");
+    await page.route("**/rpc/upsert_item", (route) => route.abort("connectionreset"), {
+      times: 1,
+    });
+    editor = await typeNewItem(page, { name: "Pan Casero", price: "1500" });
+    const lost = page.waitForEvent("requestfailed", (request) =>
+      request.url().includes("/rpc/upsert_item"),
+    );
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await lost;
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await page.getByText("Artículo creado con éxito").last().waitFor();
+    await editor.waitFor({ state: "hidden" });
+    expect(lookUps).toHaveLength(1);
+    expect(items("Pan Casero")).toEqual([
+      theirs,
+      expect.objectContaining({ price: 150000, category_id: ALMACEN }),
+    ]);
+    expect(theirs).toMatchObject({ price: 90000, category_id: PANADERIA });
   });
 });

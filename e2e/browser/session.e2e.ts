@@ -1,9 +1,11 @@
 // The terminal session in Chromium against the test backend: pairing, PIN login and the role
-// split, locking, the shift rule, and the watchdog that unpairs a terminal the backend turned
-// off. Settings live in the shell's settings file (through a bridge stand-in) or, without a
+// split, locking, the shift rule and a shift closed elsewhere before it is counted, and the
+// watchdog that unpairs a terminal the backend turned off. Settings live in the shell's settings file (through a bridge stand-in) or, without a
 // bridge, in browser storage.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { closeShift } from "@/data/shifts/service";
+import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import { shellStandIn } from "./shell-stand-in";
@@ -107,6 +109,37 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
     await page.getByText("Vincular Caja").waitFor();
     await page.getByText(NOT_FOUND).waitFor();
     expect(await stored()).toEqual({ deviceToken: null, terminalData: null });
+  });
+
+  it("tells a cashier who counts a shift the back office has force-closed meanwhile that it is already closed, and keeps the count", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_1.code, pin: CASHIER_PIN, heading: "Apertura de Caja" });
+    await page.locator("#opening-1").fill("5000");
+    await page.getByRole("button", { name: "Confirmar y Abrir Caja" }).click();
+    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    const shift = journey.backend.db
+      .read("PosShift")
+      .find((row) => row.terminal_id === CAJA_1.id && row.status === "OPEN");
+
+    await page.getByRole("button", { name: "Más opciones" }).click();
+    await page.getByRole("menuitem", { name: "Cierre de Caja (Arqueo)" }).click();
+    const counted = page.getByLabel("Efectivo contado (ARS)");
+    await counted.fill("5200");
+    // An administrator force-closes it from "Cajas y Turnos" at Caja 2, as that screen does.
+    const admin = await connect(journey.backend, CAJA_2.code, ADMIN_PIN);
+    await closeShift(admin.client, {
+      shiftId: Number(shift?.id),
+      countedBalances: [],
+      operatorId: null,
+    });
+
+    await page.getByRole("button", { name: "Cerrar y Salir" }).click();
+    await page.getByText("Error al cerrar la caja. Intentá de nuevo.").waitFor();
+    await page.getByText("El turno ya está cerrado").waitFor();
+    expect(await page.getByText("Caja cerrada. ¡Buen trabajo!").count()).toBe(0);
+    await page.getByRole("dialog", { name: "Cierre de Caja — Arqueo Ciego" }).waitFor();
+    expect(await counted.inputValue()).toBe("5200");
   });
 
   it.each([

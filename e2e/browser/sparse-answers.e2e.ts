@@ -113,7 +113,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     await page.getByRole("button", { name: /Alfajor de Chocolate/ }).waitFor();
     expect(await page.getByText("No se pudieron cargar los artículos.").count()).toBe(0);
 
-    // The close function returns nothing; the shift read back is closed.
+    // The close function returns nothing: an answer without error is the close.
     await page.getByRole("button", { name: "Más opciones" }).click();
     await page.getByRole("menuitem", { name: "Cierre de Caja (Arqueo)" }).click();
     await page.getByLabel("Efectivo contado (ARS)").fill("3000");

@@ -3,9 +3,11 @@
 // differences. What follows a successful close is the caller's: the window-close guard and the
 // sidebar end the program, the sales screen goes on to open the next shift.
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
-import { useState, type FormEvent } from "react";
+import { useRef, useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
+import { isRefusal } from "@/data/connection";
+import { getErrorMessage } from "@/data/domain";
 import type { SupportedCurrency } from "@/data/domain";
 import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";
 import type { CountedBalance } from "@/data/shifts/types";
@@ -74,6 +76,10 @@ export function CloseShiftDialog({
   const [typed, setTyped] = useState<Record<string, string>>({});
   const [amountsHidden, setAmountsHidden] = useState(false);
   const { run, busy: running } = useSingleFlight();
+  // The shift whose close, sent from this dialog, got no answer: it may have closed the shift,
+  // so the backend's "already closed" may be that close's own doing. Any other "already closed"
+  // is someone else's close, and this count is stored nowhere.
+  const lostCloseOf = useRef<number | null>(null);
 
   const list = currencies.data ?? [];
 
@@ -104,10 +110,14 @@ export function CloseShiftDialog({
         shiftId,
         countedBalances: count.balances,
         operatorId: operator?.id ?? null,
+        earlierCloseLost: lostCloseOf.current === shiftId,
       });
     } catch (failure) {
+      if (!isRefusal(failure)) lostCloseOf.current = shiftId;
       console.error("Error al cerrar la caja:", failure);
-      toast.error("Error al cerrar la caja. Intentá de nuevo.");
+      toast.error("Error al cerrar la caja. Intentá de nuevo.", {
+        description: getErrorMessage(failure),
+      });
       return;
     }
     useOperatorStore.getState().setShiftId(null);

@@ -4,6 +4,7 @@ import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { CLOSE_REQUESTED_EVENT } from "@/bridge";
+import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import {
@@ -44,6 +45,9 @@ function serveShift({
   close = { body: null },
 }: ShiftBackend = {}) {
   let closed = false;
+  const closeElsewhere = () => {
+    closed = true;
+  };
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`),
@@ -54,6 +58,7 @@ function serveShift({
     if ((close.status ?? 200) < 400) closed = true;
     return close;
   });
+  return { closeElsewhere };
 }
 
 const closeCalls = () => backend.requests.filter((request) => request.url === CLOSE);
@@ -156,19 +161,59 @@ describe("the close-shift dialog", () => {
     expect(field).toHaveAttribute("type", "text");
   });
 
-  it("keeps the dialog and what was typed when the close fails", async () => {
-    serveShift({ close: { status: 400, body: { message: "boom", code: "P0001" } } });
+  const ALREADY_CLOSED = {
+    status: 400,
+    body: { message: "El turno ya está cerrado", code: "P0001" },
+  };
+  const FAILED = "Error al cerrar la caja. Intentá de nuevo.";
+  const readBacks = () =>
+    backend.requests.filter((request) =>
+      decodeURIComponent(request.url).includes("select=id,status,closed_at"),
+    );
+
+  it("keeps the dialog and the count when the shift was closed elsewhere, and says why", async () => {
+    serveShift({ close: ALREADY_CLOSED });
+    useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
     const { onSuccess } = renderDialog();
     type(await amountField("ARS"), "100");
     confirm();
 
     await waitFor(() =>
-      expect(errorToast).toHaveBeenCalledWith("Error al cerrar la caja. Intentá de nuevo."),
+      expect(errorToast).toHaveBeenCalledWith(FAILED, { description: "El turno ya está cerrado" }),
     );
+    expect(successToast).not.toHaveBeenCalled();
     expect(onSuccess).not.toHaveBeenCalled();
+    expect(readBacks()).toEqual([]);
     expect(await amountField("ARS")).toHaveValue("100");
     expect(screen.getByRole("button", { name: "Cerrar y Salir" })).toBeEnabled();
+    expect(useOperatorStore.getState().shiftId).toBe(8);
+  });
+
+  it("takes the backend's 'already closed' for its own close once a close of its own got no answer", async () => {
+    // The first close gets no answer and is recorded late; the retry is refused as closed.
+    backend.routeOnce("POST", CLOSE, () => {
+      throw new TypeError("Failed to fetch");
+    });
+    const shift = serveShift({ close: ALREADY_CLOSED });
+    useOperatorStore.getState().setShiftId(8);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const { onSuccess } = renderDialog();
+    type(await amountField("ARS"), "100");
+    confirm();
+    await waitFor(() =>
+      expect(errorToast).toHaveBeenCalledWith(FAILED, { description: NO_CONNECTION_MESSAGE }),
+    );
+    expect(await amountField("ARS")).toHaveValue("100");
+
+    shift.closeElsewhere();
+    confirm();
+
+    await waitFor(() => expect(onSuccess).toHaveBeenCalled());
+    expect(successToast).toHaveBeenCalledWith("Caja cerrada. ¡Buen trabajo!");
+    expect(closeCalls()).toHaveLength(2);
+    expect(readBacks()).toHaveLength(2);
+    expect(useOperatorStore.getState().shiftId).toBeNull();
   });
 
   it("says why it cannot close when the shift's currencies fail to load, and retries", async () => {

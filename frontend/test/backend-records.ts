@@ -11,6 +11,7 @@ import { businessSchema, businessTypeSchema } from "@/data/business/types";
 import {
   adminItemSchema,
   comboComponentRowSchema,
+  createdItemCandidateSchema,
   globalItemSchema,
   itemCategorySchema,
   itemRowSchema,
@@ -152,6 +153,7 @@ export const records = {
   // Catalog
   adminItem: recordOf(adminItemSchema, item),
   shopProduct: recordOf(shopProductSchema, item),
+  createdItemCandidate: recordOf(createdItemCandidateSchema, item),
   category: recordOf(itemCategorySchema, { id: 1, business_id: 1, name: "Bebidas" }),
   priceList: recordOf(priceListSchema, { id: 1, name: "Lista General" }),
   variantGroup: recordOf(variantGroupRowSchema, variantGroup),

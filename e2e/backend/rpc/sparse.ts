@@ -89,7 +89,7 @@ export const sparseForms: Record<string, Form> = {
     return rows.length === 0 ? null : { ...page, data: rows.map(orderListRow) };
   },
   get_order_by_id: (answer) => (answer === null ? null : orderDetail(record(answer))),
-  // The close's result is the function's own business; the client reads the shift back.
+  // The close's result is the function's own business; the client does not read it.
   close_pos_shift: () => null,
   get_dashboard_summary: (answer) => {
     const summary = record(answer);

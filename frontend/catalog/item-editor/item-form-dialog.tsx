@@ -3,6 +3,7 @@
 // in the background never wipe what the operator typed or the picture they chose.
 import { useStore } from "@tanstack/react-form";
 import { useEffect, useRef, useState } from "react";
+import type { SentItemCreate } from "@/data/catalog/types";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import {
@@ -36,7 +37,6 @@ import {
 } from "./item-form";
 import { ItemStockTab } from "./item-stock-tab";
 import { ItemVariantsTab } from "./item-variants-tab";
-import type { SentCreate } from "./save-item";
 import { useItemForm } from "./use-item-form";
 import { useItemFormSubmit } from "./use-item-form-submit";
 
@@ -74,7 +74,7 @@ export function ItemFormDialog({
   const [newCategoryName, setNewCategoryName] = useState("");
   const openingGroupIds = useRef<number[]>([]);
   const createdItemId = useRef<number | null>(null);
-  const unansweredCreate = useRef<SentCreate | null>(null);
+  const lostCreates = useRef<SentItemCreate[]>([]);
   const filled = useRef({ form: false, components: false, groups: false });
 
   const { submitForm, isSubmittingForm } = useItemFormSubmit(client, {
@@ -85,7 +85,7 @@ export function ItemFormDialog({
   });
   // What a save creates stays with the editor until it closes, so that a retry after a failure
   // further on finishes that item, category and those groups instead of creating them again; so
-  // does a create whose answer never came, whose item the retry looks for first.
+  // do the creates whose answers never came, whose item the retry looks for first.
   const form = useItemForm((values, createdIds) =>
     submitForm({
       values,
@@ -95,9 +95,9 @@ export function ItemFormDialog({
       isCombo: isComboKind(kinds.data ?? [], values.kindId),
       openingGroupIds: openingGroupIds.current,
       createdItemId: createdItemId.current,
-      unansweredCreate: unansweredCreate.current,
-      onCreateSent: (sent) => {
-        unansweredCreate.current = sent;
+      lostCreates: lostCreates.current,
+      onCreateLost: (sent) => {
+        lostCreates.current = [...lostCreates.current, sent];
       },
       onCreated: (record) => {
         if (record.kind === "item") createdItemId.current = record.id;
@@ -139,7 +139,7 @@ export function ItemFormDialog({
     setNewCategoryName("");
     openingGroupIds.current = [];
     createdItemId.current = null;
-    unansweredCreate.current = null;
+    lostCreates.current = [];
   }, [isDialogOpen, listsReady, initialData, kinds.data, categories.data, branches.data, form]);
 
   useEffect(() => {

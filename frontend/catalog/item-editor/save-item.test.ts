@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { AdminItem } from "@/data/catalog/types";
+import type { AdminItem, SentItemCreate } from "@/data/catalog/types";
 import { itemFormDefaults, openingState, type ItemFormValues } from "./item-form";
 import {
   CATEGORY_REQUIRED,
@@ -8,7 +8,6 @@ import {
   versionedImageUrl,
   type SaveRequest,
   type SaveSteps,
-  type SentCreate,
 } from "./save-item";
 
 type Call = [step: string, argument: unknown];
@@ -59,9 +58,9 @@ const request = (patch: Partial<SaveRequest> = {}): SaveRequest => ({
   storedImageUrl: null,
   openingGroupIds: [],
   createdItemId: null,
-  unansweredCreate: null,
+  lostCreates: [],
   onCreated: () => {},
-  onCreateSent: () => {},
+  onCreateLost: () => {},
   ...patch,
 });
 
@@ -195,66 +194,69 @@ describe("saveItem", () => {
     ]);
   });
 
-  // A backend whose first insert makes the item (or not) and whose answer is then lost, as a
-  // gateway's 502 loses it; the editor keeps what the save tells it between attempts.
+  // The first create fails, and the editor keeps what the save tells it for the retry. Only a
+  // create that got no answer may have made the item; the look-up says whether it did.
+  const refused = Object.assign(new Error("Ya existe un producto con el código de barras 779"), {
+    status: 400,
+    code: "P0001",
+  });
+  const gateway = Object.assign(new Error("Bad Gateway"), { status: 502 });
+  const connectionLost = { message: "TypeError: Failed to fetch", status: 0, code: "" };
   it.each([
-    ["with a barcode, made by the lost write", "7791234567890", true],
-    ["without a barcode, made by the lost write", "", true],
-    ["with a barcode, not made", "7791234567890", false],
-  ])(
-    "retries a new item whose first answer was lost %s into one item",
-    async (_, barcode, made) => {
-      const items: { id: number; name: string; barcode: string | null }[] = [];
-      let lost = false;
-      const { steps, names } = recordingSteps();
-      const insertOrUpdate = steps.upsertItem;
-      steps.upsertItem = async (input) => {
-        const answer = await insertOrUpdate(input);
-        if (input.id) return answer;
-        if (!lost) {
-          lost = true;
-          if (made) items.push({ id: 9, name: input.name, barcode: input.barcode ?? null });
-          throw new Error("Bad Gateway");
-        }
-        items.push({ id: 10, name: input.name, barcode: input.barcode ?? null });
-        return { id: 10 };
-      };
-      const lookUp = steps.findCreatedItem;
-      steps.findCreatedItem = async (sent) => {
-        await lookUp(sent);
-        const found = items.find((item) =>
-          sent.barcode ? item.barcode === sent.barcode : item.name === sent.name,
-        );
-        return found?.id ?? null;
-      };
-      let unansweredCreate: SentCreate | null = null;
-      const onCreated = vi.fn();
-      const attempt = () =>
-        saveItem(
-          steps,
-          request({
-            values: values({ barcode }),
-            unansweredCreate,
-            onCreateSent: (sent) => (unansweredCreate = sent),
-            onCreated,
-          }),
-        );
+    ["refused: the retry creates afresh without looking", refused, null, 10],
+    ["lost at a gateway, having made the item: the retry saves it", gateway, 9, 9],
+    ["lost with the connection, having made nothing: the retry creates", connectionLost, null, 10],
+  ])("a first create %s", async (_, failure, made, savedId) => {
+    const { steps, calls, names } = recordingSteps();
+    const save = steps.upsertItem;
+    let failed = false;
+    steps.upsertItem = async (input) => {
+      const answer = await save(input);
+      if (input.id) return answer;
+      if (!failed) {
+        failed = true;
+        throw failure;
+      }
+      return { id: 10 };
+    };
+    steps.findCreatedItem = async (sent) => {
+      calls.push(["findCreatedItem", sent]);
+      return made;
+    };
+    const lostCreates: SentItemCreate[] = [];
+    const onCreated = vi.fn();
+    const attempt = () =>
+      saveItem(
+        steps,
+        request({
+          values: values({ barcode: "7790000000022" }),
+          lostCreates: [...lostCreates],
+          onCreateLost: (sent) => lostCreates.push(sent),
+          onCreated,
+        }),
+      );
 
-      await expect(attempt()).rejects.toThrow("Bad Gateway");
-      expect(unansweredCreate).toEqual({
-        name: "Empanada",
-        barcode: barcode || null,
-        sentAt: 1700000000000,
-      });
-      const outcome = await attempt();
+    await expect(attempt()).rejects.toBe(failure);
+    const outcome = await attempt();
 
-      expect(items).toHaveLength(1);
-      expect(outcome).toMatchObject({ kind: "saved", id: items[0]?.id });
-      expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: items[0]?.id }]]);
-      // Looked for before writing again; the item, found or made now, is saved twice as always.
-      expect(names()).toEqual(["upsertItem", "findCreatedItem", "upsertItem", "upsertItem"]);
-    },
-  );
+    expect(outcome).toMatchObject({ kind: "saved", id: savedId });
+    expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: savedId }]]);
+    const firstCreate = calls[0]?.[1];
+    if (failure === refused) {
+      expect(lostCreates).toEqual([]);
+      expect(names()).toEqual(["upsertItem", "upsertItem", "upsertItem"]);
+      expect(calls[1]?.[1]).toMatchObject({ id: null });
+    } else {
+      // Looked for with what the lost create sent and when it left; then saved as the item it
+      // made, or created.
+      expect(lostCreates).toEqual([{ input: firstCreate, sentAt: 1700000000000 }]);
+      expect(calls.slice(1, 3)).toEqual([
+        ["findCreatedItem", lostCreates[0]],
+        ["upsertItem", expect.objectContaining({ id: made })],
+      ]);
+      expect(names()).toHaveLength(4);
+    }
+  });
 
   it.each([
     [

@@ -3,22 +3,17 @@
 // save with every group, and the picture with a third save.
 import type {
   ItemSaveInput,
+  SentItemCreate,
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
+import { isRefusal } from "@/data/connection";
 import { itemPayload, type ItemFormValues } from "./item-form";
-
-// A first write of a new item, as sent: what finds the item should its answer be lost.
-export interface SentCreate {
-  name: string;
-  barcode: string | null;
-  sentAt: number;
-}
 
 export interface SaveSteps {
   createCategory: (params: { businessId: number; name: string }) => Promise<{ id: number }>;
   upsertItem: (input: ItemSaveInput) => Promise<{ id: number }>;
-  findCreatedItem: (sent: SentCreate & { businessId: number }) => Promise<number | null>;
+  findCreatedItem: (sent: SentItemCreate) => Promise<number | null>;
   deleteVariantGroup: (params: { id: number; businessId: number }) => Promise<unknown>;
   updateVariantGroup: (input: VariantGroupUpdateInput) => Promise<{ id: number }>;
   createVariantGroup: (input: VariantGroupInput) => Promise<{ id: number }>;
@@ -43,13 +38,14 @@ export interface SaveRequest {
   // The id that an earlier attempt, failed further on, gave the new item on its first write:
   // the retry saves that item again instead of inserting a second one.
   createdItemId: number | null;
-  // An earlier attempt's first write that got no answer (a 502, a lost connection): it may have
-  // made the item all the same, so the retry looks for it before writing again.
-  unansweredCreate: SentCreate | null;
-  // Told of each record the save creates, so the editor keeps it for a retry.
+  // Earlier attempts' first writes that got no answer (a lost connection, a time-out, a
+  // gateway's 5xx): each may have made the item all the same, so the retry looks for it before
+  // writing again. A write the backend answered with a refusal made nothing and is not here.
+  lostCreates: readonly SentItemCreate[];
+  // Told of each record the save creates or finds made, so the editor keeps it for a retry.
   onCreated: (record: CreatedRecord) => void;
-  // Told of a first write of a new item as it leaves; its answer, when it comes, is the item.
-  onCreateSent: (sent: SentCreate) => void;
+  // Told of a first write of a new item whose answer never came.
+  onCreateLost: (sent: SentItemCreate) => void;
 }
 
 export type CreatedRecord =
@@ -69,6 +65,37 @@ export const COMBO_NEEDS_COMPONENTS = "Un combo debe tener al menos un producto.
 // A fresh "v" value makes every saved picture a new address, so no cache shows the old one.
 export function versionedImageUrl(url: string, time: number): string {
   return `${url}${url.includes("?") ? "&" : "?"}v=${String(time)}`;
+}
+
+// The item one of the earlier lost first writes made, told to the editor as created; none when
+// none of them made one.
+async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<number | null> {
+  for (const sent of request.lostCreates) {
+    const id = await steps.findCreatedItem(sent);
+    if (id !== null) {
+      request.onCreated({ kind: "item", id });
+      return id;
+    }
+  }
+  return null;
+}
+
+// A new item's first write. Its answer, when it comes, is the item, or a refusal that made
+// nothing; any other failure leaves the item maybe made, which the editor keeps for the retry.
+async function createItem(
+  steps: SaveSteps,
+  input: ItemSaveInput,
+  request: SaveRequest,
+): Promise<number> {
+  const sent = { input, sentAt: steps.now() };
+  try {
+    const { id } = await steps.upsertItem(input);
+    request.onCreated({ kind: "item", id });
+    return id;
+  } catch (failure) {
+    if (!isRefusal(failure)) request.onCreateLost(sent);
+    throw failure;
+  }
 }
 
 export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<SaveOutcome> {
@@ -95,24 +122,12 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   // leaves it stripped of them; the exclusive groups it no longer has are left out so that
   // they can be deleted next.
   const keptExclusive = values.customModifiers.flatMap((group) => (group.id ? [group.id] : []));
-  let knownId = request.itemId ?? request.createdItemId;
-  if (knownId === null && request.unansweredCreate) {
-    knownId = await steps.findCreatedItem({ ...request.unansweredCreate, businessId });
-    if (knownId !== null) request.onCreated({ kind: "item", id: knownId });
-  }
-  if (knownId === null) {
-    request.onCreateSent({
-      name: payload.name,
-      barcode: payload.barcode ?? null,
-      sentAt: steps.now(),
-    });
-  }
-  const { id: itemId } = await steps.upsertItem({
-    ...payload,
-    id: knownId,
-    modifierGroups: [...values.modifierGroups, ...keptExclusive],
-  });
-  if (knownId === null) request.onCreated({ kind: "item", id: itemId });
+  const first = { ...payload, modifierGroups: [...values.modifierGroups, ...keptExclusive] };
+  const knownId = request.itemId ?? request.createdItemId ?? (await lostCreateItem(steps, request));
+  const itemId =
+    knownId === null
+      ? await createItem(steps, { ...first, id: null }, request)
+      : (await steps.upsertItem({ ...first, id: knownId })).id;
 
   for (const groupId of request.openingGroupIds) {
     if (!keptExclusive.includes(groupId)) {

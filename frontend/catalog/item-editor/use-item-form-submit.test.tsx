@@ -45,9 +45,9 @@ function setup(itemId: number | null) {
         isCombo: false,
         openingGroupIds: [],
         createdItemId: null,
-        unansweredCreate: null,
+        lostCreates: [],
         onCreated: () => {},
-        onCreateSent: () => {},
+        onCreateLost: () => {},
       }),
     );
   return { fake, onSuccess, toasts, submit, result };

@@ -400,6 +400,24 @@ const cases: ServiceCase[] = [
     { id: 31 },
   ],
   [
+    "the look-up for a lost create reads the business's items of its name made since it left",
+    (c) =>
+      catalog.findCreatedItem(c, {
+        input: { business_id: 7, kind_id: 1, name: "Pan" },
+        sentAt: Date.parse("2026-12-01T12:02:00.000Z"),
+      }),
+    [{ body: [] }],
+    [
+      {
+        call:
+          "GET Item?select=id,name,barcode,price,cost_price,category_id,kind_id,base_unit,created_at" +
+          "&business_id=eq.7&name=eq.Pan&created_at=gte.2026-12-01T12:00:00.000Z" +
+          "&order=created_at.desc",
+      },
+    ],
+    null,
+  ],
+  [
     "deactivating an item",
     (c) => catalog.deactivateItem(c, 4),
     [{ body: records.adminItem({ id: 4, is_active: false }) }],
@@ -730,6 +748,64 @@ describe("catalog services", () => {
   itSendsEachCase(backend, cases);
 
   itFailsWithTheBackendError(backend, cases);
+});
+
+// Only an item that holds every field the lost create sent, made after it left, is the item it
+// made; anything alike is someone else's, and the editor creates its own.
+describe("the item a create whose answer was lost made", () => {
+  const sentAt = Date.parse("2026-12-01T12:00:00.000Z");
+  const sent = {
+    input: {
+      business_id: 7,
+      category_id: 3,
+      kind_id: 1,
+      name: "Pan Casero",
+      barcode: "7790000000022",
+      price: 150000,
+      cost_price: 80000,
+    },
+    sentAt,
+  };
+  const madeAt = (offset: number) => new Date(sentAt + offset).toISOString();
+  const ours = {
+    id: 17,
+    name: "Pan Casero",
+    barcode: "7790000000022",
+    price: 150000,
+    cost_price: 80000,
+    category_id: 3,
+    kind_id: 1,
+    base_unit: "UNIT",
+    created_at: madeAt(800),
+  } as const;
+
+  it.each([
+    ["every field it sent, made after it left: ours", [ours], 17],
+    [
+      "made before it left by a terminal clock running ahead: ours",
+      [{ created_at: madeAt(-60_000) }],
+      17,
+    ],
+    [
+      "made before it left by more than the clock margin",
+      [{ created_at: madeAt(-catalog.CLOCK_MARGIN_MS - 1) }],
+      null,
+    ],
+    ["without the time it was made", [{ created_at: null }], null],
+    ["another's at another price", [{ price: 140000 }], null],
+    ["another's at another cost", [{ cost_price: null }], null],
+    ["another's in another category", [{ category_id: 4 }], null],
+    [
+      "another's with another barcode, or none",
+      [{ barcode: "7790000000011" }, { barcode: null }],
+      null,
+    ],
+    ["another's of another kind or unit", [{ kind_id: 2 }, { base_unit: "GRAM" as const }], null],
+    ["ours beside another's alike", [{ id: 16, price: 140000 }, ours], 17],
+  ])("%s", async (_, rows, found) => {
+    fake.respond({ body: rows.map((row) => records.createdItemCandidate({ ...ours, ...row })) });
+    expect(await catalog.findCreatedItem(client, sent)).toBe(found);
+  });
 });
 
 describe("hasVariants", () => {

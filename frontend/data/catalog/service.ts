@@ -8,6 +8,7 @@ import {
   barcodeLookupResultSchema,
   batchInsertResultSchema,
   comboComponentRowSchema,
+  createdItemCandidateSchema,
   globalItemSchema,
   itemCategorySchema,
   itemKindSchema,
@@ -24,6 +25,7 @@ import {
   type BatchInsertResult,
   type BusinessItemsPageParams,
   type ComboComponentRow,
+  type CreatedItemCandidate,
   type GlobalItem,
   type GlobalItemSearchParams,
   type ItemCategory,
@@ -33,6 +35,7 @@ import {
   type ItemVariantGroupEntry,
   type Page,
   type PriceList,
+  type SentItemCreate,
   type ShopProduct,
   type ShopProductSearchParams,
   type ShopProductsPageParams,
@@ -188,35 +191,37 @@ export async function getBusinessItemsPage(
   return { items: rowsOf(adminItemSchema, unwrap(answer)), count: answer.count ?? 0 };
 }
 
+// The parameters of `upsert_item`. An empty text, 0 or false stands for "not given" and sends
+// the default; only the active flag keeps a given false.
+function upsertItemParams(input: ItemSaveInput) {
+  return {
+    p_id: input.id || null,
+    p_business_id: input.business_id,
+    p_category_id: input.category_id || null,
+    p_kind_id: input.kind_id,
+    p_name: input.name,
+    p_description: input.description || null,
+    p_price: input.price || 0,
+    p_cost_price: input.cost_price || 0,
+    p_base_unit: input.base_unit || "UNIT",
+    p_allow_open_price: input.allow_open_price || false,
+    p_is_active: input.is_active ?? true,
+    p_image_url: input.image_url || null,
+    p_image_aspect_ratio: input.image_aspect_ratio || 1,
+    p_barcode: input.barcode || null,
+    p_global_item_id: input.global_item_id || null,
+    p_shop_ids: input.shopIds ?? [],
+    p_modifier_group_ids: input.modifierGroups ?? [],
+    p_price_lists: input.price_lists ?? [],
+    p_combo_components: input.components ?? [],
+  };
+}
+
 export async function upsertItem(
   client: BackendClient,
   input: ItemSaveInput,
 ): Promise<{ id: number }> {
-  // An empty text, 0 or false stands for "not given" and sends the default; only the
-  // active flag keeps a given false.
-  const data = unwrap(
-    await client.rpc("upsert_item", {
-      p_id: input.id || null,
-      p_business_id: input.business_id,
-      p_category_id: input.category_id || null,
-      p_kind_id: input.kind_id,
-      p_name: input.name,
-      p_description: input.description || null,
-      p_price: input.price || 0,
-      p_cost_price: input.cost_price || 0,
-      p_base_unit: input.base_unit || "UNIT",
-      p_allow_open_price: input.allow_open_price || false,
-      p_is_active: input.is_active ?? true,
-      p_image_url: input.image_url || null,
-      p_image_aspect_ratio: input.image_aspect_ratio || 1,
-      p_barcode: input.barcode || null,
-      p_global_item_id: input.global_item_id || null,
-      p_shop_ids: input.shopIds ?? [],
-      p_modifier_group_ids: input.modifierGroups ?? [],
-      p_price_lists: input.price_lists ?? [],
-      p_combo_components: input.components ?? [],
-    }),
-  );
+  const data = unwrap(await client.rpc("upsert_item", upsertItemParams(input)));
   // The new item's id: without it the item is not known to be saved.
   return { id: rowOf(z.int().check(z.positive()), data) };
 }
@@ -321,26 +326,45 @@ export async function findActiveItemByBarcode(
   return rowOf(z.nullable(adminItemSchema), data ?? null);
 }
 
-// How far behind the backend's clock the terminal's may be when the time a create was sent is
-// compared with the time the backend gave the item.
-const CLOCK_SLACK_MS = 5 * 60_000;
+// How far ahead of the backend's clock the terminal's may run when the time a create left (the
+// terminal's clock) is compared with the time the backend made an item (its own). A terminal
+// whose clock the system keeps in time is off by seconds; two minutes leave room for one that
+// missed its syncs for weeks, while an item someone else made with the very same fields must
+// fall within those two minutes before the create to be taken for ours. A terminal further ahead
+// only gets a second item, never someone else's.
+export const CLOCK_MARGIN_MS = 2 * 60_000;
 
-// The item that a create whose answer was lost may have made: the business's item with its
-// barcode (or, without one, its name and no barcode) created since shortly before the create was
-// sent. An older item with the same code is another one, which the create was refused over.
+const trimmedCode = (code: string | null) => code?.trim() || null;
+
+// The item a create whose answer was lost made, if any: one of the business's items that holds
+// every field the create sent (name, barcode, prices, category, kind, unit) and was made after it
+// left. Anything else, however alike, is someone else's: the caller creates the item afresh.
 export async function findCreatedItem(
   client: BackendClient,
-  sent: { businessId: number; name: string; barcode: string | null; sentAt: number },
+  sent: SentItemCreate,
 ): Promise<number | null> {
-  const barcode = sent.barcode?.trim() || null;
-  let query = client
-    .from("Item")
-    .select("id")
-    .eq("business_id", sent.businessId)
-    .gte("created_at", new Date(sent.sentAt - CLOCK_SLACK_MS).toISOString());
-  query = barcode ? query.eq("barcode", barcode) : query.eq("name", sent.name).is("barcode", null);
-  const data = unwrap(await query.order("created_at", { ascending: false }).limit(1).maybeSingle());
-  return rowOf(z.nullable(z.object({ id: z.int() })), data ?? null)?.id ?? null;
+  const params = upsertItemParams(sent.input);
+  const earliest = sent.sentAt - CLOCK_MARGIN_MS;
+  const data = unwrap(
+    await client
+      .from("Item")
+      .select("id, name, barcode, price, cost_price, category_id, kind_id, base_unit, created_at")
+      .eq("business_id", params.p_business_id)
+      .eq("name", params.p_name)
+      .gte("created_at", new Date(earliest).toISOString())
+      .order("created_at", { ascending: false }),
+  );
+  const holdsTheCreate = (item: CreatedItemCandidate) =>
+    item.created_at !== null &&
+    Date.parse(item.created_at) >= earliest &&
+    item.name === params.p_name &&
+    trimmedCode(item.barcode) === trimmedCode(params.p_barcode) &&
+    item.price === params.p_price &&
+    item.cost_price === params.p_cost_price &&
+    item.category_id === params.p_category_id &&
+    item.kind_id === params.p_kind_id &&
+    item.base_unit === params.p_base_unit;
+  return rowsOf(createdItemCandidateSchema, data).find(holdsTheCreate)?.id ?? null;
 }
 
 // The batch insert's scan: whether the business holds the code at all, active or not.

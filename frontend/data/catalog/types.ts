@@ -213,6 +213,27 @@ export interface ItemSaveInput {
   components?: ComboComponentInput[] | null;
 }
 
+// A new item's first write as it left, stamped with the terminal's clock: should its answer be
+// lost, what tells the item it made from everyone else's.
+export interface SentItemCreate {
+  input: ItemSaveInput;
+  sentAt: number;
+}
+
+// An item as the look-up for a lost create compares it with what that create sent.
+export const createdItemCandidateSchema = z.pick(itemRowSchema, {
+  id: true,
+  name: true,
+  barcode: true,
+  price: true,
+  cost_price: true,
+  category_id: true,
+  kind_id: true,
+  base_unit: true,
+  created_at: true,
+});
+export type CreatedItemCandidate = z.output<typeof createdItemCandidateSchema>;
+
 export const comboComponentRowSchema = z.object({
   id: z.number(),
   quantity: z.number(),

@@ -1,6 +1,7 @@
 import type { BackendClient } from "@/data/client";
 import { z } from "zod/mini";
 import { supportedCurrencySchema } from "@/data/currencies/types";
+import { isConnectionFailure, isRefusal, NO_CONNECTION_MESSAGE } from "@/data/connection";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { DEFAULT_CURRENCY_ID, ShiftStatus, type SupportedCurrency } from "@/data/domain";
 import {
@@ -122,30 +123,51 @@ export async function createShift(
   return shift;
 }
 
-// The close's answer is not read: the function raises when it refuses. Its outcome is the
-// shift read back, since an answer can be lost after the shift was closed; a retry of such a
-// close is refused as already closed, and the shift read back then says it is done.
-export async function closeShift(
+const CLOSE_FAILED_MESSAGE = "No se pudo cerrar el turno de caja";
+
+// The close's answer is its outcome: without an error the shift is closed, and the function's
+// result is not read. A failure is thrown with the backend's reason as its text, and with the
+// answer's status and code, which tell the backend's refusal from an answer that never came.
+async function sendClose(
   client: BackendClient,
   { shiftId, countedBalances, operatorId }: CloseShiftRequest,
-): Promise<ClosedShift> {
-  const { error } = await client.rpc("close_pos_shift", {
+): Promise<void> {
+  const { error, status } = await client.rpc("close_pos_shift", {
     p_shift_id: shiftId,
     p_counted_balances: countedBalances,
     p_operator_id: operatorId,
   });
-  const shift = await client
-    .from("PosShift")
-    .select("id, status, closed_at")
-    .eq("id", shiftId)
-    .maybeSingle();
-  const closed = shift.error ? null : rowOf(z.nullable(closedShiftSchema), shift.data ?? null);
-  if (closed?.status === ShiftStatus.CLOSED) return closed;
-  if (error) {
-    console.error("Error al cerrar turno:", error);
-    throw new Error(error.message || "No se pudo cerrar el turno de caja", { cause: error });
+  if (!error) return;
+  console.error("Error al cerrar turno:", error);
+  const reason = isConnectionFailure(error)
+    ? NO_CONNECTION_MESSAGE
+    : error.message || CLOSE_FAILED_MESSAGE;
+  throw Object.assign(new Error(reason, { cause: error }), { status, code: error.code });
+}
+
+async function readShiftBack(client: BackendClient, shiftId: number): Promise<ClosedShift | null> {
+  const data = unwrap(
+    await client.from("PosShift").select("id, status, closed_at").eq("id", shiftId).maybeSingle(),
+  );
+  return rowOf(z.nullable(closedShiftSchema), data ?? null);
+}
+
+// A close whose answer was lost may have closed the shift all the same; so may an earlier close
+// of the same shift sent from this terminal whose answer was lost (`earlierCloseLost`), after
+// which the backend refuses this one as already closed. Only then is the shift read back, and
+// read CLOSED it is closed. A refusal with no lost close before it is the refusal it says.
+export async function closeShift(
+  client: BackendClient,
+  request: CloseShiftRequest,
+  earlierCloseLost = false,
+): Promise<void> {
+  try {
+    await sendClose(client, request);
+  } catch (failure) {
+    if (isRefusal(failure) && !earlierCloseLost) throw failure;
+    const shift = await readShiftBack(client, request.shiftId).catch(() => null);
+    if (shift?.status !== ShiftStatus.CLOSED) throw failure;
   }
-  throw shift.error ?? new Error("No se pudo cerrar el turno de caja");
 }
 
 export async function createCashMovement(

@@ -1,5 +1,6 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
+import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import type { ShiftStatus } from "@/data/domain";
 import { inventoryKeys } from "@/data/inventory/keys";
 import { records } from "@/test/backend-records";
@@ -136,8 +137,8 @@ const cases: ServiceCase[] = [
         countedBalances: [{ currency_id: 1, counted_amount: 480000 }],
         operatorId: 2,
       }),
-    // The function's answer is not read; the shift read back says it is closed.
-    [{ body: null }, { body: [records.closedShift({ id: 8 })] }],
+    // An answer without error is the close; what the function returns is not read.
+    [{ body: null }],
     [
       {
         call: "POST rpc/close_pos_shift",
@@ -147,9 +148,8 @@ const cases: ServiceCase[] = [
           p_operator_id: 2,
         },
       },
-      { call: CLOSED_READ },
     ],
-    records.closedShift({ id: 8 }),
+    undefined,
   ],
   [
     "a cash movement without a currency is in currency 1",
@@ -239,19 +239,73 @@ describe("shift services", () => {
     fake.respond({ status: 400, body: { code: "P0001" } });
     await expect(
       shifts.closeShift(client, { shiftId: 8, countedBalances: [], operatorId: 2 }),
-    ).rejects.toThrow(new Error("No se pudo cerrar el turno de caja"));
+    ).rejects.toThrow("No se pudo cerrar el turno de caja");
     expect(logged).toHaveBeenCalledWith("Error al cerrar turno:", { code: "P0001" });
   });
 
-  it.each<[string, FakeResponse, ShiftStatus]>([
-    ["a retry refused as already closed is done", { status: 400, body: ALREADY_CLOSED }, "CLOSED"],
-    ["a close the shift doesn't show is not done", { body: true }, "OPEN"],
-  ])("%s: the shift read back decides", async (_, answer, status) => {
+  // The shift is read back only after a close whose answer was lost, this one's or an earlier
+  // one's from this terminal; else the close's answer is the outcome.
+  const lostConnection = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const read = (status: ShiftStatus) => ({ body: [records.closedShift({ id: 8, status })] });
+  it.each<[string, FakeResponse | typeof lostConnection, boolean, FakeResponse | null, string]>([
+    [
+      "refused as already closed, no close lost before: the refusal",
+      { status: 400, body: ALREADY_CLOSED },
+      false,
+      null,
+      "El turno ya está cerrado",
+    ],
+    [
+      "refused as already closed after a lost close, read closed: done",
+      { status: 400, body: ALREADY_CLOSED },
+      true,
+      read("CLOSED"),
+      "",
+    ],
+    [
+      "refused after a lost close, read open: the refusal",
+      { status: 400, body: ALREADY_CLOSED },
+      true,
+      read("OPEN"),
+      "El turno ya está cerrado",
+    ],
+    [
+      "lost at a gateway, read closed: done",
+      { status: 502, body: "<html>" },
+      false,
+      read("CLOSED"),
+      "",
+    ],
+    [
+      "lost with the connection, read open: no connection",
+      lostConnection,
+      false,
+      read("OPEN"),
+      NO_CONNECTION_MESSAGE,
+    ],
+    [
+      "lost with the connection, read back failing: no connection",
+      lostConnection,
+      false,
+      DOWN,
+      NO_CONNECTION_MESSAGE,
+    ],
+  ])("%s", async (_, answer, earlierCloseLost, readBack, failure) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    fake.respond(answer, { body: [records.closedShift({ id: 8, status })] });
-    const close = shifts.closeShift(client, { shiftId: 8, countedBalances: [], operatorId: 2 });
-    if (status === "CLOSED") await expect(close).resolves.toMatchObject({ id: 8, status });
-    else await expect(close).rejects.toThrow("No se pudo cerrar el turno de caja");
+    fake.respond(answer, ...(readBack ? [readBack] : []));
+    const close = shifts.closeShift(
+      client,
+      { shiftId: 8, countedBalances: [], operatorId: 2 },
+      earlierCloseLost,
+    );
+    if (failure) await expect(close).rejects.toThrow(failure);
+    else await expect(close).resolves.toBeUndefined();
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
+      "POST rpc/close_pos_shift",
+      ...(readBack ? [CLOSED_READ] : []),
+    ]);
   });
 
   it("removes a new shift again when its balances cannot be stored", async () => {
@@ -436,7 +490,7 @@ describe("shift mutations refresh", () => {
       "closing",
       () => useCloseShift(client),
       { shiftId: 8, countedBalances: [], operatorId: 2 },
-      [{ body: null }, { body: [records.closedShift({ id: 8 })] }],
+      [{ body: null }],
       [seeded[0], seeded[1], seeded[6]],
     ],
     [
@@ -451,9 +505,6 @@ describe("shift mutations refresh", () => {
 
   it("closing resolves only after the open shift on screen was read again", async () => {
     const { wrapper } = createQueryWrapper();
-    fake.routeOnce("GET", (url) => decodeURIComponent(url).includes("id,status,closed_at"), {
-      body: [records.closedShift({ id: 8 })],
-    });
     fake.route("GET", (url) => url.includes("/PosShift?"), {
       body: [records.activeShift({ id: 8 })],
     });
@@ -471,7 +522,6 @@ describe("shift mutations refresh", () => {
 
     expect(summarizeRequests(fake.requests).map((request) => request.call.split("?")[0])).toEqual([
       "POST rpc/close_pos_shift",
-      "GET PosShift",
       "GET PosShift",
     ]);
   });

@@ -85,39 +85,8 @@ export function openCharge(id: string): Promise<DispatchOrderResult> | undefined
   return openCharges.get(id);
 }
 
-function answerField(error: unknown, name: "status" | "code"): unknown {
-  return typeof error === "object" && error !== null ? Reflect.get(error, name) : undefined;
-}
-
-// Statuses the backend's gateway gives before the database runs anything, or which say
-// nothing of what it did.
-const NOT_THE_DATABASE = new Set([401, 403, 408, 429]);
-// A PostgREST code (PGRST116) or a database's SQLSTATE (P0001, 23505); a gateway's "504" is
-// neither.
-const DATABASE_CODE = /^(PGRST\d{3}|[0-9A-Z]{5})$/;
-
-// The backend refused the sale: the database raised (a client error with its code), and then
-// nothing of the call is kept. Anything else (a gateway's answer, a time-out, a lapsed
-// session, a lost or unreadable answer) leaves the sale maybe recorded.
-export function isRefusal(error: unknown): boolean {
-  const status = answerField(error, "status");
-  const code = answerField(error, "code");
-  return (
-    typeof status === "number" &&
-    status >= 400 &&
-    status < 500 &&
-    !NOT_THE_DATABASE.has(status) &&
-    typeof code === "string" &&
-    DATABASE_CODE.test(code)
-  );
-}
-
 export const SESSION_EXPIRED_MESSAGE =
   "La sesión expiró. Ingresá tu PIN de nuevo para confirmar el cobro.";
-
-export function isSessionExpired(error: unknown): boolean {
-  return answerField(error, "status") === 401;
-}
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, timerDelay(ms)));
 

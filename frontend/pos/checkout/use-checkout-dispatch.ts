@@ -7,6 +7,7 @@ import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
+import { isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
 import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
@@ -16,8 +17,6 @@ import { useCartStore } from "../cart/cart-store";
 import { toastAfterPaint } from "../toast-after-paint";
 import {
   type CheckoutAttempt,
-  isRefusal,
-  isSessionExpired,
   onThisPage,
   openCharge,
   pageClock,
