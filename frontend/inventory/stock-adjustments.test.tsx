@@ -211,12 +211,21 @@ describe("the batch adjustment", () => {
 
   it("reads the stock of an item the branch's capped list leaves out, and sends its count", async () => {
     // The branch holds more rows than one read answers: Queso is past the cap.
-    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1 });
+    let answerSearch = () => {};
+    const searchAnswered = new Promise<void>((resolve) => (answerSearch = resolve));
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1, searchAnswered });
     await screen.findByText("Coca-Cola");
     await user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
     const batch = dialogNamed(BATCH);
     await user.type(batch.getByPlaceholderText("Buscar producto a agregar..."), "Queso");
-    await user.click(await screen.findByRole("option", { name: /Queso Cremoso/ }));
+    // The typed search goes out while the operator reaches for the entry already shown: the
+    // entry stays under the pointer until the answer comes, and picks the item.
+    await waitFor(() =>
+      expect(fake.requests.some((request) => request.url.includes("Queso"))).toBe(true),
+    );
+    expect(screen.getByText("Cargando...")).toBeInTheDocument();
+    await user.click(screen.getByRole("option", { name: /Queso Cremoso/ }));
+    answerSearch();
     await choose(user, "Tipo", "Ajuste");
     expect(await batch.findByText("4,75 kg")).toBeInTheDocument();
     await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "0");
