@@ -46,19 +46,23 @@ describe("the quick adjustment", () => {
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
   });
 
-  it("refuses an inbound of a negative quantity instead of calling it a subtraction", async () => {
+  it("sends an inbound below 0 as typed, saying under the box that it subtracts", async () => {
     const { fake, user } = renderInventory({ rows: [COCA] });
     await openRowAction(user, "Coca-Cola", "Ajuste rápido");
     const quick = dialogNamed(QUICK);
-    await user.type(quick.getByRole("textbox", { name: "Cantidad" }), "-5");
-    expect(
-      await quick.findByText(
-        "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.",
-      ),
-    ).toBeInTheDocument();
-    expect(quick.queryByText("Se restará del stock.")).not.toBeInTheDocument();
-    expect(quick.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
-    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+    const box = quick.getByRole("textbox", { name: "Cantidad" });
+    expect(box).toHaveAttribute("placeholder", "Ej: 5 o -5");
+    await user.type(box, "5");
+    expect(quick.getByText("Se sumará al stock.")).toBeInTheDocument();
+    await user.clear(box);
+    await user.type(box, "-2");
+    expect(quick.getByText("Se restará del stock.")).toBeInTheDocument();
+    await user.click(quick.getByRole("button", { name: "Registrar Movimiento" }));
+
+    await screen.findByText("Movimiento registrado exitosamente");
+    expect(rpcCalls(fake, "adjust_stock_batch")).toMatchObject([
+      { p_type: "INBOUND", p_items: [{ item_id: 1, quantity: -2 }] },
+    ]);
   });
 
   it("switches a typed weight between grams and kilograms", async () => {
