@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
-import { ItemQuantityError, MoneyInputError } from "@/data/domain";
+import { ItemQuantityError, MoneyInputError, TypedNumberError } from "@/data/domain";
 import {
   ACEITE,
   choose,
@@ -98,6 +98,13 @@ describe("the quick adjustment", () => {
       "kg",
       "0,2505",
       ItemQuantityError.THOUSANDTHS,
+    ],
+    [
+      "kilograms past what grams are kept exactly to",
+      QUESO,
+      "kg",
+      "99999999999999999",
+      TypedNumberError.TOO_LONG,
     ],
   ] as const)("refuses %s beside the box and sends nothing", async (_, row, unit, text, reason) => {
     const { fake, user } = renderInventory({ rows: [row] });
