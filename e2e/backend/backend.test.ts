@@ -479,6 +479,22 @@ describe("a stock count", () => {
   });
 });
 
+describe("a stock movement", () => {
+  it("is refused in Spanish past the stock, with its marker kept in the hint, and moves nothing", async () => {
+    const cashier = await connect(backend, "654321", "5678");
+    const { error } = await cashier.client.rpc("adjust_stock_batch", {
+      p_branch_id: 1,
+      p_type: "WASTE",
+      p_items: [{ item_id: 1, quantity: -47 }],
+    });
+    expect(error).toMatchObject({
+      message: "Stock insuficiente: Coca-Cola 500 ml (disponible: 46)",
+      hint: "STOCK_INSUFFICIENT",
+    });
+    expect(stockOf(1)).toBe(46);
+  });
+});
+
 describe("image upload", () => {
   it("grants a one-time upload address and serves the stored image", async () => {
     const { client } = await connect(backend, "123456", "1234");

@@ -1,6 +1,6 @@
 // Stock control in Chromium against the test backend: an administrator adds stock of a weighed
-// item typed in kilograms, transfers part of it to the other branch, and finds both movements
-// in the branch's history.
+// item typed in kilograms, takes some off with an inbound below 0, transfers part of it to the
+// other branch, and finds the movements in the branch's history.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -28,7 +28,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     return Number(row?.current_stock);
   }
 
-  it("adds a weighed item typed in kilograms, transfers grams of it to the other branch and lists both movements", async () => {
+  it("adds a weighed item typed in kilograms, takes 2 g off with an inbound of -2, transfers grams of it to the other branch and lists the movements", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
@@ -52,6 +52,17 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     await stockCell(page, "6 kg").waitFor();
     expect(stockOf(1, QUESO)).toBe(6000);
 
+    // An inbound below 0 subtracts, as the hint under the box says, and is sent as typed.
+    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
+    await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
+    const amount = quick.getByRole("textbox", { name: "Cantidad" });
+    expect(await amount.getAttribute("placeholder")).toBe("Ej: 5 o -5");
+    await amount.fill("-2");
+    await quick.getByText("Se restará del stock.").waitFor();
+    await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+    await stockCell(page, "5,998 kg").waitFor();
+    expect(stockOf(1, QUESO)).toBe(5998);
+
     await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
     await page.getByRole("menuitem", { name: "Transferir stock" }).click();
     const transfer = page.getByRole("dialog", { name: "Transferir Stock" });
@@ -60,8 +71,8 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     await transfer.getByLabel("Cantidad a transferir").fill("250");
     await transfer.getByRole("button", { name: "Transferir" }).click();
     await page.getByText("Transferencia registrada exitosamente").waitFor();
-    await stockCell(page, "5,75 kg").waitFor();
-    expect(stockOf(1, QUESO)).toBe(5750);
+    await stockCell(page, "5,748 kg").waitFor();
+    expect(stockOf(1, QUESO)).toBe(5748);
     expect(stockOf(2, QUESO)).toBe(before.north + 250);
 
     await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();

@@ -1,4 +1,9 @@
-import { infiniteQueryOptions, queryOptions, type QueryKey } from "@tanstack/react-query";
+import {
+  infiniteQueryOptions,
+  keepPreviousData,
+  queryOptions,
+  type QueryKey,
+} from "@tanstack/react-query";
 import type { BackendClient } from "./client";
 import { isPresentId, type MaybeId } from "./ids";
 
@@ -36,7 +41,9 @@ export function nextPageByCount<Row>(
 }
 
 // A list read page by page from page 1 (the pickers' reading: they ask for more as the list
-// is scrolled and search through the backend).
+// is scrolled and search through the backend). While a new search's answer is on its way the
+// entries of the last answer stay (a picker narrows them to the typed text itself), so the entry
+// under the operator's pointer does not vanish the moment the search is sent.
 export function pagedQuery<Key extends QueryKey, Row>(
   queryKey: Key,
   readPage: (page: number) => Promise<CountedPage<Row>>,
@@ -48,5 +55,6 @@ export function pagedQuery<Key extends QueryKey, Row>(
     initialPageParam: 1,
     getNextPageParam: nextPageByCount,
     enabled,
+    placeholderData: keepPreviousData,
   });
 }

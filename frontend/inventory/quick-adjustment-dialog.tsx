@@ -100,9 +100,6 @@ function QuickAdjustmentForm({
           {(values) => {
             const isAbsolute = values.type === StockMovementType.ADJUSTMENT;
             const quantity = typedBaseQuantity(values.quantity, baseUnit, unit);
-            // The refusal under the box says what is wrong; no hint contradicts it.
-            const refusedInbound =
-              values.type === StockMovementType.INBOUND && quantity !== null && quantity < 0;
             return (
               <>
                 <div className="grid gap-2">
@@ -133,11 +130,7 @@ function QuickAdjustmentForm({
                       onChange={field.handleChange}
                       onBlur={field.handleBlur}
                       placeholder={
-                        isAbsolute
-                          ? `Actualmente: ${quantityToInput(shownStock)}`
-                          : values.type === StockMovementType.INBOUND
-                            ? "Ej: 5"
-                            : "Ej: 5 o -5"
+                        isAbsolute ? `Actualmente: ${quantityToInput(shownStock)}` : "Ej: 5 o -5"
                       }
                       errors={field.state.meta.errors}
                       signed
@@ -154,8 +147,7 @@ function QuickAdjustmentForm({
                         />
                       }
                       hint={
-                        !isAbsolute &&
-                        !refusedInbound && (
+                        !isAbsolute && (
                           <p className="text-xs text-muted-foreground">
                             {subtracts(values.type, quantity)
                               ? "Se restará del stock."

@@ -1,7 +1,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
-import { ItemQuantityError, MoneyInputError } from "@/data/domain";
+import { ItemQuantityError, MoneyInputError, TypedNumberError } from "@/data/domain";
 import {
   ACEITE,
   choose,
@@ -46,19 +46,23 @@ describe("the quick adjustment", () => {
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
   });
 
-  it("refuses an inbound of a negative quantity instead of calling it a subtraction", async () => {
+  it("sends an inbound below 0 as typed, saying under the box that it subtracts", async () => {
     const { fake, user } = renderInventory({ rows: [COCA] });
     await openRowAction(user, "Coca-Cola", "Ajuste rápido");
     const quick = dialogNamed(QUICK);
-    await user.type(quick.getByRole("textbox", { name: "Cantidad" }), "-5");
-    expect(
-      await quick.findByText(
-        "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.",
-      ),
-    ).toBeInTheDocument();
-    expect(quick.queryByText("Se restará del stock.")).not.toBeInTheDocument();
-    expect(quick.getByRole("button", { name: "Registrar Movimiento" })).toBeDisabled();
-    expect(rpcCalls(fake, "adjust_stock_batch")).toEqual([]);
+    const box = quick.getByRole("textbox", { name: "Cantidad" });
+    expect(box).toHaveAttribute("placeholder", "Ej: 5 o -5");
+    await user.type(box, "5");
+    expect(quick.getByText("Se sumará al stock.")).toBeInTheDocument();
+    await user.clear(box);
+    await user.type(box, "-2");
+    expect(quick.getByText("Se restará del stock.")).toBeInTheDocument();
+    await user.click(quick.getByRole("button", { name: "Registrar Movimiento" }));
+
+    await screen.findByText("Movimiento registrado exitosamente");
+    expect(rpcCalls(fake, "adjust_stock_batch")).toMatchObject([
+      { p_type: "INBOUND", p_items: [{ item_id: 1, quantity: -2 }] },
+    ]);
   });
 
   it("switches a typed weight between grams and kilograms", async () => {
@@ -94,6 +98,13 @@ describe("the quick adjustment", () => {
       "kg",
       "0,2505",
       ItemQuantityError.THOUSANDTHS,
+    ],
+    [
+      "kilograms past what grams are kept exactly to",
+      QUESO,
+      "kg",
+      "99999999999999999",
+      TypedNumberError.TOO_LONG,
     ],
   ] as const)("refuses %s beside the box and sends nothing", async (_, row, unit, text, reason) => {
     const { fake, user } = renderInventory({ rows: [row] });
@@ -211,12 +222,21 @@ describe("the batch adjustment", () => {
 
   it("reads the stock of an item the branch's capped list leaves out, and sends its count", async () => {
     // The branch holds more rows than one read answers: Queso is past the cap.
-    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1 });
+    let answerSearch = () => {};
+    const searchAnswered = new Promise<void>((resolve) => (answerSearch = resolve));
+    const { fake, user } = renderInventory({ rows: [COCA, QUESO], rowCap: 1, searchAnswered });
     await screen.findByText("Coca-Cola");
     await user.click(screen.getByRole("button", { name: "Ajuste de stock" }));
     const batch = dialogNamed(BATCH);
     await user.type(batch.getByPlaceholderText("Buscar producto a agregar..."), "Queso");
-    await user.click(await screen.findByRole("option", { name: /Queso Cremoso/ }));
+    // The typed search goes out while the operator reaches for the entry already shown: the
+    // entry stays under the pointer until the answer comes, and picks the item.
+    await waitFor(() =>
+      expect(fake.requests.some((request) => request.url.includes("Queso"))).toBe(true),
+    );
+    expect(screen.getByText("Cargando...")).toBeInTheDocument();
+    await user.click(screen.getByRole("option", { name: /Queso Cremoso/ }));
+    answerSearch();
     await choose(user, "Tipo", "Ajuste");
     expect(await batch.findByText("4,75 kg")).toBeInTheDocument();
     await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "0");

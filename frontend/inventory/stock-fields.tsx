@@ -213,7 +213,7 @@ export function ItemPicker<Row, T extends PickableItem>({
   let status: ReactNode = null;
   if (read.isError) {
     status = <LoadFailure message="No se pudieron cargar los productos." read={read} />;
-  } else if (read.isLoading || read.isFetchingNextPage) {
+  } else if (read.isLoading || read.isPlaceholderData || read.isFetchingNextPage) {
     status = <p className="py-2 text-center text-sm text-muted-foreground">Cargando...</p>;
   }
   return (
@@ -227,7 +227,10 @@ export function ItemPicker<Row, T extends PickableItem>({
       emptyText="No se encontraron productos."
       onQueryChange={setTyped}
       onMore={() => {
-        if (read.hasNextPage && !read.isFetchingNextPage) void read.fetchNextPage();
+        // The last search's pages are not this search's: its next page waits for its first.
+        if (read.hasNextPage && !read.isFetchingNextPage && !read.isPlaceholderData) {
+          void read.fetchNextPage();
+        }
       }}
       status={status}
     />

@@ -26,31 +26,16 @@ const quantityText = (problem: (quantity: number) => string | null, negativeReas
     }),
   );
 
-const NEGATIVE_INBOUND =
-  "Un ingreso suma stock: la cantidad no puede ser negativa. Para restar, elegí Merma / Desperdicio o Ajuste.";
-
-// An inbound of a negative quantity would take stock away under the name of a delivery; the
-// form refuses it rather than record a movement whose type and sign disagree.
-export const quickAdjustmentSchema = z
-  .object({
-    item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
-    branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal")),
-    type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
-    quantity: z.string(),
-    note: z.string(),
-    allow_negative_stock: z.boolean(),
-  })
-  .check(
-    z.refine(
-      (form) =>
-        form.type !== StockMovementType.INBOUND ||
-        (parseTypedNumber(form.quantity, { signed: true }) ?? 0) >= 0,
-      {
-        message: NEGATIVE_INBOUND,
-        path: ["quantity"],
-      },
-    ),
-  );
+// A movement's quantity keeps its typed sign: below 0 it subtracts, whatever the type, and the
+// dialog says so under the box.
+export const quickAdjustmentSchema = z.object({
+  item_id: z.number().check(z.gte(1, "Debe seleccionar un producto")),
+  branch_id: z.number().check(z.gte(1, "Debe seleccionar una sucursal")),
+  type: z.enum(ADJUSTMENT_TYPES as [AdjustmentType, ...AdjustmentType[]]),
+  quantity: z.string(),
+  note: z.string(),
+  allow_negative_stock: z.boolean(),
+});
 export type QuickAdjustmentValues = z.infer<typeof quickAdjustmentSchema>;
 
 export function quickAdjustmentDefaults(row: BranchStockRow | null): QuickAdjustmentValues {

@@ -54,6 +54,8 @@ export interface InventoryBackend {
   rowCap?: number;
   /** Tables whose reads fail while they are listed here. */
   down?: Set<string>;
+  /** Answers to a search of the business's items wait for it. */
+  searchAnswered?: Promise<void>;
 }
 
 // A page read (offset and limit) of the rows whose name holds the searched text (the column
@@ -82,6 +84,7 @@ export function serveInventory(
     activity = [],
     rowCap = rows.length,
     down = new Set(),
+    searchAnswered,
   }: InventoryBackend,
 ) {
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
@@ -113,9 +116,10 @@ export function serveInventory(
       base_unit: item.base_unit === "GRAM" ? "GRAM" : "UNIT",
     }),
   );
-  fake.route("GET", path("Item"), (request) =>
-    pageOf(request.url, items, "name", (row) => row.name),
-  );
+  fake.route("GET", path("Item"), async (request) => {
+    if (new URL(request.url).searchParams.has("name")) await searchAnswered;
+    return pageOf(request.url, items, "name", (row) => row.name);
+  });
   fake.route("GET", path("PosOperator"), {
     body: [records.operator({ id: 2, business_id: 42, name: "Carlos" })],
   });

@@ -68,7 +68,10 @@ const detail: ShiftDetail = {
       status: { name: "CANCELLED" },
       currency: { name: "ARS" },
       method: { name: "CASH" },
-      orderpayments: [],
+      // An order the backend has not numbered.
+      orderpayments: [
+        { order: { id: 91, local_id: null, status: { name: "CANCELLED" }, operator: null } },
+      ],
     },
   ],
   stockSummary: [],
@@ -230,7 +233,7 @@ describe("a failed read on the cash management", () => {
 });
 
 describe("the count panels", () => {
-  it("shows an open shift's live expectation; a cancelled payment is listed but not counted", async () => {
+  it('shows an open shift\'s live expectation; a cancelled payment is listed but not counted, an order without a number as "-"', async () => {
     renderWithQueries(
       <ShiftCountPanel shift={detail} open onOpenChange={() => {}} onViewOrder={() => {}} />,
     );
@@ -248,6 +251,10 @@ describe("the count panels", () => {
     expect(rows.map((row) => row.textContent)).toEqual([
       expect.stringContaining("#7"),
       expect.stringContaining("Cancelado"),
+    ]);
+    expect(rows.map((row) => within(row).getAllByRole("cell")[0]?.textContent)).toEqual([
+      "#7",
+      "-",
     ]);
   });
 

@@ -375,7 +375,7 @@ function PaymentsTab({
           const method = payment.method?.name ?? "";
           return (
             <TableRow key={payment.id}>
-              <TableCell>{order ? `#${order.local_id}` : "-"}</TableCell>
+              <TableCell>{order?.local_id != null ? `#${order.local_id}` : "-"}</TableCell>
               <TableCell>{format(new Date(payment.created_at), texts.paymentTime)}</TableCell>
               <TableCell>{order?.operator?.name ?? "Web"}</TableCell>
               <TableCell className="flex flex-wrap gap-1">

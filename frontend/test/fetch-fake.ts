@@ -23,8 +23,10 @@ export interface FakeResponse {
   headers?: Record<string, string>;
 }
 
-// A fixed answer, or one made for each request (which may throw, as a failed fetch does).
-export type Answer = FakeResponse | ((request: RecordedRequest) => FakeResponse);
+// A fixed answer, or one made for each request (which may throw, as a failed fetch does, or come
+// later, as a slow backend's does).
+export type Answer =
+  FakeResponse | ((request: RecordedRequest) => FakeResponse | Promise<FakeResponse>);
 type UrlMatcher = string | RegExp | ((url: string) => boolean);
 
 interface Route {
@@ -116,7 +118,7 @@ export function createFetchFake(): FetchFake {
     if (!answer) {
       throw new TypeError(`fetch fake: no response for ${request.method} ${request.url}`);
     }
-    return toResponse(typeof answer === "function" ? answer(request) : answer);
+    return toResponse(typeof answer === "function" ? await answer(request) : answer);
   };
 
   const addRoute = (method: string, url: UrlMatcher, answer: Answer, once: boolean) => {

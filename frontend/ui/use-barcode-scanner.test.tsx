@@ -127,10 +127,10 @@ describe("useBarcodeScanner", () => {
     expect(pressed).toHaveBeenCalledOnce();
   });
 
-  it("reads a burst in a guarded field as a scan: the field gets its text back and its form is not sent", async () => {
+  // A money field holding "1500", all of it selected, in a guarded region whose form records
+  // each time it is sent.
+  async function moneyField() {
     vi.useRealTimers();
-    keysStandStill(clock);
-    const { onScan } = listen();
     const sent = vi.fn((event: { preventDefault(): void }) => event.preventDefault());
     function Tender() {
       const [text, setText] = useState("1500");
@@ -149,6 +149,13 @@ describe("useBarcodeScanner", () => {
     const user = userEvent.setup({ delay: null });
     await user.click(field);
     await user.keyboard("{Control>}a{/Control}");
+    return { field, sent, user };
+  }
+
+  it("reads a burst in a guarded field as a scan: the field gets its text back and its form is not sent", async () => {
+    const { onScan } = listen();
+    const { field, sent, user } = await moneyField();
+    keysStandStill(clock);
 
     await user.keyboard("7798113300010{Enter}");
     expect(onScan.mock.calls).toEqual([["7798113300010"]]);
@@ -160,6 +167,48 @@ describe("useBarcodeScanner", () => {
     await user.keyboard("{Enter}");
     expect(sent).toHaveBeenCalledOnce();
   });
+
+  // Each key typed into a money field as [key, when it was pressed in ms from the first key].
+  const typedEvery = (text: string, gapMs: number, from = 0) =>
+    [...text].map((key, index): [string, number] => [key, from + index * gapMs]);
+
+  it.each([
+    [
+      "a scanner's code and Enter is a scan",
+      [...typedEvery("7798113300010", 5), ["Enter", 65]],
+      { scanned: ["7798113300010"], text: "1500", sent: false },
+    ],
+    [
+      "a person's Enter 400 ms after \"2000\" typed 40 ms a key is the field's",
+      [...typedEvery("2000", 40), ["Enter", 520]],
+      { scanned: [], text: "2000", sent: true },
+    ],
+    [
+      'a slow "5", a keypad\'s "000" key and a later Enter stay typed',
+      [["5", 0], ...typedEvery("000", 2, 600), ["Enter", 1000]],
+      { scanned: [], text: "5000", sent: true },
+    ],
+    [
+      "keys 60 ms apart and Enter are typed",
+      [...typedEvery("2000", 60), ["Enter", 240]],
+      { scanned: [], text: "2000", sent: true },
+    ],
+  ] as [string, [string, number][], { scanned: string[]; text: string; sent: boolean }][])(
+    "in a money field, %s",
+    async (_, keys, { scanned, text, sent: isSent }) => {
+      const { onScan } = listen();
+      const { field, sent, user } = await moneyField();
+      let pressedAt = clock;
+      vi.spyOn(Event.prototype, "timeStamp", "get").mockImplementation(() => pressedAt);
+      for (const [key, at] of keys) {
+        pressedAt = clock + at;
+        await user.keyboard(key === "Enter" ? "{Enter}" : key);
+      }
+      expect(onScan.mock.calls).toEqual(scanned.map((code) => [code]));
+      expect(field.value).toBe(text);
+      expect(sent).toHaveBeenCalledTimes(isSent ? 1 : 0);
+    },
+  );
 
   // Each key as [character, when it was pressed, when the page got round to handling it], in ms
   // from the start of the row. A page busy for a moment handles the keys pressed meanwhile late

@@ -5,7 +5,9 @@
 // amount), and neither does anything typed while a modal prompt (the update prompt) covers the
 // window. The Enter that ends a scan belongs to the scanner: the button that happens to have
 // focus (a tile just tapped, "Sumar", "Vaciar orden") must not be pressed by it, nor the form
-// of a field it typed into be sent.
+// of a field it typed into be sent. In such a field a person's fast keys (a keypad's "000" key,
+// rolled digits) can look like a scan, but a scanner also sends its Enter at once, and a person
+// does not: a burst whose Enter comes later stays typed, and that Enter is the field's.
 import { useEffect, useRef } from "react";
 
 export interface BarcodeScannerOptions {
@@ -103,6 +105,7 @@ export function useBarcodeScanner({
         buffer = "";
         before = null;
         if (code.length < minCharacters) return;
+        if (field && gap > timeThreshold) return;
         // Heard before the page and kept from it, so neither the browser's click on a focused
         // button, nor a field's form, nor any handler of the page acts on it. A repeat dropped
         // below is the same scanner's Enter and is kept from the page as well.

@@ -1,4 +1,5 @@
 import type { Database } from "../dialect/database";
+import { ApiError } from "../dialect/errors";
 import type { Row } from "../dialect/schema";
 import { byId, list, raise, requireId, rows, toNumber } from "./helpers";
 import type { RpcContext, RpcFunction } from "./registry";
@@ -28,9 +29,32 @@ function branchItem(ctx: RpcContext, branchId: number, itemId: number): Row {
 }
 
 /**
+ * A refusal of a stock move, said in Spanish, as the screens show it; its marker is in the hint
+ * and what it refuses in the details, so the sale's function can answer it in its own terms
+ * (asSaleRefusal).
+ */
+function stockRefusal(
+  marker: "STOCK_INSUFFICIENT" | "ITEM_INVALID",
+  text: string,
+  refused: string,
+): ApiError {
+  return new ApiError(400, "P0001", `${text}: ${refused}`, refused, marker);
+}
+
+/**
+ * A stock move's refusal as the sale's function answers it: its marker before what it refuses
+ * ("STOCK_INSUFFICIENT: Alfajor (disponible: 2)"), which the point of sale reads. Any other
+ * error as it is.
+ */
+export function asSaleRefusal(error: unknown): unknown {
+  if (!(error instanceof ApiError) || error.hint === null || error.details === null) return error;
+  return raise(`${error.hint}: ${error.details}`);
+}
+
+/**
  * Writes one stock transaction with a movement per line and moves the branch stock by the
  * signed quantities. A line that would leave the stock below zero where the branch does not
- * allow negative stock raises STOCK_INSUFFICIENT, naming the item.
+ * allow negative stock is refused ("Stock insuficiente"), naming the item.
  */
 export function moveStock(
   ctx: RpcContext,
@@ -55,7 +79,7 @@ export function moveStock(
   for (const line of move.lines) {
     const item = byId(ctx, "Item", line.itemId);
     if (!item || !ctx.access.visible("Item", item))
-      throw raise(`ITEM_INVALID: artículo ${line.itemId}`);
+      throw stockRefusal("ITEM_INVALID", "Artículo no encontrado", String(line.itemId));
     if (!Number.isFinite(line.quantity) || line.quantity === 0)
       throw raise(`Cantidad inválida para ${String(item.name)}`);
     const stock = branchItem(ctx, move.branchId, line.itemId);
@@ -66,8 +90,10 @@ export function moveStock(
       stock.allow_negative_stock !== true &&
       stock.is_active === true
     ) {
-      throw raise(
-        `STOCK_INSUFFICIENT: ${String(item.name)} (disponible: ${Number(stock.current_stock)})`,
+      throw stockRefusal(
+        "STOCK_INSUFFICIENT",
+        "Stock insuficiente",
+        `${String(item.name)} (disponible: ${Number(stock.current_stock)})`,
       );
     }
     ctx.db.update("BranchItem", stock, { current_stock: next });

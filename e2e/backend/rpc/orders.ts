@@ -13,7 +13,7 @@ import {
   statusName,
   toNumber,
 } from "./helpers";
-import { moveStock, type StockLine } from "./inventory";
+import { asSaleRefusal, moveStock, type StockLine } from "./inventory";
 import type { RpcContext, RpcFunction } from "./registry";
 import { refreshExpectedCash } from "./shifts";
 
@@ -467,14 +467,18 @@ function dispatch(args: Row, ctx: RpcContext) {
     ),
   );
   if (tracked.length > 0) {
-    moveStock(ctx, {
-      branchId: Number(shop.branch_id),
-      type: "SALE",
-      note: `Venta #${String(order.local_id)}`,
-      operatorId: toNumber(params.operatorId),
-      userId: null,
-      lines: tracked.map(([itemId, quantity]) => ({ itemId, quantity: -quantity })),
-    });
+    try {
+      moveStock(ctx, {
+        branchId: Number(shop.branch_id),
+        type: "SALE",
+        note: `Venta #${String(order.local_id)}`,
+        operatorId: toNumber(params.operatorId),
+        userId: null,
+        lines: tracked.map(([itemId, quantity]) => ({ itemId, quantity: -quantity })),
+      });
+    } catch (error) {
+      throw asSaleRefusal(error);
+    }
   }
 
   const addedPaid = recordPayments(ctx, order, payments, shiftId);

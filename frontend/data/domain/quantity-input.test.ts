@@ -5,11 +5,12 @@ import {
   quantityToInput,
   readItemQuantity,
   readTypedNumber,
+  TypedNumberError,
 } from "./quantity-input";
 
 describe("typed quantities", () => {
   // [typed text, whether the field takes a sign, the number or the refusal]
-  it.each<[string, boolean, number | null | MoneyInputError]>([
+  it.each<[string, boolean, number | null | MoneyInputError | TypedNumberError]>([
     ["12,5", false, 12.5],
     ["12.5", false, 12.5],
     ["0.00", false, 0],
@@ -31,6 +32,10 @@ describe("typed quantities", () => {
     ["2 kg", false, MoneyInputError.INVALID_CHARACTER],
     ["1,2,3", false, MoneyInputError.SECOND_DECIMAL_SEPARATOR],
     ["1.2.3", false, MoneyInputError.AMBIGUOUS_POINT],
+    ["999999999999999", false, 999999999999999],
+    ["-0,00000000000000012345", true, -1.2345e-16],
+    ["99999999999999999", false, TypedNumberError.TOO_LONG],
+    ["1234567890,1234567", false, TypedNumberError.TOO_LONG],
   ])("reads %j (signed: %s) as %j", (text, takesSign, expected) => {
     expect(readTypedNumber(text, { signed: takesSign })).toEqual(
       typeof expected === "string" ? { ok: false, error: expected } : { ok: true, value: expected },
@@ -60,6 +65,11 @@ describe("typed quantities", () => {
     ["1.5", null, false, ItemQuantityError.WHOLE_UNITS],
     ["1,5", "METER", false, 1.5],
     ["", "UNIT", false, null],
+    ["999999999999", "GRAM", true, 999999999999000],
+    ["9999999999999", "GRAM", true, TypedNumberError.TOO_LONG],
+    ["99999999999999999", "GRAM", true, TypedNumberError.TOO_LONG],
+    ["99999999999999999", "UNIT", false, TypedNumberError.TOO_LONG],
+    ["1,23456789012345678", "METER", false, TypedNumberError.TOO_LONG],
   ])("reads %j of a %s item (in thousands: %s) as %j", (text, unit, inThousands, expected) => {
     expect(readItemQuantity(text, unit, { signed: true, inThousands })).toEqual(
       typeof expected === "string" ? { ok: false, error: expected } : { ok: true, value: expected },

@@ -9,6 +9,19 @@ import {
 } from "./money-input";
 import { BaseUnit } from "./units";
 
+// A number is kept as a double, which holds a decimal number of up to 15 significant digits
+// exactly: one with more would be kept, and sent, as another (99999999999999999 as 1e17).
+// Money stops earlier, at 13 peso digits and the cents.
+const MAX_EXACT_DIGITS = 15;
+
+export const TypedNumberError = {
+  TOO_LONG: "Número demasiado largo: no se puede guardar con exactitud",
+} as const;
+export type TypedNumberError = (typeof TypedNumberError)[keyof typeof TypedNumberError];
+
+// Whether the digits of a number (its whole and fraction parts as typed) are kept exactly.
+const keptExactly = (digits: string) => digits.replace(/^0+/, "").length <= MAX_EXACT_DIGITS;
+
 // Why a quantity of an item is refused beyond the reading of its digits.
 export const ItemQuantityError = {
   WHOLE_UNITS: "Solo cantidades enteras para artículos por unidad",
@@ -19,7 +32,8 @@ export const ItemQuantityError = {
 export type ItemQuantityError = (typeof ItemQuantityError)[keyof typeof ItemQuantityError];
 
 export type TypedNumberResult<Reason extends string = never> =
-  { ok: true; value: number | null } | { ok: false; error: MoneyInputError | Reason };
+  | { ok: true; value: number | null }
+  | { ok: false; error: MoneyInputError | TypedNumberError | Reason };
 export type ItemQuantityResult = TypedNumberResult<ItemQuantityError>;
 
 const signed = (negative: boolean, value: number) => (negative && value !== 0 ? -value : value);
@@ -27,14 +41,19 @@ const signed = (negative: boolean, value: number) => (negative && value !== 0 ? 
 const numberOf = ({ negative, whole, fraction }: TypedDecimal) =>
   signed(negative, Number(`${whole || "0"}.${fraction || "0"}`));
 
-// The typed number, null for an empty box, or the reason it cannot be read one way only.
+// The typed number, null for an empty box, or the reason it cannot be read one way only or
+// kept exactly.
 export function readTypedNumber<Reason extends string = never>(
   text: string,
   options: TypedDecimalOptions<Reason> = {},
 ): TypedNumberResult<Reason> {
   const read = readTypedDecimal(text, options);
   if (!read.ok) return read;
-  return { ok: true, value: read.value && numberOf(read.value) };
+  if (read.value === null) return { ok: true, value: null };
+  if (!keptExactly(read.value.whole + read.value.fraction)) {
+    return { ok: false, error: TypedNumberError.TOO_LONG };
+  }
+  return { ok: true, value: numberOf(read.value) };
 }
 
 // Why a typed quantity cannot be read, or null when it can or the box is empty.
@@ -42,7 +61,7 @@ export function quantityInputError(
   text: string,
   options: TypedDecimalOptions<string> = {},
 ): string | null {
-  const read = readTypedDecimal(text, options);
+  const read = readTypedNumber(text, options);
   return read.ok ? null : read.error;
 }
 
@@ -86,10 +105,14 @@ export function readItemQuantity(
   const { negative, whole, fraction } = read.value;
   if (inThousands) {
     if (fraction.length > 3) return { ok: false, error: ItemQuantityError.THOUSANDTHS };
-    return { ok: true, value: signed(negative, Number(`${whole}${fraction.padEnd(3, "0")}`)) };
+    // What is kept is the grams or millilitres, three digits longer than the typed number.
+    const thousandths = `${whole}${fraction.padEnd(3, "0")}`;
+    if (!keptExactly(thousandths)) return { ok: false, error: TypedNumberError.TOO_LONG };
+    return { ok: true, value: signed(negative, Number(thousandths)) };
   }
   const wholeOnly = wholeQuantityError(baseUnit);
   if (wholeOnly && fraction.length > 0) return { ok: false, error: wholeOnly };
+  if (!keptExactly(whole + fraction)) return { ok: false, error: TypedNumberError.TOO_LONG };
   return { ok: true, value: numberOf(read.value) };
 }
 

@@ -76,7 +76,11 @@ export const orderDetailItemSchema = z.object({
   id: z.number(),
   parent_item_id: optionalNumber,
   quantity: orElse(z.number(), 1),
-  name_at_order: orElse(z.string(), "Producto"),
+  // A line kept without a name, or with an empty one, reads "Producto".
+  name_at_order: z.pipe(
+    orElse(z.string(), ""),
+    z.transform((name) => (name.trim() === "" ? "Producto" : name)),
+  ),
   price_at_order: z.number(),
   // Without it the line's amount is its price for its quantity (orderLineAmount).
   total_price: optionalNumber,

@@ -1,10 +1,5 @@
 // Reading the discount or surcharge the operator typed.
-import {
-  type MoneyInputError,
-  parseMoneyInput,
-  readTypedNumber,
-  type TypedNumberResult,
-} from "@/data/domain";
+import { parseMoneyInput, readTypedNumber, type TypedNumberResult } from "@/data/domain";
 import type { PriceAdjustment } from "../cart/types";
 
 export type AdjustmentRead =
@@ -23,7 +18,7 @@ function readAdjustmentValue(method: PriceAdjustment["method"], text: string): T
 export function adjustmentValueError(
   method: PriceAdjustment["method"],
   text: string,
-): MoneyInputError | null {
+): string | null {
   const read = readAdjustmentValue(method, text);
   return read.ok ? null : read.error;
 }
