@@ -52,7 +52,8 @@ export const dashboardSummarySchema = z.object({
       // Without a number of its own the order goes by its id.
       local_id: orElse(z.number(), null),
       status_name: z.string(),
-      total_amount: figure,
+      // An order's total has no stand-in: a row without it is left out, never shown as $0.
+      total_amount: z.number(),
     }),
   ),
   payment_distribution: listIn(
