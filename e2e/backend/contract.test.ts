@@ -18,7 +18,7 @@ import * as orders from "@/data/orders/service";
 import * as plugins from "@/data/plugins/service";
 import * as reports from "@/data/reports/service";
 import * as restaurant from "@/data/restaurant/service";
-import { onRowsLeftOut } from "@/data/rows";
+import { onRowsLeftOut, unwrap } from "@/data/rows";
 import * as shifts from "@/data/shifts/service";
 import * as terminal from "@/data/terminal/service";
 import { DEMO, saleLine } from "./seed";
@@ -554,5 +554,15 @@ describe.each([
       expectFilled(await run(client));
       expect(rowsLeftOut).toBe(0);
     });
+  });
+
+  // The services above meet these forms; this is that they are sent.
+  it.runIf(sparse)("table reads send null where the client reads a fallback", async () => {
+    const job = unwrap(await client.from("OrderPrintJob").select("job_metadata").limit(1));
+    const item = unwrap(await client.from("Item").select("is_active, allow_open_price").limit(1));
+    expect([job, item]).toEqual([
+      [{ job_metadata: null }],
+      [{ is_active: null, allow_open_price: null }],
+    ]);
   });
 });

@@ -11,7 +11,7 @@ import { STAND_IN_PORT } from "./port";
 import { Realtime } from "./realtime";
 import { functions } from "./rpc";
 import { callRpc, type RpcContext } from "./rpc/registry";
-import { sparseAnswer, sparseSeed } from "./rpc/sparse";
+import { sparseAnswer, sparseRead, sparseSeed } from "./rpc/sparse";
 import { schema } from "./schema";
 import { DEMO, seed } from "./seed";
 import { afterWrite } from "./triggers";
@@ -48,8 +48,9 @@ export interface BackendOptions {
   /** The loopback port to listen on; 0 picks a free one. Default STAND_IN_PORT. */
   port?: number;
   /**
-   * Answers in the leanest forms the backend's functions allow (nulls for aggregates over no
-   * rows, keys left out where the client has a fallback) instead of the full ones. Default false.
+   * Answers in the leanest forms the backend allows (nulls for aggregates over no rows, keys
+   * left out of functions' answers and nulls in table reads where the client has a fallback)
+   * instead of the full ones. Default false.
    */
   sparse?: boolean;
 }
@@ -169,13 +170,16 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
         method,
         method === "POST" && parsePrefer(headers).resolution !== null,
       );
-      return handleTable(access(principal), {
+      const answer = handleTable(access(principal), {
         method,
         table: name,
         params: url.searchParams,
         headers,
         body: parseJson(bytes),
       });
+      return options.sparse && method === "GET"
+        ? { ...answer, body: sparseRead(name, answer.body) }
+        : answer;
     }
     const edge = /^\/functions\/v1\/([\w-]+)$/.exec(path);
     if (edge) {

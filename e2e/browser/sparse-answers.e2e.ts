@@ -3,7 +3,8 @@
 // the list its join built, a price left empty, a shift close that returns nothing. An
 // administrator reads a day without sales on the dashboard, finds a paid order in the list and
 // opens it, sees its queued receipt printed by this terminal, finds the priceless product among
-// the others on the sales grid and closes the shift.
+// the others on the sales grid and closes the shift. A product that can't be read whole is left
+// off the grid, the others shown, and the grid stops asking for more.
 import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
@@ -16,8 +17,11 @@ import { shellStandIn } from "./shell-stand-in";
 import { signIn } from "./sign-in";
 
 const [, CAJA_2] = DEMO.terminals;
-const [ADMIN] = DEMO.operators;
+const [ADMIN, CASHIER] = DEMO.operators;
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
+// Long enough for a grid that keeps asking for a next page to show it: such a grid asked about
+// eighteen times a second.
+const QUIET_WINDOW_MS = 3_000;
 
 describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the browser", () => {
   const journey = useBrowserJourney({ sparse: true });
@@ -123,5 +127,45 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     expect(
       journey.backend.rows("PosShift").filter((shift) => shift.terminal_id === CAJA_2.id),
     ).toEqual([expect.objectContaining({ status: "CLOSED", closed_by_operator_id: ADMIN.id })]);
+  });
+
+  it("leaves a product with a part it can't read off the grid, shows the others and stops asking", async () => {
+    // The coffee's own milk group has lost its maximum: the coffee can't be read whole, and is
+    // never sold without the choice.
+    const milk = journey.backend.db.read("VariantGroup").find((group) => group.name === "Leche");
+    if (!milk) throw new Error("the demo data has no milk group");
+    journey.backend.db.update("VariantGroup", milk, { max_selections: null });
+    const session = await connect(journey.backend, CAJA_2.pairingCode, CASHIER.pin);
+    const page = await journey.openPage({
+      deviceToken: session.deviceToken,
+      terminalData: {
+        id: CAJA_2.id,
+        name: CAJA_2.name,
+        businessId: DEMO.businessId,
+        branchId: DEMO.branchId,
+        shopId: DEMO.shopId,
+        settings: {},
+      },
+    });
+    await page.goto(journey.frontend.url);
+    await signIn(page, { pin: CASHIER.pin, heading: "Punto de Venta" });
+
+    await page.getByRole("button", { name: /Medialuna/ }).waitFor();
+    await page.getByRole("button", { name: /Combo Desayuno/ }).waitFor();
+    await page.getByText("No se pudo leer 1 registro del servidor; no se muestra.").waitFor();
+    expect(await page.getByRole("button", { name: /^Café/ }).count()).toBe(0);
+
+    // The backend sent as many rows as it counts, the one left out among them: the grid asks for
+    // no second page, and once it has settled it asks the items table for nothing more.
+    await page.getByText("Cargando más artículos...").waitFor({ state: "hidden" });
+    const itemReads = () =>
+      journey.backend.requests
+        .filter((request) => request.method === "GET" && request.path === "/rest/v1/Item")
+        .map((request) => new URLSearchParams(request.search).get("offset"));
+    const settled = itemReads();
+    expect(settled).toEqual(["0"]);
+    await page.waitForTimeout(QUIET_WINDOW_MS);
+    expect(itemReads()).toEqual(settled);
+    expect(await page.getByText("Cargando más artículos...").count()).toBe(0);
   });
 });

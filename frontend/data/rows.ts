@@ -22,15 +22,33 @@ export function rowOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.outp
   return result.data;
 }
 
-// A list is read row by row: a row that still doesn't fit once its fallbacks are applied is
-// left out (and said so) instead of hiding the rows that do. The app shows the count.
+// A list of independent records (orders, products, shifts, stock rows, print jobs) is read row
+// by row: a row that still doesn't fit once its fallbacks are applied is left out (and said so)
+// instead of hiding the rows that do. The parts of one record (an order's lines, an item's
+// variant groups, a shift's balances) are never read that way: see `listIn`.
 type RowsLeftOutListener = (count: number) => void;
-const rowsLeftOutListeners = new Set<RowsLeftOutListener>();
+interface RowsLeftOut {
+  // The kind of list, known by its row shape.
+  list: object;
+  rows: readonly unknown[];
+}
+const rowsLeftOutHearers = new Set<(leftOut: RowsLeftOut) => void>();
 
+// Tells the listener how many rows a read left out, once per list for the same rows: a poll or
+// a refetch that leaves out the rows already told of says nothing new.
 export function onRowsLeftOut(listener: RowsLeftOutListener): () => void {
-  rowsLeftOutListeners.add(listener);
+  const told = new WeakMap<object, Set<string>>();
+  const hear = ({ list, rows }: RowsLeftOut) => {
+    const toldOfList = told.get(list) ?? new Set<string>();
+    told.set(list, toldOfList);
+    const fresh = rows.map((row) => JSON.stringify(row)).filter((row) => !toldOfList.has(row));
+    if (fresh.length === 0) return;
+    fresh.forEach((row) => toldOfList.add(row));
+    listener(rows.length);
+  };
+  rowsLeftOutHearers.add(hear);
   return () => {
-    rowsLeftOutListeners.delete(listener);
+    rowsLeftOutHearers.delete(hear);
   };
 }
 
@@ -44,19 +62,38 @@ function readRows<S extends z.ZodMiniType>(schema: S, rows: readonly unknown[]):
   }
   if (leftOut.length > 0) {
     console.warn("Filas del servidor omitidas por no tener la forma esperada:", leftOut);
-    rowsLeftOutListeners.forEach((listener) => listener(leftOut.length));
+    const report = { list: schema, rows: leftOut.map(({ row }) => row) };
+    rowsLeftOutHearers.forEach((hear) => hear(report));
   }
   return read;
 }
 
-// A list answer: it must be a list, whose rows are read one by one.
+// A list answer of independent records: it must be a list, whose rows are read one by one.
 export function rowsOf<S extends z.ZodMiniType>(schema: S, data: unknown): z.output<S>[] {
   return readRows(schema, rowOf(z.array(z.unknown()), data));
 }
 
-// A list inside a record (an embed or an aggregate), which the backend answers as null when
-// there are no rows: it reads as empty, row by row like any list.
-export function listIn<S extends z.ZodMiniType>(schema: S) {
+// A page of a counted list: the rows read, how many rows the backend sent (a row left out is
+// still a row of the list, so the paging counts these) and the backend's count of the list.
+export interface CountedPage<Row> {
+  items: Row[];
+  sent: number;
+  count: number;
+}
+
+// A page answer of independent records with its exact count (0 when the backend gives none).
+export function pageOf<S extends z.ZodMiniType>(
+  schema: S,
+  answer: BackendAnswer<unknown> & { count?: number | null },
+): CountedPage<z.output<S>> {
+  const rows = rowOf(z.array(z.unknown()), unwrap(answer));
+  return { items: readRows(schema, rows), sent: rows.length, count: answer.count ?? 0 };
+}
+
+// The independent records of a list answer that comes inside an envelope (a page with its
+// count, a report's ranking), which the backend answers as null when there are none: read row
+// by row like any list of records.
+export function rowsIn<S extends z.ZodMiniType>(schema: S) {
   return z.pipe(
     z.nullish(z.array(z.unknown())),
     z.transform((rows) => readRows(schema, rows ?? [])),
@@ -64,6 +101,13 @@ export function listIn<S extends z.ZodMiniType>(schema: S) {
     z.ZodMiniOptional<z.ZodMiniNullable<z.ZodMiniArray<S>>>,
     z.ZodMiniTransform<z.output<S>[], unknown>
   >;
+}
+
+// The parts of one record (an embed or an aggregate), which the backend answers as null when
+// there are none: read whole. A part that doesn't fit makes the record unreadable, never a
+// record shown, summed or printed without it.
+export function listIn<S extends z.ZodMiniType>(schema: S) {
+  return orElse(z.array(schema), [] as z.output<S>[]);
 }
 
 // The backend answers a to-one embed with a record, but an embed whose relation it cannot

@@ -3,7 +3,7 @@
 import type { InfiniteData, UseInfiniteQueryResult } from "@tanstack/react-query";
 import { useEffect, useState, type ComponentProps, type ReactNode } from "react";
 import { getMovementTypeLabel, getQuantityUnitLabel, quantityInputError } from "@/data/domain";
-import type { CountedPage } from "@/data/queries";
+import type { CountedPage } from "@/data/rows";
 import { Dialog, DialogContent } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { MultiPick } from "@/ui/multi-pick";

@@ -1,6 +1,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OrderDetail } from "@/data/orders/types";
@@ -177,6 +178,32 @@ describe("order detail", () => {
     expect(screen.queryByText("No hay pagos registrados para esta orden.")).toBeNull();
     await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
     expect(await screen.findByText("No hay pagos registrados para esta orden.")).toBeVisible();
+  });
+
+  it("shows an order with a line it can't read as an error to retry, never without the line", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    allowAnswerShapeFailures();
+    const [combo, part] = order.items;
+    backend = createFetchFake();
+    backend.routeOnce("POST", `${REST}/rpc/get_order_by_id`, {
+      body: { ...order, items: [combo, { ...part, price_at_order: null }] },
+    });
+    backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: order });
+    renderPanel();
+
+    const alert = await screen.findByRole("alert");
+    expect(alert).toHaveTextContent("Ocurrió un error o la orden no existe.");
+    expect(screen.queryByText("Combo Familiar")).toBeNull();
+    expect(screen.queryByText("Imprimir Ticket")).toBeNull();
+    await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
+    expect(await screen.findByText("- 2x Empanada")).toBeVisible();
+  });
+
+  it("names an order without its own number by its id, and without its time says ---", async () => {
+    serve({ local_id: null, created_at: null });
+    renderPanel();
+    expect(await screen.findByText("Detalle de la orden #31")).toBeVisible();
+    expect(screen.getByText("---")).toBeVisible();
   });
 
   it("cancels only after the operator agrees, naming the operator", async () => {

@@ -9,6 +9,7 @@ import {
   formatSoldQuantity,
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
+  orderNumber,
   paymentMethodLabels,
   parseTstzRange,
   Status,
@@ -23,7 +24,7 @@ import { ScrollArea } from "@/ui/scroll-area";
 import { Separator } from "@/ui/separator";
 import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from "@/ui/sheet";
 import { Skeleton } from "@/ui/skeleton";
-import { QueryState } from "@/ui/query-state";
+import { LoadFailure, QueryState } from "@/ui/query-state";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { formatOrderDate } from "./order-list-params";
@@ -173,16 +174,16 @@ function SummaryTab({
             <span>Subtotal</span>
             <span>{formatCurrency(subtotal)}</span>
           </div>
-          {(order.discount_total ?? 0) > 0 && (
+          {order.discount_total > 0 && (
             <div className="flex justify-between text-green-700">
               <span>Descuento</span>
-              <span>-{formatCurrency(order.discount_total ?? 0)}</span>
+              <span>-{formatCurrency(order.discount_total)}</span>
             </div>
           )}
-          {(order.surcharge_total ?? 0) > 0 && (
+          {order.surcharge_total > 0 && (
             <div className="flex justify-between text-red-600">
               <span>Recargo</span>
-              <span>{formatCurrency(order.surcharge_total ?? 0)}</span>
+              <span>{formatCurrency(order.surcharge_total)}</span>
             </div>
           )}
           {deliveryPrice > 0 && (
@@ -298,14 +299,16 @@ export function OrderDetailPanel({
           <SheetTitle className="flex items-center gap-2">
             {detail.isPending
               ? "Cargando orden..."
-              : `Detalle de la orden #${order?.local_id ?? ""}`}
+              : `Detalle de la orden #${order ? orderNumber(order) : ""}`}
             {order && (
               <Badge className={`uppercase ${getOrderStatusBadgeClass(status)}`}>
                 {getOrderStatusLabel(status)}
               </Badge>
             )}
           </SheetTitle>
-          <SheetDescription>{order ? formatOrderDate(order.created_at) : "---"}</SheetDescription>
+          <SheetDescription>
+            {order?.created_at ? formatOrderDate(order.created_at) : "---"}
+          </SheetDescription>
         </SheetHeader>
         <ScrollArea className="flex-1 px-4">
           {detail.isPending ? (
@@ -315,7 +318,8 @@ export function OrderDetailPanel({
               <Skeleton className="h-24" />
             </div>
           ) : !order ? (
-            <p className="text-destructive">Ocurrió un error o la orden no existe.</p>
+            // An order that can't be read whole is not shown in part.
+            <LoadFailure message="Ocurrió un error o la orden no existe." read={detail} />
           ) : (
             <Tabs defaultValue="summary">
               <TabsList>

@@ -24,8 +24,8 @@ export interface KitchenTicketData {
   id: number | string;
   orderType: KitchenOrderType;
   customerName?: string | null;
-  // ISO 8601 date-time texts.
-  createdAt: string;
+  // ISO 8601 date-time texts; an order stored without its time prints "---".
+  createdAt: string | null;
   deliveryAt?: string | null;
   generalNote?: string | null;
   // `total_amount` travels with the lines but is never printed.
@@ -109,7 +109,7 @@ export function buildKitchenTicketJob(
     beepSection(2, 200),
     doubleText(`ORDEN #${data.id}`, { bold: true, align: TextAlign.CENTER }),
     feedSection(1),
-    asciiTextSection(`Pedido: ${timeOf(data.createdAt)}`, normalLeft),
+    asciiTextSection(`Pedido: ${data.createdAt ? timeOf(data.createdAt) : "---"}`, normalLeft),
   ];
   if (data.deliveryAt) {
     sections.push(

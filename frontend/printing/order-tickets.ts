@@ -1,6 +1,6 @@
 // A stored order as ticket data: the print queue rebuilds its receipts and kitchen tickets
 // from the backend's record of the order, not from a cart.
-import { BaseUnit, calculateLineTotal, roundToCents } from "@/data/domain";
+import { BaseUnit, calculateLineTotal, orderNumber, roundToCents } from "@/data/domain";
 import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
 import type { KitchenTicketData } from "./kitchen-ticket";
 import { modifierText, type ReceiptData, type ReceiptItem, type ReceiptPayment } from "./receipt";
@@ -57,7 +57,7 @@ export function orderReceipt(order: OrderDetail, items: ReceiptItem[]): ReceiptD
     payments.reduce((sum, payment) => sum + payment.amount * payment.exchange_rate, 0),
   );
   return {
-    id: order.local_id,
+    id: orderNumber(order),
     customer: { full_name: order.customer?.full_name || FINAL_CUSTOMER },
     business: { name: order.business?.name ?? "" },
     items,
@@ -79,7 +79,7 @@ export function orderKitchenTicket(
   isReprint: boolean | undefined,
 ): KitchenTicketData {
   return {
-    id: order.local_id,
+    id: orderNumber(order),
     orderType: order.source === "POS_TERMINAL" ? "LOCAL" : "DELIVERY",
     customerName: order.customer?.full_name || FINAL_CUSTOMER,
     createdAt: order.created_at,

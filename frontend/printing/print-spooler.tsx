@@ -8,7 +8,8 @@ import { toast } from "@/ui/toast";
 import { supabase, type ListeningClient } from "@/data/client";
 import { getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { claimPrintJob, getOrderById, listPrintJobs, updatePrintJob } from "@/data/orders/service";
-import type { OrderPrintJob } from "@/data/orders/types";
+import { orderPrintJobSchema, type OrderPrintJob } from "@/data/orders/types";
+import { rowsOf } from "@/data/rows";
 import {
   useTerminalStore,
   type TerminalData,
@@ -41,7 +42,7 @@ export const listenToJobInserts: JobListener = (client, businessId, onInsert) =>
       if (stopped) return;
       channel = loaded
         .channel(CHANNEL, { config: {} })
-        .on<OrderPrintJob>(
+        .on<Record<string, unknown>>(
           "postgres_changes",
           {
             event: "INSERT",
@@ -49,7 +50,8 @@ export const listenToJobInserts: JobListener = (client, businessId, onInsert) =>
             table: "OrderPrintJob",
             filter: `business_id=eq.${businessId}`,
           },
-          (change) => onInsert(change.new),
+          // Read like the poll's rows: a row that can't be read is left out, and told once.
+          (change) => rowsOf(orderPrintJobSchema, [change.new]).forEach(onInsert),
         )
         .subscribe((status) => {
           if (status === "SUBSCRIBED")
@@ -182,16 +184,13 @@ export class PrintQueueSpooler {
         throw new Error("No se pudo obtener la orden de Supabase", { cause: failure });
       });
       // A receipt always carries the whole order; a kitchen job may name its lines.
-      const items = orderTicketItems(
-        order,
-        kind === "kitchen" ? (job.job_metadata?.item_ids ?? []) : [],
-      );
+      const items = orderTicketItems(order, kind === "kitchen" ? job.job_metadata.item_ids : []);
       const { size } = ticketPrinter(settings, kind);
       if (kind === "receipt") {
         await printReceipt(orderReceipt(order, items), printerName, size);
       } else {
         await printKitchenTicket(
-          orderKitchenTicket(order, items, job.job_metadata?.is_reprint),
+          orderKitchenTicket(order, items, job.job_metadata.is_reprint),
           printerName,
           size,
         );

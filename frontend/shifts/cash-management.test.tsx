@@ -1,5 +1,6 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -256,6 +257,27 @@ describe("the count panels", () => {
       "#7",
       "-",
     ]);
+  });
+
+  it("never counts some of the chosen shifts: one that can't be read whole fails the count, to retry", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    allowAnswerShapeFailures();
+    const [paid] = detail.payments;
+    backend.routeOnce("GET", (url) => url.startsWith(`${REST}/Payment?`) && url.includes("=eq.6"), {
+      body: [{ ...paid, amount: null }],
+    });
+    serve();
+    renderWithQueries(
+      <CombinedCountPanel supabase={supabase} shiftIds={[5, 6]} open onOpenChange={() => {}} />,
+    );
+
+    const alert = await screen.findByRole("alert");
+    expect(alert).toHaveTextContent("No se pudo cargar el arqueo.");
+    expect(screen.queryByText("Desglose por Moneda (Incluye turnos en vivo)")).toBeNull();
+    await userEvent.click(within(alert).getByRole("button", { name: "Reintentar" }));
+    expect(
+      await screen.findByText("Desglose por Moneda (Incluye turnos en vivo)"),
+    ).toBeInTheDocument();
   });
 
   it("waits for at least two shifts before showing a combined count", () => {

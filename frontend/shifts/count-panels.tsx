@@ -14,6 +14,7 @@ import type { ShiftDetail } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { mergeClassNames } from "@/ui/merge-class-names";
+import { combinedRead, LoadFailure, type ReadState } from "@/ui/query-state";
 import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from "@/ui/sheet";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
@@ -77,13 +78,36 @@ const factTime = (time: string) =>
 
 export interface ShiftCountPanelProps {
   shift: ShiftDetail | null | undefined;
+  // The read of the shift: a shift that can't be read whole shows its failure.
+  read?: ReadState;
   open: boolean;
   onOpenChange(open: boolean): void;
   onViewOrder?: ViewOrder;
 }
 
-export function ShiftCountPanel({ shift, open, onOpenChange, onViewOrder }: ShiftCountPanelProps) {
-  if (!shift) return null;
+export function ShiftCountPanel({
+  shift,
+  read,
+  open,
+  onOpenChange,
+  onViewOrder,
+}: ShiftCountPanelProps) {
+  if (!shift) {
+    if (!read?.isError) return null;
+    return (
+      <CountSheet
+        open={open}
+        onOpenChange={onOpenChange}
+        title="Arqueo"
+        badges={null}
+        dateLine=""
+        facts={null}
+        count={null}
+        failure={read}
+        texts={oneShiftTexts}
+      />
+    );
+  }
   const closed = shift.status !== ShiftStatus.OPEN;
   const staff = involvedStaff(shift);
   return (
@@ -141,7 +165,7 @@ export function useShiftDetails(client: BackendClient, shiftIds: readonly number
   const used = results.slice(0, Math.min(shiftIds.length, MAX_COMBINED_SHIFTS));
   return {
     details: used.flatMap((result) => (result.data ? [result.data] : [])),
-    isLoading: used.some((result) => result.isLoading),
+    read: combinedRead(...used),
   };
 }
 
@@ -160,8 +184,9 @@ export function CombinedCountPanel({
   onOpenChange,
   onViewOrder,
 }: CombinedCountPanelProps) {
-  const { details, isLoading } = useShiftDetails(supabase, shiftIds);
-  const ready = !isLoading && details.length >= 2;
+  const { details, read } = useShiftDetails(supabase, shiftIds);
+  // Never a count of some of the chosen shifts: one that can't be read fails the whole count.
+  const ready = !read.isLoading && !read.isError && details.length >= 2;
   const count = countCash(details);
   return (
     <CountSheet
@@ -200,6 +225,7 @@ export function CombinedCountPanel({
         </div>
       }
       count={ready ? count : null}
+      failure={read.isError ? read : undefined}
       texts={combinedTexts}
       onViewOrder={onViewOrder}
     />
@@ -223,8 +249,9 @@ interface CountSheetProps {
   dateLine: string;
   extraHeader?: ReactNode;
   facts: ReactNode;
-  // Null while the shifts are still loading.
+  // Null while the shifts are still loading, or when they can't be read (`failure`).
   count: CashCount | null;
+  failure?: ReadState;
   texts: CountTexts;
   onViewOrder?: ViewOrder;
 }
@@ -238,6 +265,7 @@ function CountSheet({
   extraHeader,
   facts,
   count,
+  failure,
   texts,
   onViewOrder,
 }: CountSheetProps) {
@@ -275,6 +303,8 @@ function CountSheet({
                 <StockTab count={count} texts={texts} />
               </TabsContent>
             </Tabs>
+          ) : failure ? (
+            <LoadFailure message="No se pudo cargar el arqueo." read={failure} />
           ) : (
             <div className="flex flex-col items-center gap-2 py-12 text-muted-foreground">
               <LoaderCircle className="size-8 animate-spin" />

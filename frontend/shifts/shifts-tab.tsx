@@ -144,6 +144,7 @@ export function ShiftsTab({
       </QueryState>
       <ShiftCountPanel
         shift={detailShiftId !== null && detail.data?.id === detailShiftId ? detail.data : null}
+        read={detail}
         open={detailShiftId !== null}
         onOpenChange={closeDetail}
         onViewOrder={onViewOrder}

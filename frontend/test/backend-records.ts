@@ -101,8 +101,6 @@ const item = {
 
 const orderDetail = {
   id: 1,
-  local_id: 1,
-  created_at: CREATED_AT,
   source: "POS_TERMINAL",
   status: { name: "COMPLETED" },
   total_amount: 0,
@@ -209,7 +207,6 @@ export const records = {
     printed_at: null,
     error_log: null,
     retry_count: 0,
-    job_metadata: { item_ids: [] },
   }),
 
   // Shifts

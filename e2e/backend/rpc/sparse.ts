@@ -4,7 +4,8 @@ import { lineTotal } from "./helpers";
 
 // A real backend answers in the leanest form its functions allow: an aggregate over no rows
 // is null, a key whose value the client reads with a fallback may be missing, a status may
-// come as the list the join built. The sparse mode answers that way, so the client is tested
+// come as the list the join built; and its table reads send null in a column whose value the
+// client reads with a fallback. The sparse mode answers that way, so the client is tested
 // against those forms and not only against the full ones.
 
 type Form = (answer: unknown) => unknown;
@@ -135,6 +136,68 @@ export const sparseForms: Record<string, Form> = {
     };
   },
 };
+
+// A table read answers every column it selects, so its leanest form sends null where the
+// client reads a fallback: the columns below, when they hold the value the client falls back
+// to, come as null.
+const nullWhenFallback: Record<string, Record<string, unknown>> = {
+  Item: { allow_open_price: false, is_active: true },
+  ItemCategory: { is_active: true },
+  PriceList: { is_default: false },
+  GlobalItem: { is_active: true },
+  BranchItem: { allow_negative_stock: false, is_active: true },
+  Branch: { is_active: true },
+  PosCashMovement: { currency_id: 1 },
+};
+
+const nullsFor = (fallbacks: Record<string, unknown>) => (row: Row) =>
+  Object.fromEntries(
+    Object.entries(row).map(([key, value]) => [
+      key,
+      Object.hasOwn(fallbacks, key) && fallbacks[key] === value ? null : value,
+    ]),
+  );
+
+/** A balance amount of 0 is left empty, as a count not yet made is. */
+const emptyBalance = nullsFor({
+  opening_amount: 0,
+  expected_amount: 0,
+  counted_amount: 0,
+  variance: 0,
+});
+
+/** A job that names no lines (or a receipt, which prints them all) says nothing of them. */
+function printJobMetadata(job: Row): unknown {
+  const metadata = leaving(record(job.job_metadata), {
+    item_ids: (ids) =>
+      job.job_type === "CUSTOMER_RECEIPT" || (Array.isArray(ids) && ids.length === 0),
+    is_reprint: (value) => value === false,
+  });
+  return Object.keys(metadata).length === 0 ? null : metadata;
+}
+
+const rowForms: Record<string, (row: Row) => Row> = {
+  ...Object.fromEntries(
+    Object.entries(nullWhenFallback).map(([table, fallbacks]) => [table, nullsFor(fallbacks)]),
+  ),
+  OrderPrintJob: (job) =>
+    "job_metadata" in job ? { ...job, job_metadata: printJobMetadata(job) } : job,
+  PosShift: (shift) =>
+    Array.isArray(shift.balances)
+      ? { ...shift, balances: (shift.balances as Row[]).map(emptyBalance) }
+      : shift,
+  OrderPayment: (link) =>
+    link.payment
+      ? { ...link, payment: nullsFor({ exchange_rate: 1 })(record(link.payment)) }
+      : link,
+};
+
+/** The rows of a table read (a list, or the one row asked for) as the sparse backend gives them. */
+export function sparseRead(table: string, body: unknown): unknown {
+  const form = Object.hasOwn(rowForms, table) ? rowForms[table] : undefined;
+  if (!form || body === null || typeof body !== "object") return body;
+  return Array.isArray(body) ? (body as Row[]).map(form) : form(body as Row);
+}
 
 /** The answer of a function as the sparse backend gives it. */
 export function sparseAnswer(name: string, answer: unknown): unknown {

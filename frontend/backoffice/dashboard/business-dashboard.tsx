@@ -14,6 +14,7 @@ import type { BranchWithShops } from "@/data/branch/types";
 import type { BackendClient } from "@/data/client";
 import { formatCount } from "@/data/domain/figures";
 import { formatCurrency } from "@/data/domain/money";
+import { orderNumber } from "@/data/domain/orders";
 import { getOrderStatusLabel } from "@/data/domain/status";
 import { formatSoldQuantity } from "@/data/domain/units";
 import { publicSiteBaseUrl, webPanelBaseUrl } from "@/data/env";
@@ -300,7 +301,7 @@ export function BusinessDashboard(props: BusinessDashboardProps) {
                 <TableBody>
                   {recentOrders.map((order) => (
                     <TableRow key={order.id}>
-                      <TableCell>#{order.local_id}</TableCell>
+                      <TableCell>#{orderNumber(order)}</TableCell>
                       <TableCell>{getOrderStatusLabel(order.status_name)}</TableCell>
                       <TableCell className="text-right">
                         {formatCurrency(order.total_amount)}

@@ -71,7 +71,7 @@ function CategoryDistributionCard(props: { client: BackendClient; filters: Catal
                   label={({ payload }: { payload?: CategorySlice }) => `${payload?.share ?? 0}%`}
                 >
                   {slices.map((slice) => (
-                    <Cell key={slice.name} fill={slice.colour} />
+                    <Cell key={slice.colour} fill={slice.colour} />
                   ))}
                 </Pie>
                 <Tooltip formatter={(value) => formatCurrency(Number(value))} />
@@ -80,7 +80,7 @@ function CategoryDistributionCard(props: { client: BackendClient; filters: Catal
             <div className="space-y-2 text-sm">
               <p className="font-medium">Ranking de Ventas por Categoría</p>
               {slices.map((slice, index) => (
-                <div key={slice.name} className="flex items-center gap-2">
+                <div key={slice.colour} className="flex items-center gap-2">
                   <span
                     className={index === 0 ? "font-bold text-yellow-500" : "text-muted-foreground"}
                   >

@@ -1,5 +1,5 @@
 import { z } from "zod/mini";
-import { listIn, orElse } from "@/data/rows";
+import { orElse, rowsIn } from "@/data/rows";
 
 export const shopSchema = z.object({
   id: z.number(),
@@ -24,5 +24,6 @@ export const branchSchema = z.object({
 });
 export type Branch = z.output<typeof branchSchema>;
 
-export const branchWithShopsSchema = z.extend(branchSchema, { shops: listIn(shopSchema) });
+// A branch with its shops, each a record of its own.
+export const branchWithShopsSchema = z.extend(branchSchema, { shops: rowsIn(shopSchema) });
 export type BranchWithShops = z.output<typeof branchWithShopsSchema>;

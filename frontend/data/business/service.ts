@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { listIn, rowOf, rowsOf, unwrap } from "@/data/rows";
+import { rowOf, rowsIn, rowsOf, unwrap } from "@/data/rows";
 import { branchSchema } from "@/data/branch/types";
 import type { ImageUploadType } from "@/data/domain";
 import { putImage, requestImageUpload, type ImageUploadTrace } from "@/data/images/upload";
@@ -55,7 +55,7 @@ export async function getBusinessById(
     console.error("🔥 Error de Supabase al cargar Branches:", branches.error);
   }
   // Branches that cannot be read are left out like any failed read of them.
-  const activeBranches = branches.error ? undefined : listIn(branchSchema).safeParse(branches.data);
+  const activeBranches = branches.error ? undefined : rowsIn(branchSchema).safeParse(branches.data);
   if (activeBranches && !activeBranches.success) {
     console.error("🔥 Branches con otra forma:", activeBranches.error.issues, branches.data);
   }

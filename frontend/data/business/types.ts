@@ -1,5 +1,5 @@
 import { z } from "zod/mini";
-import { listIn, orElse } from "@/data/rows";
+import { orElse, rowsIn } from "@/data/rows";
 import type { Branch } from "@/data/branch/types";
 import { businessModuleSchema, type BusinessModule } from "@/data/plugins/types";
 
@@ -18,9 +18,9 @@ export const businessSchema = z.object({
 });
 export type Business = z.output<typeof businessSchema>;
 
-// The business row as read with its modules embedded.
+// The business row as read with its modules embedded; each module is a record of its own.
 export const businessWithModulesSchema = z.extend(businessSchema, {
-  BusinessModule: listIn(businessModuleSchema),
+  BusinessModule: rowsIn(businessModuleSchema),
 });
 
 // A type is named by its Spanish text where the name is kept per language, else by its code.

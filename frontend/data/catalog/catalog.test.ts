@@ -139,6 +139,7 @@ const cases: ServiceCase[] = [
     ],
     {
       count: 51,
+      sent: 1,
       items: [
         {
           ...ITEM,
@@ -184,7 +185,7 @@ const cases: ServiceCase[] = [
         prefer: "count=exact",
       },
     ],
-    { items: [], count: 0 },
+    { items: [], sent: 0, count: 0 },
   ],
   [
     "shop page: ALL filters no category",
@@ -276,7 +277,7 @@ const cases: ServiceCase[] = [
         prefer: "count=exact",
       },
     ],
-    { items: [], count: 21 },
+    { items: [], sent: 0, count: 21 },
   ],
   [
     "business item page: a digits search and no sort",
@@ -1061,17 +1062,60 @@ describe("catalog queries", () => {
     expect(businessItemsPageQuery(client, page).placeholderData).toBeTypeOf("function");
   });
 
-  // Pages of 2 rows: the list goes on while fewer rows than the count are loaded.
+  // Pages of 2 rows, each [rows sent, rows read]: the list goes on while the backend has sent
+  // fewer rows than its count. A row left out is still a row sent, so it is not asked for again;
+  // and a page that brings no rows ends the list, so a count no page reaches can't loop.
   it.each([
-    [[2], 5, 2],
-    [[2, 2], 5, 3],
-    [[2, 2, 1], 5, undefined],
-    [[0], 0, undefined],
-    [[2, 2], 4, undefined],
-  ])("after pages of %j rows of %i, the next page is %s", (sizes, count, next) => {
-    const pages = sizes.map((size) => ({ items: Array<never>(size), count }));
+    [[[2, 2]], 5, 2],
+    [
+      [
+        [2, 2],
+        [2, 2],
+      ],
+      5,
+      3,
+    ],
+    [
+      [
+        [2, 2],
+        [2, 2],
+        [1, 1],
+      ],
+      5,
+      undefined,
+    ],
+    [[[0, 0]], 0, undefined],
+    [
+      [
+        [2, 2],
+        [2, 2],
+      ],
+      4,
+      undefined,
+    ],
+    [
+      [
+        [2, 1],
+        [2, 2],
+        [1, 1],
+      ],
+      5,
+      undefined,
+    ],
+    [[[2, 1]], 2, undefined],
+    [
+      [
+        [2, 2],
+        [0, 0],
+      ],
+      5,
+      undefined,
+    ],
+  ])("after pages of %j of %i rows, the next page is %s", (sizes, count, next) => {
+    const pages = sizes.map(([sent = 0, read = 0]) => ({ items: Array<never>(read), sent, count }));
+    const last = pages.at(-1) ?? { items: [], sent: 0, count };
     const options = shopProductsInfiniteQuery(client, 3, null, "");
-    expect(options.getNextPageParam(pages.at(-1) ?? { items: [], count }, pages, 1, [])).toBe(next);
+    expect(options.getNextPageParam(last, pages, 1, [])).toBe(next);
   });
 });
 

@@ -1,7 +1,7 @@
 import type { BackendClient } from "@/data/client";
 import { putImage, requestImageUpload } from "@/data/images/upload";
 import { z } from "zod/mini";
-import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
 import {
   adminItemSchema,
@@ -33,7 +33,6 @@ import {
   type ItemNameByBarcode,
   type ItemSaveInput,
   type ItemVariantGroupEntry,
-  type Page,
   type PriceList,
   type SentItemCreate,
   type ShopProduct,
@@ -90,7 +89,7 @@ function literalContainsFilter(columns: string[], text: string): string {
 export async function getShopProductsPage(
   client: BackendClient,
   { shopId, page, pageSize, search, categoryId }: ShopProductsPageParams,
-): Promise<Page<ShopProduct>> {
+): Promise<CountedPage<ShopProduct>> {
   const combos = categoryId === "COMBOS";
   let query = client
     .from("Item")
@@ -108,11 +107,10 @@ export async function getShopProductsPage(
   } else if (categoryId !== null && categoryId !== undefined && categoryId !== "ALL") {
     query = query.eq("category_id", categoryId);
   }
-  const answer = await query.order("name", { ascending: true }).range(...pageRange(page, pageSize));
-  return {
-    items: rowsOf(shopProductSchema, unwrap(answer)),
-    count: answer.count ?? 0,
-  };
+  return pageOf(
+    shopProductSchema,
+    await query.order("name", { ascending: true }).range(...pageRange(page, pageSize)),
+  );
 }
 
 export async function searchShopProducts(
@@ -168,7 +166,7 @@ export async function getBusinessItems(
 export async function getBusinessItemsPage(
   client: BackendClient,
   params: BusinessItemsPageParams,
-): Promise<Page<AdminItem>> {
+): Promise<CountedPage<AdminItem>> {
   const { businessId, page, pageSize, search, searchNameOnly, categoryId, kindId } = params;
   const { sortBy, sortDirection } = params;
   let query = client
@@ -187,8 +185,7 @@ export async function getBusinessItemsPage(
   query = sortBy
     ? query.order(sortBy, { ascending: sortDirection === "asc" })
     : query.order("created_at", { ascending: false });
-  const answer = await query.range(...pageRange(page, pageSize));
-  return { items: rowsOf(adminItemSchema, unwrap(answer)), count: answer.count ?? 0 };
+  return pageOf(adminItemSchema, await query.range(...pageRange(page, pageSize)));
 }
 
 // The parameters of `upsert_item`. An empty text, 0 or false stands for "not given" and sends
@@ -275,7 +272,9 @@ export async function getComboComponents(
       )
       .eq("combo_item_id", comboItemId),
   );
-  return rowsOf(comboComponentRowSchema, data);
+  // The lines of one combo: a line that can't be read leaves the combo unreadable, never saved
+  // again without it.
+  return rowOf(z.array(comboComponentRowSchema), data);
 }
 
 export async function getItemVariantGroups(
@@ -575,7 +574,8 @@ export async function updateVariantGroup(
 
   const current = unwrap(await client.from("VariantOption").select("id").eq("group_id", id));
   const keptIds = new Set(options.flatMap((option) => (option.id ? [option.id] : [])));
-  const removedIds = rowsOf(z.object({ id: z.number() }), current)
+  // The group's options, read whole: one left out would be kept by mistake.
+  const removedIds = rowOf(z.array(z.object({ id: z.number() })), current)
     .map((row) => row.id)
     .filter((optionId) => !keptIds.has(optionId));
   if (removedIds.length > 0) {

@@ -1,7 +1,7 @@
 // Catalog rows as the services read and write them. Money is in cents throughout.
 import { z } from "zod/mini";
 import { BaseUnit, SelectionType } from "@/data/domain";
-import { embedded, listIn, orElse } from "@/data/rows";
+import { embedded, embeddedRecord, listIn, orElse } from "@/data/rows";
 
 const baseUnitSchema = z.enum(BaseUnit);
 const selectionTypeSchema = z.enum(SelectionType);
@@ -64,30 +64,35 @@ const variantOptionRefSchema = z.object({
 });
 export type VariantOptionRef = z.infer<typeof variantOptionRefSchema>;
 
-// An item's link to a variant group, as embedded through `ItemVariantGroup`.
+// A variant group as an item carries it: the group's fields with its options.
+const linkedGroupSchema = z.object({
+  id: z.number(),
+  name: z.string(),
+  selection_type: selectionTypeSchema,
+  min_selections: z.number(),
+  max_selections: z.number(),
+  affects_price: z.boolean(),
+  is_required: z.boolean(),
+  custom_item_id: z.nullable(z.number()),
+  options: listIn(variantOptionRefSchema),
+});
+
+// An item's link to a variant group, as embedded through `ItemVariantGroup`. The group is part
+// of the item: a link without a group that can be read leaves the item unreadable, so it is
+// never sold without a choice it requires.
 const variantLinkSchema = z.object({
   sort_order: z.number(),
-  group: embedded(
-    z.object({
-      id: z.number(),
-      name: z.string(),
-      selection_type: selectionTypeSchema,
-      min_selections: z.number(),
-      max_selections: z.number(),
-      affects_price: z.boolean(),
-      is_required: z.boolean(),
-      custom_item_id: z.nullable(z.number()),
-      options: listIn(variantOptionRefSchema),
-    }),
-  ),
+  group: embeddedRecord(linkedGroupSchema),
 });
 
 // The item's groups in their order on the item, each with its options in their order.
 function groupsInOrder(links: z.output<typeof variantLinkSchema>[]) {
   return links
-    .flatMap(({ sort_order, group }) =>
-      group ? [{ ...group, sort_order, options: [...group.options].sort(bySortOrder) }] : [],
-    )
+    .map(({ sort_order, group }) => ({
+      ...group,
+      sort_order,
+      options: [...group.options].sort(bySortOrder),
+    }))
     .sort(bySortOrder);
 }
 
@@ -130,7 +135,7 @@ export const shopProductSchema = z.pipe(
   z.extend(adminItemFields, {
     variant_groups: embeddedVariantGroupsSchema,
     components: listIn(
-      z.object({ quantity: z.number(), component: embedded(z.object({ name: z.string() })) }),
+      z.object({ quantity: z.number(), component: embeddedRecord(z.object({ name: z.string() })) }),
     ),
     global_item: embedded(z.object({ barcode: orElse(z.string(), null) })),
   }),
@@ -138,16 +143,11 @@ export const shopProductSchema = z.pipe(
     ...sellable(product),
     combo_components: components.map((line) => ({
       quantity: line.quantity,
-      name: line.component?.name ?? "",
+      name: line.component.name,
     })),
   })),
 );
 export type ShopProduct = z.output<typeof shopProductSchema>;
-
-export interface Page<T> {
-  items: T[];
-  count: number;
-}
 
 // The point of sale's category filter: a category id, or the two pseudo-categories.
 export type ShopCategoryFilter = number | "ALL" | "COMBOS" | null | undefined;
@@ -242,7 +242,8 @@ export const comboComponentRowSchema = z.object({
     z.object({
       id: z.number(),
       name: z.string(),
-      price: orElse(z.number(), 0),
+      // An item may have no price of its own; it never reads as 0.
+      price: itemRowSchema.shape.price,
       image_url: orElse(z.string(), null),
     }),
   ),
@@ -259,6 +260,10 @@ export const barcodeLookupResultSchema = z.nullable(
         id: z.number(),
         price: itemRowSchema.shape.price,
         allow_open_price: itemRowSchema.shape.allow_open_price,
+        // Its groups and combo lines, as the backend shapes them, are read whole: a scan never
+        // sells the item without a part that can't be read.
+        variant_groups: listIn(z.extend(linkedGroupSchema, { sort_order: z.number() })),
+        combo_components: listIn(z.object({ quantity: z.number(), name: z.string() })),
         is_global: z.literal(false),
       }),
       z.transform(sellable),

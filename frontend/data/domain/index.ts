@@ -6,6 +6,7 @@ export * from "./figures";
 export * from "./inventory";
 export * from "./money";
 export * from "./operators";
+export * from "./orders";
 export * from "./payments";
 export * from "./printing";
 export * from "./quantity-input";

@@ -85,7 +85,7 @@ const cases: ServiceCase[] = [
         prefer: "count=exact",
       },
     ],
-    { items: [], count: 51 },
+    { items: [], sent: 0, count: 51 },
   ],
   [
     "a stock page by a column, ascending",
@@ -105,7 +105,7 @@ const cases: ServiceCase[] = [
         prefer: "count=exact",
       },
     ],
-    { items: [], count: 0 },
+    { items: [], sent: 0, count: 0 },
   ],
   [
     "a stock page without a sort: most stock first",

@@ -1,5 +1,5 @@
 import type { BackendClient } from "@/data/client";
-import { rowOf, rowsOf, unwrap } from "@/data/rows";
+import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
 import {
   branchStockRowSchema,
   itemBranchStockSchema,
@@ -81,7 +81,7 @@ export async function getBranchStockOfItems(
 export async function getBranchStockPage(
   client: BackendClient,
   params: BranchStockPageParams,
-): Promise<{ items: BranchStockRow[]; count: number }> {
+): Promise<CountedPage<BranchStockRow>> {
   const { branchId, page, pageSize, search, sortBy, sortDirection } = params;
   let query = client
     .from("BranchItem")
@@ -98,11 +98,7 @@ export async function getBranchStockPage(
   else if (sortBy === "name") query = query.order("item(name)", { ascending });
   else query = query.order(sortBy, { ascending });
   const from = (page - 1) * pageSize;
-  const answer = await query.range(from, from + pageSize - 1);
-  return {
-    items: rowsOf(branchStockRowSchema, unwrap(answer)),
-    count: answer.count ?? 0,
-  };
+  return pageOf(branchStockRowSchema, await query.range(from, from + pageSize - 1));
 }
 
 async function updateBranchItem(

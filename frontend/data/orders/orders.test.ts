@@ -2,7 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
 import type { FakeResponse } from "@/test/fetch-fake";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import {
   createServiceBackend,
@@ -126,9 +126,9 @@ const cases: ServiceCase[] = [
   [
     "order detail",
     (c) => orders.getOrderById(c, 5),
-    [{ body: records.orderDetail({ id: 5 }) }],
+    [{ body: records.orderDetail({ id: 5, local_id: 12, created_at: NOW }) }],
     [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
-    records.orderDetail({ id: 5 }),
+    asRead(records.orderDetail({ id: 5, local_id: 12, created_at: NOW })),
   ],
   [
     "an order list answered with nothing is an empty page",
@@ -168,9 +168,11 @@ const cases: ServiceCase[] = [
       {
         body: {
           id: 5,
-          local_id: 12,
-          created_at: NOW,
+          local_id: null,
           total_amount: 1500,
+          paid_amount: 0,
+          discount_total: 0,
+          surcharge_total: 0,
           shop: [{ id: 3, branch_id: 1 }],
           payments: [{ method: [{ name: "CASH" }], amount: 1500, currency: { name: "USD" } }],
           deliveries: null,
@@ -186,8 +188,8 @@ const cases: ServiceCase[] = [
     [{ call: "POST rpc/get_order_by_id", body: { p_order_id: 5 } }],
     {
       id: 5,
-      local_id: 12,
-      created_at: NOW,
+      local_id: null,
+      created_at: null,
       source: null,
       status: { name: "PENDING" },
       total_amount: 1500,
@@ -432,7 +434,7 @@ const cases: ServiceCase[] = [
         single: true,
       },
     ],
-    records.printJob({ id: 40, status: "PRINTED" }),
+    asRead(records.printJob({ id: 40, status: "PRINTED" })),
   ],
   [
     "a job another terminal claimed first yields none",

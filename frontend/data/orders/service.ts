@@ -168,8 +168,9 @@ export async function getOrderPayments(
       )
       .eq("order_id", orderId),
   );
-  return rowsOf(z.object({ payment: embedded(orderPaymentSchema) }), data).flatMap((link) =>
-    link.payment ? [link.payment] : [],
+  // The order's payments are parts of it: read whole, or the list fails.
+  return rowOf(z.array(z.object({ payment: embedded(orderPaymentSchema) })), data).flatMap(
+    (link) => (link.payment ? [link.payment] : []),
   );
 }
 

@@ -1,7 +1,7 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
 import { z } from "zod/mini";
 import { PrintJobStatus, PrintJobType, Status, type PaymentMethodName } from "@/data/domain";
-import { embedded, listIn, orElse } from "@/data/rows";
+import { embedded, listIn, orElse, rowsIn } from "@/data/rows";
 
 export interface OrderListParams {
   businessId: number;
@@ -57,7 +57,7 @@ export type OrderListRow = z.infer<typeof orderListRowSchema>;
 
 // The backend answers nothing, or no list, for a page without orders: an empty page.
 export const orderListPageSchema = z.pipe(
-  z.nullish(z.object({ totalCount: orElse(z.number(), 0), data: listIn(orderListRowSchema) })),
+  z.nullish(z.object({ totalCount: orElse(z.number(), 0), data: rowsIn(orderListRowSchema) })),
   z.transform((page) => page ?? { totalCount: 0, data: [] }),
 );
 export type OrderListPage = z.infer<typeof orderListPageSchema>;
@@ -90,25 +90,30 @@ export const orderDetailItemSchema = z.object({
     z.object({
       group_name: optionalText,
       option_name: z.string(),
-      price_delta: orElse(z.number(), 0),
+      price_delta: z.number(),
     }),
   ),
   metadata: orElse(z.nullable(z.object({ print_status: z.optional(z.string()) })), null),
 });
 export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
 
+// An order as one record: its lines, payments and deliveries are read with it, and so are its
+// money fields, which have no stand-in: a record that lacks any of them can't be read, rather
+// than being shown, summed or printed without it.
 export const orderDetailSchema = z.object({
   id: z.number(),
-  local_id: z.number(),
-  created_at: z.string(),
+  // Without a number of its own the order goes by its id (`orderNumber`).
+  local_id: optionalNumber,
+  // Without a date the screens say "---".
+  created_at: optionalText,
   source: optionalText,
   status: orderStatusSchema,
   total_amount: z.number(),
-  paid_amount: orElse(z.number(), 0),
+  paid_amount: z.number(),
   // Without it the panel takes the total less the delivery.
   subtotal_amount: optionalNumber,
-  discount_total: orElse(z.number(), 0),
-  surcharge_total: orElse(z.number(), 0),
+  discount_total: z.number(),
+  surcharge_total: z.number(),
   customer_note: optionalText,
   customer: embedded(z.object({ full_name: optionalText, phone: optionalText })),
   owner: embedded(z.object({ full_name: optionalText })),
@@ -126,7 +131,7 @@ export const orderDetailSchema = z.object({
   deliveries: listIn(
     z.object({
       logistic: embedded(namedSchema),
-      price: orElse(z.number(), 0),
+      price: z.number(),
       address: embedded(
         z.object({
           street_name: z.string(),
@@ -245,6 +250,13 @@ export const bulkStatusResultSchema = z.object({
 });
 export type BulkStatusResult = z.infer<typeof bulkStatusResultSchema>;
 
+const printJobMetadataSchema = z.object({
+  item_ids: orElse(z.array(z.number()), [] as number[]),
+  is_reprint: z.optional(z.boolean()),
+});
+// Without the lines it names, a job prints every top-level line of its order.
+const everyLine: z.output<typeof printJobMetadataSchema> = { item_ids: [] };
+
 export const orderPrintJobSchema = z.object({
   id: z.number(),
   order_id: z.number(),
@@ -257,7 +269,7 @@ export const orderPrintJobSchema = z.object({
   printed_at: z.nullable(z.string()),
   error_log: z.nullable(z.string()),
   retry_count: z.number(),
-  job_metadata: z.object({ item_ids: z.array(z.number()), is_reprint: z.optional(z.boolean()) }),
+  job_metadata: orElse(printJobMetadataSchema, everyLine),
 });
 export type OrderPrintJob = z.infer<typeof orderPrintJobSchema>;
 

@@ -1,7 +1,7 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
 import { z } from "zod/mini";
-import { listIn, orElse } from "@/data/rows";
+import { listIn, orElse, rowsIn } from "@/data/rows";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -25,7 +25,9 @@ export type TopProductsView = [
 ];
 
 // An aggregate over no rows comes back as none, or not at all: a figure read that way counts
-// as 0, and a list as empty (read row by row).
+// as 0, and a list as empty. A list that figures are drawn from (a chart, shares, a mix) is
+// read whole: never a figure of the rows that could be read. A list of records (orders, ranked
+// products) is read row by row.
 const figure = orElse(z.number(), 0);
 const change = orElse(z.number(), null);
 
@@ -37,19 +39,21 @@ export const dashboardSummarySchema = z.object({
   chart_data: listIn(z.object({ date: z.string(), total: figure })),
   // `quantity` is in the item's base unit (grams, millilitres, …); an item without one counts
   // as sold by units.
-  top_products: listIn(
+  top_products: rowsIn(
     z.object({
       name: z.string(),
       quantity: figure,
       base_unit: orElse(z.string(), null),
     }),
   ),
-  recent_orders: listIn(
+  recent_orders: rowsIn(
     z.object({
       id: z.number(),
-      local_id: z.number(),
+      // Without a number of its own the order goes by its id.
+      local_id: orElse(z.number(), null),
       status_name: z.string(),
-      total_amount: figure,
+      // An order's total has no stand-in: a row without it is left out, never shown as $0.
+      total_amount: z.number(),
     }),
   ),
   payment_distribution: listIn(
@@ -100,7 +104,11 @@ export const catalogKpisSchema = z.object({
 });
 export type CatalogKpis = z.output<typeof catalogKpisSchema>;
 
-export const categoryRevenueSchema = z.object({ name: z.string(), value: figure });
+// A category's share is part of the whole: a row without a name keeps it, under a neutral name.
+export const categoryRevenueSchema = z.object({
+  name: orElse(z.string(), "Sin categoría"),
+  value: figure,
+});
 export type CategoryRevenue = z.output<typeof categoryRevenueSchema>;
 export const categoryDistributionSchema = listIn(categoryRevenueSchema);
 
@@ -120,7 +128,7 @@ export const topProductRowSchema = z.object({
 export type TopProductRow = z.output<typeof topProductRowSchema>;
 
 export const topProductsPageSchema = z.object({
-  items: listIn(topProductRowSchema),
+  items: rowsIn(topProductRowSchema),
   totalCount: figure,
 });
 export type TopProductsPage = z.output<typeof topProductsPageSchema>;

@@ -257,8 +257,9 @@ export async function getShiftDetail(client: BackendClient, shiftId: number): Pr
       .order("created_at", { ascending: false }),
   ]);
   if (shift.error) throw shift.error;
-  // The side lists are extras of the screen: a failed or empty one shows as an empty section,
-  // and their rows are read one by one.
+  // The shift's payments are part of its count (its cash sales, its expected balance), so they
+  // are read whole or the count can't be made. The orders and the stock moved are lists beside
+  // it: a failed or empty one shows as an empty section, and their rows are read one by one.
   const sideList = <S extends z.ZodMiniType>(
     schema: S,
     answer: { data: unknown; error: unknown },
@@ -266,7 +267,7 @@ export async function getShiftDetail(client: BackendClient, shiftId: number): Pr
   return {
     ...rowOf(shiftRecordSchema, shift.data),
     orders: sideList(shiftOrderSchema, orders),
-    payments: sideList(shiftPaymentSchema, payments),
+    payments: rowOf(z.array(shiftPaymentSchema), unwrap(payments)),
     stockSummary: sideList(shiftStockSummaryRowSchema, stockSummary),
   };
 }

@@ -392,17 +392,20 @@ describe("shift detail", () => {
     expect(sent.find((request) => request.call === SHIFT)?.single).toBe(true);
   });
 
-  it("shows failed side lists as empty sections", async () => {
+  it("shows failed side lists as empty sections, but never a count without its payments", async () => {
     fake.route("GET", path(SHIFT), { body: records.shift({ id: 8 }) });
     fake.route("GET", path(ORDERS), DOWN);
     fake.route("GET", path(STOCK), DOWN);
-    fake.route("GET", path(PAYMENTS), DOWN);
+    fake.routeOnce("GET", path(PAYMENTS), { body: [] });
     expect(await shifts.getShiftDetail(client, 8)).toEqual({
       ...records.shift({ id: 8 }),
       orders: [],
       payments: [],
       stockSummary: [],
     });
+
+    fake.route("GET", path(PAYMENTS), DOWN);
+    await expect(shifts.getShiftDetail(client, 8)).rejects.toThrow("down");
   });
 
   it("reads lean balances and movements, and leaves out a side-list row that doesn't fit", async () => {

@@ -1,5 +1,6 @@
 // Reopening an existing order in the cart: the new lines become additions to that order.
 import type { BackendClient } from "@/data/client";
+import { orderNumber } from "@/data/domain";
 import { getOrderTableLink } from "@/data/restaurant/service";
 import { useCartStore } from "./cart-store";
 import type { EditedOrder } from "./types";
@@ -19,7 +20,7 @@ export async function enterOrderEditing(client: BackendClient, order: EditedOrde
   const posContext = order.metadata?.posContext;
   useCartStore.getState().setEditingOrder({
     orderId: order.id,
-    localId: order.local_id,
+    localId: orderNumber(order),
     order,
     clientName: order.customer?.full_name || "Consumidor Final",
     customerNote: order.customer_note || "",
