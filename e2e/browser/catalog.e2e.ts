@@ -1,9 +1,18 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
-// cropped picture and a variant group of its own, finds it in the list and pauses it.
+// cropped picture and a variant group of its own, finds it in the list and pauses it; items with
+// names of any length leave every row's price, state and menu in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
+import {
+  addLongNamedItems,
+  expectInside,
+  HUGE_NAME,
+  LONG_NAME,
+  LONG_WORD,
+  viewportOf,
+} from "./long-names";
 import { signIn } from "./sign-in";
 
 const CAJA_2_CODE = "654321";
@@ -77,5 +86,36 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     expect(journey.backend.db.read("Item").find((item) => item.id === saved?.id)?.is_active).toBe(
       false,
     );
+  });
+
+  it("keeps the price, the state and the menu of every row in view whatever the names, at 1280 px and at 800 × 600", async () => {
+    addLongNamedItems(journey.backend);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
+    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
+
+    // The newest items come first: the long-named ones, then the demo's.
+    const rows = [HUGE_NAME, LONG_NAME, LONG_WORD, "Coca-Cola 500 ml"].map((name) =>
+      page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+    );
+    for (const size of [
+      { width: 1280, height: 800 },
+      { width: 800, height: 600 },
+    ]) {
+      await page.setViewportSize(size);
+      for (const row of rows) {
+        await row.scrollIntoViewIfNeeded();
+        await expectInside(
+          [
+            row.getByRole("cell", { name: /^\$\s[\d.]+$/ }),
+            row.getByText("Activo", { exact: true }),
+            row.getByRole("button", { name: "Abrir menú" }),
+          ],
+          viewportOf(page),
+        );
+      }
+    }
   });
 });
