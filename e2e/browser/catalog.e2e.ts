@@ -1,7 +1,8 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
-// cropped picture and a variant group of its own, finds it in the list and pauses it; and
-// retries creates that failed, after a refusal and after an answer that never came, without
-// ever taking over someone else's item.
+// cropped picture and a variant group of its own, finds it in the list and pauses it; retries
+// creates that failed, after a refusal and after an answer that never came, without ever taking
+// over someone else's item; and items with names of any length leave every row's price, state
+// and menu in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { upsertItem } from "@/data/catalog/service";
@@ -9,6 +10,14 @@ import { DEMO } from "../backend/seed";
 import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
+import {
+  addLongNamedItems,
+  expectInside,
+  HUGE_NAME,
+  LONG_NAME,
+  LONG_WORD,
+  viewportOf,
+} from "./long-names";
 import { signIn } from "./sign-in";
 
 const CAJA_2_CODE = "654321";
@@ -177,5 +186,36 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       expect.objectContaining({ price: 150000, category_id: ALMACEN }),
     ]);
     expect(theirs).toMatchObject({ price: 90000, category_id: PANADERIA });
+  });
+
+  it("keeps the price, the state and the menu of every row in view whatever the names, at 1280 px and at 800 × 600", async () => {
+    addLongNamedItems(journey.backend);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
+    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
+
+    // The newest items come first: the long-named ones, then the demo's.
+    const rows = [HUGE_NAME, LONG_NAME, LONG_WORD, "Coca-Cola 500 ml"].map((name) =>
+      page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+    );
+    for (const size of [
+      { width: 1280, height: 800 },
+      { width: 800, height: 600 },
+    ]) {
+      await page.setViewportSize(size);
+      for (const row of rows) {
+        await row.scrollIntoViewIfNeeded();
+        await expectInside(
+          [
+            row.getByRole("cell", { name: /^\$\s[\d.]+$/ }),
+            row.getByText("Activo", { exact: true }),
+            row.getByRole("button", { name: "Abrir menú" }),
+          ],
+          viewportOf(page),
+        );
+      }
+    }
   });
 });

@@ -1,10 +1,20 @@
 // Stock control in Chromium against the test backend: an administrator adds stock of a weighed
 // item typed in kilograms, takes some off with an inbound below 0, transfers part of it to the
-// other branch, and finds the movements in the branch's history.
+// other branch, and finds the movements in the branch's history; items with names of any length
+// leave every row's stock, settings and menu in view, and the batch adjustment's list of items
+// within its dialog.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
+import {
+  addLongNamedItems,
+  expectInside,
+  HUGE_NAME,
+  LONG_NAME,
+  LONG_WORD,
+  viewportOf,
+} from "./long-names";
 import { signIn } from "./sign-in";
 
 const CAJA_2_CODE = "654321";
@@ -87,5 +97,50 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(previous).toContain("Ingreso");
     // The operator acted with the linked user of the business owner.
     expect(previous).toContain("Lucía DueñaPanel Web (Admin)");
+  });
+
+  it("keeps the stock, its settings and the menu of every row in view whatever the names, at 1280 px and at 800 × 600, and the batch adjustment's list within its dialog", async () => {
+    addLongNamedItems(journey.backend);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Inventario / Stock" }).click();
+    await page.getByRole("heading", { name: "Inventario" }).waitFor();
+
+    const rows = [HUGE_NAME, LONG_NAME, LONG_WORD, "Queso Cremoso"].map((name) =>
+      page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+    );
+    for (const size of [
+      { width: 1280, height: 800 },
+      { width: 800, height: 600 },
+    ]) {
+      await page.setViewportSize(size);
+      for (const row of rows) {
+        await row.scrollIntoViewIfNeeded();
+        await expectInside(
+          [
+            row.getByRole("cell", { name: /Unidades|kg$/ }),
+            row.getByText("NO", { exact: true }),
+            row.getByText("Activado", { exact: true }),
+            row.getByRole("button", { name: /^Acciones de / }),
+          ],
+          viewportOf(page),
+        );
+      }
+    }
+
+    await page.getByRole("button", { name: "Ajuste de stock" }).click();
+    const batch = page.getByRole("dialog", { name: "Ajuste de Stock por Lotes" });
+    await batch.getByPlaceholder("Buscar producto a agregar...").click();
+    const listbox = page.getByRole("listbox");
+    await listbox.getByRole("option", { name: LONG_WORD }).waitFor();
+    // The list may reach below the dialog, never past its sides.
+    const dialog = await batch.boundingBox();
+    if (!dialog) throw new Error("the batch adjustment is not drawn");
+    await expectInside([listbox], {
+      ...viewportOf(page),
+      left: dialog.x,
+      right: dialog.x + dialog.width,
+    });
   });
 });

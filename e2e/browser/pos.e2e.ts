@@ -4,11 +4,21 @@
 // change, every amount with cents to two decimals; the sold cart stays sold over leaving the
 // screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
 // scan after a tap adds once. A scan while paying in cash adds to the sale and neither touches
-// the amount nor charges; a scan on the success screen starts the next order.
+// the amount nor charges; a scan on the success screen starts the next order. Items with names
+// of any length are sold with every line's price and buttons inside the cart panel.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
+import {
+  addLongNamedItems,
+  expectInside,
+  HUGE_NAME,
+  HUGE_NAME_BARCODE,
+  LONG_NAME,
+  LONG_WORD,
+  sidewaysScrollers,
+} from "./long-names";
 import { signIn } from "./sign-in";
 
 const CAJA_2 = "654321";
@@ -35,6 +45,27 @@ async function scan(page: Page, code: string): Promise<void> {
 
 function cartLines(page: Page) {
   return page.getByRole("list", { name: "Líneas de la orden" }).getByTestId("cart-line");
+}
+
+// Every line's total and buttons, each line scrolled into view in turn, are inside the cart
+// panel, and nothing in the panel scrolls sideways.
+async function expectLinesInsideCartPanel(page: Page): Promise<void> {
+  const panel = page
+    .locator('[data-slot="card"]')
+    .filter({ has: page.getByRole("heading", { name: "Órden Actual" }) });
+  for (const line of await cartLines(page).all()) {
+    await line.scrollIntoViewIfNeeded();
+    await expectInside(
+      [
+        line.getByTestId("line-total"),
+        line.getByRole("button", { name: "Restar" }),
+        line.getByTestId("line-quantity"),
+        line.getByRole("button", { name: "Sumar" }),
+      ],
+      panel,
+    );
+  }
+  expect(await sidewaysScrollers(panel)).toEqual([]);
 }
 
 describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser", () => {
@@ -247,5 +278,48 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(await cartLines(page).count()).toBe(1);
     expect(await page.getByTestId("total").textContent()).toBe("$900");
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+  });
+
+  it("sells items named in 108 characters, in one word of 90 letters and in 10,000 characters beside a soda, every line's price and buttons inside the cart panel at 1280 px and at 800 × 600, the scan's toast a few lines high", async () => {
+    addLongNamedItems(journey.backend);
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+
+    // The toast of the scan shows a few lines of the name, the whole of it as the hint.
+    await scan(page, HUGE_NAME_BARCODE);
+    const added = page
+      .locator("[data-sonner-toast]")
+      .filter({ has: page.getByTitle(`Agregado: ${HUGE_NAME}`, { exact: true }) });
+    await added.waitFor();
+    expect((await added.boundingBox())?.height).toBeLessThanOrEqual(150);
+
+    await page
+      .getByRole("toolbar", { name: "Categorías" })
+      .getByRole("button", { name: "Almacén" })
+      .click();
+    await page.getByRole("button", { name: LONG_NAME }).click();
+    await page.getByRole("button", { name: LONG_WORD }).click();
+    await scan(page, "7790895000997");
+    await expect.poll(() => cartLines(page).count()).toBe(4);
+    for (const name of [HUGE_NAME, LONG_NAME, LONG_WORD]) {
+      await cartLines(page).getByTitle(name, { exact: true }).waitFor();
+    }
+    await expectLinesInsideCartPanel(page);
+    await page.setViewportSize({ width: 800, height: 600 });
+    await expectLinesInsideCartPanel(page);
+
+    // 3 × 1.234 + 1.500
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$5.202");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    const tender = page.getByRole("textbox", { name: "¿Con cuánto abona el cliente?" });
+    await tender.fill("6000");
+    await tender.press("Enter");
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    const order = journey.backend.rows("Order").at(-1);
+    const sold = journey.backend.rows("OrderItem").filter((item) => item.order_id === order?.id);
+    expect(sold.map((item) => item.name_at_order).sort()).toEqual(
+      [LONG_WORD, "Coca-Cola 500 ml", LONG_NAME, HUGE_NAME].sort(),
+    );
   });
 });

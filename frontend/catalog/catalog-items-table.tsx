@@ -10,7 +10,16 @@ import { HeaderMenu } from "@/ui/header-menu";
 import { LoadFailure, type ReadState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { TablePager } from "@/ui/table-pager";
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import {
+  Table,
+  TableBody,
+  TableCell,
+  TableHead,
+  TableHeader,
+  TableName,
+  TableRow,
+  WIDE_WINDOW_COLUMN,
+} from "@/ui/table";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import type { CatalogSearchKey, CatalogSortColumn } from "./catalog-search";
 
@@ -116,31 +125,37 @@ export function CatalogItemsTable({
   const sort = { sortBy, sortDirection, onSortChange };
   return (
     <div className="flex flex-col gap-3">
-      <Table>
+      {/* The columns keep their widths whatever the names, and the name takes what is left, so
+          the price, the state and the menu stay in view. */}
+      <Table className="table-fixed">
         <TableHeader>
           <TableRow>
             <TableHead>
               <SortMenu column="name" label="Nombre" {...sort} />
             </TableHead>
-            <TableHead>Tipo</TableHead>
-            <TableHead>Categoría</TableHead>
-            <TableHead className="text-right">
+            <TableHead className={`w-28 ${WIDE_WINDOW_COLUMN}`}>Tipo</TableHead>
+            <TableHead className={`w-36 ${WIDE_WINDOW_COLUMN}`}>Categoría</TableHead>
+            <TableHead className="w-28 text-right">
               <SortMenu column="price" label="Precio" {...sort} />
             </TableHead>
-            <TableHead className="text-center">
+            <TableHead className="w-28 text-center">
               <SortMenu column="is_active" label="Estado" {...sort} />
             </TableHead>
-            <TableHead />
+            <TableHead className="w-14" />
           </TableRow>
         </TableHeader>
         <TableBody>
           {rows.map((item) => (
             <TableRow key={item.id}>
-              <TableCell className="font-medium">{item.name}</TableCell>
-              <TableCell>
+              <TableCell className="font-medium">
+                <TableName name={item.name} />
+              </TableCell>
+              <TableCell className={WIDE_WINDOW_COLUMN}>
                 <ItemKindBadge name={item.kind?.name} />
               </TableCell>
-              <TableCell>{item.category?.name ?? "—"}</TableCell>
+              <TableCell className={`truncate ${WIDE_WINDOW_COLUMN}`} title={item.category?.name}>
+                {item.category?.name ?? "—"}
+              </TableCell>
               <TableCell className="text-right">
                 {item.allow_open_price ? (
                   <span className="text-muted-foreground italic">Variable</span>

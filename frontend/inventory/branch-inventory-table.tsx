@@ -18,7 +18,16 @@ import { QueryState, type ReadState } from "@/ui/query-state";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { TablePager } from "@/ui/table-pager";
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import {
+  Table,
+  TableBody,
+  TableCell,
+  TableHead,
+  TableHeader,
+  TableName,
+  TableRow,
+  WIDE_WINDOW_COLUMN,
+} from "@/ui/table";
 
 export type FlagFilter = "ALL" | "YES" | "NO";
 export type StockSortColumn = "name" | "current_stock";
@@ -171,7 +180,9 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
           </Button>
         </div>
       )}
-      <Table>
+      {/* The columns keep their widths whatever the names, and the name takes what is left, so
+          the stock, its settings and the menu stay in view. */}
+      <Table className="table-fixed">
         <TableHeader>
           <TableRow>
             <TableHead className="w-10">
@@ -191,8 +202,8 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 onSortChange={props.onSortChange}
               />
             </TableHead>
-            <TableHead>Categoría</TableHead>
-            <TableHead className="text-right">
+            <TableHead className={`w-36 ${WIDE_WINDOW_COLUMN}`}>Categoría</TableHead>
+            <TableHead className="w-24 text-right lg:w-32">
               <SortMenu
                 label="Stock Actual"
                 column="current_stock"
@@ -202,7 +213,7 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 onSortChange={props.onSortChange}
               />
             </TableHead>
-            <TableHead>
+            <TableHead className="w-28">
               <FilterMenu
                 value={props.oversellFilter}
                 onChange={props.onOversellFilterChange}
@@ -215,7 +226,7 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 entries={["Permitir sobreventa: Sí", "Permitir sobreventa: No"]}
               />
             </TableHead>
-            <TableHead>
+            <TableHead className="w-28">
               <FilterMenu
                 value={props.activeFilter}
                 onChange={props.onActiveFilterChange}
@@ -224,7 +235,7 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                 entries={["Control de stock: Activado", "Control de stock: Desactivado"]}
               />
             </TableHead>
-            <TableHead className="w-10" />
+            <TableHead className="w-14" />
           </TableRow>
         </TableHeader>
         <TableBody>
@@ -274,17 +285,24 @@ export function BranchInventoryTable(props: BranchInventoryTableProps) {
                     />
                   </TableCell>
                   <TableCell className="font-medium">
-                    {row.item.name}
-                    {!row.is_active && (
-                      <Badge variant="destructive" className="ml-2 px-1.5 py-0 text-[10px]">
-                        Inactivo
-                      </Badge>
-                    )}
+                    <div className="flex items-center gap-2">
+                      <TableName name={row.item.name} className="min-w-0" />
+                      {!row.is_active && (
+                        <Badge variant="destructive" className="px-1.5 py-0 text-[10px]">
+                          Inactivo
+                        </Badge>
+                      )}
+                    </div>
                   </TableCell>
-                  <TableCell>{row.item.category?.name ?? "—"}</TableCell>
+                  <TableCell
+                    className={`truncate ${WIDE_WINDOW_COLUMN}`}
+                    title={row.item.category?.name}
+                  >
+                    {row.item.category?.name ?? "—"}
+                  </TableCell>
                   <TableCell
                     className={mergeClassNames(
-                      "text-right tabular-nums",
+                      "text-right whitespace-normal tabular-nums",
                       isBelowReorderLevel(row) && "font-semibold text-destructive",
                     )}
                   >

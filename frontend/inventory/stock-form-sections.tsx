@@ -161,7 +161,9 @@ export function PickedItemLine({
       {...line}
     >
       <div className="min-w-0 flex-1">
-        <p className="truncate text-sm font-medium">{name}</p>
+        <p className="truncate text-sm font-medium" title={name}>
+          {name}
+        </p>
         <p className="text-xs text-muted-foreground">{detail}</p>
       </div>
       {children}

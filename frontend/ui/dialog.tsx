@@ -30,6 +30,7 @@ export function DialogOverlay({
 }
 DialogOverlay.displayName = "DialogOverlay";
 
+// One column as wide as the dialog: no content, a long name for one, widens it past its edge.
 export function DialogContent({
   className,
   children,
@@ -40,7 +41,7 @@ export function DialogContent({
       <DialogOverlay />
       <DialogPrimitive.Content
         className={mergeClassNames(
-          "fixed top-[50%] left-[50%] z-50 grid w-full max-w-lg translate-x-[-50%] translate-y-[-50%] gap-4 border bg-background p-6 shadow-lg duration-200 data-[state=closed]:animate-out data-[state=closed]:fade-out-0 data-[state=closed]:zoom-out-95 data-[state=open]:animate-in data-[state=open]:fade-in-0 data-[state=open]:zoom-in-95 sm:rounded-lg",
+          "fixed top-[50%] left-[50%] z-50 grid w-full max-w-lg grid-cols-1 translate-x-[-50%] translate-y-[-50%] gap-4 border bg-background p-6 shadow-lg duration-200 data-[state=closed]:animate-out data-[state=closed]:fade-out-0 data-[state=closed]:zoom-out-95 data-[state=open]:animate-in data-[state=open]:fade-in-0 data-[state=open]:zoom-in-95 sm:rounded-lg",
           className,
         )}
         {...props}
@@ -79,12 +80,26 @@ export function DialogFooter({ className, ...props }: ComponentProps<"div">) {
 }
 DialogFooter.displayName = "DialogFooter";
 
-export function DialogTitle({ className, ...props }: ComponentProps<typeof DialogPrimitive.Title>) {
+// A title of plain text is often a product's name, of any length: it shows three lines at most,
+// long words broken, and the whole text is its hint.
+export function DialogTitle({
+  className,
+  children,
+  ...props
+}: ComponentProps<typeof DialogPrimitive.Title>) {
+  const text = typeof children === "string" ? children : undefined;
   return (
     <DialogPrimitive.Title
-      className={mergeClassNames("text-lg leading-none font-semibold tracking-tight", className)}
+      className={mergeClassNames(
+        "text-lg leading-none font-semibold tracking-tight break-words",
+        text !== undefined && "line-clamp-3",
+        className,
+      )}
+      title={text}
       {...props}
-    />
+    >
+      {children}
+    </DialogPrimitive.Title>
   );
 }
 DialogTitle.displayName = "DialogTitle";
@@ -95,7 +110,7 @@ export function DialogDescription({
 }: ComponentProps<typeof DialogPrimitive.Description>) {
   return (
     <DialogPrimitive.Description
-      className={mergeClassNames("text-sm text-muted-foreground", className)}
+      className={mergeClassNames("text-sm break-words text-muted-foreground", className)}
       {...props}
     />
   );

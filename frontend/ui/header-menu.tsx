@@ -36,7 +36,12 @@ export function HeaderMenu<T extends string>({
         <Button
           variant="ghost"
           size="sm"
-          className={mergeClassNames(className, active && "bg-accent text-foreground")}
+          // A column narrower than its label wraps it rather than spilling into the next one.
+          className={mergeClassNames(
+            "h-auto min-h-8 text-left whitespace-normal",
+            className,
+            active && "bg-accent text-foreground",
+          )}
         >
           {label}
           {icon}

@@ -134,7 +134,9 @@ export function MultiPick<T extends Named>({
           onInteractOutside={(event) => {
             if (fromAnchor(event.target)) event.preventDefault();
           }}
-          className="isolate z-[120] max-h-(--radix-popover-content-available-height) min-w-[calc(var(--radix-popover-trigger-width)+1.75rem)] overflow-hidden rounded-md border bg-popover text-popover-foreground shadow-md"
+          // As wide as the field it opens under, so it stays within the field's dialog; a long
+          // name wraps to two lines and is cut there, with the whole name as its hint.
+          className="isolate z-[120] max-h-(--radix-popover-content-available-height) w-(--radix-popover-trigger-width) overflow-hidden rounded-md border bg-popover text-popover-foreground shadow-md"
         >
           {shown.length === 0 && !status && (
             <div className="w-full py-2 text-center text-sm text-muted-foreground">{emptyText}</div>
@@ -165,7 +167,9 @@ export function MultiPick<T extends Named>({
                   onMouseMove={() => setHighlighted(index)}
                   onClick={() => toggle(item)}
                 >
-                  {item.name}
+                  <span className="line-clamp-2 min-w-0 break-words" title={item.name}>
+                    {item.name}
+                  </span>
                   {isChosen && (
                     <span className="absolute right-2 flex size-4 items-center justify-center">
                       <CheckIcon className="size-4" />

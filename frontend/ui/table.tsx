@@ -58,3 +58,23 @@ export function TableCell({ className, ...props }: ComponentProps<"td">) {
   );
 }
 TableCell.displayName = "TableCell";
+
+// The head and cells of a column left out below 1024 px: a window of 800 px leaves a table
+// beside the sidebar too little room for every column of the longer tables.
+export const WIDE_WINDOW_COLUMN = "hidden lg:table-cell";
+
+// A name of any length in a cell: it wraps, long words too, to two lines at most and is cut
+// there with an ellipsis, with the whole name as its hint. Only a table with a fixed layout
+// (`table-fixed`, a width on the head of each other column) holds it to its column: in an
+// automatic one, the name's width still widens the column and pushes the others out.
+export function TableName({ name, className }: { name: string; className?: string }) {
+  return (
+    <span
+      className={mergeClassNames("line-clamp-2 break-words whitespace-normal", className)}
+      title={name}
+    >
+      {name}
+    </span>
+  );
+}
+TableName.displayName = "TableName";

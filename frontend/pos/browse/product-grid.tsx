@@ -80,7 +80,9 @@ const ProductTile = memo(function ProductTile({
       >
         <ProductPicture item={product} className="size-14 shrink-0" />
         <span className="min-w-0 flex-1">
-          <span className="block truncate font-medium">{product.name}</span>
+          <span className="block truncate font-medium" title={product.name}>
+            {product.name}
+          </span>
           <span className="flex gap-1">
             <ProductBadges product={product} both />
           </span>
@@ -100,7 +102,9 @@ const ProductTile = memo(function ProductTile({
         <ProductBadges product={product} both={false} />
       </span>
       <ProductPicture item={product} className="min-h-0 w-full flex-1" />
-      <span className="line-clamp-2 font-medium">{product.name}</span>
+      <span className="line-clamp-2 font-medium break-words" title={product.name}>
+        {product.name}
+      </span>
       <span className="mt-auto flex items-center justify-between">
         <span className="font-semibold">{formatPesos(product.price)}</span>
         <Plus className="size-5 text-primary" />

@@ -156,7 +156,9 @@ export function ProductSearchDialog({
                     >
                       <ProductPicture item={product} className="size-12 shrink-0" />
                       <span className="min-w-0 flex-1">
-                        <span className="block truncate font-medium">{product.name}</span>
+                        <span className="block truncate font-medium" title={product.name}>
+                          {product.name}
+                        </span>
                         <span className="block text-xs text-muted-foreground">
                           {productBarcode(product) ?? "Sin código"}
                         </span>
@@ -184,7 +186,9 @@ export function ProductSearchDialog({
                           className="size-12 shrink-0"
                         />
                         <span className="min-w-0 flex-1">
-                          <span className="block truncate font-medium">{item.name}</span>
+                          <span className="block truncate font-medium" title={item.name}>
+                            {item.name}
+                          </span>
                           <span className="block text-xs text-muted-foreground">
                             {item.barcode ?? "Sin código"}
                           </span>

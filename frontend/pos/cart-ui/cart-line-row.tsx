@@ -11,6 +11,8 @@ import { lineView } from "./line-view";
 
 // A line that did not change is not drawn again when another one is added or changed: the
 // cart keeps the objects of untouched lines, so a scan costs the same with 5 lines or 50.
+// Its one column is as wide as the panel, whatever the name: a long one is cut with an
+// ellipsis (the whole name is the hint), so the price and the buttons stay in view.
 export const CartLineRow = memo(function CartLineRow({
   line,
   priceListId,
@@ -25,7 +27,7 @@ export const CartLineRow = memo(function CartLineRow({
     <li
       data-testid="cart-line"
       className={mergeClassNames(
-        "grid gap-1 rounded-md border p-2",
+        "grid grid-cols-1 gap-1 rounded-md border p-2",
         (view.ghost || view.listMissing) && "border-orange-300 bg-orange-50",
       )}
     >
@@ -48,7 +50,9 @@ export const CartLineRow = memo(function CartLineRow({
           }
         />
         <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{line.item.name}</p>
+          <p className="truncate font-medium" title={line.item.name}>
+            {line.item.name}
+          </p>
           {view.groups.map((group) => (
             <p key={group.name} className="truncate text-xs text-muted-foreground">
               {`${group.name}: ${group.options.join(", ")}`}

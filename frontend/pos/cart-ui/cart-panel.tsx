@@ -189,7 +189,9 @@ function CartLineList({
     );
   }
   return (
-    <ul className="grid gap-2 pb-2" aria-label="Líneas de la orden">
+    // One column that no line's content widens, so a long name never pushes the other lines'
+    // prices and buttons out of the panel either.
+    <ul className="grid grid-cols-1 gap-2 pb-2" aria-label="Líneas de la orden">
       {lines.map((line) => (
         <CartLineRow key={line.cartKey} line={line} priceListId={priceListId} actions={actions} />
       ))}

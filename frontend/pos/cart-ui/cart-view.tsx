@@ -37,7 +37,9 @@ const CartCard = memo(function CartCard({
       <div className="flex gap-3 p-3">
         <ProductPicture item={line.item} className="size-20 shrink-0" />
         <div className="min-w-0 flex-1">
-          <p className="line-clamp-2 font-medium">{line.item.name}</p>
+          <p className="line-clamp-2 font-medium break-words" title={line.item.name}>
+            {line.item.name}
+          </p>
           <p className="text-sm">{formatPesos(line.unitPrice)}</p>
           {line.note && <p className="line-clamp-2 text-sm italic">{line.note}</p>}
           {view.groups.length > 0 && (

@@ -156,7 +156,7 @@ export function ModifierConfigurator({ item, onConfirm, onClose }: ModifierConfi
       <DialogContent className="flex max-h-[90vh] max-w-xl flex-col">
         <div className="flex items-center gap-4">
           {item && <ProductPicture item={item} className="size-20 shrink-0" />}
-          <div>
+          <div className="min-w-0">
             <DialogTitle>{item?.name}</DialogTitle>
             <DialogDescription asChild>
               <p className="flex gap-2 text-lg font-semibold text-foreground">

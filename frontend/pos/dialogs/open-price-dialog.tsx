@@ -45,7 +45,9 @@ export function OpenPriceDialog({ modal, onClose, onConfirm }: OpenPriceDialogPr
         <DialogTitle className="text-center">
           {modal?.isEditing ? "Editar Precio" : "Ingresar Precio"}
         </DialogTitle>
-        <DialogDescription className="text-center">{modal?.item.name}</DialogDescription>
+        <DialogDescription className="line-clamp-3 text-center" title={modal?.item.name}>
+          {modal?.item.name}
+        </DialogDescription>
         <form
           onSubmit={(event) => {
             event.preventDefault();
