@@ -12,11 +12,10 @@ import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import {
   addLongNamedItems,
-  expectInside,
+  expectRowControlsInView,
   HUGE_NAME,
   LONG_NAME,
   LONG_WORD,
-  viewportOf,
 } from "./long-names";
 import { signIn } from "./sign-in";
 
@@ -197,25 +196,14 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
 
     // The newest items come first: the long-named ones, then the demo's.
-    const rows = [HUGE_NAME, LONG_NAME, LONG_WORD, "Coca-Cola 500 ml"].map((name) =>
-      page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+    await expectRowControlsInView(
+      page,
+      [HUGE_NAME, LONG_NAME, LONG_WORD, "Coca-Cola 500 ml"],
+      (row) => [
+        row.getByRole("cell", { name: /^\$\s[\d.]+$/ }),
+        row.getByText("Activo", { exact: true }),
+        row.getByRole("button", { name: "Abrir menú" }),
+      ],
     );
-    for (const size of [
-      { width: 1280, height: 800 },
-      { width: 800, height: 600 },
-    ]) {
-      await page.setViewportSize(size);
-      for (const row of rows) {
-        await row.scrollIntoViewIfNeeded();
-        await expectInside(
-          [
-            row.getByRole("cell", { name: /^\$\s[\d.]+$/ }),
-            row.getByText("Activo", { exact: true }),
-            row.getByRole("button", { name: "Abrir menú" }),
-          ],
-          viewportOf(page),
-        );
-      }
-    }
   });
 });

@@ -10,6 +10,7 @@ import { useBrowserJourney } from "./chromium";
 import {
   addLongNamedItems,
   expectInside,
+  expectRowControlsInView,
   HUGE_NAME,
   LONG_NAME,
   LONG_WORD,
@@ -107,27 +108,16 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     await page.getByRole("link", { name: "Inventario / Stock" }).click();
     await page.getByRole("heading", { name: "Inventario" }).waitFor();
 
-    const rows = [HUGE_NAME, LONG_NAME, LONG_WORD, "Queso Cremoso"].map((name) =>
-      page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+    await expectRowControlsInView(
+      page,
+      [HUGE_NAME, LONG_NAME, LONG_WORD, "Queso Cremoso"],
+      (row) => [
+        row.getByRole("cell", { name: /Unidades|kg$/ }),
+        row.getByText("NO", { exact: true }),
+        row.getByText("Activado", { exact: true }),
+        row.getByRole("button", { name: /^Acciones de / }),
+      ],
     );
-    for (const size of [
-      { width: 1280, height: 800 },
-      { width: 800, height: 600 },
-    ]) {
-      await page.setViewportSize(size);
-      for (const row of rows) {
-        await row.scrollIntoViewIfNeeded();
-        await expectInside(
-          [
-            row.getByRole("cell", { name: /Unidades|kg$/ }),
-            row.getByText("NO", { exact: true }),
-            row.getByText("Activado", { exact: true }),
-            row.getByRole("button", { name: /^Acciones de / }),
-          ],
-          viewportOf(page),
-        );
-      }
-    }
 
     await page.getByRole("button", { name: "Ajuste de stock" }).click();
     const batch = page.getByRole("dialog", { name: "Ajuste de Stock por Lotes" });

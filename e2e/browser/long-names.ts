@@ -86,3 +86,27 @@ export function sidewaysScrollers(within: Locator): Promise<string[]> {
       .map((element) => element.outerHTML.slice(0, 120)),
   );
 }
+
+/**
+ * Expects the controls of each table row that shows one of `names` (by its hint) to be drawn
+ * within the viewport, at 1280 px and at the window's 800 × 600.
+ */
+export async function expectRowControlsInView(
+  page: Page,
+  names: string[],
+  controlsOf: (row: Locator) => Locator[],
+): Promise<void> {
+  const rows = names.map((name) =>
+    page.getByRole("row").filter({ has: page.getByTitle(name, { exact: true }) }),
+  );
+  for (const size of [
+    { width: 1280, height: 800 },
+    { width: 800, height: 600 },
+  ]) {
+    await page.setViewportSize(size);
+    for (const row of rows) {
+      await row.scrollIntoViewIfNeeded();
+      await expectInside(controlsOf(row), viewportOf(page));
+    }
+  }
+}
