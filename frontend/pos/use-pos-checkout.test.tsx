@@ -117,6 +117,7 @@ describe("a charge whose outcome is unknown", () => {
     cart().setCheckoutAttempt({
       id: "unsettled",
       payload: "",
+      otherCarts: false,
       sentAt: 0,
       page: 0,
       sale: {

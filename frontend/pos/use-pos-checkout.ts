@@ -92,12 +92,12 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     amountTendered,
     onStep: setPaymentStep,
   });
-  const { processFinalCheckout, verifyCheckout } = dispatch;
+  const { processFinalCheckout, verifyCheckout, decide } = dispatch;
   // The sold state and an unsettled charge are kept with the cart, so they hold over leaving
   // the screen and over a restart, whatever step the screen was at.
   let checkoutStep: CheckoutStep = paymentStep;
   if (store.completedOrder) checkoutStep = "success";
-  else if (store.checkoutAttempt && (dispatch.verification || dispatch.overdue)) {
+  else if (store.checkoutAttempt && (dispatch.verification || dispatch.pastLimit)) {
     checkoutStep = "verifying";
   }
 
@@ -181,14 +181,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     setWeightModal(null);
   }, []);
 
-  // While the request is still open its end settles the charge; "Verificar" looks it up only
-  // once it has ended.
   const mayReplaceCart = useCallback(
-    () =>
-      !keepsUnsettledCharge(() => {
-        if (!dispatch.isCreatingOrder) void verifyCheckout();
-      }),
-    [dispatch.isCreatingOrder, verifyCheckout],
+    () => !keepsUnsettledCharge(() => void verifyCheckout()),
+    [verifyCheckout],
   );
 
   const handleClearCart = useCallback(() => {
@@ -289,7 +284,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       completedOrder: store.completedOrder,
       isCreatingOrder: dispatch.isCreatingOrder,
       verification: dispatch.verification,
-      overdue: dispatch.overdue,
+      pastLimit: dispatch.pastLimit,
       store,
       variantModal,
       weightModal,
@@ -320,6 +315,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       handleInitiateCheckout,
       processFinalCheckout,
       verifyCheckout,
+      decide,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,
