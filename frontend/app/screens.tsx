@@ -23,7 +23,7 @@ import {
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
-import { hasUnsettledCharge, PosPage } from "@/pos";
+import { PosPage, salesScreenGuard } from "@/pos";
 import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
@@ -50,11 +50,7 @@ export const screens = [
     subsystem: "pos",
     component: PosPage,
     search: z.object({ tableId: z.catch(z.optional(z.number()), undefined) }),
-    // A charge whose outcome is unknown is settled on the sales screen, which must open at once
-    // whatever the backend does: the shift is then read behind it, and a shift to open is asked
-    // for at the first opening after the charge is settled.
-    beforeLoad: () =>
-      hasUnsettledCharge() ? void shiftGuard().catch(() => undefined) : shiftGuard(),
+    beforeLoad: () => salesScreenGuard(shiftGuard),
     menu: { group: "Operaciones", icon: ShoppingCart },
   }),
   screen({

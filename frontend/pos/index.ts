@@ -9,7 +9,7 @@ export {
   type ManualPaymentsDialogProps,
 } from "./manual-payments/manual-payments-dialog";
 export { useCartStore } from "./cart/cart-store";
-export { hasUnsettledCharge } from "./checkout/unsettled-charge";
+export { salesScreenGuard } from "./sales-screen-guard";
 export { enterOrderEditing, loadOrderTableLink } from "./cart/order-edit";
 export { useEditOrderInPos } from "./cart/edit-order-in-pos";
 export { calculateUnitPrice, buildCartKey } from "./cart/pricing";

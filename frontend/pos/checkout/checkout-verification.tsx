@@ -92,27 +92,27 @@ export function CheckoutVerification({ checkout }: { checkout: PosCheckout }) {
   } else if (verification) {
     content = (
       <>
-        <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
-        <h2 className="text-xl font-bold" role="status">
-          Verificando el cobro...
-        </h2>
-        <p className="text-muted-foreground">
-          No llegó la respuesta del servidor. Se está confirmando si la venta quedó registrada.
-        </p>
+        <div className="flex flex-col items-center gap-4" role="status">
+          <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
+          <h2 className="text-xl font-bold">Verificando el cobro...</h2>
+          <p className="text-muted-foreground">
+            No llegó la respuesta del servidor. Se está confirmando si la venta quedó registrada.
+          </p>
+        </div>
         {pastLimit && <WayForward checkout={checkout} pastLimit />}
       </>
     );
   } else {
     content = (
       <>
-        <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
-        <h2 className="text-xl font-bold" role="status">
-          El servidor todavía no respondió
-        </h2>
-        <p className="text-muted-foreground">
-          La venta pudo haberse registrado: se sigue esperando la respuesta, sin volver a cobrar.
-        </p>
-        <WaitedTime />
+        <div className="flex flex-col items-center gap-4" role="status">
+          <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
+          <h2 className="text-xl font-bold">El servidor todavía no respondió</h2>
+          <p className="text-muted-foreground">
+            La venta pudo haberse registrado: se sigue esperando la respuesta, sin volver a cobrar.
+          </p>
+          <WaitedTime />
+        </div>
         <WayForward checkout={checkout} pastLimit={pastLimit} />
       </>
     );
