@@ -239,7 +239,8 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   }, [proceedToPayment]);
 
   const handlePauseOrder = useCallback(() => {
-    const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
+    const { cart, clientName, customerNote, adjustment, saleAttempt, addPendingOrder } =
+      useCartStore.getState();
     if (Object.keys(cart).length === 0 || !mayReplaceCart()) return;
     addPendingOrder({
       id: Math.random().toString(36).slice(2, 9),
@@ -248,6 +249,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       cart: { ...cart },
       adjustment,
       timestamp: new Date().toISOString(),
+      saleAttempt,
     });
     toast("⏸️ Orden pausada y guardada.");
     resetScreen();

@@ -4,7 +4,7 @@
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import type { CheckoutAttempt, SaleAttempt } from "../checkout/checkout-attempt";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import { repriceLines } from "./lines";
 import { readStoredSale } from "./stored-sale";
@@ -15,6 +15,7 @@ import type {
   PaymentMode,
   PendingOrder,
   PriceAdjustment,
+  SaleAttempt,
 } from "./types";
 
 export const CART_STORAGE_KEY = "supermercado-pos-store";
@@ -150,6 +151,7 @@ export const useCartStore = create<CartStore>()(
           clientName: order.clientName === UNNAMED_CLIENT ? "" : order.clientName,
           customerNote: order.customerNote || "",
           adjustment: order.adjustment ?? null,
+          saleAttempt: order.saleAttempt ?? null,
           pendingOrders: state.pendingOrders.filter((pending) => pending.id !== order.id),
         })),
       setEditingOrder: ({ orderId, localId, order, clientName, customerNote, tableId, diners }) =>

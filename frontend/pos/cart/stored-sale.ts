@@ -3,9 +3,9 @@
 // it, or every start would end on the error screen. Each valid line is kept, each damaged one
 // dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
 import { z } from "zod/mini";
-import type { CheckoutAttempt, SaleAttempt } from "../checkout/checkout-attempt";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
-import type { Cart, CartLine, PendingOrder } from "./types";
+import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
 
 // A number, or the text of one: "2" is read as 2, never added to as text ("2" + 1 = "21").
 const storedNumber = z.pipe(
@@ -228,6 +228,9 @@ export function readStoredSale(stored: unknown): StoredSale {
           cart: lines.data.cart,
           adjustment: z.catch(z.nullable(adjustmentSchema), null).parse(order.adjustment ?? null),
           timestamp: text(order.timestamp),
+          saleAttempt: z
+            .catch(z.nullable(saleAttemptSchema), null)
+            .parse(order.saleAttempt ?? null),
         },
       ];
     });
@@ -256,12 +259,14 @@ export function readStoredSale(stored: unknown): StoredSale {
   if (checkoutAttempt !== undefined) {
     state.checkoutAttempt = checkoutAttempt as unknown as CheckoutAttempt;
   }
-  const lastSend = cartAttempts?.at(-1);
+  // A sale stored before it kept its one id goes on with its last send's.
+  const lastSend = cartAttempts?.at(-1) ?? checkoutAttempt;
   if (saleAttempt !== undefined) {
     state.saleAttempt = saleAttempt satisfies SaleAttempt | null;
   } else if (lastSend) {
     state.saleAttempt = {
-      ...lastSend,
+      id: lastSend.id,
+      payload: lastSend.payload,
       otherCarts: cartAttempts?.some((send) => send.payload !== lastSend.payload) ?? false,
     } satisfies SaleAttempt;
   }

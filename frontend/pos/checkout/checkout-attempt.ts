@@ -8,27 +8,21 @@
 import { getErrorMessage } from "@/data/domain";
 import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
 import { AnswerShapeError } from "@/data/rows";
+import type { SaleAttempt } from "../cart/types";
 import type { CompletedSale } from "./completed-order";
 
 // What the success screen needs of the sale as it was sent, should it turn out recorded.
 export type SentSale = Omit<CompletedSale, "result" | "currencies">;
 
-export interface CheckoutAttempt {
-  // Carried in the order's metadata, where the look-up finds it.
-  id: string;
-  // The payload the charge sent, but its id.
-  payload: string;
-  // The id went out before with another cart: an order found by it may be that cart's.
-  otherCarts: boolean;
+// The id is carried in the order's metadata, where the look-up finds it; when the id went out
+// before with another cart, an order found by it may be that cart's.
+export interface CheckoutAttempt extends SaleAttempt {
   // When the request left, on the monotonic clock of the page that sent it, and that page's
   // time origin: a wall clock set forward or back must never shorten the wait.
   sentAt: number;
   page: number;
   sale: SentSale;
 }
-
-// What the sale keeps of its last send: the id every later send carries, and what it sent.
-export type SaleAttempt = Pick<CheckoutAttempt, "id" | "payload" | "otherCarts">;
 
 // The id and history of the next send of a sale: the sale's own id once it has one.
 export function nextSend(

@@ -115,10 +115,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   const [limitPassedFor, setLimitPassedFor] = useState<CheckoutAttempt | null>(null);
   useEffect(() => {
     if (!checkoutAttempt) return;
-    const timer = setTimeout(
-      () => setLimitPassedFor(checkoutAttempt),
-      timerDelay(timeLimitLeft(checkoutAttempt, pageClock)),
-    );
+    // One sent before a reload counts from now, as its look-up does.
+    const left = timeLimitLeft(onThisPage(checkoutAttempt, pageClock), pageClock);
+    const timer = setTimeout(() => setLimitPassedFor(checkoutAttempt), timerDelay(left));
     return () => clearTimeout(timer);
   }, [checkoutAttempt]);
   const pastLimit = checkoutAttempt !== null && limitPassedFor === checkoutAttempt;
