@@ -227,16 +227,25 @@ describe("a sale", () => {
       findOrderOfCheckoutAttempt(cashier.client as unknown as BackendClient, 1, attemptId);
 
     expect(await find("nobody")).toBeNull();
+    const order = { orderId: first?.orderId, localId: first?.localId, total: 300000 };
     expect(await find("added")).toEqual({
-      orderId: first?.orderId,
-      localId: first?.localId,
-      items: [...(first?.items ?? []), ...(added?.items ?? [])].map(({ id }) => ({
-        id,
-        parent_item_id: null,
-      })),
+      ...order,
+      whole: {
+        ...order,
+        items: [...(first?.items ?? []), ...(added?.items ?? [])].map(({ id }) => ({
+          id,
+          parent_item_id: null,
+          quantity: 1,
+          name_at_order: "Coca-Cola 500 ml",
+          price_at_order: 150000,
+          item: { base_unit: "UNIT" },
+          modifiers: [],
+        })),
+      },
     });
 
-    // A repeat of a recorded charge records nothing and answers with the order it made.
+    // A repeat of a recorded charge records nothing and answers with the order it made;
+    // another cart under a recorded id is refused as the unique index on the id refuses it.
     const orders = backend.rows("Order").length;
     const lines = backend.rows("OrderItem").length;
     const again = (await charge("added", { ...unpaid, orderId: first?.orderId })).data;
@@ -244,6 +253,9 @@ describe("a sale", () => {
     expect(again?.items).toHaveLength(2);
     const solo = (await charge("solo")).data;
     expect((await charge("solo")).data).toEqual(solo);
+    const changed = await charge("solo", { customerNote: "con hielo" });
+    expect(changed.status).toBe(409);
+    expect(changed.error).toMatchObject({ code: "23505" });
     expect(backend.rows("Order")).toHaveLength(orders + 1);
     expect(backend.rows("OrderItem")).toHaveLength(lines + 1);
   });

@@ -1,8 +1,9 @@
 // A charge is recorded once, whatever the network does to it: a backend that records the sale
 // 40 s after it was sent, while the cashier presses whatever the screen offers, or whose first
 // copy arrives after the cashier was told to charge again; a gateway's 504 that comes after the
-// sale was recorded; and a charge whose outcome is unknown, which no order opened from the order
-// history may replace.
+// sale was recorded; a charge whose outcome is unknown, which no order opened from the order
+// history may replace; a look-up the backend refuses for good, which the cashier settles; and a
+// changed cart whose first send is recorded late, which is told line by line.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -12,6 +13,9 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 const DISPATCH = "**/rpc/dispatch_pos_order";
+// The look-up of a charge's order by its attempt id.
+const LOOK_UP = (url: URL) =>
+  url.pathname.endsWith("/Order") && url.search.includes("metadata=cs.");
 
 async function addSoda(page: Page): Promise<void> {
   await page
@@ -165,8 +169,6 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
       )();
       await route.abort("connectionreset");
     });
-    const LOOK_UP = (url: URL) =>
-      url.pathname.endsWith("/Order") && url.search.includes("metadata=cs.");
     await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
     await page.getByRole("button", { name: "Virtual" }).click();
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
@@ -193,5 +195,117 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
     expect(await page.getByText(/Actualización Orden/).count()).toBe(0);
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+  });
+
+  it("leaves a look-up refused for good to the cashier past the time limit, with the screens open meanwhile: one order", async () => {
+    const page = await journey.openPage();
+    await page.clock.install();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+    const ids = sentAttemptIds(page);
+    const decisions: unknown[] = [];
+    page.on("console", (message) => {
+      if (message.text().includes("el cajero decidió")) {
+        void message
+          .args()[1]
+          ?.jsonValue()
+          .then((detail) => decisions.push(detail));
+      }
+    });
+    const orders = journey.backend.rows("Order").length;
+    await addSoda(page);
+    // Recorded, but the answer is lost, and every look-up is refused as a json column refuses it.
+    await page.route(DISPATCH, async (route) => {
+      await (
+        await heldCopy(route)
+      )();
+      await route.abort("connectionreset");
+    });
+    await page.route(LOOK_UP, (route) =>
+      route.fulfill({
+        status: 403,
+        contentType: "application/json",
+        body: JSON.stringify({ code: "42501", message: "permission denied for table Order" }),
+      }),
+    );
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+    await page.getByText("El servidor rechazó la consulta del cobro:").waitFor();
+    await page.getByText("permission denied for table Order").waitFor();
+    const decideRecorded = page.getByRole("button", { name: "La venta quedó registrada" });
+    expect(await decideRecorded.count()).toBe(0);
+
+    // Past the time limit the way forward is there. The order history and the sales screen open
+    // at once, though the shift the sales screen reads never answers.
+    await page.clock.runFor(30_000);
+    await decideRecorded.waitFor();
+    await page.route("**/rest/v1/PosShift?**", () => new Promise<void>(() => undefined));
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const recorded = journey.backend.rows("Order").at(-1);
+    await page.getByRole("cell", { name: `#${String(recorded?.local_id)}` }).waitFor();
+    await page.getByRole("link", { name: "Punto de Venta" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+
+    page.once("dialog", (dialog) => void dialog.accept());
+    await decideRecorded.click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await page
+      .getByText("Se dio por registrada según tu confirmación, sin leer la orden.")
+      .waitFor();
+    await expect.poll(() => decisions).toEqual([{ attemptId: ids[0] }]);
+    expect(ids).toHaveLength(1);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+  });
+
+  it("tells a changed cart whose first send was recorded late which lines the order lacks, and keeps them for the next sale: one order", async () => {
+    const page = await journey.openPage();
+    await page.clock.install();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2, ...CASHIER });
+    const ids = sentAttemptIds(page);
+    const orders = journey.backend.rows("Order").length;
+    await addSoda(page);
+    // The connection drops at once; the backend gets the sale only after the cashier was told
+    // it was not recorded.
+    let late: (() => Promise<Response>) | undefined;
+    await page.route(DISPATCH, async (route) => {
+      if (late) {
+        await route.fallback();
+        return;
+      }
+      late = await heldCopy(route);
+      await route.abort("connectionreset");
+    });
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "Verificando el cobro..." }).waitFor();
+    await page.clock.runFor(30_000);
+    await page.getByText("El cobro no se registró. Podés cobrar de nuevo.").waitFor();
+    const first = (await (await late?.())?.json()) as { localId: number };
+
+    // Water added, charged again: the same sale, so the same id.
+    await page.getByRole("button", { name: /Agua Mineral 1,5 L/ }).click();
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$2.400");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page
+      .getByText(
+        `La venta registrada es la Orden #${String(first.localId)}, por $1.500: no coincide con el carrito.`,
+      )
+      .waitFor();
+    await page
+      .getByText("Le falta: Agua Mineral 1,5 L (1 un.). Quedó en el carrito para la próxima venta.")
+      .waitFor();
+    await expect
+      .poll(() => page.getByTestId("success-summary").textContent())
+      .toBe("Total de la orden:$1.500");
+    expect(ids).toHaveLength(2);
+    expect(ids[1]).toBe(ids[0]);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+
+    // The next sale starts with the water.
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$900");
+    await page.unroute(DISPATCH);
   });
 });

@@ -23,7 +23,7 @@ import {
 import { CatalogPage, IntegrationsPage } from "@/catalog";
 import { InventoryPage, TasksPage } from "@/inventory";
 import { OrdersPage } from "@/orders";
-import { PosPage } from "@/pos";
+import { PosPage, salesScreenGuard } from "@/pos";
 import { PrinterSettingsPage } from "@/printing";
 import { shiftGuard } from "@/session";
 import { CashManagementPage, OpenShiftPage } from "@/shifts";
@@ -50,7 +50,7 @@ export const screens = [
     subsystem: "pos",
     component: PosPage,
     search: z.object({ tableId: z.catch(z.optional(z.number()), undefined) }),
-    beforeLoad: shiftGuard,
+    beforeLoad: () => salesScreenGuard(shiftGuard),
     menu: { group: "Operaciones", icon: ShoppingCart },
   }),
   screen({

@@ -29,7 +29,8 @@ export function isConnectionFailure(failure: unknown): boolean {
   return FAILED_FETCH_TEXTS.some((text) => message.includes(text));
 }
 
-function answerField(error: unknown, name: "status" | "code"): unknown {
+// A field of a failed answer (its HTTP status, its database code), absent on other failures.
+export function answerField(error: unknown, name: "status" | "code"): unknown {
   return typeof error === "object" && error !== null ? Reflect.get(error, name) : undefined;
 }
 

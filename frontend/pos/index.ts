@@ -10,6 +10,7 @@ export {
 } from "./manual-payments/manual-payments-dialog";
 export { useCartStore } from "./cart/cart-store";
 export { keepSaleWithItsPairing } from "./cart/sale-follows-pairing";
+export { salesScreenGuard } from "./sales-screen-guard";
 export { enterOrderEditing, loadOrderTableLink } from "./cart/order-edit";
 export { useEditOrderInPos } from "./cart/edit-order-in-pos";
 export { calculateUnitPrice, buildCartKey } from "./cart/pricing";

@@ -86,11 +86,14 @@ describe("the way from Cobrar Orden to the payment step", () => {
     expect(dispatches()).toHaveLength(sent);
   });
 
-  it("pauses the order, leaving an empty sale, and resumes it whole", () => {
+  it("pauses the order, leaving an empty sale, and resumes it whole, with the id it was sent with", () => {
     cart().setClientName("Ana");
+    const sent = { id: "the-sale", payload: "one soda", otherCarts: false };
+    useCartStore.setState({ saleAttempt: sent });
     const { result } = setup();
     act(() => result.current.actions.handlePauseOrder());
     expect(cart().cart).toEqual({});
+    expect(cart().saleAttempt).toBeNull();
     expect(cart().pendingOrders).toHaveLength(1);
 
     act(() => result.current.actions.setViewPending(true));
@@ -98,6 +101,7 @@ describe("the way from Cobrar Orden to the payment step", () => {
     if (!paused) throw new Error("no paused order");
     act(() => result.current.actions.handleResumeOrder(paused));
     expect(Object.keys(cart().cart)).toEqual(["item-1"]);
+    expect(cart().saleAttempt).toEqual(sent);
     expect(cart().clientName).toBe("Ana");
     expect(cart().pendingOrders).toEqual([]);
     expect(result.current.state.viewPending).toBe(false);
@@ -117,6 +121,7 @@ describe("a charge whose outcome is unknown", () => {
     cart().setCheckoutAttempt({
       id: "unsettled",
       payload: "",
+      otherCarts: false,
       sentAt: 0,
       page: 0,
       sale: {

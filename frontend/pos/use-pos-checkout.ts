@@ -92,12 +92,12 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     amountTendered,
     onStep: setPaymentStep,
   });
-  const { processFinalCheckout, verifyCheckout } = dispatch;
+  const { processFinalCheckout, verifyCheckout, decide } = dispatch;
   // The sold state and an unsettled charge are kept with the cart, so they hold over leaving
   // the screen and over a restart, whatever step the screen was at.
   let checkoutStep: CheckoutStep = paymentStep;
   if (store.completedOrder) checkoutStep = "success";
-  else if (store.checkoutAttempt && (dispatch.verification || dispatch.overdue)) {
+  else if (store.checkoutAttempt && (dispatch.verification || dispatch.pastLimit)) {
     checkoutStep = "verifying";
   }
 
@@ -181,14 +181,9 @@ export function usePosCheckout(args: PosCheckoutArgs) {
     setWeightModal(null);
   }, []);
 
-  // While the request is still open its end settles the charge; "Verificar" looks it up only
-  // once it has ended.
   const mayReplaceCart = useCallback(
-    () =>
-      !keepsUnsettledCharge(() => {
-        if (!dispatch.isCreatingOrder) void verifyCheckout();
-      }),
-    [dispatch.isCreatingOrder, verifyCheckout],
+    () => !keepsUnsettledCharge(() => void verifyCheckout()),
+    [verifyCheckout],
   );
 
   const handleClearCart = useCallback(() => {
@@ -244,7 +239,8 @@ export function usePosCheckout(args: PosCheckoutArgs) {
   }, [proceedToPayment]);
 
   const handlePauseOrder = useCallback(() => {
-    const { cart, clientName, customerNote, adjustment, addPendingOrder } = useCartStore.getState();
+    const { cart, clientName, customerNote, adjustment, saleAttempt, addPendingOrder } =
+      useCartStore.getState();
     if (Object.keys(cart).length === 0 || !mayReplaceCart()) return;
     addPendingOrder({
       id: Math.random().toString(36).slice(2, 9),
@@ -253,6 +249,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       cart: { ...cart },
       adjustment,
       timestamp: new Date().toISOString(),
+      saleAttempt,
     });
     toast("⏸️ Orden pausada y guardada.");
     resetScreen();
@@ -289,7 +286,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       completedOrder: store.completedOrder,
       isCreatingOrder: dispatch.isCreatingOrder,
       verification: dispatch.verification,
-      overdue: dispatch.overdue,
+      pastLimit: dispatch.pastLimit,
       store,
       variantModal,
       weightModal,
@@ -320,6 +317,7 @@ export function usePosCheckout(args: PosCheckoutArgs) {
       handleInitiateCheckout,
       processFinalCheckout,
       verifyCheckout,
+      decide,
       setVariantModal,
       setWeightModal,
       setOpenPriceModal,

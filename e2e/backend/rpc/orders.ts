@@ -1,5 +1,6 @@
 import { businessOf } from "../access";
 import type { Database } from "../dialect/database";
+import { ApiError } from "../dialect/errors";
 import type { Row } from "../dialect/schema";
 import {
   byId,
@@ -263,12 +264,20 @@ function cancel(
   if (order.shift_id !== null) refreshExpectedCash(ctx.db, Number(order.shift_id));
 }
 
-// The order a charge with this attempt id already recorded: a repeat of a charge (its answer
-// lost, the terminal unsure) is answered with it and records nothing. An order added to holds
+// The sale each recorded attempt id was sent with, kept beside the tables as the database's
+// unique index on the id keeps the id: a repeat of the same sale is told from another cart sent
+// under the same id.
+const salesOfAttempts = new WeakMap<Database, Map<string, string>>();
+
+const attemptIdOf = (params: Row) =>
+  ((params.metadata as Row | undefined)?.posContext as Row | undefined)?.checkoutAttemptId;
+
+// The order a charge with this attempt id already recorded. A repeat of the charge (its answer
+// lost, the terminal unsure) is answered with it and records nothing; another cart under the
+// same id is refused as the unique index refuses a second row with it. An order added to holds
 // the id of the latest charge that added to it; the terminal knows which of its items it held.
-function chargeRecorded(ctx: RpcContext, businessId: number, params: Row) {
-  const attemptId = ((params.metadata as Row | undefined)?.posContext as Row | undefined)
-    ?.checkoutAttemptId;
+function chargeRecorded(ctx: RpcContext, businessId: number, params: Row, sale: string) {
+  const attemptId = attemptIdOf(params);
   if (typeof attemptId !== "string" || attemptId === "") return undefined;
   const order = rows(ctx, "Order").find(
     (row) =>
@@ -277,6 +286,14 @@ function chargeRecorded(ctx: RpcContext, businessId: number, params: Row) {
         attemptId,
   );
   if (!order) return undefined;
+  if (salesOfAttempts.get(ctx.db)?.get(attemptId) !== sale) {
+    throw new ApiError(
+      409,
+      "23505",
+      'duplicate key value violates unique constraint "Order_checkout_attempt_id_key"',
+      `Key (checkout_attempt_id)=(${attemptId}) already exists.`,
+    );
+  }
   return {
     orderId: order.id,
     localId: order.local_id,
@@ -290,7 +307,8 @@ function dispatch(args: Row, ctx: RpcContext) {
   const params = (args.p_params ?? {}) as Row;
   const modules = (args.p_modules ?? {}) as Row;
   const businessId = requireBusiness(ctx, params.businessId);
-  const recorded = chargeRecorded(ctx, businessId, params);
+  const sale = JSON.stringify([params, modules]);
+  const recorded = chargeRecorded(ctx, businessId, params, sale);
   if (recorded) return [recorded];
   const shop = byId(ctx, "Shop", params.shopId);
   if (!shop || !ctx.access.visible("Shop", shop)) throw raise("Canal de venta no encontrado");
@@ -506,6 +524,11 @@ function dispatch(args: Row, ctx: RpcContext) {
   }
   refreshComandaStatus(ctx.db, order.id);
   if (shiftId !== null) refreshExpectedCash(ctx.db, shiftId);
+  const attemptId = attemptIdOf(params);
+  if (typeof attemptId === "string" && attemptId !== "") {
+    const sales = salesOfAttempts.get(ctx.db) ?? new Map<string, string>();
+    salesOfAttempts.set(ctx.db, sales.set(attemptId, sale));
+  }
   return [
     {
       orderId: order.id,

@@ -593,6 +593,48 @@ describe("order service failures", () => {
   });
 });
 
+describe("the order a checkout attempt recorded", () => {
+  const line = {
+    id: 30,
+    parent_item_id: null,
+    quantity: 1,
+    name_at_order: "Coca-Cola 500 ml",
+    price_at_order: 150_000,
+    item: { base_unit: "UNIT" },
+    modifiers: [],
+  };
+  const component = { id: 31, parent_item_id: 30, price_at_order: null };
+  const row = { id: 11, local_id: 42, total_amount: 150_000, items: [line, component] };
+  const fields = { orderId: 11, localId: 42, total: 150_000 };
+  it.each([
+    ["no row: not found", [], null],
+    [
+      "a row read whole, a component without a price among its lines",
+      [row],
+      { ...fields, whole: { ...fields, items: [line, { id: 31, parent_item_id: 30 }] } },
+    ],
+    [
+      "a row without its number: found, with what can be read",
+      [{ ...row, local_id: null }],
+      { ...fields, localId: null, whole: null },
+    ],
+    [
+      "a line without its price: found, with what can be read",
+      [{ ...row, items: [{ ...line, price_at_order: null }] }],
+      { ...fields, whole: null },
+    ],
+    [
+      "a row that is no record: found all the same",
+      ["?"],
+      { orderId: null, localId: null, total: null, whole: null },
+    ],
+  ])("%s", async (_, rows, found) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    fake.respond({ body: rows });
+    await expect(orders.findOrderOfCheckoutAttempt(client, 7, "attempt-1")).resolves.toEqual(found);
+  });
+});
+
 describe("order keys and queries", () => {
   const params = { businessId: 7, pageIndex: 1, pageSize: 20, searchQuery: "ana" };
   itMakesKeys([

@@ -6,16 +6,18 @@ import {
   bulkStatusResultSchema,
   dispatchOrderResultSchema,
   orderDetailSchema,
-  recordedOrderSchema,
+  foundOrderFieldsSchema,
   orderListPageSchema,
   orderPaymentSchema,
   orderPrintJobSchema,
   orderRowSchema,
+  recordedOrderSchema,
   type BulkStatusChange,
   type BulkStatusResult,
   type CompleteOrderParams,
   type DispatchOrderParams,
   type DispatchOrderResult,
+  type FoundCheckoutOrder,
   type NewOrderPrintJob,
   type OrderDetail,
   type OrderListPage,
@@ -68,22 +70,34 @@ export async function createPosOrder(
 
 // The order that a charge recorded, found by the attempt id that the charge carried in the
 // order's metadata; null when no order holds it. An order added to by the charge holds the id
-// of the latest charge that added to it.
+// of the latest charge that added to it. A row found is the sale recorded, whatever else it
+// holds: an order that can't be read whole is still found, with what could be read of it.
 export async function findOrderOfCheckoutAttempt(
   client: BackendClient,
   businessId: number,
   attemptId: string,
-): Promise<DispatchOrderResult | null> {
+): Promise<FoundCheckoutOrder | null> {
   const data = unwrap(
     await client
       .from("Order")
-      .select("id, local_id, items:OrderItem(id, parent_item_id)")
+      .select(
+        "id, local_id, total_amount, items:OrderItem(id, parent_item_id, quantity, name_at_order, price_at_order, item:Item(base_unit), modifiers:OrderItemModifier(option_id))",
+      )
       .eq("business_id", businessId)
       .contains("metadata", { posContext: { checkoutAttemptId: attemptId } })
       .limit(1),
   );
-  const [order] = rowsOf(recordedOrderSchema, data);
-  return order ? { orderId: order.id, localId: order.local_id, items: order.items } : null;
+  const [row] = rowOf(z.array(z.unknown()), data);
+  if (row === undefined) return null;
+  const whole = recordedOrderSchema.safeParse(row);
+  if (whole.success) {
+    const { id, local_id, total_amount, items } = whole.data;
+    const order = { orderId: id, localId: local_id, total: total_amount };
+    return { ...order, whole: { ...order, items } };
+  }
+  console.error("Orden del cobro encontrada sin la forma esperada:", whole.error.issues, row);
+  const read = foundOrderFieldsSchema.parse(typeof row === "object" && row !== null ? row : {});
+  return { orderId: read.id, localId: read.local_id, total: read.total_amount, whole: null };
 }
 
 async function moveOrderTo(

@@ -15,6 +15,7 @@ import type {
   PaymentMode,
   PendingOrder,
   PriceAdjustment,
+  SaleAttempt,
 } from "./types";
 
 export const CART_STORE_VERSION = 2;
@@ -41,9 +42,9 @@ export interface CartData {
   // A charge sent and not yet answered, or whose answer was lost: until it is settled the cart
   // cannot be charged again, nor be replaced.
   checkoutAttempt: CheckoutAttempt | null;
-  // Every charge of this cart: a send of the same sale reuses its id, and before any send each
-  // is looked up, since one found unrecorded may still have been recorded since.
-  cartAttempts: CheckoutAttempt[];
+  // The sale's last send: every later send of the sale, changed or not, carries its id, until
+  // the sale is sold or emptied.
+  saleAttempt: SaleAttempt | null;
 }
 
 export interface EditingOrderInput {
@@ -96,7 +97,7 @@ function emptySale(): SaleData {
     editingOrderPreviousData: null,
     completedOrder: null,
     checkoutAttempt: null,
-    cartAttempts: [],
+    saleAttempt: null,
   };
 }
 
@@ -129,7 +130,15 @@ export const useCartStore = create<CartStore>()(
           selectedPriceListId,
           cart: repriceLines(state.cart, selectedPriceListId),
         })),
-      clearCart: () => set(emptySale()),
+      // A sold sale whose order lacked lines of the cart hands them on: the next sale starts
+      // with them.
+      clearCart: () =>
+        set((state) => ({
+          ...emptySale(),
+          cart: Object.fromEntries(
+            (state.completedOrder?.nextSale ?? []).map((line) => [line.cartKey, line]),
+          ),
+        })),
       addPendingOrder: (order) =>
         set((state) => ({ pendingOrders: [order, ...state.pendingOrders] })),
       removePendingOrder: (id) =>
@@ -141,6 +150,7 @@ export const useCartStore = create<CartStore>()(
           clientName: order.clientName === UNNAMED_CLIENT ? "" : order.clientName,
           customerNote: order.customerNote || "",
           adjustment: order.adjustment ?? null,
+          saleAttempt: order.saleAttempt ?? null,
           pendingOrders: state.pendingOrders.filter((pending) => pending.id !== order.id),
         })),
       setEditingOrder: ({ orderId, localId, order, clientName, customerNote, tableId, diners }) =>
@@ -158,12 +168,13 @@ export const useCartStore = create<CartStore>()(
       setCheckoutAttempt: (checkoutAttempt) =>
         set((state) => ({
           checkoutAttempt,
-          cartAttempts: checkoutAttempt
-            ? [
-                ...state.cartAttempts.filter((attempt) => attempt.id !== checkoutAttempt.id),
-                checkoutAttempt,
-              ]
-            : state.cartAttempts,
+          saleAttempt: checkoutAttempt
+            ? {
+                id: checkoutAttempt.id,
+                payload: checkoutAttempt.payload,
+                otherCarts: checkoutAttempt.otherCarts,
+              }
+            : state.saleAttempt,
         })),
       recordSale: (completedOrder) => set({ completedOrder, checkoutAttempt: null }),
       storedSaleNotice: null,

@@ -365,6 +365,17 @@ describe("cart store", () => {
         "Se descartó 1 artículo dañado del carrito guardado.",
       ],
       [
+        "the charges of a cart stored before a sale kept one id: it goes on with the last",
+        {
+          cartAttempts: [
+            { id: "first", payload: "two sodas", sentAt: 5, page: 1, sale: {} },
+            { id: "changed", payload: "two sodas and water", sentAt: 9, page: 1, sale: {} },
+          ],
+        },
+        { saleAttempt: { id: "changed", payload: "two sodas and water", otherCarts: true } },
+        null,
+      ],
+      [
         "a sold order that cannot be read: the sale goes, its paused orders stay",
         {
           cart: { "item-42": coffee },

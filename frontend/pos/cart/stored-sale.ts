@@ -5,7 +5,7 @@
 import { z } from "zod/mini";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
-import type { Cart, CartLine, PendingOrder } from "./types";
+import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
 
 // A number, or the text of one: "2" is read as 2, never added to as text ("2" + 1 = "21").
 const storedNumber = z.pipe(
@@ -89,9 +89,24 @@ const cartSchema = z.pipe(
 // The lines of a sold or sent sale, which must be whole: one damaged line damages the list.
 const wholeLines = z.array(z.extend(lineSchema, { cartKey: z.string() }));
 
+const lineSummarySchema = z.object({
+  name: z.string(),
+  quantity: z.number(),
+  unit: z.nullable(z.string()),
+});
+
+const saleCheckSchema = z.discriminatedUnion("kind", [
+  z.object({ kind: z.literal("declared") }),
+  z.object({ kind: z.literal("unread") }),
+  z.object({ kind: z.literal("uncompared"), total: z.nullable(z.number()) }),
+  z.object({ kind: z.literal("differs"), total: z.number(), extra: z.array(lineSummarySchema) }),
+]);
+
+// A sold order stored before sales could be sold unread or with a difference was read whole,
+// with nothing handed on.
 const completedOrderSchema = z.looseObject({
-  id: z.number(),
-  localId: z.number(),
+  id: z.nullable(z.number()),
+  localId: z.nullable(z.number()),
   clientName: z.string(),
   customerNote: z.string(),
   total: z.number(),
@@ -103,19 +118,28 @@ const completedOrderSchema = z.looseObject({
   change: z.nullable(z.number()),
   paidAmount: z.number(),
   items: wholeLines,
-  dbItems: z.array(
-    z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
+  dbItems: z.nullable(
+    z.array(z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) })),
   ),
   payments: z.array(
     z.looseObject({ amount: z.number(), currency: z.string(), exchange_rate: z.number() }),
   ),
+  check: z._default(z.nullable(saleCheckSchema), null),
+  nextSale: z._default(wholeLines, []),
 });
 
-// An attempt stored before attempts kept their payload and page never matches a send and
-// counts from the reload.
-const checkoutAttemptSchema = z.object({
+// An attempt stored before attempts kept their payload and page counts from the reload, and one
+// stored before they kept the carts their id went out with counts as sent with this cart alone.
+const saleAttemptShape = {
   id: z.string().check(z.minLength(1)),
   payload: z._default(z.string(), ""),
+  otherCarts: z._default(z.boolean(), false),
+};
+
+const saleAttemptSchema = z.object(saleAttemptShape);
+
+const checkoutAttemptSchema = z.object({
+  ...saleAttemptShape,
   sentAt: z.number(),
   page: z._default(z.number(), 0),
   sale: z.looseObject({
@@ -204,6 +228,9 @@ export function readStoredSale(stored: unknown): StoredSale {
           cart: lines.data.cart,
           adjustment: z.catch(z.nullable(adjustmentSchema), null).parse(order.adjustment ?? null),
           timestamp: text(order.timestamp),
+          saleAttempt: z
+            .catch(z.nullable(saleAttemptSchema), null)
+            .parse(order.saleAttempt ?? null),
         },
       ];
     });
@@ -213,11 +240,14 @@ export function readStoredSale(stored: unknown): StoredSale {
   // not be charged again, so the whole sale goes, the paused orders stay.
   const completedOrder = take("completedOrder", z.nullable(completedOrderSchema), undefined);
   const checkoutAttempt = take("checkoutAttempt", z.nullable(checkoutAttemptSchema), undefined);
-  const cartAttempts = take("cartAttempts", z.array(checkoutAttemptSchema), undefined);
+  const saleAttempt = take("saleAttempt", z.nullable(saleAttemptSchema), undefined);
+  // Stored before a sale kept one id: its sends, the last of which the sale goes on with.
+  const cartAttempts = take("cartAttempts", z.array(saleAttemptSchema), undefined);
   const soldOrSent = (name: string) => name in source && source[name] !== null;
   const unreadable =
     (soldOrSent("completedOrder") && !completedOrder) ||
     (soldOrSent("checkoutAttempt") && !checkoutAttempt) ||
+    (soldOrSent("saleAttempt") && !saleAttempt) ||
     (soldOrSent("cartAttempts") && !cartAttempts);
   if (unreadable) {
     return {
@@ -229,8 +259,16 @@ export function readStoredSale(stored: unknown): StoredSale {
   if (checkoutAttempt !== undefined) {
     state.checkoutAttempt = checkoutAttempt as unknown as CheckoutAttempt;
   }
-  if (cartAttempts !== undefined) {
-    state.cartAttempts = cartAttempts as unknown as CheckoutAttempt[];
+  // A sale stored before it kept its one id goes on with its last send's.
+  const lastSend = cartAttempts?.at(-1) ?? checkoutAttempt;
+  if (saleAttempt !== undefined) {
+    state.saleAttempt = saleAttempt satisfies SaleAttempt | null;
+  } else if (lastSend) {
+    state.saleAttempt = {
+      id: lastSend.id,
+      payload: lastSend.payload,
+      otherCarts: cartAttempts?.some((send) => send.payload !== lastSend.payload) ?? false,
+    } satisfies SaleAttempt;
   }
 
   let notice: string | null = null;

@@ -67,6 +67,14 @@ export interface CustomPayment {
   exchange_rate: number;
 }
 
+// What a sale keeps of its last send: the attempt id every later send of the sale carries, the
+// payload it sent (but its id), and whether the id went out before with another cart.
+export interface SaleAttempt {
+  id: string;
+  payload: string;
+  otherCarts: boolean;
+}
+
 export interface PendingOrder {
   id: string;
   clientName: string;
@@ -74,6 +82,8 @@ export interface PendingOrder {
   cart: Cart;
   adjustment: PriceAdjustment | null;
   timestamp: string;
+  // A paused sale that was sent before keeps its attempt id for when it is resumed.
+  saleAttempt?: SaleAttempt | null;
 }
 
 export type PaymentMode = "CASH" | "VIRTUAL_WALLET" | "CUSTOM";

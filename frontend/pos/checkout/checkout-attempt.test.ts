@@ -1,8 +1,12 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { AnswerShapeError } from "@/data/rows";
 import {
   CHECKOUT_TIME_LIMIT_MS,
   type CheckoutAttempt,
+  isRecordedIdRefusal,
+  lookUpFailure,
   MAX_TIMER_DELAY_MS,
+  nextSend,
   onThisPage,
   type PageClock,
   settleAttempt,
@@ -11,6 +15,64 @@ import {
   trackCharge,
   waited,
 } from "./checkout-attempt";
+
+it("tells an id recorded already by its code, from the backend itself", () => {
+  expect(isRecordedIdRefusal({ message: "x", status: 409, code: "23505" })).toBe(true);
+  expect(isRecordedIdRefusal({ message: "x", status: 409, code: "P0001" })).toBe(false);
+  expect(isRecordedIdRefusal({ message: "x", status: 503, code: "23505" })).toBe(false);
+});
+
+describe("a look-up that fails leaves the outcome unknown, and says why", () => {
+  const answer = (status: number | undefined, code?: string) =>
+    Object.assign(new Error("permission denied for table Order"), { status, code });
+  it.each([
+    ["a refused read", answer(403, "42501"), "refused"],
+    ["a function the column's type lacks", answer(400, "42883"), "refused"],
+    ["an unknown table", answer(404, "PGRST205"), "refused"],
+    ["a database failure", answer(500, "XX000"), "refused"],
+    ["an answer of another shape", new AnswerShapeError([]), "refused"],
+    ["an expired session", answer(401, "PGRST301"), "expired"],
+    [
+      "a dropped connection",
+      Object.assign(new TypeError("Failed to fetch"), { status: 0 }),
+      "offline",
+    ],
+    ["a request that never got an answer", new TypeError("Failed to fetch"), "offline"],
+    ["a gateway that could not reach the backend", answer(502), "offline"],
+    ["a gateway's time-out", answer(504, "504"), "offline"],
+  ])("%s: %s", (_, error, reason) => {
+    const failure = lookUpFailure(error);
+    expect(failure.reason).toBe(reason);
+    if (failure.reason === "refused") expect(failure.message).toBe(error.message);
+  });
+});
+
+describe("one attempt id per sale", () => {
+  const newId = () => "new";
+  it.each([
+    ["a first send", null, "A", { id: "new", otherCarts: false }],
+    [
+      "the same cart again",
+      { id: "s", payload: "A", otherCarts: false },
+      "A",
+      { id: "s", otherCarts: false },
+    ],
+    [
+      "a changed cart",
+      { id: "s", payload: "A", otherCarts: false },
+      "B",
+      { id: "s", otherCarts: true },
+    ],
+    [
+      "changed before, sent again",
+      { id: "s", payload: "B", otherCarts: true },
+      "B",
+      { id: "s", otherCarts: true },
+    ],
+  ])("%s", (_, previous, payload, expected) => {
+    expect(nextSend(previous, payload, newId)).toEqual({ ...expected, payload });
+  });
+});
 
 const PAGE = 1_700_000_000_000;
 const clockAt = (now: number, origin = PAGE): PageClock => ({
@@ -22,6 +84,7 @@ const DAY = 24 * 60 * 60 * 1000;
 const attempt = (id: string, sentAt: number): CheckoutAttempt => ({
   id,
   payload: "",
+  otherCarts: false,
   sentAt,
   page: performance.timeOrigin,
   sale: {} as CheckoutAttempt["sale"],
@@ -66,23 +129,31 @@ describe("settling an attempt", () => {
     await vi.advanceTimersByTimeAsync(5_000);
     expect(lookUp).toHaveBeenCalledTimes(1);
     await vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS);
-    await expect(settled).resolves.toBeNull();
+    await expect(settled).resolves.toBe("not_recorded");
     expect(lookUp).toHaveBeenCalledTimes(2);
   });
 
-  it("gives no verdict while the request is open, however long it takes", async () => {
+  it("gives no verdict of not recorded while the request is open, however long it takes", async () => {
     vi.useFakeTimers();
     let answer: (value: never) => void = () => undefined;
     const open = attempt("open", performance.now());
-    trackCharge(open.id, new Promise((_, reject) => (answer = reject)));
+    trackCharge(open, new Promise((_, reject) => (answer = reject)));
     const lookUp = vi.fn(() => Promise.resolve(null));
-    const settled = settleAttempt(open, lookUp);
     await vi.advanceTimersByTimeAsync(10 * CHECKOUT_TIME_LIMIT_MS);
-    expect(lookUp).not.toHaveBeenCalled();
+    await expect(settleAttempt(open, lookUp)).resolves.toBe("open");
     answer(new TypeError("Failed to fetch") as never);
     await vi.advanceTimersByTimeAsync(0);
-    await expect(settled).resolves.toBeNull();
     // The limit had passed when the request ended: one look-up after both is final.
-    expect(lookUp).toHaveBeenCalledTimes(1);
+    await expect(settleAttempt(open, lookUp)).resolves.toBe("not_recorded");
+    expect(lookUp).toHaveBeenCalledTimes(2);
+  });
+
+  it("starts afresh when asked again, so a look-up that never ends holds nothing", async () => {
+    const sent = attempt("hung", performance.now() - CHECKOUT_TIME_LIMIT_MS);
+    void settleAttempt(sent, () => new Promise<null>(() => undefined));
+    const found = { orderId: 11, localId: 42, total: 1500, whole: null };
+    await expect(
+      settleAttempt(sent, () => Promise.resolve(found), { again: true }),
+    ).resolves.toEqual({ recorded: found });
   });
 });

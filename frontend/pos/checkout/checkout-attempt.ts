@@ -1,25 +1,42 @@
-// A charge of the cart. Its id belongs to the cart: every send of the same sale carries the same
-// id, so the look-up, and a backend that keeps one order per id, can tell a repeat. A charge
-// whose outcome is not known yet is kept with the cart from the moment the request leaves until
-// the backend's answer, or a look-up of the order it would have recorded, says whether the sale
-// exists; until then the cart cannot be charged again, after a reload too.
-import type { DispatchOrderResult } from "@/data/orders/types";
+// A charge of the cart. Its id belongs to the sale in progress: every send of the sale carries
+// the same id until it is sold or emptied, changed or not, so the look-up, and a backend that
+// keeps one order per id, can tell a repeat, and a late copy of an earlier send and a later one
+// can never both become orders. A charge whose outcome is not known yet is kept with the cart
+// from the moment the request leaves until the backend's answer, a look-up of the order it would
+// have recorded, or the cashier's own decision settles it; until then the cart cannot be charged
+// again, after a reload too.
+import { answerField, isRefusal, isSessionExpired } from "@/data/connection";
+import { getErrorMessage } from "@/data/domain";
+import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
+import { AnswerShapeError } from "@/data/rows";
+import type { SaleAttempt } from "../cart/types";
 import type { CompletedSale } from "./completed-order";
 
 // What the success screen needs of the sale as it was sent, should it turn out recorded.
 export type SentSale = Omit<CompletedSale, "result" | "currencies">;
 
-export interface CheckoutAttempt {
-  // Carried in the order's metadata, where the look-up finds it.
-  id: string;
-  // The payload the charge sent, but its id: a send of the very same sale reuses the id, any
-  // change to the sale makes a new one.
-  payload: string;
+// The id is carried in the order's metadata, where the look-up finds it; when the id went out
+// before with another cart, an order found by it may be that cart's.
+export interface CheckoutAttempt extends SaleAttempt {
   // When the request left, on the monotonic clock of the page that sent it, and that page's
   // time origin: a wall clock set forward or back must never shorten the wait.
   sentAt: number;
   page: number;
   sale: SentSale;
+}
+
+// The id and history of the next send of a sale: the sale's own id once it has one.
+export function nextSend(
+  previous: SaleAttempt | null,
+  payload: string,
+  newId: () => string,
+): SaleAttempt {
+  if (!previous) return { id: newId(), payload, otherCarts: false };
+  return {
+    id: previous.id,
+    payload,
+    otherCarts: previous.otherCarts || previous.payload !== payload,
+  };
 }
 
 // Far longer than the backend lets one call run: once it has passed since the request left and
@@ -65,62 +82,100 @@ export function timeLimitLeft(attempt: SendTime, clock: PageClock): number {
   return Math.max(0, CHECKOUT_TIME_LIMIT_MS - waited(attempt, clock));
 }
 
-// The requests this page has sent and not yet seen end, by attempt id. An open request is never
-// given up on: the backend may still record it, whatever time has passed.
+// One send of an attempt: the sale's sends share its id, never their send time.
+export function sameSend(a: SendTime & { id: string }, b: SendTime & { id: string }): boolean {
+  return a.id === b.id && a.sentAt === b.sentAt;
+}
+
+const sendKey = (attempt: SendTime & { id: string }) => `${attempt.id}@${String(attempt.sentAt)}`;
+
+// The requests this page has sent and not yet seen end, by send. An open request is never given
+// up on by itself: the backend may still record it, whatever time has passed.
 const openCharges = new Map<string, Promise<DispatchOrderResult>>();
 
 export function trackCharge(
-  id: string,
+  attempt: CheckoutAttempt,
   request: Promise<DispatchOrderResult>,
 ): Promise<DispatchOrderResult> {
-  openCharges.set(id, request);
-  const ended = () => {
-    if (openCharges.get(id) === request) openCharges.delete(id);
-  };
+  const key = sendKey(attempt);
+  openCharges.set(key, request);
+  const ended = () => openCharges.delete(key);
   request.then(ended, ended);
   return request;
 }
 
-export function openCharge(id: string): Promise<DispatchOrderResult> | undefined {
-  return openCharges.get(id);
+export function openCharge(attempt: CheckoutAttempt): Promise<DispatchOrderResult> | undefined {
+  return openCharges.get(sendKey(attempt));
+}
+
+// The unique index on the attempt id refused the send: an order with this id exists, made by an
+// earlier send of the sale, with this cart or another. The order is looked up; only when it is
+// not found is the refusal what it says.
+export function isRecordedIdRefusal(error: unknown): boolean {
+  return isRefusal(error) && answerField(error, "code") === "23505";
 }
 
 export const SESSION_EXPIRED_MESSAGE =
   "La sesión expiró. Ingresá tu PIN de nuevo para confirmar el cobro.";
 
+// Why a look-up could not tell whether the sale is recorded: the backend answered it with an
+// error (its reason kept to show), the operator's session expired, or the backend was not
+// reached at all (no answer, or a gateway saying it could not reach it).
+export type LookUpFailure =
+  { reason: "refused"; message: string } | { reason: "expired" } | { reason: "offline" };
+
+const GATEWAY_STATUSES = new Set([502, 503, 504]);
+
+export function lookUpFailure(error: unknown): LookUpFailure {
+  if (isSessionExpired(error)) return { reason: "expired" };
+  const status = answerField(error, "status");
+  const answered =
+    error instanceof AnswerShapeError ||
+    (typeof status === "number" && status >= 400 && !GATEWAY_STATUSES.has(status));
+  return answered ? { reason: "refused", message: getErrorMessage(error) } : { reason: "offline" };
+}
+
+// What looking a charge up tells: the order it recorded; that it recorded none, which is final
+// once the look-up started after its request ended and the time limit since sending passed;
+// or nothing yet, while its request is still open on this page and its end will tell.
+export type LookUpVerdict = { recorded: FoundCheckoutOrder } | "not_recorded" | "open";
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, timerDelay(ms)));
 
-// Looks the attempt's order up until the answer is final: found, or not found by a look-up that
-// started once the request had ended and the time limit since sending had passed. Rejects
-// when the backend cannot be reached.
+// Rejects when a look-up fails: the outcome then stays unknown.
 async function settle(
   sent: CheckoutAttempt,
-  lookUp: () => Promise<DispatchOrderResult | null>,
+  lookUp: () => Promise<FoundCheckoutOrder | null>,
   clock: PageClock,
-): Promise<DispatchOrderResult | null> {
-  await openCharge(sent.id)?.catch(() => undefined);
+): Promise<LookUpVerdict> {
   const attempt = onThisPage(sent, clock);
   for (;;) {
-    const final = timeLimitLeft(attempt, clock) === 0;
+    const open = openCharge(sent) !== undefined;
+    const final = !open && timeLimitLeft(attempt, clock) === 0;
     const found = await lookUp();
-    if (found) return found;
-    if (final) return null;
+    if (found) return { recorded: found };
+    if (final) return "not_recorded";
+    if (open) return "open";
     await sleep(timeLimitLeft(attempt, clock));
   }
 }
 
 // One look-up per attempt at a time: the sales screen may be left and opened again while one
-// runs, and each opening asks.
-const settling = new Map<string, Promise<DispatchOrderResult | null>>();
+// runs, and each opening asks. Asked again (the cashier's "Verificar de nuevo"), a fresh one
+// starts, so a look-up that never ends holds nothing.
+const settling = new Map<string, Promise<LookUpVerdict>>();
 
 export function settleAttempt(
   attempt: CheckoutAttempt,
-  lookUp: () => Promise<DispatchOrderResult | null>,
-  clock: PageClock = pageClock,
-): Promise<DispatchOrderResult | null> {
-  let running = settling.get(attempt.id);
+  lookUp: () => Promise<FoundCheckoutOrder | null>,
+  { clock = pageClock, again = false }: { clock?: PageClock; again?: boolean } = {},
+): Promise<LookUpVerdict> {
+  let running = again ? undefined : settling.get(attempt.id);
   if (!running) {
-    running = settle(attempt, lookUp, clock).finally(() => settling.delete(attempt.id));
+    const started: Promise<LookUpVerdict> = settle(attempt, lookUp, clock).finally(() => {
+      if (settling.get(attempt.id) === started) settling.delete(attempt.id);
+    });
+    running = started;
     settling.set(attempt.id, running);
   }
   return running;

@@ -7,9 +7,16 @@ import type { TerminalData } from "@/data/stores/terminal-store";
 import { useTerminalContext } from "@/data/terminal/hooks";
 import type { TicketKind } from "@/printing";
 import { Button } from "@/ui/button";
-import { formatPesos } from "@/data/domain";
+import { formatPesos, formatSoldQuantity } from "@/data/domain";
+import type { CartLine } from "../cart/types";
 import type { PosCheckout } from "../use-pos-checkout";
-import type { CompletedOrder } from "./completed-order";
+import {
+  type CompletedOrder,
+  isPrintable,
+  type LineSummary,
+  orderLabel,
+  type PrintableOrder,
+} from "./completed-order";
 import { useSalePrints } from "./success-prints";
 
 const methodLabel = (order: CompletedOrder) => {
@@ -27,7 +34,7 @@ function Row({ label, value, className }: { label: string; value: string; classN
   );
 }
 
-function PrintButtons({ order, terminal }: { order: CompletedOrder; terminal: TerminalData }) {
+function PrintButtons({ order, terminal }: { order: PrintableOrder; terminal: TerminalData }) {
   const operatorName = useOperatorStore((state) => state.currentOperator?.name);
   const context = useTerminalContext(supabase, terminal.businessId, terminal.branchId);
   const { print, isRecording } = useSalePrints(supabase, order);
@@ -47,6 +54,93 @@ function PrintButtons({ order, terminal }: { order: CompletedOrder; terminal: Te
   );
 }
 
+const linesText = (lines: LineSummary[]) =>
+  lines.map((line) => `${line.name} (${formatSoldQuantity(line.quantity, line.unit)})`).join(", ");
+
+const summaryOf = (line: CartLine): LineSummary => ({
+  name: line.item.name,
+  quantity: line.quantity,
+  unit: line.item.base_unit ?? null,
+});
+
+const PRINT_FROM_HISTORY = "Sus tickets se imprimen desde Historial de Órdenes.";
+
+// What the cashier must know when the order recorded is not, or is not known to be, the sale
+// as the cart had it; the cart's lines it lacks are named, and start the next sale.
+function SaleCheckNote({ order }: { order: CompletedOrder }) {
+  const { check } = order;
+  if (!check) return null;
+  const label = orderLabel(order);
+  let texts: string[];
+  if (check.kind === "declared") {
+    texts = ["Se dio por registrada según tu confirmación, sin leer la orden.", PRINT_FROM_HISTORY];
+  } else if (check.kind === "unread") {
+    texts = [
+      "La venta quedó registrada, pero la orden no se pudo leer completa.",
+      PRINT_FROM_HISTORY,
+    ];
+  } else if (check.kind === "uncompared") {
+    texts = [
+      `La venta quedó registrada${label ? ` como ${label}` : ""}, pero la orden no se pudo leer completa para compararla con el carrito.`,
+      "El carrito queda para la próxima venta: revisá la orden en Historial de Órdenes antes de cobrarlo.",
+    ];
+  } else {
+    const lacking = order.nextSale.map(summaryOf);
+    texts = [
+      `La venta registrada es la ${label ?? "orden"}, por ${formatPesos(check.total)}: no coincide con el carrito.`,
+      ...(lacking.length > 0
+        ? [
+            `Le falta: ${linesText(lacking)}. ${lacking.length === 1 ? "Quedó" : "Quedaron"} en el carrito para la próxima venta.`,
+          ]
+        : []),
+      ...(check.extra.length > 0
+        ? [`Incluye lo que el carrito ya no tiene: ${linesText(check.extra)}.`]
+        : []),
+      PRINT_FROM_HISTORY,
+    ];
+  }
+  return (
+    <div
+      className="grid w-full gap-1 rounded-md border border-orange-300 bg-orange-50 p-3 text-left text-sm"
+      data-testid="sale-check"
+    >
+      {texts.map((text) => (
+        <p key={text}>{text}</p>
+      ))}
+    </div>
+  );
+}
+
+function SaleSummary({ order }: { order: CompletedOrder }) {
+  const { check } = order;
+  // The order is not known to be the cart: only its own total is told, when it was read.
+  if (check?.kind === "differs" || check?.kind === "uncompared") {
+    return (
+      <Row
+        label="Total de la orden:"
+        value={check.total === null ? "---" : formatPesos(check.total)}
+        className="font-bold"
+      />
+    );
+  }
+  const missing = order.total - order.paidAmount;
+  return (
+    <>
+      <Row label="Total cobrado:" value={formatPesos(order.total)} className="font-bold" />
+      <Row label="Método:" value={methodLabel(order)} />
+      {missing > 0 && (
+        <Row label="Falta pagar:" value={formatPesos(missing)} className="text-orange-600" />
+      )}
+      {order.method === "CASH" && (
+        <>
+          <Row label="Abonó con:" value={formatPesos(order.amountTendered ?? 0)} />
+          <Row label="Vuelto:" value={formatPesos(order.change ?? 0)} />
+        </>
+      )}
+    </>
+  );
+}
+
 export function CheckoutSuccess({
   checkout,
   order,
@@ -58,32 +152,23 @@ export function CheckoutSuccess({
 }) {
   const { store } = checkout.state;
   const edited = store.editingOrderId !== null;
-  const missing = order.total - order.paidAmount;
+  const heading = [orderLabel(order), order.clientName].filter(Boolean).join(" • ");
   return (
-    <div className="flex h-full flex-col items-center gap-4 p-4 text-center">
+    <div className="flex h-full flex-col items-center gap-4 overflow-y-auto p-4 text-center">
       <CircleCheck className="size-16 text-green-600" />
       <h2 className="text-2xl font-bold">{edited ? "¡Orden Actualizada!" : "¡Cobro Exitoso!"}</h2>
       <p className="text-muted-foreground">
-        {`Orden #${String(order.localId)} • ${order.clientName}`}
+        {heading}
         {store.selectedTableId !== null && " • En Mesa"}
       </p>
       <div
         className="grid w-full gap-1 rounded-md border p-3 text-left"
         data-testid="success-summary"
       >
-        <Row label="Total cobrado:" value={formatPesos(order.total)} className="font-bold" />
-        <Row label="Método:" value={methodLabel(order)} />
-        {missing > 0 && (
-          <Row label="Falta pagar:" value={formatPesos(missing)} className="text-orange-600" />
-        )}
-        {order.method === "CASH" && (
-          <>
-            <Row label="Abonó con:" value={formatPesos(order.amountTendered ?? 0)} />
-            <Row label="Vuelto:" value={formatPesos(order.change ?? 0)} />
-          </>
-        )}
+        <SaleSummary order={order} />
       </div>
-      <PrintButtons order={order} terminal={terminal} />
+      <SaleCheckNote order={order} />
+      {isPrintable(order) && <PrintButtons order={order} terminal={terminal} />}
       <Button className="mt-auto w-full" size="lg" onClick={checkout.actions.handleClearCart}>
         Nueva Orden
       </Button>

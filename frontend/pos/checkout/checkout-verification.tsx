@@ -1,12 +1,13 @@
 // What the operator sees while a charge's outcome is not known: the request still open past the
-// time limit, the look-up of the order it would have recorded, or why that look-up failed. Never
-// the way to charge again, which could record the sale twice.
+// time limit, the look-up of the order it would have recorded, or why that look-up could not
+// tell. Never the way to charge again, which could record the sale twice; once the time limit
+// has passed, always a way forward: to look again, or the cashier's own decision.
 import { CloudAlert, LoaderCircle } from "lucide-react";
 import { useEffect, useState } from "react";
 import { Button } from "@/ui/button";
 import type { PosCheckout } from "../use-pos-checkout";
 import { useCartStore } from "../cart/cart-store";
-import { pageClock, SESSION_EXPIRED_MESSAGE, waited } from "./checkout-attempt";
+import { type LookUpFailure, pageClock, SESSION_EXPIRED_MESSAGE, waited } from "./checkout-attempt";
 
 // "1:05" for 65 s, "0:45" for 45 s.
 function minutesAndSeconds(ms: number): string {
@@ -30,49 +31,95 @@ function WaitedTime() {
   );
 }
 
-export function CheckoutVerification({ checkout }: { checkout: PosCheckout }) {
-  const { state, actions } = checkout;
-  if (state.verification === "unreachable" || state.verification === "expired") {
-    return (
-      <div className="flex h-full flex-col items-center justify-center gap-4 p-4 text-center">
-        <CloudAlert className="size-16 text-orange-600" />
-        <h2 className="text-xl font-bold">No se pudo confirmar el cobro</h2>
-        <p className="text-muted-foreground">
-          {state.verification === "expired"
-            ? SESSION_EXPIRED_MESSAGE
-            : "Sin conexión con el servidor. La venta pudo haberse registrado: no se puede volver a cobrar hasta confirmarlo."}
-        </p>
-        <Button className="w-full" size="lg" onClick={() => void actions.verifyCheckout()}>
-          Verificar de nuevo
-        </Button>
-      </div>
-    );
+const MAY_BE_RECORDED =
+  "La venta pudo haberse registrado: no se puede volver a cobrar hasta confirmarlo.";
+
+// Why the look-up could not tell: the backend answered it with an error, or was not reached.
+function FailureReason({ failure }: { failure: LookUpFailure }) {
+  if (failure.reason === "expired") {
+    return <p className="text-muted-foreground">{SESSION_EXPIRED_MESSAGE}</p>;
   }
-  if (state.verification === null) {
+  if (failure.reason === "offline") {
     return (
-      <div
-        className="flex h-full flex-col items-center justify-center gap-4 p-4 text-center"
-        role="status"
-      >
-        <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
-        <h2 className="text-xl font-bold">El servidor todavía no respondió</h2>
-        <p className="text-muted-foreground">
-          La venta pudo haberse registrado: se sigue esperando la respuesta, sin volver a cobrar.
-        </p>
-        <WaitedTime />
-      </div>
+      <p className="text-muted-foreground">{`Sin conexión con el servidor. ${MAY_BE_RECORDED}`}</p>
     );
   }
   return (
-    <div
-      className="flex h-full flex-col items-center justify-center gap-4 p-4 text-center"
-      role="status"
-    >
-      <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
-      <h2 className="text-xl font-bold">Verificando el cobro...</h2>
-      <p className="text-muted-foreground">
-        No llegó la respuesta del servidor. Se está confirmando si la venta quedó registrada.
-      </p>
+    <>
+      <p className="text-muted-foreground">El servidor rechazó la consulta del cobro:</p>
+      <p className="break-words text-sm font-medium">{failure.message}</p>
+      <p className="text-muted-foreground">{MAY_BE_RECORDED}</p>
+    </>
+  );
+}
+
+function WayForward({ checkout, pastLimit }: { checkout: PosCheckout; pastLimit: boolean }) {
+  const { actions } = checkout;
+  return (
+    <div className="grid w-full gap-2">
+      <Button size="lg" onClick={() => void actions.verifyCheckout()}>
+        Verificar de nuevo
+      </Button>
+      {pastLimit && (
+        <>
+          <p className="mt-2 text-sm text-muted-foreground">
+            Si no se puede confirmar, revisá si la venta figura en Historial de Órdenes y decidí:
+          </p>
+          <Button variant="outline" onClick={() => actions.decide("recorded")}>
+            La venta quedó registrada
+          </Button>
+          <Button variant="outline" onClick={() => actions.decide("not_recorded")}>
+            No se registró: volver al carrito
+          </Button>
+        </>
+      )}
+    </div>
+  );
+}
+
+export function CheckoutVerification({ checkout }: { checkout: PosCheckout }) {
+  const { verification, pastLimit } = checkout.state;
+  let content;
+  if (verification && verification.reason !== "checking") {
+    content = (
+      <>
+        <CloudAlert className="size-16 text-orange-600" />
+        <h2 className="text-xl font-bold">No se pudo confirmar el cobro</h2>
+        <FailureReason failure={verification} />
+        <WayForward checkout={checkout} pastLimit={pastLimit} />
+      </>
+    );
+  } else if (verification) {
+    content = (
+      <>
+        <div className="flex flex-col items-center gap-4" role="status">
+          <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
+          <h2 className="text-xl font-bold">Verificando el cobro...</h2>
+          <p className="text-muted-foreground">
+            No llegó la respuesta del servidor. Se está confirmando si la venta quedó registrada.
+          </p>
+        </div>
+        {pastLimit && <WayForward checkout={checkout} pastLimit />}
+      </>
+    );
+  } else {
+    content = (
+      <>
+        <div className="flex flex-col items-center gap-4" role="status">
+          <LoaderCircle className="size-16 animate-spin text-muted-foreground" />
+          <h2 className="text-xl font-bold">El servidor todavía no respondió</h2>
+          <p className="text-muted-foreground">
+            La venta pudo haberse registrado: se sigue esperando la respuesta, sin volver a cobrar.
+          </p>
+          <WaitedTime />
+        </div>
+        <WayForward checkout={checkout} pastLimit={pastLimit} />
+      </>
+    );
+  }
+  return (
+    <div className="flex h-full flex-col items-center justify-center gap-4 overflow-y-auto p-4 text-center">
+      {content}
     </div>
   );
 }

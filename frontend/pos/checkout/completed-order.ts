@@ -8,9 +8,29 @@ import type { Totals } from "./totals";
 
 export const FINAL_CUSTOMER = "Consumidor Final";
 
+// A line named to the cashier: what an order recorded has that the cart no longer has.
+export interface LineSummary {
+  name: string;
+  quantity: number;
+  unit: string | null;
+}
+
+// Why the order recorded is not, or is not known to be, the sale as the cart had it:
+// - "declared": the cashier said it was recorded; nothing of it was read;
+// - "unread": found by this cart's only send, so it is this sale, but it could not be read whole;
+// - "uncompared": found, but the id went out with other carts too and the order could not be
+//   read whole to compare: which cart it holds is not known;
+// - "differs": read whole, and it is not the cart: an earlier send of the sale won.
+export type SaleCheck =
+  | { kind: "declared" }
+  | { kind: "unread" }
+  | { kind: "uncompared"; total: number | null }
+  | { kind: "differs"; total: number; extra: LineSummary[] };
+
 export interface CompletedOrder {
-  id: number;
-  localId: number;
+  // The order's id and number, as far as they were read; null when they were not.
+  id: number | null;
+  localId: number | null;
   clientName: string;
   customerNote: string;
   total: number;
@@ -22,8 +42,31 @@ export interface CompletedOrder {
   change: number | null;
   paidAmount: number;
   items: CartLine[];
-  dbItems: DispatchOrderResult["items"];
+  // The order's item rows, null when they were not read.
+  dbItems: DispatchOrderResult["items"] | null;
   payments: ReceiptPayment[];
+  // Null when the order recorded is this sale, read whole: only then are its tickets printed
+  // from it here.
+  check: SaleCheck | null;
+  // The cart's lines that the order recorded lacks: the next sale starts with them.
+  nextSale: CartLine[];
+}
+
+// A sold sale whose tickets can be printed from it: its order is this sale, read whole.
+export type PrintableOrder = CompletedOrder & {
+  id: number;
+  localId: number;
+  dbItems: DispatchOrderResult["items"];
+};
+
+export function isPrintable(order: CompletedOrder): order is PrintableOrder {
+  return order.check === null && order.id !== null && order.localId !== null && !!order.dbItems;
+}
+
+// The number an order is shown by: its own, else its id; none when neither was read.
+export function orderLabel(order: Pick<CompletedOrder, "id" | "localId">): string | null {
+  const number = order.localId ?? order.id;
+  return number === null ? null : `Orden #${String(number)}`;
 }
 
 // A manual payment's worth in pesos cents; a missing rate counts as pesos.
@@ -83,8 +126,16 @@ export function receiptPayments(
   };
 }
 
+// What is known of the order that recorded a sale: the sale's answer or an order read whole,
+// or what could be read of one (nothing, on the cashier's word).
+export interface RecordedAs {
+  orderId: number | null;
+  localId: number | null;
+  items: DispatchOrderResult["items"] | null;
+}
+
 export interface CompletedSale {
-  result: DispatchOrderResult;
+  result: RecordedAs;
   clientName: string;
   customerNote: string;
   totals: Totals;
@@ -93,7 +144,11 @@ export interface CompletedSale {
   currencies: SupportedCurrency[];
 }
 
-export function completedOrderOf(sale: CompletedSale): CompletedOrder {
+export function completedOrderOf(
+  sale: CompletedSale,
+  check: SaleCheck | null = null,
+  nextSale: CartLine[] = [],
+): CompletedOrder {
   const { result, totals, tender } = sale;
   const cash = tender.method === "CASH";
   const { payments, paidAmount } = receiptPayments(tender, totals.totalAmount, sale.currencies);
@@ -113,5 +168,7 @@ export function completedOrderOf(sale: CompletedSale): CompletedOrder {
     items: sale.lines,
     dbItems: result.items,
     payments,
+    check,
+    nextSale,
   };
 }

@@ -8,7 +8,7 @@ import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { terminal } from "@/test/terminal-app";
 import { addQuantity } from "../cart/lines";
-import { completedOrderOf } from "./completed-order";
+import { type CompletedOrder, completedOrderOf, isPrintable } from "./completed-order";
 import { saleReceipt, useSalePrints } from "./success-prints";
 
 vi.mock("@/printing", async (importOriginal) => {
@@ -21,19 +21,27 @@ vi.mock("@/printing", async (importOriginal) => {
 });
 
 const cheese = { id: 4, name: "Queso Cremoso", price: 1_000_000, base_unit: "GRAM" as const };
-const order = completedOrderOf({
-  result: {
-    orderId: 11,
-    localId: 42,
-    items: [{ id: 100 }, { id: 101, parent_item_id: 100 }, { id: 102 }],
-  },
-  clientName: "  ",
-  customerNote: "",
-  totals: { subtotalAmount: 250_000, discountTotal: 0, surchargeTotal: 0, totalAmount: 250_000 },
-  tender: { method: "CASH", customPayments: [], tendered: 300_000 },
-  lines: Object.values(addQuantity({}, cheese, 250, [], null)),
-  currencies: [],
-});
+// A sale whose order was read whole, as only such a sale is printed from.
+function printable(sold: CompletedOrder) {
+  if (!isPrintable(sold)) throw new Error("the sale's order was not read whole");
+  return sold;
+}
+
+const order = printable(
+  completedOrderOf({
+    result: {
+      orderId: 11,
+      localId: 42,
+      items: [{ id: 100 }, { id: 101, parent_item_id: 100 }, { id: 102 }],
+    },
+    clientName: "  ",
+    customerNote: "",
+    totals: { subtotalAmount: 250_000, discountTotal: 0, surchargeTotal: 0, totalAmount: 250_000 },
+    tender: { method: "CASH", customPayments: [], tendered: 300_000 },
+    lines: Object.values(addQuantity({}, cheese, 250, [], null)),
+    currencies: [],
+  }),
+);
 
 let toasts: { success: ReturnType<typeof vi.spyOn>; error: ReturnType<typeof vi.spyOn> };
 beforeEach(() => {

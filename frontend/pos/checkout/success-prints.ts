@@ -17,7 +17,7 @@ import {
   ticketPrinter,
   type TicketKind,
 } from "@/printing";
-import type { CompletedOrder } from "./completed-order";
+import type { CompletedOrder, PrintableOrder } from "./completed-order";
 
 function saleItems(order: CompletedOrder): ReceiptItem[] {
   return order.items.map((line) => ({
@@ -34,7 +34,7 @@ function saleItems(order: CompletedOrder): ReceiptItem[] {
 }
 
 export function saleReceipt(
-  order: CompletedOrder,
+  order: PrintableOrder,
   businessName: string | undefined,
   operatorName: string | undefined,
 ): ReceiptData {
@@ -55,7 +55,7 @@ export function saleReceipt(
   };
 }
 
-export function saleKitchenTicket(order: CompletedOrder, createdAt: Date): KitchenTicketData {
+export function saleKitchenTicket(order: PrintableOrder, createdAt: Date): KitchenTicketData {
   return {
     id: order.localId,
     orderType: "LOCAL",
@@ -104,7 +104,7 @@ export interface SalePrintContext {
   operatorName: string | undefined;
 }
 
-export function useSalePrints(client: BackendClient, order: CompletedOrder) {
+export function useSalePrints(client: BackendClient, order: PrintableOrder) {
   const { mutateAsync: recordJob } = useCreatePrintJob(client);
   const [recording, setRecording] = useState(0);
 

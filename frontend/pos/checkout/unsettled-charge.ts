@@ -7,8 +7,12 @@ import { useCartStore } from "../cart/cart-store";
 const UNSETTLED_CHARGE_MESSAGE =
   "Hay un cobro sin confirmar: la venta pudo haberse registrado. Verificalo antes de cambiar de orden.";
 
+export function hasUnsettledCharge(): boolean {
+  return useCartStore.getState().checkoutAttempt !== null;
+}
+
 export function keepsUnsettledCharge(verify: () => void): boolean {
-  if (!useCartStore.getState().checkoutAttempt) return false;
+  if (!hasUnsettledCharge()) return false;
   toast.error(UNSETTLED_CHARGE_MESSAGE, {
     id: "unsettled-charge",
     duration: 10_000,

@@ -59,6 +59,30 @@ function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFa
   return { fake, onStep, toasts, result, dispatches, lookUps };
 }
 
+// The order the look-ups find: the sale's two sodas, read whole.
+const RECORDED = {
+  id: 11,
+  local_id: 42,
+  total_amount: 300_000,
+  items: [
+    {
+      id: 100,
+      parent_item_id: null,
+      quantity: 2,
+      name_at_order: soda.name,
+      price_at_order: soda.price,
+      modifiers: [],
+    },
+  ],
+};
+
+const attemptIds = (requests: { body: unknown }[]) =>
+  requests.map(
+    (request) =>
+      (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
+        .p_params.metadata.posContext.checkoutAttemptId,
+  );
+
 const failWith = (fake: FetchFake, message: string) =>
   fake.route("POST", DISPATCH, { status: 400, body: { message, code: "P0001" } });
 
@@ -230,22 +254,17 @@ describe("dispatching a sale", () => {
     fake.route("GET", LOOK_UP, { body: [] });
     for (let attempt = 0; attempt < 3; attempt += 1) {
       await act(() => result.current.processFinalCheckout());
-      expect(result.current.verification).toBe("checking");
+      expect(result.current.verification).toEqual({ reason: "checking" });
       // Not found is final only once the backend can no longer be recording it.
       await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
       await waitFor(() => expect(cart().checkoutAttempt).toBeNull());
     }
     expect(dispatches()).toHaveLength(3);
-    const sent = dispatches().map(
-      (request) =>
-        (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
-          .p_params.metadata.posContext.checkoutAttemptId,
-    );
-    expect(new Set(sent).size).toBe(1);
-    // Two look-ups settle each charge; each send after the first looks the cart's id up first.
-    expect(lookUps()).toHaveLength(3 * 2 + 2);
+    expect(new Set(attemptIds(dispatches())).size).toBe(1);
+    // Two look-ups settle each charge.
+    expect(lookUps()).toHaveLength(3 * 2);
     expect(decodeURIComponent(lookUps()[0]?.url ?? "")).toContain(
-      `metadata=cs.{"posContext":{"checkoutAttemptId":"${sent[0] ?? ""}"}}`,
+      `metadata=cs.{"posContext":{"checkoutAttemptId":"${attemptIds(dispatches())[0] ?? ""}"}}`,
     );
     expect(toasts.error).toHaveBeenCalledTimes(3);
     expect(toasts.error).toHaveBeenLastCalledWith(
@@ -254,11 +273,12 @@ describe("dispatching a sale", () => {
     expect(Object.keys(cart().cart)).toHaveLength(1);
     expect(result.current.verification).toBeNull();
 
-    // A changed cart is another sale: a new id, after the old one is looked up.
+    // A changed cart is the same sale: its id goes with it, so a late copy of an earlier send
+    // and this one can't both become orders.
     useCartStore.getState().setClientName("Ana");
     await act(() => result.current.processFinalCheckout());
-    expect(dispatches()).toHaveLength(4);
-    expect(JSON.stringify(dispatches()[3]?.body)).not.toContain(sent[0] ?? "");
+    expect(new Set(attemptIds(dispatches())).size).toBe(1);
+    expect(cart().checkoutAttempt).toMatchObject({ otherCarts: true });
   });
 
   it("never gives up on an open request: past the time limit it waits, refuses a second charge, and shows the sale when it is answered", async () => {
@@ -278,9 +298,9 @@ describe("dispatching a sale", () => {
       charge = result.current.processFinalCheckout();
     });
     await waitFor(() => expect(result.current.isCreatingOrder).toBe(true));
-    expect(result.current.overdue).toBe(false);
+    expect(result.current.pastLimit).toBe(false);
     await act(() => vi.advanceTimersByTimeAsync(40_000));
-    expect(result.current.overdue).toBe(true);
+    expect(result.current.pastLimit).toBe(true);
     expect(result.current.verification).toBeNull();
     await act(() => result.current.processFinalCheckout());
     expect(dispatches()).toHaveLength(1);
@@ -293,7 +313,7 @@ describe("dispatching a sale", () => {
     );
     await act(() => charge);
     expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 });
-    expect(result.current.overdue).toBe(false);
+    expect(result.current.pastLimit).toBe(false);
     expect(toasts.error).not.toHaveBeenCalled();
   });
 
@@ -318,9 +338,7 @@ describe("dispatching a sale", () => {
       const { fake, result, toasts, dispatches } = setup();
       fake.route("POST", DISPATCH, failure);
       let recorded = false;
-      fake.route("GET", LOOK_UP, () => ({
-        body: recorded ? [{ id: 11, local_id: 42, items: [] }] : [],
-      }));
+      fake.route("GET", LOOK_UP, () => ({ body: recorded ? [RECORDED] : [] }));
       for (let attempt = 0; attempt < 3; attempt += 1) {
         await act(() => result.current.processFinalCheckout());
         await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
@@ -333,16 +351,16 @@ describe("dispatching a sale", () => {
       expect(shown).not.toContain("Demasiados errores. El carrito ha sido vaciado por seguridad.");
       if (message) expect(shown).toContain(message);
 
-      // The last one was recorded after all: found before anything is sent again.
+      // The last one was recorded after all: sent again with its id, it is found.
       recorded = true;
       await act(() => result.current.processFinalCheckout());
-      expect(dispatches()).toHaveLength(3);
-      expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 });
+      await waitFor(() => expect(cart().completedOrder).toMatchObject({ id: 11, localId: 42 }));
+      expect(new Set(attemptIds(dispatches())).size).toBe(1);
     },
   );
 
   it.each([
-    ["found recorded", { body: [{ id: 11, local_id: 42, items: [] }] }, "sold"],
+    ["found recorded", { body: [RECORDED] }, "sold"],
     ["not recorded", { body: [] }, "chargeable"],
     ["unreachable", { status: 503, body: "Service Unavailable" }, "unsettled"],
   ] as const)(
@@ -352,6 +370,7 @@ describe("dispatching a sale", () => {
       const attempt: CheckoutAttempt = {
         id: "left-by-a-reload",
         payload: "",
+        otherCarts: false,
         // Stamped by the page before the reload: counted from the reload.
         sentAt: 5,
         page: 1,
@@ -373,9 +392,9 @@ describe("dispatching a sale", () => {
       let lookUpAnswer: FakeResponse = lookUp;
       fake.route("GET", LOOK_UP, () => lookUpAnswer);
       fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [{ id: 1 }] } });
-      expect(result.current.verification).toBe("checking");
+      expect(result.current.verification).toEqual({ reason: "checking" });
       await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
-      await waitFor(() => expect(result.current.verification).not.toBe("checking"));
+      await waitFor(() => expect(result.current.verification).not.toEqual({ reason: "checking" }));
       await act(() => result.current.processFinalCheckout());
 
       if (outcome === "sold") {
@@ -388,17 +407,129 @@ describe("dispatching a sale", () => {
         expect(dispatches()).toHaveLength(1);
         expect(cart().completedOrder).toMatchObject({ localId: 43 });
       } else {
-        expect(result.current.verification).toBe("unreachable");
+        expect(result.current.verification).toEqual({ reason: "offline" });
         expect(cart().checkoutAttempt).toMatchObject({
           id: attempt.id,
           page: performance.timeOrigin,
         });
         expect(dispatches()).toHaveLength(0);
         // Once the backend answers again, "Verificar de nuevo" settles it.
-        lookUpAnswer = { body: [{ id: 11, local_id: 42, items: [] }] };
+        lookUpAnswer = { body: [RECORDED] };
         await act(() => result.current.verifyCheckout());
         expect(result.current.verification).toBeNull();
         expect(cart().completedOrder).toMatchObject({ localId: 42 });
+      }
+    },
+  );
+
+  it.each([
+    [
+      "found, an earlier send without the water: it is the sale, the water starts the next",
+      { body: [RECORDED] },
+      "sold",
+    ],
+    ["not found: the refusal it says", { body: [] }, "refused"],
+    [
+      "a look-up refused: the outcome stays unknown, the reason said",
+      { status: 403, body: { code: "42501", message: "permission denied for table Order" } },
+      "unknown",
+    ],
+  ] as const)(
+    "takes a send refused because its id is recorded as maybe recorded: %s",
+    async (_, lookUp, outcome) => {
+      const water: CartItem = { id: 2, name: "Agua", price: 240_000 };
+      const { fake, result, toasts, lookUps } = setup("6000");
+      fake.route("POST", DISPATCH, {
+        status: 409,
+        body: { code: "23505", message: "duplicate key value violates unique constraint" },
+      });
+      fake.route("GET", LOOK_UP, lookUp);
+      // The sale was sent before with its two sodas alone, and the water added since.
+      const first = { id: "the-sale", payload: "two sodas", otherCarts: false };
+      useCartStore.setState({ saleAttempt: first });
+      useCartStore.getState().setCart((cart) => addQuantity(cart, water, 1, [], null));
+      await act(() => result.current.processFinalCheckout());
+      await waitFor(() => expect(lookUps()).toHaveLength(1));
+      await waitFor(() => expect(result.current.verification).not.toEqual({ reason: "checking" }));
+
+      if (outcome === "sold") {
+        expect(cart().completedOrder).toMatchObject({
+          localId: 42,
+          check: { kind: "differs", total: 300_000, extra: [] },
+          nextSale: [expect.objectContaining({ item: water, quantity: 1 })],
+        });
+        // "Nueva Orden": the next sale starts with the water, under a new id.
+        cart().clearCart();
+        expect(Object.values(cart().cart)).toEqual([
+          expect.objectContaining({ item: water, quantity: 1 }),
+        ]);
+        expect(cart().saleAttempt).toBeNull();
+      } else if (outcome === "refused") {
+        expect(toasts.error).toHaveBeenCalledWith(
+          "Error al procesar el pago: duplicate key value violates unique constraint",
+        );
+        expect(cart().checkoutAttempt).toBeNull();
+        expect(cart().saleAttempt).toMatchObject({ id: "the-sale", otherCarts: true });
+      } else {
+        expect(result.current.verification).toEqual({
+          reason: "refused",
+          message: "permission denied for table Order",
+        });
+        expect(cart().checkoutAttempt).toMatchObject({ id: "the-sale" });
+      }
+    },
+  );
+
+  it.each([
+    ["a decision not confirmed", "not_recorded", false, "unsettled"],
+    ["La venta quedó registrada", "recorded", true, "sold"],
+    ["No se registró: volver al carrito", "not_recorded", true, "cart"],
+  ] as const)(
+    "leaves a look-up refused for good to the cashier past the time limit: %s",
+    async (_, decision, confirmed, outcome) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      const { fake, result, dispatches } = setup();
+      fake.routeOnce("POST", DISPATCH, () => {
+        throw new TypeError("Failed to fetch");
+      });
+      fake.route("POST", DISPATCH, { body: { orderId: 12, localId: 43, items: [{ id: 1 }] } });
+      fake.route("GET", LOOK_UP, {
+        status: 400,
+        body: { code: "42883", message: "operator does not exist: json @> unknown" },
+      });
+      const confirm = vi.spyOn(window, "confirm").mockReturnValue(confirmed);
+      const logged = vi.spyOn(console, "info");
+      await act(() => result.current.processFinalCheckout());
+      await waitFor(() => expect(result.current.verification).toMatchObject({ reason: "refused" }));
+      expect(result.current.pastLimit).toBe(false);
+      await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+      expect(result.current.pastLimit).toBe(true);
+      const id = cart().checkoutAttempt?.id;
+
+      act(() => result.current.decide(decision));
+      expect(confirm).toHaveBeenCalledTimes(1);
+      const decisions = logged.mock.calls.filter(([, detail]) =>
+        JSON.stringify(detail ?? "").includes("attemptId"),
+      );
+      if (outcome === "unsettled") {
+        expect(decisions).toHaveLength(0);
+        expect(cart().checkoutAttempt?.id).toBe(id);
+        return;
+      }
+      expect(decisions).toEqual([
+        [expect.stringContaining("el cajero decidió"), { attemptId: id }],
+      ]);
+      expect(cart().checkoutAttempt).toBeNull();
+      if (outcome === "sold") {
+        expect(cart().completedOrder).toMatchObject({ id: null, check: { kind: "declared" } });
+        expect(dispatches()).toHaveLength(1);
+      } else {
+        // Back in the cart with its id: the next send carries it.
+        expect(cart().completedOrder).toBeNull();
+        expect(Object.keys(cart().cart)).toHaveLength(1);
+        await act(() => result.current.processFinalCheckout());
+        expect(new Set(attemptIds(dispatches()))).toEqual(new Set([id]));
+        expect(cart().completedOrder).toMatchObject({ localId: 43 });
       }
     },
   );

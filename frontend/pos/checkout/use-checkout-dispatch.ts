@@ -1,8 +1,9 @@
 // Sends the sale to the backend once, however often the operator presses, and turns the
 // answer into the sold state or the refusal's message. An answer that never comes or is lost
-// is not taken for either: the order the charge would have recorded is looked up first.
+// is not taken for either: the order the charge would have recorded is looked up first, and
+// when that can't tell, the cashier decides, once the time limit has passed.
 import { useQueryClient } from "@tanstack/react-query";
-import { startTransition, useCallback, useEffect, useRef, useState } from "react";
+import { startTransition, useCallback, useEffect, useEffectEvent, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
@@ -11,24 +12,31 @@ import { isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
 import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
-import type { DispatchOrderResult } from "@/data/orders/types";
+import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useCartStore } from "../cart/cart-store";
 import { toastAfterPaint } from "../toast-after-paint";
 import {
   type CheckoutAttempt,
+  isRecordedIdRefusal,
+  type LookUpFailure,
+  lookUpFailure,
+  type LookUpVerdict,
+  nextSend,
   onThisPage,
   openCharge,
   pageClock,
+  sameSend,
   SESSION_EXPIRED_MESSAGE,
   settleAttempt,
   timeLimitLeft,
   timerDelay,
   trackCharge,
 } from "./checkout-attempt";
-import { completedOrderOf, customPaymentsTotal } from "./completed-order";
+import { customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
 import { buildDispatchParams } from "./payload";
+import { type Recording, soldSale } from "./recorded-order";
 import { readTendered } from "./tender";
 import { cartSubtotal, computeTotals } from "./totals";
 
@@ -39,22 +47,42 @@ export interface CheckoutDispatchArgs {
   terminalId: number;
   operatorId: number | null;
   amountTendered: string;
-  // The cart step after an emptied cart or a recorded sale (which the sold state then covers).
+  // The cart step after an emptied cart or a settled charge (the sold state then covers it).
   onStep(step: "cart"): void;
 }
 
-// While a charge's outcome is being found out, or could not be: for want of a connection, or
-// because the operator's session expired.
-type Verification = "checking" | "unreachable" | "expired";
+// While a charge's outcome is being looked up, or why the look-up could not tell it.
+export type Verification = { reason: "checking" } | LookUpFailure;
+
+// One value, so that asking again while a look-up runs draws nothing new.
+const CHECKING: Verification = { reason: "checking" };
+
+export type CashierDecision = "recorded" | "not_recorded";
+
+const DECISION_QUESTIONS: Record<CashierDecision, string> = {
+  recorded: "¿Confirmás que la venta quedó registrada? Se da por cobrada y no se envía de nuevo.",
+  not_recorded: "¿Confirmás que la venta no se registró? El carrito vuelve para cobrarlo de nuevo.",
+};
+
+const DECISION_LOGS: Record<CashierDecision, string> = {
+  recorded: "Cobro sin confirmar: el cajero decidió que la venta quedó registrada.",
+  not_recorded: "Cobro sin confirmar: el cajero decidió que no se registró y volvió al carrito.",
+};
 
 // The items the charge added: an order added to already held the lines it was opened with.
-function addedItems(found: DispatchOrderResult): DispatchOrderResult["items"] {
+function addedItems<T extends { id: number }>(items: T[]): T[] {
   const previous = useCartStore.getState().editingOrderPreviousData;
   const held = new Set((previous?.items ?? []).map((item) => item.id));
-  return found.items.filter((item) => !held.has(item.id));
+  return items.filter((item) => !held.has(item.id));
 }
 
 const unsettled = () => useCartStore.getState().checkoutAttempt;
+
+// The send is still the charge whose outcome the cart waits for.
+function isUnsettled(attempt: CheckoutAttempt): boolean {
+  const current = unsettled();
+  return current !== null && sameSend(current, attempt);
+}
 
 export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   const { client, businessId, shopId, terminalId, operatorId, amountTendered, onStep } = args;
@@ -66,83 +94,110 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   // tick (double click, Enter and click) finds it set; React state would not be yet.
   const inFlight = useRef(false);
   // The open request this screen follows, so it follows it once.
-  const following = useRef<string | null>(null);
+  const following = useRef<CheckoutAttempt | null>(null);
   // Refusals by the backend in a row; a failure to reach it is not one.
   const refusalCount = useRef(0);
-  const [isCreatingOrder, setIsCreatingOrder] = useState(
-    () => openCharge(unsettled()?.id ?? "") !== undefined,
-  );
-  // The open request has passed the time limit: the screen says the server has not answered.
-  const [overdue, setOverdue] = useState(false);
+  const [isCreatingOrder, setIsCreatingOrder] = useState(() => {
+    const attempt = unsettled();
+    return attempt !== null && openCharge(attempt) !== undefined;
+  });
   // A charge left over from before this screen opened (a reload during the request, or an
   // answer that was lost) is looked up before anything else.
   const [verification, setVerification] = useState<Verification | null>(() => {
     const attempt = unsettled();
-    return attempt && !openCharge(attempt.id) ? "checking" : null;
+    return attempt && !openCharge(attempt) ? CHECKING : null;
   });
 
+  // The time limit of the unsettled charge has passed: the screen then says so, and offers the
+  // way forward, whether its request is still open or not.
+  const checkoutAttempt = useCartStore((state) => state.checkoutAttempt);
+  const [limitPassedFor, setLimitPassedFor] = useState<CheckoutAttempt | null>(null);
+  useEffect(() => {
+    if (!checkoutAttempt) return;
+    // One sent before a reload counts from now, as its look-up does.
+    const left = timeLimitLeft(onThisPage(checkoutAttempt, pageClock), pageClock);
+    const timer = setTimeout(() => setLimitPassedFor(checkoutAttempt), timerDelay(left));
+    return () => clearTimeout(timer);
+  }, [checkoutAttempt]);
+  const pastLimit = checkoutAttempt !== null && limitPassedFor === checkoutAttempt;
+
+  // The screen lets go of the charge it followed: settled, or decided by the cashier.
+  const letGo = useCallback(() => {
+    following.current = null;
+    setIsCreatingOrder(false);
+    setVerification(null);
+  }, []);
+
   const lookUp = useCallback(
-    async (attempt: CheckoutAttempt) => {
+    async (attempt: CheckoutAttempt): Promise<FoundCheckoutOrder | null> => {
       const found = await findOrderOfCheckoutAttempt(client, businessId, attempt.id);
-      return found && { ...found, items: addedItems(found) };
+      if (!found?.whole) return found;
+      return { ...found, whole: { ...found.whole, items: addedItems(found.whole.items) } };
     },
     [client, businessId],
   );
 
-  const recordSale = useCallback(
-    (attempt: CheckoutAttempt, result: DispatchOrderResult) => {
-      if (attempt.sale.lines.some((line) => line.item.is_global || line.item.is_new_local)) {
+  const sell = useCallback(
+    (recording: Recording) => {
+      if (recording.sent.lines.some((line) => line.item.is_global || line.item.is_new_local)) {
         void queryClient.invalidateQueries({ queryKey: shopProductKeys.all });
         void queryClient.invalidateQueries({ queryKey: itemKeys.all });
       }
-      useCartStore
-        .getState()
-        .recordSale(completedOrderOf({ ...attempt.sale, result, currencies: currencyList ?? [] }));
+      const { cart, recordSale } = useCartStore.getState();
+      recordSale(soldSale(recording, Object.values(cart), currencyList ?? []));
       refusalCount.current = 0;
+      letGo();
       onStep("cart");
-      toastAfterPaint("Pago registrado exitosamente");
+      if (recording.by !== "cashier") toastAfterPaint("Pago registrado exitosamente");
     },
-    [queryClient, currencyList, onStep],
+    [queryClient, currencyList, letGo, onStep],
   );
 
-  const verifyCheckout = useCallback(async () => {
-    const stored = useCartStore.getState().checkoutAttempt;
-    if (!stored) {
+  const settled = useCallback(
+    (attempt: CheckoutAttempt, verdict: LookUpVerdict) => {
       setVerification(null);
-      return;
-    }
-    // Counted from now when sent before a reload, so the wait shown and the one kept agree.
-    const attempt = onThisPage(stored, pageClock);
-    if (attempt !== stored) useCartStore.getState().setCheckoutAttempt(attempt);
-    setVerification("checking");
-    let found: DispatchOrderResult | null;
-    try {
-      found = await settleAttempt(attempt, () => lookUp(attempt));
-    } catch (error) {
-      console.error("No se pudo verificar el cobro:", error);
-      setVerification(isSessionExpired(error) ? "expired" : "unreachable");
-      return;
-    }
-    setVerification(null);
-    // Another opening of the screen, or a reset, has settled it already.
-    if (unsettled()?.id !== attempt.id) return;
-    if (found) {
-      recordSale(attempt, found);
-    } else {
-      useCartStore.getState().setCheckoutAttempt(null);
-      toast.error("El cobro no se registró. Podés cobrar de nuevo.");
-    }
-  }, [lookUp, recordSale]);
+      if (verdict === "open") {
+        toast.info("La venta todavía no figura registrada: se sigue esperando al servidor.");
+      } else if (verdict === "not_recorded") {
+        useCartStore.getState().setCheckoutAttempt(null);
+        toast.error("El cobro no se registró. Podés cobrar de nuevo.");
+      } else {
+        const { otherCarts, sale } = attempt;
+        sell({ by: "look-up", found: verdict.recorded, sent: sale, otherCarts });
+      }
+    },
+    [sell],
+  );
 
-  // A failed request: the backend's refusal, or an outcome that only a look-up can tell.
-  const chargeFailed = useCallback(
-    (error: unknown) => {
-      if (!isRefusal(error)) {
-        console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
-        if (isSessionExpired(error)) toast.error(SESSION_EXPIRED_MESSAGE);
-        void verifyCheckout();
+  // Looks the unsettled charge up until the answer is final; `again` when the cashier asks,
+  // which starts afresh whatever look-up is still running.
+  const verify = useCallback(
+    async (again: boolean) => {
+      const stored = unsettled();
+      if (!stored) {
+        setVerification(null);
         return;
       }
+      // Counted from now when sent before a reload, so the wait shown and the one kept agree.
+      const attempt = onThisPage(stored, pageClock);
+      if (attempt !== stored) useCartStore.getState().setCheckoutAttempt(attempt);
+      setVerification(CHECKING);
+      let verdict: LookUpVerdict;
+      try {
+        verdict = await settleAttempt(attempt, () => lookUp(attempt), { again });
+      } catch (error) {
+        console.error("No se pudo verificar el cobro:", error);
+        if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
+        return;
+      }
+      // Another opening of the screen, a reset or the cashier has settled it already.
+      if (isUnsettled(attempt)) settled(attempt, verdict);
+    },
+    [lookUp, settled],
+  );
+
+  const refused = useCallback(
+    (error: unknown) => {
       useCartStore.getState().setCheckoutAttempt(null);
       refusalCount.current += 1;
       const failure = dispatchFailure(getErrorMessage(error), refusalCount.current);
@@ -153,7 +208,69 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       }
       toast.error(failure.message);
     },
-    [onStep, verifyCheckout],
+    [onStep],
+  );
+
+  // The send was refused because its id is recorded already: by an earlier send of the sale,
+  // whose order is looked up once. Found, that order is the sale; not found, the refusal is
+  // what it says.
+  const recordedIdRefused = useCallback(
+    async (attempt: CheckoutAttempt, refusal: unknown) => {
+      setVerification(CHECKING);
+      let found: FoundCheckoutOrder | null;
+      try {
+        found = await lookUp(attempt);
+      } catch (error) {
+        console.error("No se pudo buscar la orden del cobro ya registrado:", error);
+        if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
+        return;
+      }
+      if (!isUnsettled(attempt)) return;
+      setVerification(null);
+      if (found) {
+        sell({ by: "look-up", found, sent: attempt.sale, otherCarts: attempt.otherCarts });
+      } else {
+        refused(refusal);
+      }
+    },
+    [lookUp, sell, refused],
+  );
+
+  // A failed request: the backend's refusal, or an outcome that only a look-up can tell.
+  const chargeFailed = useCallback(
+    (attempt: CheckoutAttempt, error: unknown) => {
+      if (isRecordedIdRefusal(error)) {
+        void recordedIdRefused(attempt, error);
+      } else if (isRefusal(error)) {
+        refused(error);
+      } else {
+        console.error("Cobro sin respuesta; se verifica si quedó registrado:", error);
+        if (isSessionExpired(error)) toast.error(SESSION_EXPIRED_MESSAGE);
+        void verify(false);
+      }
+    },
+    [recordedIdRefused, refused, verify],
+  );
+
+  // A send's order, answered: the sale that send carried is recorded. It settles the sale
+  // unless the sale is sold already, was emptied, or a later send of it is under way (whose own
+  // end tells); after the cashier sent the cart back, or a look-up found nothing, it is still
+  // the sale's order, set against the cart as it is now.
+  const answered = useCallback(
+    (attempt: CheckoutAttempt, result: DispatchOrderResult) => {
+      const { completedOrder, checkoutAttempt: current, saleAttempt } = useCartStore.getState();
+      const later = current !== null && !sameSend(current, attempt);
+      if (completedOrder || saleAttempt?.id !== attempt.id || later) {
+        console.info("Respuesta de un cobro ya resuelto:", attempt.id, result);
+        return;
+      }
+      sell({
+        by: "answer",
+        result: { ...result, items: addedItems(result.items) },
+        sent: attempt.sale,
+      });
+    },
+    [sell],
   );
 
   // Waits for the request's end, however long it takes, and turns it into the sold state, the
@@ -161,48 +278,57 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   // may follow the same request: whichever sees its end first settles it.
   const follow = useCallback(
     (attempt: CheckoutAttempt, charge: Promise<DispatchOrderResult>) => {
-      following.current = attempt.id;
-      const overdueTimer = setTimeout(
-        () => setOverdue(true),
-        timerDelay(timeLimitLeft(attempt, pageClock)),
-      );
-      const current = () => unsettled()?.id === attempt.id;
+      following.current = attempt;
       return charge
         .then(
-          (result) => current() && recordSale(attempt, { ...result, items: addedItems(result) }),
-          (error: unknown) => current() && chargeFailed(error),
+          (result) => answered(attempt, result),
+          (error: unknown) => {
+            if (isUnsettled(attempt)) chargeFailed(attempt, error);
+            else console.info("Fallo de un cobro ya resuelto:", attempt.id, error);
+          },
         )
         .finally(() => {
-          clearTimeout(overdueTimer);
+          if (following.current !== attempt) return;
           following.current = null;
-          setOverdue(false);
           setIsCreatingOrder(false);
         });
     },
-    [recordSale, chargeFailed],
+    [answered, chargeFailed],
   );
 
   // A screen opened on an open request (its state already says so) follows it to its end; on
   // a charge whose request has ended, it looks the sale up.
   const resumeCharge = useCallback(async () => {
-    const attempt = useCartStore.getState().checkoutAttempt;
-    if (!attempt || following.current === attempt.id) return;
-    const charge = openCharge(attempt.id);
-    await (charge ? follow(attempt, charge) : verifyCheckout());
-  }, [follow, verifyCheckout]);
+    const attempt = unsettled();
+    if (!attempt || following.current === attempt) return;
+    const charge = openCharge(attempt);
+    await (charge ? follow(attempt, charge) : verify(false));
+  }, [follow, verify]);
 
-  useEffect(() => {
-    if (!inFlight.current && useCartStore.getState().checkoutAttempt) void resumeCharge();
-  }, [resumeCharge]);
+  // Once, when the screen opens: later renders change nothing of what it follows.
+  const resumeOnOpen = useEffectEvent(() => {
+    if (!inFlight.current && unsettled()) void resumeCharge();
+  });
+  useEffect(() => resumeOnOpen(), []);
 
-  // An earlier charge of this cart that turns out recorded after all, with the sale it sent.
-  const findEarlierCharge = useCallback(async () => {
-    for (const attempt of useCartStore.getState().cartAttempts) {
-      const found = await lookUp(attempt);
-      if (found) return { attempt, found };
-    }
-    return null;
-  }, [lookUp]);
+  // The cashier's own decision on a charge nobody could settle, asked to confirm and logged
+  // with the attempt id: the sale ends as sold, nothing sent; or the cart comes back, with its
+  // id, for the next send.
+  const decide = useCallback(
+    (decision: CashierDecision) => {
+      const attempt = unsettled();
+      if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
+      console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
+      if (decision === "recorded") {
+        sell({ by: "cashier", sent: attempt.sale });
+        return;
+      }
+      useCartStore.getState().setCheckoutAttempt(null);
+      letGo();
+      onStep("cart");
+    },
+    [sell, letGo, onStep],
+  );
 
   const processFinalCheckout = useCallback(async () => {
     const sale = useCartStore.getState();
@@ -234,26 +360,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       return;
     }
     inFlight.current = true;
+    let attempt: CheckoutAttempt;
+    let charge: Promise<DispatchOrderResult>;
     try {
-      if (sale.cartAttempts.length > 0) {
-        setIsCreatingOrder(true);
-        let earlier;
-        try {
-          earlier = await findEarlierCharge();
-        } catch (error) {
-          console.error("No se pudo verificar un cobro anterior del carrito:", error);
-          toast.error(
-            isSessionExpired(error)
-              ? SESSION_EXPIRED_MESSAGE
-              : "No se pudo verificar si este carrito ya se cobró. Intentá de nuevo.",
-          );
-          return;
-        }
-        if (earlier) {
-          recordSale(earlier.attempt, earlier.found);
-          return;
-        }
-      }
       const context = {
         businessId,
         shopId,
@@ -262,11 +371,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
         shiftId: useOperatorStore.getState().shiftId,
       };
       const payload = JSON.stringify(buildDispatchParams(sale, totals, context, ""));
-      const id =
-        sale.cartAttempts.find((attempt) => attempt.payload === payload)?.id ?? crypto.randomUUID();
-      const attempt: CheckoutAttempt = {
-        id,
-        payload,
+      const send = nextSend(sale.saleAttempt, payload, () => crypto.randomUUID());
+      attempt = {
+        ...send,
         sentAt: pageClock.now(),
         page: pageClock.origin(),
         sale: {
@@ -277,36 +384,26 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           lines,
         },
       };
-      const params = buildDispatchParams(sale, totals, context, id);
+      const params = buildDispatchParams(sale, totals, context, send.id);
       // Kept in the web view's console, so a disputed sale can be compared with what was sent.
       console.info("Orden enviada:", params);
+      // From here the unsettled charge keeps any other press from sending.
       useCartStore.getState().setCheckoutAttempt(attempt);
-      const charge = trackCharge(id, createOrder.mutateAsync(params));
-      // "Procesando..." is drawn once the request is on its way, not before it leaves.
-      startTransition(() => setIsCreatingOrder(true));
-      await follow(attempt, charge);
+      charge = trackCharge(attempt, createOrder.mutateAsync(params));
     } finally {
       inFlight.current = false;
-      setIsCreatingOrder(false);
     }
-  }, [
-    amountTendered,
-    businessId,
-    shopId,
-    terminalId,
-    operatorId,
-    onStep,
-    createOrder,
-    recordSale,
-    follow,
-    findEarlierCharge,
-  ]);
+    // "Procesando..." is drawn once the request is on its way, not before it leaves.
+    startTransition(() => setIsCreatingOrder(true));
+    await follow(attempt, charge);
+  }, [amountTendered, businessId, shopId, terminalId, operatorId, onStep, createOrder, follow]);
 
   return {
     isCreatingOrder,
-    overdue,
+    pastLimit,
     verification,
-    verifyCheckout,
+    verifyCheckout: useCallback(() => verify(true), [verify]),
+    decide,
     processFinalCheckout,
   };
 }
