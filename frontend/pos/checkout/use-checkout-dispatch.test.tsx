@@ -317,6 +317,40 @@ describe("dispatching a sale", () => {
     expect(toasts.error).not.toHaveBeenCalled();
   });
 
+  it("tells the cashier who took an open charge for recorded that the backend refused it after all", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    let answer: (response: Response) => void = () => undefined;
+    const held = (fake: FetchFake): FetchFake => ({
+      ...fake,
+      fetch: (input, init) =>
+        DISPATCH.test(String(input instanceof Request ? input.url : input))
+          ? (fake.fetch(input, init), new Promise<Response>((resolve) => (answer = resolve)))
+          : fake.fetch(input, init),
+    });
+    const { fake, result, toasts } = setup("3000", held);
+    fake.route("POST", DISPATCH, { body: [] });
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    let charge: Promise<void> = Promise.resolve();
+    act(() => {
+      charge = result.current.processFinalCheckout();
+    });
+    await waitFor(() => expect(result.current.isCreatingOrder).toBe(true));
+    await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+    act(() => result.current.decide("recorded"));
+    expect(cart().completedOrder).toMatchObject({ check: { kind: "declared" } });
+
+    answer(
+      new Response(JSON.stringify({ code: "P0001", message: "Caja cerrada" }), {
+        status: 400,
+        headers: { "content-type": "application/json" },
+      }),
+    );
+    await act(() => charge);
+    expect(toasts.error).toHaveBeenCalledWith(
+      "El servidor rechazó un cobro que ya se había dado por resuelto: Caja cerrada. Revisá Historial de Órdenes.",
+    );
+  });
+
   it.each([
     [
       "a gateway's 504 with a code",

@@ -273,6 +273,17 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     [sell],
   );
 
+  // A send's failure that comes after its sale was settled. Only a refusal says anything new: the
+  // backend kept nothing of that send, which the cashier may have taken for recorded, so it is
+  // told with its reason. An id recorded already refuses a copy of a sale that is recorded.
+  const lateFailure = useCallback((attempt: CheckoutAttempt, error: unknown) => {
+    console.info("Fallo de un cobro ya resuelto:", attempt.id, error);
+    if (!isRefusal(error) || isRecordedIdRefusal(error)) return;
+    toast.error(
+      `El servidor rechazó un cobro que ya se había dado por resuelto: ${getErrorMessage(error)}. Revisá Historial de Órdenes.`,
+    );
+  }, []);
+
   // Waits for the request's end, however long it takes, and turns it into the sold state, the
   // refusal's message, or a look-up when the outcome is unknown. Another opening of the screen
   // may follow the same request: whichever sees its end first settles it.
@@ -284,7 +295,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           (result) => answered(attempt, result),
           (error: unknown) => {
             if (isUnsettled(attempt)) chargeFailed(attempt, error);
-            else console.info("Fallo de un cobro ya resuelto:", attempt.id, error);
+            else lateFailure(attempt, error);
           },
         )
         .finally(() => {
@@ -293,7 +304,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           setIsCreatingOrder(false);
         });
     },
-    [answered, chargeFailed],
+    [answered, chargeFailed, lateFailure],
   );
 
   // A screen opened on an open request (its state already says so) follows it to its end; on
