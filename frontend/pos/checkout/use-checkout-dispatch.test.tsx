@@ -33,6 +33,19 @@ afterEach(() => {
 
 const cart = () => useCartStore.getState();
 
+// A transport whose sale requests stay open until the test answers them.
+function heldDispatch() {
+  let answerOpen: (response: Response) => void = () => undefined;
+  const held = (fake: FetchFake): FetchFake => ({
+    ...fake,
+    fetch: (input, init) =>
+      DISPATCH.test(String(input instanceof Request ? input.url : input))
+        ? (fake.fetch(input, init), new Promise<Response>((resolve) => (answerOpen = resolve)))
+        : fake.fetch(input, init),
+  });
+  return { held, answer: (response: Response) => answerOpen(response) };
+}
+
 function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFake) {
   const fake: FetchFake = createFetchFake();
   fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
@@ -283,14 +296,7 @@ describe("dispatching a sale", () => {
 
   it("never gives up on an open request: past the time limit it waits, refuses a second charge, and shows the sale when it is answered", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    let answer: (response: Response) => void = () => undefined;
-    const held = (fake: FetchFake): FetchFake => ({
-      ...fake,
-      fetch: (input, init) =>
-        DISPATCH.test(String(input instanceof Request ? input.url : input))
-          ? (fake.fetch(input, init), new Promise<Response>((resolve) => (answer = resolve)))
-          : fake.fetch(input, init),
-    });
+    const { held, answer } = heldDispatch();
     const { fake, result, dispatches, lookUps, toasts } = setup("3000", held);
     fake.route("POST", DISPATCH, { body: [] });
     let charge: Promise<void> = Promise.resolve();
@@ -319,14 +325,7 @@ describe("dispatching a sale", () => {
 
   it("tells the cashier who took an open charge for recorded that the backend refused it after all", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    let answer: (response: Response) => void = () => undefined;
-    const held = (fake: FetchFake): FetchFake => ({
-      ...fake,
-      fetch: (input, init) =>
-        DISPATCH.test(String(input instanceof Request ? input.url : input))
-          ? (fake.fetch(input, init), new Promise<Response>((resolve) => (answer = resolve)))
-          : fake.fetch(input, init),
-    });
+    const { held, answer } = heldDispatch();
     const { fake, result, toasts } = setup("3000", held);
     fake.route("POST", DISPATCH, { body: [] });
     vi.spyOn(window, "confirm").mockReturnValue(true);
