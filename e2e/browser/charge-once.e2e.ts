@@ -54,6 +54,15 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     return () => fetch(url, init);
   };
 
+  // Every sale sent is recorded by the backend, and its answer lost on the way back.
+  const recordButLoseTheAnswer = (page: Page) =>
+    page.route(DISPATCH, async (route) => {
+      await (
+        await heldCopy(route)
+      )();
+      await route.abort("connectionreset");
+    });
+
   it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
     const page = await journey.openPage();
     await page.clock.install();
@@ -163,12 +172,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     const orders = journey.backend.rows("Order").length;
     await addSoda(page);
     // Recorded, but neither the answer nor any look-up reaches the page.
-    await page.route(DISPATCH, async (route) => {
-      await (
-        await heldCopy(route)
-      )();
-      await route.abort("connectionreset");
-    });
+    await recordButLoseTheAnswer(page);
     await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
     await page.getByRole("button", { name: "Virtual" }).click();
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
@@ -215,12 +219,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     const orders = journey.backend.rows("Order").length;
     await addSoda(page);
     // Recorded, but the answer is lost, and every look-up is refused as a json column refuses it.
-    await page.route(DISPATCH, async (route) => {
-      await (
-        await heldCopy(route)
-      )();
-      await route.abort("connectionreset");
-    });
+    await recordButLoseTheAnswer(page);
     await page.route(LOOK_UP, (route) =>
       route.fulfill({
         status: 403,
