@@ -308,6 +308,21 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await expectLinesInsideCartPanel(page);
     await page.setViewportSize({ width: 800, height: 600 });
     await expectLinesInsideCartPanel(page);
+    // Beside the cart at that size, the products' side keeps its search, its buttons and its
+    // tiles' prices within it.
+    const products = page
+      .locator('[data-slot="card"]')
+      .filter({ has: page.getByTestId("product-scroll") });
+    const tile = page.getByRole("button", { name: LONG_WORD });
+    await tile.scrollIntoViewIfNeeded();
+    await expectInside(
+      [
+        page.getByPlaceholder("Buscar artículo..."),
+        page.getByRole("button", { name: "Ver", exact: true }),
+        tile.getByText("$1.234"),
+      ],
+      products,
+    );
 
     // 3 × 1.234 + 1.500
     await expect.poll(() => page.getByTestId("total").textContent()).toBe("$5.202");

@@ -38,8 +38,8 @@ export function PosHeaderBar({
   const viewMode = useViewMode();
   const CurrentIcon = viewModes.find((entry) => entry.mode === viewMode)?.Icon ?? LayoutGrid;
   return (
-    <div className="flex items-center gap-2 border-b p-3">
-      <div className="relative flex-1">
+    <div className="flex flex-wrap items-center gap-2 border-b p-3">
+      <div className="relative min-w-32 flex-1">
         <Search className="absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground" />
         <Input
           className="rounded-full pl-9"

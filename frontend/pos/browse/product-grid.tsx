@@ -182,7 +182,7 @@ const ProductRows = memo(function ProductRows({
               height: row.size - GRID_GAP,
               gap: GRID_GAP,
               gridTemplateColumns:
-                mode === "grid" ? `repeat(${String(columns)}, minmax(180px, 1fr))` : "1fr",
+                mode === "grid" ? `repeat(${String(columns)}, minmax(0, 1fr))` : "1fr",
             }}
           >
             {products.slice(row.index * columns, (row.index + 1) * columns).map((product) => (

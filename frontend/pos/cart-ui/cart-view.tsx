@@ -98,7 +98,7 @@ export function CartView({
           <p>Los productos que agregues aparecerán aquí de forma detallada.</p>
         </div>
       ) : (
-        <ul className="mt-4 grid gap-4 [grid-template-columns:repeat(auto-fill,minmax(340px,1fr))]">
+        <ul className="mt-4 grid gap-4 [grid-template-columns:repeat(auto-fill,minmax(min(340px,100%),1fr))]">
           {lines.map((line) => (
             <CartCard key={line.cartKey} line={line} priceListId={priceListId} actions={actions} />
           ))}
