@@ -336,5 +336,28 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(sold.map((item) => item.name_at_order).sort()).toEqual(
       [LONG_WORD, "Coca-Cola 500 ml", LONG_NAME, HUGE_NAME].sort(),
     );
+
+    // The order's detail keeps every line's amount and the total inside its panel.
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    await page.getByRole("row").nth(1).getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    const detail = page.getByRole("dialog");
+    await detail.getByText(LONG_WORD).waitFor();
+    for (const size of [
+      { width: 800, height: 600 },
+      { width: 1280, height: 800 },
+    ]) {
+      await page.setViewportSize(size);
+      // Three lines of $1.234; the subtotal, the total and the amount paid.
+      const amounts = [
+        ...(await detail.getByText("$ 1.234").all()),
+        ...(await detail.getByText("$ 5.202").all()),
+      ];
+      expect(amounts).toHaveLength(6);
+      for (const amount of amounts) {
+        await amount.scrollIntoViewIfNeeded();
+        await expectInside([amount], detail);
+      }
+    }
   });
 });

@@ -127,18 +127,23 @@ function SummaryTab({
             const components = order.items.filter((part) => part.parent_item_id === line.id);
             return (
               <div key={line.id} className="flex flex-col gap-1 text-sm">
-                <div className="flex justify-between gap-2">
-                  <div>
-                    <p className="font-medium">{line.name_at_order}</p>
+                <div className="flex items-start justify-between gap-2">
+                  <div className="min-w-0">
+                    <p className="line-clamp-3 font-medium break-words" title={line.name_at_order}>
+                      {line.name_at_order}
+                    </p>
                     {line.note && <p className="text-muted-foreground">Nota: {line.note}</p>}
                     <p className="text-muted-foreground">
                       Cant: {formatSoldQuantity(line.quantity, line.item?.base_unit)}
                     </p>
                   </div>
-                  <span>{formatCurrency(orderLineAmount(line))}</span>
+                  <span className="shrink-0">{formatCurrency(orderLineAmount(line))}</span>
                 </div>
                 {line.modifiers.map((modifier) => (
-                  <p key={`${modifier.group_name}-${modifier.option_name}`} className="pl-2">
+                  <p
+                    key={`${modifier.group_name}-${modifier.option_name}`}
+                    className="pl-2 break-words"
+                  >
                     <span className="font-bold">&gt; {modifier.group_name}:</span>{" "}
                     {modifier.option_name}
                     {modifier.price_delta > 0 && ` + ${formatCurrency(modifier.price_delta)}`}
@@ -148,7 +153,7 @@ function SummaryTab({
                   <div className="pl-2">
                     <p className="text-muted-foreground">Esto incluye:</p>
                     {components.map((part) => (
-                      <p key={part.id}>
+                      <p key={part.id} className="break-words">
                         - {part.quantity}x {part.name_at_order}
                       </p>
                     ))}

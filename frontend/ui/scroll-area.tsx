@@ -12,7 +12,9 @@ export function ScrollArea({
       className={mergeClassNames("relative overflow-hidden", className)}
       {...props}
     >
-      <ScrollAreaPrimitive.Viewport className="size-full rounded-[inherit]">
+      {/* It scrolls up and down only: its content is as wide as it (the primitive lays it out as a
+          table, which a long word would widen past the viewport's edge). */}
+      <ScrollAreaPrimitive.Viewport className="size-full rounded-[inherit] [&>div]:block!">
         {children}
       </ScrollAreaPrimitive.Viewport>
       <ScrollBar />
