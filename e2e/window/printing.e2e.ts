@@ -165,10 +165,14 @@ describe.skipIf(buildUsesConfiguredBackend())("printing in the real window", () 
     const { requests } = journey.backend;
     const lastStart = requests.length;
     await choose(driver, 3, "58mm (Pequeño)");
-    const settingsFile = JSON.parse(
-      readFileSync(path.join(dataHome, APP_FOLDER, ".settings.dat"), "utf8"),
-    ) as { terminalData: { settings: unknown } };
-    expect(settingsFile.terminalData.settings).toEqual({
+    // The choice reaches the settings file through the bridge, after the page shows it.
+    const savedSettings = () =>
+      (
+        JSON.parse(readFileSync(path.join(dataHome, APP_FOLDER, ".settings.dat"), "utf8")) as {
+          terminalData: { settings: unknown };
+        }
+      ).terminalData.settings;
+    await expect.poll(savedSettings).toEqual({
       receiptPrinterName: "Caja Termica",
       kitchenPrinterName: "Cocina",
       kitchenPrinterSize: "58mm",
