@@ -50,8 +50,15 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     await signIn(page, { pin: ADMIN.pin, heading: "Resumen del Negocio" });
 
     // From half past eleven at night neither today nor yesterday sold anything.
-    await page.getByRole("combobox", { name: "Hora desde" }).click();
-    await page.getByRole("option", { name: "23:30 hs" }).click();
+    // Chosen with the keys: the list's last hour sits under its scroll-down arrow, which scrolls
+    // the list away from a pointer on its way there.
+    const startTime = page.getByRole("combobox", { name: "Hora desde" });
+    await startTime.focus();
+    await page.keyboard.press("Enter");
+    await page.getByRole("option", { name: "Todo el día" }).waitFor();
+    await page.keyboard.press("End");
+    await page.keyboard.press("Enter");
+    await expect.poll(() => startTime.textContent()).toBe("23:30 hs");
     // The empty lists show once the summary has come.
     await page.getByText("No hay órdenes recientes.").waitFor();
     await page.getByText("No hay ventas suficientes para mostrar.").waitFor();
