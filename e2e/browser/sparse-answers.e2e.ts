@@ -50,13 +50,16 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     await signIn(page, { pin: ADMIN.pin, heading: "Resumen del Negocio" });
 
     // From half past eleven at night neither today nor yesterday sold anything.
-    // Chosen with the keys: the list's last hour sits under its scroll-down arrow, which scrolls
-    // the list away from a pointer on its way there.
+    // Chosen with the keys, each once the list has taken the one before: the list moves the
+    // focus to its chosen hour only after it opens, which a loaded machine can delay past the
+    // next key.
     const startTime = page.getByRole("combobox", { name: "Hora desde" });
+    const focused = () => page.evaluate(() => document.activeElement?.textContent ?? "");
     await startTime.focus();
     await page.keyboard.press("Enter");
-    await page.getByRole("option", { name: "Todo el día" }).waitFor();
+    await expect.poll(focused).toBe("Todo el día");
     await page.keyboard.press("End");
+    await expect.poll(focused).toBe("23:30 hs");
     await page.keyboard.press("Enter");
     await expect.poll(() => startTime.textContent()).toBe("23:30 hs");
     // The empty lists show once the summary has come.
