@@ -63,13 +63,18 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
       await route.abort("connectionreset");
     });
 
-  it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
+  // The cashier of Caja 2 at the sales screen, with every attempt id the page sends and the
+  // number of orders before; `clock` hands the page's clock to the journey.
+  const openTill = async ({ clock }: { clock: boolean }) => {
     const page = await journey.openPage();
-    await page.clock.install();
+    if (clock) await page.clock.install();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, ...CASHIER });
-    const ids = sentAttemptIds(page);
-    const orders = journey.backend.rows("Order").length;
+    return { page, ids: sentAttemptIds(page), orders: journey.backend.rows("Order").length };
+  };
+
+  it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
+    const { page, ids, orders } = await openTill({ clock: true });
 
     // The backend takes 40 s: past the time limit the screen says it is still waiting, and
     // nothing the cashier does sends the sale again.
@@ -140,11 +145,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   });
 
   it("takes a gateway's 504 after the sale was recorded for an unknown outcome: found, shown, one order", async () => {
-    const page = await journey.openPage();
-    await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2, ...CASHIER });
-    const ids = sentAttemptIds(page);
-    const orders = journey.backend.rows("Order").length;
+    const { page, ids, orders } = await openTill({ clock: false });
     await addSoda(page);
     await page.route(DISPATCH, async (route) => {
       await (
@@ -166,10 +167,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   });
 
   it("keeps a charge whose outcome is unknown when an order is opened to add to it, until it is verified", async () => {
-    const page = await journey.openPage();
-    await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2, ...CASHIER });
-    const orders = journey.backend.rows("Order").length;
+    const { page, orders } = await openTill({ clock: false });
     await addSoda(page);
     // Recorded, but neither the answer nor any look-up reaches the page.
     await recordButLoseTheAnswer(page);
@@ -202,11 +200,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   });
 
   it("leaves a look-up refused for good to the cashier past the time limit, with the screens open meanwhile: one order", async () => {
-    const page = await journey.openPage();
-    await page.clock.install();
-    await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2, ...CASHIER });
-    const ids = sentAttemptIds(page);
+    const { page, ids, orders } = await openTill({ clock: true });
     const decisions: unknown[] = [];
     page.on("console", (message) => {
       if (message.text().includes("el cajero decidió")) {
@@ -216,7 +210,6 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
           .then((detail) => decisions.push(detail));
       }
     });
-    const orders = journey.backend.rows("Order").length;
     await addSoda(page);
     // Recorded, but the answer is lost, and every look-up is refused as a json column refuses it.
     await recordButLoseTheAnswer(page);
@@ -258,12 +251,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   });
 
   it("tells a changed cart whose first send was recorded late which lines the order lacks, and keeps them for the next sale: one order", async () => {
-    const page = await journey.openPage();
-    await page.clock.install();
-    await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2, ...CASHIER });
-    const ids = sentAttemptIds(page);
-    const orders = journey.backend.rows("Order").length;
+    const { page, ids, orders } = await openTill({ clock: true });
     await addSoda(page);
     // The connection drops at once; the backend gets the sale only after the cashier was told
     // it was not recorded.

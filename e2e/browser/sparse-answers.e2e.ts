@@ -26,6 +26,20 @@ const QUIET_WINDOW_MS = 3_000;
 describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the browser", () => {
   const journey = useBrowserJourney({ sparse: true });
 
+  // A page of Caja 2, paired with the device token given and with these printer settings.
+  const openCaja2 = (deviceToken: string, settings: Record<string, string>) =>
+    journey.openPage({
+      deviceToken,
+      terminalData: {
+        id: CAJA_2.id,
+        name: CAJA_2.name,
+        businessId: DEMO.businessId,
+        branchId: DEMO.branchId,
+        shopId: DEMO.shopId,
+        settings,
+      },
+    });
+
   it("shows a day without sales, a paid order and its detail, prints its queued receipt, sells beside a priceless product and closes the shift", async () => {
     // Caja 2, paired and with its own receipt printer, has an open shift.
     const session = await connect(journey.backend, CAJA_2.pairingCode, ADMIN.pin);
@@ -35,16 +49,9 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       openingCash: 0,
       openingBalances: [],
     });
-    const page = await journey.openPage({
-      deviceToken: session.deviceToken,
-      terminalData: {
-        id: CAJA_2.id,
-        name: CAJA_2.name,
-        businessId: DEMO.businessId,
-        branchId: DEMO.branchId,
-        shopId: DEMO.shopId,
-        settings: { receiptPrinterName: "Caja Termica", receiptPrinterSize: "80mm" },
-      },
+    const page = await openCaja2(session.deviceToken, {
+      receiptPrinterName: "Caja Termica",
+      receiptPrinterSize: "80mm",
     });
     await page.goto(journey.frontend.url);
     await signIn(page, { pin: ADMIN.pin, heading: "Resumen del Negocio" });
@@ -146,17 +153,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     if (!milk) throw new Error("the demo data has no milk group");
     journey.backend.db.update("VariantGroup", milk, { max_selections: null });
     const session = await connect(journey.backend, CAJA_2.pairingCode, CASHIER.pin);
-    const page = await journey.openPage({
-      deviceToken: session.deviceToken,
-      terminalData: {
-        id: CAJA_2.id,
-        name: CAJA_2.name,
-        businessId: DEMO.businessId,
-        branchId: DEMO.branchId,
-        shopId: DEMO.shopId,
-        settings: {},
-      },
-    });
+    const page = await openCaja2(session.deviceToken, {});
     await page.goto(journey.frontend.url);
     await signIn(page, { pin: CASHIER.pin, heading: "Punto de Venta" });
 
