@@ -12,7 +12,9 @@ import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import {
   addLongNamedItems,
+  expectControlsInView,
   expectInside,
+  expectTextInside,
   HUGE_NAME,
   HUGE_NAME_BARCODE,
   LONG_NAME,
@@ -337,8 +339,46 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       [LONG_WORD, "Coca-Cola 500 ml", LONG_NAME, HUGE_NAME].sort(),
     );
 
-    // The order's detail keeps every line's amount and the total inside its panel.
+    // In the window's 800 × 600 the success screen's buttons are in view, their labels within.
+    const printButtons = ["Imprimir Ticket", "Imprimir Comanda"].map((name) =>
+      page.getByRole("button", { name }),
+    );
+    await expectTextInside(printButtons);
+    await expectControlsInView(page, [
+      ...printButtons,
+      page.getByRole("button", { name: "Nueva Orden" }),
+    ]);
+
+    // So is every control of the order list, row by row, with nothing to scroll sideways; so
+    // are the bulk change's once a row is chosen.
     await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const orderRows = page.getByRole("row").filter({ has: page.getByRole("cell") });
+    await orderRows.first().waitFor();
+    await expectControlsInView(page, [
+      page.getByPlaceholder("Buscar por ID o cliente..."),
+      page.getByRole("combobox", { name: "Canal" }),
+      page.getByRole("button", { name: "Filtrar por fecha" }),
+      page.getByTitle("Refrescar órdenes"),
+      page.getByRole("checkbox", { name: "Select all" }),
+      page.getByRole("button", { name: "Cobro", exact: true }),
+      page.getByRole("button", { name: "Estado", exact: true }),
+      page.getByRole("columnheader", { name: "Estado de Impresión" }),
+    ]);
+    for (const row of await orderRows.all()) {
+      await expectControlsInView(page, [
+        row.getByRole("cell").first(),
+        row.getByRole("cell").nth(-2),
+        row.getByRole("button", { name: "Abrir menú" }),
+      ]);
+    }
+    expect(await sidewaysScrollers(page.locator("main"))).toEqual([]);
+    await page.getByRole("checkbox", { name: "Select row" }).first().click();
+    await expectControlsInView(page, [
+      page.getByRole("combobox", { name: "Marcar como" }),
+      page.getByRole("button", { name: "Guardar" }),
+    ]);
+
+    // The order's detail keeps every line's amount and the total inside its panel.
     await page.getByRole("row").nth(1).getByRole("button", { name: "Abrir menú" }).click();
     await page.getByRole("menuitem", { name: "Ver detalle" }).click();
     const detail = page.getByRole("dialog");
