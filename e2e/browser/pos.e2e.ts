@@ -5,7 +5,8 @@
 // screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
 // scan after a tap adds once. A scan while paying in cash adds to the sale and neither touches
 // the amount nor charges; a scan on the success screen starts the next order. Items with names
-// of any length are sold with every line's price and buttons inside the cart panel.
+// of any length are sold with every line's price and buttons inside the cart panel; in the
+// window's 800 × 600 the success screen and the order history keep every control in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -282,7 +283,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
   });
 
-  it("sells items named in 108 characters, in one word of 90 letters and in 10,000 characters beside a soda, every line's price and buttons inside the cart panel at 1280 px and at 800 × 600, the scan's toast a few lines high", async () => {
+  it("sells items named in 108 characters, in one word of 90 letters and in 10,000 characters beside a soda, every line's price and buttons inside the cart panel at 1280 px and at 800 × 600, the scan's toast a few lines high, and every control of the success screen and the order history in view at 800 × 600", async () => {
     addLongNamedItems(journey.backend);
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
