@@ -72,6 +72,29 @@ export async function expectInside(controls: Locator[], within: Locator | Box): 
   }
 }
 
+/** Expects the text of each control (a button's label) to be drawn wholly within the control. */
+export async function expectTextInside(controls: Locator[]): Promise<void> {
+  for (const control of controls) {
+    const { text, box } = await control.evaluate((element) => {
+      const edges = (rect: DOMRect) => ({
+        left: rect.left,
+        right: rect.right,
+        top: rect.top,
+        bottom: rect.bottom,
+      });
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      return {
+        text: edges(range.getBoundingClientRect()),
+        box: edges(element.getBoundingClientRect()),
+      };
+    });
+    const where = `the text of ${await control.evaluate((element) => element.outerHTML.slice(0, 120))} at ${JSON.stringify(text)}, outside ${JSON.stringify(box)}`;
+    expect(text.left, where).toBeGreaterThanOrEqual(box.left - 0.5);
+    expect(text.right, where).toBeLessThanOrEqual(box.right + 0.5);
+  }
+}
+
 /** The element's areas that scroll sideways: none when nothing in it is wider than its room. */
 export function sidewaysScrollers(within: Locator): Promise<string[]> {
   return within.evaluate((root) =>
@@ -85,6 +108,14 @@ export function sidewaysScrollers(within: Locator): Promise<string[]> {
       })
       .map((element) => element.outerHTML.slice(0, 120)),
   );
+}
+
+/** Expects each control, scrolled into view in turn, to be drawn wholly within the viewport. */
+export async function expectControlsInView(page: Page, controls: Locator[]): Promise<void> {
+  for (const control of controls) {
+    await control.scrollIntoViewIfNeeded();
+    await expectInside([control], viewportOf(page));
+  }
 }
 
 /**

@@ -5,14 +5,17 @@
 // screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
 // scan after a tap adds once. A scan while paying in cash adds to the sale and neither touches
 // the amount nor charges; a scan on the success screen starts the next order. Items with names
-// of any length are sold with every line's price and buttons inside the cart panel.
+// of any length are sold with every line's price and buttons inside the cart panel; in the
+// window's 800 × 600 the success screen and the order history keep every control in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import {
   addLongNamedItems,
+  expectControlsInView,
   expectInside,
+  expectTextInside,
   HUGE_NAME,
   HUGE_NAME_BARCODE,
   LONG_NAME,
@@ -280,7 +283,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
   });
 
-  it("sells items named in 108 characters, in one word of 90 letters and in 10,000 characters beside a soda, every line's price and buttons inside the cart panel at 1280 px and at 800 × 600, the scan's toast a few lines high", async () => {
+  it("sells items named in 108 characters, in one word of 90 letters and in 10,000 characters beside a soda, every line's price and buttons inside the cart panel at 1280 px and at 800 × 600, the scan's toast a few lines high, and every control of the success screen and the order history in view at 800 × 600", async () => {
     addLongNamedItems(journey.backend);
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
@@ -337,8 +340,46 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       [LONG_WORD, "Coca-Cola 500 ml", LONG_NAME, HUGE_NAME].sort(),
     );
 
-    // The order's detail keeps every line's amount and the total inside its panel.
+    // In the window's 800 × 600 the success screen's buttons are in view, their labels within.
+    const printButtons = ["Imprimir Ticket", "Imprimir Comanda"].map((name) =>
+      page.getByRole("button", { name }),
+    );
+    await expectTextInside(printButtons);
+    await expectControlsInView(page, [
+      ...printButtons,
+      page.getByRole("button", { name: "Nueva Orden" }),
+    ]);
+
+    // So is every control of the order list, row by row, with nothing to scroll sideways; so
+    // are the bulk change's once a row is chosen.
     await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const orderRows = page.getByRole("row").filter({ has: page.getByRole("cell") });
+    await orderRows.first().waitFor();
+    await expectControlsInView(page, [
+      page.getByPlaceholder("Buscar por ID o cliente..."),
+      page.getByRole("combobox", { name: "Canal" }),
+      page.getByRole("button", { name: "Filtrar por fecha" }),
+      page.getByTitle("Refrescar órdenes"),
+      page.getByRole("checkbox", { name: "Select all" }),
+      page.getByRole("button", { name: "Cobro", exact: true }),
+      page.getByRole("button", { name: "Estado", exact: true }),
+      page.getByRole("columnheader", { name: "Estado de Impresión" }),
+    ]);
+    for (const row of await orderRows.all()) {
+      await expectControlsInView(page, [
+        row.getByRole("cell").first(),
+        row.getByRole("cell").nth(-2),
+        row.getByRole("button", { name: "Abrir menú" }),
+      ]);
+    }
+    expect(await sidewaysScrollers(page.locator("main"))).toEqual([]);
+    await page.getByRole("checkbox", { name: "Select row" }).first().click();
+    await expectControlsInView(page, [
+      page.getByRole("combobox", { name: "Marcar como" }),
+      page.getByRole("button", { name: "Guardar" }),
+    ]);
+
+    // The order's detail keeps every line's amount and the total inside its panel.
     await page.getByRole("row").nth(1).getByRole("button", { name: "Abrir menú" }).click();
     await page.getByRole("menuitem", { name: "Ver detalle" }).click();
     const detail = page.getByRole("dialog");

@@ -13,7 +13,7 @@ import {
 } from "@/data/business/hooks";
 import type { Business, BusinessUpdate } from "@/data/business/types";
 import { supabase } from "@/data/client";
-import { ImageUploadType } from "@/data/domain";
+import { getErrorMessage, ImageUploadType } from "@/data/domain";
 import { webStoreBaseUrl } from "@/data/env";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Badge } from "@/ui/badge";
@@ -94,7 +94,7 @@ export function withVersion(url: string, now: number): string {
 // The backend's errors are records with a message, not always Error instances.
 function messageOf(error: unknown): string {
   if (error && typeof error === "object" && "message" in error && typeof error.message === "string")
-    return error.message;
+    return getErrorMessage(error);
   return "";
 }
 

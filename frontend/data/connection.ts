@@ -3,6 +3,11 @@
 export const NO_CONNECTION_MESSAGE =
   "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.";
 
+// Far longer than the backend lets one call run: a request still unanswered by then is told to
+// the operator (a read as failed, with a way to ask again; a charge as unsettled), though its
+// answer may still come.
+export const ANSWER_TIME_LIMIT_MS = 30_000;
+
 // What the operator reads for an answer whose body says nothing readable.
 export const UNREADABLE_ANSWER_MESSAGE =
   "El servidor no respondió correctamente. Intenta nuevamente.";

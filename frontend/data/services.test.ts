@@ -72,10 +72,6 @@ describe("key factories", () => {
     expect(await invalidated(["orders", "list", null])).toEqual([keys[3]]);
     expect(await invalidated(branchKeys.withShops("7"))).toEqual([keys[5]]);
   });
-
-  it("the application's cache takes the library's defaults unchanged", () => {
-    expect(createQueryClient().getDefaultOptions()).toEqual({});
-  });
 });
 
 describe("branches", () => {

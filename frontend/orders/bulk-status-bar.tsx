@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
-import { PaymentMethodName, Status } from "@/data/domain";
+import { getErrorMessage, PaymentMethodName, Status } from "@/data/domain";
 import { useBulkUpdateOrderStatuses } from "@/data/orders/hooks";
 import { Button } from "@/ui/button";
 import {
@@ -108,7 +108,7 @@ export function BulkStatusBar({
         toast.info("Algunas órdenes fueron ignoradas porque ya estaban finalizadas.");
       }
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : "";
+      const message = failure instanceof Error ? getErrorMessage(failure) : "";
       toast.error(message || "Error procesando las órdenes");
     } finally {
       onPendingChange(false);

@@ -14,7 +14,15 @@ import { DropdownMenuItem } from "@/ui/dropdown-menu";
 import { HeaderMenu } from "@/ui/header-menu";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { RowActionsMenu } from "@/ui/row-actions-menu";
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
+import {
+  Table,
+  TableBody,
+  TableCell,
+  TableHead,
+  TableHeader,
+  TableName,
+  TableRow,
+} from "@/ui/table";
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/ui/tooltip";
 import {
   firstStatusName,
@@ -43,6 +51,13 @@ const STATUS_FILTERS: [string, string][] = [
 ];
 
 const FINISHED: string[] = [Status.CANCELLED, Status.COMPLETED];
+
+// Below 56rem of room (the window's 800 px beside the sidebar, 1024 px too) the date, the
+// customer and the total have no columns of their own: the date and the customer go under the
+// order's number, the total above its payment, so the states, the print state and the menu stay
+// in view.
+const WIDE_TABLE_COLUMN = "hidden @4xl:table-cell";
+const NARROW_TABLE_LINE = "@4xl:hidden";
 
 export function isSelectable(row: OrderListRow): boolean {
   return !FINISHED.includes(firstStatusName(row.status));
@@ -178,21 +193,24 @@ export function OrdersTable({
       : (STATUS_FILTERS.find(([value]) => value === statusFilter)?.[1] ?? "Estado");
 
   return (
-    <Table>
+    // The columns keep their set widths whatever the names; the order's (the customer's, in a
+    // wide table) takes what is left. The view around the table is the container the widths
+    // answer to.
+    <Table className="table-fixed">
       <TableHeader>
         <TableRow>
-          <TableHead className="w-10">
+          <TableHead className="w-8">
             <Checkbox
               aria-label="Select all"
               checked={allSelected || (selectedOnPage.length > 0 && "indeterminate")}
               onCheckedChange={(checked) => toggleAll(checked === true)}
             />
           </TableHead>
-          <TableHead>Orden</TableHead>
-          <TableHead>Fecha</TableHead>
-          <TableHead>Cliente</TableHead>
-          <TableHead>Total</TableHead>
-          <TableHead>
+          <TableHead className="@4xl:w-20">Orden</TableHead>
+          <TableHead className={`w-36 ${WIDE_TABLE_COLUMN}`}>Fecha</TableHead>
+          <TableHead className={WIDE_TABLE_COLUMN}>Cliente</TableHead>
+          <TableHead className={`w-24 ${WIDE_TABLE_COLUMN}`}>Total</TableHead>
+          <TableHead className="w-24">
             <HeaderMenu
               label={paymentLabel}
               options={PAYMENT_FILTERS}
@@ -200,7 +218,7 @@ export function OrdersTable({
               onSelect={onPaymentFilterChange}
             />
           </TableHead>
-          <TableHead>
+          <TableHead className="w-28">
             <HeaderMenu
               label={statusLabel}
               options={STATUS_FILTERS}
@@ -208,8 +226,8 @@ export function OrdersTable({
               onSelect={onStatusFilterChange}
             />
           </TableHead>
-          <TableHead>Estado de Impresión</TableHead>
-          <TableHead />
+          <TableHead className="w-24 whitespace-normal">Estado de Impresión</TableHead>
+          <TableHead className="w-14" />
         </TableRow>
       </TableHeader>
       <TableBody>
@@ -235,16 +253,34 @@ export function OrdersTable({
                   </Tooltip>
                 )}
               </TableCell>
-              <TableCell className="font-medium">#{row.localId}</TableCell>
-              <TableCell className="text-muted-foreground">
+              <TableCell className="font-medium">
+                #{row.localId}
+                <span
+                  className={`block text-xs font-normal whitespace-normal text-muted-foreground ${NARROW_TABLE_LINE}`}
+                >
+                  {formatOrderDate(row.createdAt)}
+                </span>
+                <TableName
+                  name={getCustomerDisplayName(row.customer)}
+                  className={`text-xs font-normal ${NARROW_TABLE_LINE}`}
+                />
+              </TableCell>
+              <TableCell className={`text-muted-foreground ${WIDE_TABLE_COLUMN}`}>
                 {formatOrderDate(row.createdAt)}
               </TableCell>
-              <TableCell>{getCustomerDisplayName(row.customer)}</TableCell>
-              <TableCell>{formatCurrency(row.totalAmount ?? 0)}</TableCell>
-              <TableCell>
+              <TableCell className={WIDE_TABLE_COLUMN}>
+                <TableName name={getCustomerDisplayName(row.customer)} />
+              </TableCell>
+              <TableCell className={WIDE_TABLE_COLUMN}>
+                {formatCurrency(row.totalAmount ?? 0)}
+              </TableCell>
+              <TableCell className="whitespace-normal">
+                <span className={`block ${NARROW_TABLE_LINE}`}>
+                  {formatCurrency(row.totalAmount ?? 0)}
+                </span>
                 <PaymentCell row={row} />
               </TableCell>
-              <TableCell>
+              <TableCell className="whitespace-normal">
                 <Badge
                   className={mergeClassNames(
                     getOrderStatusBadgeClass(status),
@@ -254,7 +290,7 @@ export function OrdersTable({
                   {getOrderStatusLabel(status)}
                 </Badge>
               </TableCell>
-              <TableCell>
+              <TableCell className="whitespace-normal">
                 <PrintState state={row.printStatus} />
               </TableCell>
               <TableCell>

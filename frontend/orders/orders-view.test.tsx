@@ -224,8 +224,10 @@ describe("order list", () => {
     expect(within(listed).getByText("Listo para entrega")).toBeVisible();
     const bare = (await screen.findByText("#102")).closest("tr") as HTMLElement;
     expect(within(bare).getByText("Pendiente")).toBeVisible();
-    expect(within(bare).getByText("Fecha desconocida")).toBeVisible();
-    expect(within(bare).getByText(/^\$\s0$/)).toBeVisible();
+    // The date and the total are drawn twice: in their columns of a wide table, and in the lines
+    // that stand for them in a narrow one.
+    expect(within(bare).getAllByText("Fecha desconocida")).toHaveLength(2);
+    expect(within(bare).getAllByText(/^\$\s0$/)).toHaveLength(2);
   });
 
   it("shows the empty state for an empty page or none, and a failure with a retry", async () => {

@@ -86,7 +86,7 @@ export function OrdersView({
   };
 
   return (
-    <div className="flex flex-col gap-4 p-6">
+    <div className="@container flex flex-col gap-4">
       <div>
         <h1 className="text-2xl font-bold">Órdenes</h1>
         <p className="text-muted-foreground">

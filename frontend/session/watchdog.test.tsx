@@ -1,6 +1,7 @@
 import { renderHook } from "@testing-library/react";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore, type TerminalData } from "@/data/stores/terminal-store";
 import type { FakeResponse } from "@/test/fetch-fake";
@@ -75,13 +76,13 @@ describe("terminal check", () => {
 
   it.each<[string, FakeResponse | (() => never), string]>([
     ["a server error", backendError(500, "XX000", "boom"), "boom"],
-    [
-      "the network",
+    ...["Failed to fetch", "Load failed"].map((text): [string, () => never, string] => [
+      `the network (${text})`,
       () => {
-        throw new TypeError("Failed to fetch");
+        throw new TypeError(text);
       },
-      "TypeError: Failed to fetch",
-    ],
+      NO_CONNECTION_MESSAGE,
+    ]),
   ])("only reports %s and stays paired", async (_, answer, detail) => {
     const backend = installBackend();
     backend.respond(answer);

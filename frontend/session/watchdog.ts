@@ -4,6 +4,7 @@
 import { useEffect } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
+import { getErrorMessage } from "@/data/domain";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { getTerminalStanding } from "@/data/terminal/service";
@@ -41,7 +42,7 @@ export async function checkTerminal(): Promise<void> {
       );
     }
   } catch (failure) {
-    toast.error(`Error crítico al verificar el estado de la terminal: ${String(failure)}`);
+    toast.error(`Error crítico al verificar el estado de la terminal: ${getErrorMessage(failure)}`);
   }
 }
 

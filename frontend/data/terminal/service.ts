@@ -1,4 +1,5 @@
 import type { BackendClient } from "@/data/client";
+import { getErrorMessage } from "@/data/domain";
 import { edgeFunctionErrorMessage } from "@/data/edge-function";
 import { z } from "zod/mini";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
@@ -100,5 +101,5 @@ export async function getTerminalStanding(
     .single();
   if (!error) return { kind: "found", row: rowOf(z.nullable(terminalStatusRowSchema), data) };
   if (GONE_CODES.has(error.code) || GONE_STATUSES.has(status)) return { kind: "gone" };
-  return { kind: "unreadable", message: error.message };
+  return { kind: "unreadable", message: getErrorMessage(error) };
 }

@@ -5,7 +5,7 @@
 // from the moment the request leaves until the backend's answer, a look-up of the order it would
 // have recorded, or the cashier's own decision settles it; until then the cart cannot be charged
 // again, after a reload too.
-import { answerField, isRefusal, isSessionExpired } from "@/data/connection";
+import { ANSWER_TIME_LIMIT_MS, answerField, isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
 import { AnswerShapeError } from "@/data/rows";
@@ -42,7 +42,7 @@ export function nextSend(
 // Far longer than the backend lets one call run: once it has passed since the request left and
 // the request has ended, the sale is either recorded or never will be, so a look-up made after
 // both that does not find it is final.
-export const CHECKOUT_TIME_LIMIT_MS = 30_000;
+export const CHECKOUT_TIME_LIMIT_MS = ANSWER_TIME_LIMIT_MS;
 
 // The longest delay a timer takes; a longer one fires at once.
 export const MAX_TIMER_DELAY_MS = 2 ** 31 - 1;

@@ -41,7 +41,8 @@ function PrintButtons({ order, terminal }: { order: PrintableOrder; terminal: Te
   const press = (kind: TicketKind) =>
     void print(kind, { terminal, businessName: context.data?.business?.name, operatorName });
   return (
-    <div className="grid w-full grid-cols-2 gap-2">
+    // Side by side while both labels fit, one under the other in a narrow panel.
+    <div className="flex w-full flex-wrap gap-2 *:flex-1">
       <Button variant="outline" disabled={isRecording} onClick={() => press("receipt")}>
         <Printer />
         {isRecording ? "Procesando..." : "Imprimir Ticket"}

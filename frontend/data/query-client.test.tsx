@@ -1,0 +1,106 @@
+// A read the server leaves unanswered is told as failed once a charge would have stopped waiting,
+// with "Reintentar", and is not asked again behind the operator's back; an answer that comes
+// after all is shown, unless a newer one came first. A refused read is still tried again.
+import { QueryClientProvider, useQuery } from "@tanstack/react-query";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { QueryState } from "@/ui/query-state";
+import { ANSWER_TIME_LIMIT_MS } from "./connection";
+import { createQueryClient } from "./query-client";
+
+interface HeldAnswer {
+  answer: (rows: string[]) => void;
+  refuse: (failure: Error) => void;
+}
+
+const FAILURE = "No se pudieron cargar las filas.";
+
+function List({ read }: { read: () => Promise<string[]> }) {
+  const rows = useQuery({ queryKey: ["rows"], queryFn: read });
+  return (
+    <QueryState read={rows} loading={<p>Cargando filas...</p>} failure={FAILURE}>
+      <ul>
+        {rows.data?.map((row) => (
+          <li key={row}>{row}</li>
+        ))}
+      </ul>
+    </QueryState>
+  );
+}
+
+// Renders the list with the app's query cache; each read is held until the test answers it.
+function renderList(): HeldAnswer[] {
+  const reads: HeldAnswer[] = [];
+  const read = () =>
+    new Promise<string[]>((resolve, reject) => reads.push({ answer: resolve, refuse: reject }));
+  render(
+    <QueryClientProvider client={createQueryClient()}>
+      <List read={read} />
+    </QueryClientProvider>,
+  );
+  return reads;
+}
+
+const waitFor = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+beforeEach(() => {
+  vi.useFakeTimers({ shouldAdvanceTime: true });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("a read the server leaves unanswered", () => {
+  it('is told as failed with "Reintentar" at the time limit, is not asked again, and shows an answer that comes late', async () => {
+    const reads = renderList();
+    await waitFor(ANSWER_TIME_LIMIT_MS / 2);
+    expect(screen.getByText("Cargando filas...")).toBeVisible();
+
+    await waitFor(ANSWER_TIME_LIMIT_MS / 2);
+    expect(await screen.findByRole("alert")).toHaveTextContent(FAILURE);
+    expect(screen.getByRole("button", { name: "Reintentar" })).toBeEnabled();
+    await waitFor(4 * ANSWER_TIME_LIMIT_MS);
+    expect(reads).toHaveLength(1);
+
+    await act(async () => reads[0]?.answer(["llegó tarde"]));
+    expect(await screen.findByText("llegó tarde")).toBeVisible();
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+  });
+
+  it('is asked again by "Reintentar", and its late answer does not replace the newer one', async () => {
+    const reads = renderList();
+    await waitFor(ANSWER_TIME_LIMIT_MS);
+    fireEvent.click(await screen.findByRole("button", { name: "Reintentar" }));
+    expect(reads).toHaveLength(2);
+    expect(await screen.findByText("Cargando filas...")).toBeVisible();
+
+    await act(async () => reads[1]?.answer(["nueva"]));
+    expect(await screen.findByText("nueva")).toBeVisible();
+    await act(async () => reads[0]?.answer(["vieja"]));
+    expect(screen.getByText("nueva")).toBeVisible();
+    expect(screen.queryByText("vieja")).not.toBeInTheDocument();
+  });
+
+  it('is "Reintentar" again when the new read gets no answer either', async () => {
+    const reads = renderList();
+    await waitFor(ANSWER_TIME_LIMIT_MS);
+    fireEvent.click(await screen.findByRole("button", { name: "Reintentar" }));
+    await waitFor(ANSWER_TIME_LIMIT_MS);
+    expect(await screen.findByRole("button", { name: "Reintentar" })).toBeEnabled();
+    expect(reads).toHaveLength(2);
+  });
+});
+
+describe("a refused read", () => {
+  it("is tried three times more before it is told as failed", async () => {
+    const reads = renderList();
+    for (let tries = 1; tries <= 4; tries++) {
+      await vi.waitFor(() => expect(reads).toHaveLength(tries));
+      expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+      await act(async () => reads[tries - 1]?.refuse(new Error("boom")));
+      await waitFor(10_000);
+    }
+    expect(await screen.findByRole("alert")).toHaveTextContent(FAILURE);
+    expect(reads).toHaveLength(4);
+  });
+});
