@@ -5,6 +5,7 @@ import {
   formatCurrency,
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
+  orderNumber,
   Status,
 } from "@/data/domain";
 import type { OrderListRow, OrderPrintStatus } from "@/data/orders/types";
@@ -235,7 +236,9 @@ export function OrdersTable({
                   </Tooltip>
                 )}
               </TableCell>
-              <TableCell className="font-medium">#{row.localId}</TableCell>
+              <TableCell className="font-medium">
+                #{orderNumber({ id: row.id, local_id: row.localId })}
+              </TableCell>
               <TableCell className="text-muted-foreground">
                 {formatOrderDate(row.createdAt)}
               </TableCell>

@@ -1,6 +1,6 @@
 // Floor-plan rows of the restaurant module and the table states the screens draw.
 import { z } from "zod/mini";
-import { embedded } from "@/data/rows";
+import { embedded, whenReadable } from "@/data/rows";
 
 export const restaurantZoneSchema = z.object({
   id: z.number(),
@@ -39,9 +39,10 @@ export const tableHistoryRowSchema = z.object({
     z.object({
       ...orderStatusEmbed,
       // An order taken outside the terminals may have no number of its own.
-      local_id: z.nullable(z.number()),
-      created_at: z.nullable(z.string()),
-      total_amount: z.nullable(z.number()),
+      local_id: whenReadable(z.number()),
+      created_at: whenReadable(z.string()),
+      // Unknown, the entry shows no amount rather than $ 0,00.
+      total_amount: whenReadable(z.number()),
     }),
   ),
 });
