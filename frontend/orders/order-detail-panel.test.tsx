@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { toast } from "@/ui/toast";
@@ -150,6 +150,42 @@ describe("order detail", () => {
       ]),
     );
     expect(buttons()).not.toContain("Completar Orden");
+  });
+
+  it("shows an order in the leanest forms a backend sends, leaving out only what isn't there", async () => {
+    const address = { street_name: "Av. Siempre Viva", street_number: 742, apartment: null };
+    serve({
+      local_id: null,
+      subtotal_amount: null,
+      discount_total: undefined,
+      surcharge_total: null,
+      deliveries: [{ logistic: null, price: 50000, address }],
+      bookings: [{ period: null }],
+      metadata: { printStatus: { comandaStatus: null }, posContext: { tableId: null } },
+      items: [
+        { ...combo, metadata: { print_status: null } },
+        { ...part, price_at_order: null, total_price: null },
+      ],
+    });
+    renderPanel();
+    // Without a number the order goes by its id.
+    expect(await screen.findByText("Detalle de la orden #31")).toBeVisible();
+    expect(screen.getByText("Envío a domicilio")).toBeVisible();
+    expect(screen.getByText("Av. Siempre Viva 742")).toBeVisible();
+    expect(screen.queryByText(/Fecha de Inicio/)).toBeNull();
+    expect(screen.queryByText("Descuento")).toBeNull();
+    expect(screen.queryByText("Recargo")).toBeNull();
+    expect(screen.getByText("Costo de envío")).toBeVisible();
+    expect(screen.getByText("- 2x Empanada")).toBeVisible();
+    expect(screen.getByText("Imprimir Ticket")).toBeVisible();
+
+    // A delivery without a street number gives the street alone.
+    cleanup();
+    serve({
+      deliveries: [{ logistic: null, price: 0, address: { ...address, street_number: null } }],
+    });
+    renderPanel();
+    expect(await screen.findByText("Av. Siempre Viva")).toBeVisible();
   });
 
   it("shows a foreign payment with its pesos", async () => {
