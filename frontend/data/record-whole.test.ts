@@ -340,7 +340,9 @@ describe("read as the answer allows", () => {
       diners_count: null,
       Order: { local_id: null, created_at: null, total_amount: total, Status: null },
     });
-    fake.respond({ body: [entry(null), { ...entry("x"), order_id: 3 }] });
+    // The second comes without its diners, as a link made without them may.
+    const { diners_count: _diners, ...withoutDiners } = entry("x");
+    fake.respond({ body: [entry(null), { ...withoutDiners, order_id: 3 }] });
     const page = await restaurant.getTableOrderHistory(client, 1, 0, 10);
     expect(page.data.map((read) => read.total_amount)).toEqual([null, null]);
   });

@@ -34,7 +34,7 @@ export const tableOrderLinkSchema = z.object({
 // A row of a table's history: the link and the order it names.
 export const tableHistoryRowSchema = z.object({
   order_id: z.number(),
-  diners_count: z.nullable(z.number()),
+  diners_count: whenReadable(z.number()),
   Order: embedded(
     z.object({
       ...orderStatusEmbed,
