@@ -102,6 +102,8 @@ const RULES: Record<string, TableRule> = {
   ),
   Payment: readOnly("operator", direct),
   OrderPayment: readOnly("operator", viaOrder),
+  OrderDelivery: readOnly("operator", viaOrder),
+  OrderBooking: readOnly("operator", viaOrder),
   OrderPrintJob: { ...readOnly("device", direct), insert: "device", update: "device" },
   PosShift: {
     ...readOnly("device", (row, db) => lookup(db, "Terminal", row.terminal_id)?.business_id),

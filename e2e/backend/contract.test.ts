@@ -15,6 +15,7 @@ import { createBugReport, createSuggestion } from "@/data/feedback/service";
 import * as inventory from "@/data/inventory/service";
 import { getOperatorById, getOperators, loginOperator } from "@/data/operator/service";
 import * as orders from "@/data/orders/service";
+import { isSaleLine } from "@/data/orders/types";
 import * as plugins from "@/data/plugins/service";
 import * as reports from "@/data/reports/service";
 import * as restaurant from "@/data/restaurant/service";
@@ -28,7 +29,7 @@ import { connect } from "./testing";
 let backend: Backend;
 
 const ADMIN_PIN = DEMO.operators[0].pin;
-const [CAJA_1] = DEMO.terminals;
+const [CAJA_1, CAJA_2] = DEMO.terminals;
 const BUSINESS = DEMO.businessId;
 const BRANCH = DEMO.branchId;
 const SHOP = DEMO.shopId;
@@ -554,6 +555,52 @@ describe.each([
       expectFilled(await run(client));
       expect(rowsLeftOut).toBe(0);
     });
+  });
+
+  // An order in every lean form a backend may give it, read by the services the order's screens,
+  // tickets and shift count use: each form reads as not there, and nothing is left out.
+  it.runIf(sparse)("an order comes in every lean form, and is read whole", async () => {
+    const page = await orders.listOrders(client, { businessId: BUSINESS, terminalId: CAJA_2.id });
+    const listed = page.data.find((row) => row.localId === null);
+    if (!listed) throw new Error("the sparse backend lists no order without a number");
+    const sent = unwrap(await client.rpc("get_order_by_id", { p_order_id: listed.id }));
+    expect(sent).toMatchObject({
+      local_id: null,
+      surcharge_total: null,
+      deliveries: [{ address: { street_number: 742 } }],
+      bookings: [{ period: null }],
+      metadata: {
+        printStatus: { comandaStatus: null },
+        posContext: { tableId: null, dinersCount: null, customerNameAdhoc: null },
+      },
+    });
+    expect(sent).not.toHaveProperty("discount_total");
+    const components = (sent as { items: { parent_item_id?: number | null }[] }).items.filter(
+      (line) => typeof line.parent_item_id === "number",
+    );
+    expect(components).toEqual([
+      expect.objectContaining({ price_at_order: null, metadata: { print_status: null } }),
+      expect.objectContaining({ price_at_order: null, metadata: { print_status: null } }),
+    ]);
+
+    const detail = await orders.getOrderById(client, listed.id);
+    expect(detail.items.filter(isSaleLine).map((line) => line.amount)).toEqual([350000]);
+    expect(detail.deliveries[0]?.address?.street_number).toBe("742");
+    expect([detail.discount_total, detail.surcharge_total, detail.bookings]).toEqual([
+      null,
+      null,
+      [{ period: null }],
+    ]);
+
+    const [order] = unwrap(
+      await client.from("Order").select("local_id, shift_id").eq("id", listed.id),
+    ) as { local_id: number | null; shift_id: number }[];
+    expect(order?.local_id).toBeNull();
+    const shift = await shifts.getShiftDetail(client, order?.shift_id ?? 0);
+    expect(shift.orders).toEqual([
+      { operator: { id: DEMO.operators[0].id, name: DEMO.operators[0].name } },
+    ]);
+    expect(rowsLeftOut).toBe(0);
   });
 
   // The services above meet these forms; this is that they are sent.

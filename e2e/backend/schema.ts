@@ -278,7 +278,8 @@ export const schema: Schema = {
       shift_id: int,
       customer_id: int,
       status_id: required(int),
-      local_id: required(int),
+      // An order taken outside the terminals may have no number of its own.
+      local_id: int,
       source: withDefault(text, "POS_TERMINAL"),
       customer_note: text,
       total_amount: withDefault(int, 0),
@@ -330,6 +331,18 @@ export const schema: Schema = {
       { order_id: required(int), payment_id: required(int) },
       { primaryKey: ["order_id", "payment_id"] },
     ),
+    // The backend's own record of an order's delivery and booking, which the client reads only
+    // inside the order's detail. A street number is kept as it was given: a number or a text.
+    table("OrderDelivery", {
+      id,
+      order_id: required(int),
+      logistic: text,
+      price: withDefault(int, 0),
+      street_name: text,
+      street_number: json,
+      apartment: text,
+    }),
+    table("OrderBooking", { id, order_id: required(int), period: text }),
     table("OrderPrintJob", {
       id,
       order_id: required(int),
@@ -494,6 +507,8 @@ export const schema: Schema = {
     fk("Payment", "shift_id", "PosShift"),
     fk("OrderPayment", "order_id", "Order"),
     fk("OrderPayment", "payment_id", "Payment"),
+    fk("OrderDelivery", "order_id", "Order"),
+    fk("OrderBooking", "order_id", "Order"),
     fk("OrderPrintJob", "order_id", "Order"),
     fk("OrderPrintJob", "business_id", "Business"),
     fk("OrderPrintJob", "branch_id", "Branch"),

@@ -11,6 +11,8 @@ export interface ShellStandInState {
   memory: Record<string, unknown>;
   /** The commands sent, in order. */
   commands: string[];
+  /** The print jobs sent to a printer, in order, as the printer service got them. */
+  printed: unknown[];
 }
 
 declare global {
@@ -33,6 +35,9 @@ function startShellStandIn(initialSettings: Record<string, unknown>): void {
     saved: Object.fromEntries(file.saved),
     memory: Object.fromEntries(file.memory),
     commands: bridge.commands(),
+    printed: bridge.calls
+      .filter((call) => call.command === "plugin:thermal-printer|print_thermal_printer")
+      .map((call) => call.args.printJobRequest),
   });
 }
 

@@ -1,9 +1,12 @@
 // The terminal in Chromium against a backend that answers in its leanest forms: nulls for
 // figures over no rows, keys left out where the screens have a fallback, an order's status as
-// the list its join built, a price left empty, a shift close that returns nothing. An
+// the list its join built, a price left empty, a shift close that returns nothing, an order
+// without a number, surcharge or discount, with nulls in its metadata, a delivery's street number
+// kept as a number, a booking without a period and a combo whose parts have no price. An
 // administrator reads a day without sales on the dashboard, finds a paid order in the list and
-// opens it, sees its queued receipt printed by this terminal, finds the priceless product among
-// the others on the sales grid and closes the shift. A product that can't be read whole is left
+// opens it, sees its queued receipt printed by this terminal, does the same with the lean order
+// and finds its taker in its shift's count, finds the priceless product among the others on the
+// sales grid and closes the shift. A product that can't be read whole is left
 // off the grid, the others shown, and the grid stops asking for more.
 import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
@@ -40,7 +43,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       },
     });
 
-  it("shows a day without sales, a paid order and its detail, prints its queued receipt, sells beside a priceless product and closes the shift", async () => {
+  it("shows a day without sales, a paid order and a lean one with their details, prints their queued receipts, counts the lean one's shift, sells beside a priceless product and closes the shift", async () => {
     // Caja 2, paired and with its own receipt printer, has an open shift.
     const session = await connect(journey.backend, CAJA_2.pairingCode, ADMIN.pin);
     await createShift(session.client, {
@@ -122,8 +125,65 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       error_log: null,
     });
 
-    // The open-price product has no price at all; the grid shows it with the others.
+    // An order taken by phone comes in every lean form: without a number, delivered to a street
+    // number kept as a number, with a booking without a period, no discount and a null
+    // surcharge, nulls in its metadata and a combo whose parts have no price. It is listed by
+    // its id and opens whole, leaving out only the booking's dates.
+    const phone = journey.backend.rows("Order").find((order) => order.local_id === null);
+    if (!phone) throw new Error("the sparse demo data has no order without a number");
     await page.keyboard.press("Escape");
+    await detail.waitFor({ state: "hidden" });
+    const phoneRow = page
+      .getByRole("row")
+      .filter({ has: page.getByRole("cell", { name: `#${String(phone.id)}`, exact: true }) });
+    await phoneRow.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    await detail.getByText(`Detalle de la orden #${String(phone.id)}`).waitFor();
+    await detail.getByText("Av. Siempre Viva 742, Dpto 3B").waitFor();
+    await detail.getByText("Envío a domicilio").waitFor();
+    await detail.getByText("- 2x Medialuna").waitFor();
+    await detail.getByText("Costo de envío").waitFor();
+    expect(
+      await Promise.all(
+        ["Fecha de Inicio", "Descuento", "Recargo", "Ocurrió un error o la orden no existe."].map(
+          (text) => detail.getByText(text).count(),
+        ),
+      ),
+    ).toEqual([0, 0, 0, 0]);
+
+    // Its receipt, queued elsewhere, prints here through the queue with the combo and its parts.
+    const phoneJob = await createPrintJob(session.client, {
+      order_id: Number(phone.id),
+      business_id: DEMO.businessId,
+      branch_id: DEMO.branchId,
+      shop_id: DEMO.shopId,
+      job_type: "CUSTOMER_RECEIPT",
+      status: "PENDING",
+      job_metadata: { item_ids: [] },
+    });
+    await page.getByText(`Ticket remoto #${String(phone.id)} impreso.`).waitFor();
+    const receipt = JSON.stringify((await shellStandIn(page)).printed.at(-1));
+    for (const text of [`ORDEN #${String(phone.id)}`, "Combo Desayuno", "- 1x Cafe", "4.000,00"])
+      expect(receipt).toContain(text);
+    expect(
+      journey.backend.rows("OrderPrintJob").find((row) => row.id === phoneJob.id),
+    ).toMatchObject({ status: "PRINTED", error_log: null });
+
+    // Its shift counts it: who took it is among the people involved. The terminal's menu sends
+    // the count to the web panel, so it is reached at its address, within the running app.
+    await page.evaluate(
+      (to) => window.history.pushState(window.history.state, "", to),
+      `/dashboard/cash-management?shiftId=${String(phone.shift_id)}`,
+    );
+    await page.getByRole("heading", { name: "Cajas y Turnos" }).waitFor();
+    const count = page.getByRole("dialog", { name: `Arqueo #${String(phone.shift_id)}` });
+    const staff = count.locator("dt:text-is('Personal Involucrado') + dd");
+    await staff.getByText(CASHIER.name).waitFor();
+    expect(await staff.getByText(ADMIN.name).count()).toBe(1);
+    await page.keyboard.press("Escape");
+    await count.waitFor({ state: "hidden" });
+
+    // The open-price product has no price at all; the grid shows it with the others.
     await page.getByRole("link", { name: "Punto de Venta" }).click();
     await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
     await page
@@ -142,7 +202,9 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     await page.getByText("Caja cerrada. ¡Buen trabajo!").waitFor();
     await page.getByRole("heading", { name: "Apertura de Caja" }).waitFor();
     expect(
-      journey.backend.rows("PosShift").filter((shift) => shift.terminal_id === CAJA_2.id),
+      journey.backend
+        .rows("PosShift")
+        .filter((shift) => shift.terminal_id === CAJA_2.id && shift.id !== phone.shift_id),
     ).toEqual([expect.objectContaining({ status: "CLOSED", closed_by_operator_id: ADMIN.id })]);
   });
 

@@ -49,12 +49,15 @@ describe("the scan on the catalog screen", () => {
     expect(scan.fake.requests).toHaveLength(1);
   });
 
-  it("prefills a new item from the global catalog", async () => {
+  it.each<[string, number | null]>([
+    ["with its suggested price", 300000],
+    ["without a price, never as if 0 were suggested", null],
+  ])("prefills a new item from the global catalog, %s", async (_, price) => {
     const global = {
       is_global: true,
       id: 4,
       name: "Yerba",
-      price: 300000,
+      price,
       global_item_id: 4,
       base_unit: null,
     };
@@ -65,7 +68,7 @@ describe("the scan on the catalog screen", () => {
         id: null,
         name: "Yerba",
         barcode: "7790",
-        price: 300000,
+        price,
         cost_price: 0,
         base_unit: "UNIT",
         global_item_id: 4,

@@ -65,7 +65,8 @@ export async function handleCatalogScan(code: string, targets: ScanTargets): Pro
         newItem(categories, {
           name: found.name,
           barcode: code,
-          price: found.price ?? 0,
+          // Without a suggested price the editor asks for one instead of offering 0.
+          price: found.price,
           base_unit: found.base_unit,
           global_item_id: found.global_item_id,
         }),

@@ -1,8 +1,10 @@
-// A record is read whole or not at all. The parts of one record (an order's lines, payments and
-// deliveries; an item's variant groups, options and combo lines; a shift's balances and
-// payments) are read with it, and so are its money fields: a part that can't be read makes the
-// record unreadable, never shown, summed or printed without it. Only from a list of independent
-// records is a row left out, and that is told once per list.
+// What a record needs is what it would otherwise show wrong. An order's lines (each with its
+// amount), payments, total and paid amount, an item's variant groups, options and combo lines,
+// a shift's balances and payments are read with their record: one that can't be read makes the
+// record unreadable, never shown, summed or printed without it. A field shown only on a
+// condition, or with a fallback, reads as not there when it is null, missing or unreadable, and
+// the record is read all the same. Only from a list of independent records is a row left out,
+// and that is told once per list.
 import { describe, expect, it, vi } from "vitest";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { records } from "@/test/backend-records";
@@ -10,7 +12,9 @@ import { createServiceBackend } from "@/test/service-cases";
 import * as catalog from "./catalog/service";
 import type { BackendClient } from "./client";
 import * as orders from "./orders/service";
+import { isSaleLine, type OrderDetail } from "./orders/types";
 import * as reports from "./reports/service";
+import * as restaurant from "./restaurant/service";
 import { AnswerShapeError, onRowsLeftOut } from "./rows";
 import * as shifts from "./shifts/service";
 
@@ -65,11 +69,12 @@ const orderDetail = (body: unknown): Read => {
 describe("a record with a part that can't be read is unreadable", () => {
   it.each<[string, () => Read]>([
     [
-      "an order whose combo component has no price",
-      () =>
-        orderDetail(
-          order({ items: [line(), line({ id: 12, parent_item_id: 11, price_at_order: null })] }),
-        ),
+      "an order whose line has neither its total nor its price",
+      () => orderDetail(order({ items: [line({ price_at_order: null })] })),
+    ],
+    [
+      "an order whose line's total is 0 and has no price",
+      () => orderDetail(order({ items: [line({ total_price: 0, price_at_order: null })] })),
     ],
     ["an order without its paid amount", () => orderDetail(order({ paid_amount: undefined }))],
     ["an order without its total", () => orderDetail(order({ total_amount: null }))],
@@ -82,8 +87,8 @@ describe("a record with a part that can't be read is unreadable", () => {
       () => orderDetail(order({ deliveries: [{ price: null }] })),
     ],
     [
-      "an order whose line's choice has no price",
-      () => orderDetail(order({ items: [line({ modifiers: [{ option_name: "Grande" }] })] })),
+      "an order whose line's choice has no name",
+      () => orderDetail(order({ items: [line({ modifiers: [{ price_delta: 500 }] })] })),
     ],
     [
       "an order's payments, one of them without an amount",
@@ -187,7 +192,161 @@ describe("a list of records leaves out a row it can't read, and tells it once", 
   });
 });
 
+describe("an order reads what it shows only on a condition as not there", () => {
+  const address = { street_name: "Av. Siempre Viva", street_number: "742", apartment: null };
+  const delivery = { logistic: { name: "DELIVERY" }, price: 50000, address };
+  const metadataOf = (read: OrderDetail) => read.metadata;
+  it.each<[string, Record<string, unknown>, (read: OrderDetail) => unknown, unknown]>([
+    [
+      "a booking without a period",
+      { bookings: [{ period: null }] },
+      (read) => read.bookings,
+      [{ period: null }],
+    ],
+    [
+      "a booking whose period is no text",
+      { bookings: [{ period: 20261218 }] },
+      (read) => read.bookings,
+      [{ period: null }],
+    ],
+    ["bookings that are no list", { bookings: { period: "x" } }, (read) => read.bookings, []],
+    [
+      "no discount and a null surcharge",
+      { surcharge_total: null },
+      (read) => [read.discount_total, read.surcharge_total],
+      [null, null],
+    ],
+    [
+      "a combo's component without a price",
+      { items: [line(), line({ id: 12, parent_item_id: 11, price_at_order: null })] },
+      (read) => read.items.map((item) => item.price_at_order),
+      [1500, null],
+    ],
+    [
+      "a line with its total and no price",
+      { items: [line({ total_price: 4000, price_at_order: null })] },
+      (read) => read.items.filter(isSaleLine).map((item) => item.amount),
+      [4000],
+    ],
+    [
+      "a line with neither total nor kitchen state, priced by the kilogram",
+      {
+        items: [
+          line({
+            quantity: 250,
+            price_at_order: 1200000,
+            total_price: 0,
+            item: { base_unit: "GRAM" },
+            metadata: { print_status: null },
+          }),
+        ],
+      },
+      (read) => read.items.filter(isSaleLine).map((item) => [item.amount, item.metadata]),
+      [[300000, { print_status: null }]],
+    ],
+    [
+      "a line's choice without its price",
+      { items: [line({ modifiers: [{ group_name: null, option_name: "Grande" }] })] },
+      (read) => read.items[0]?.modifiers,
+      [{ group_name: null, option_name: "Grande", price_delta: null }],
+    ],
+    [
+      "nulls in the metadata",
+      {
+        metadata: {
+          printStatus: { comandaStatus: null },
+          posContext: { tableId: null, dinersCount: null, customerNameAdhoc: null },
+        },
+      },
+      metadataOf,
+      {
+        printStatus: { comandaStatus: null },
+        posContext: { tableId: null, dinersCount: null, customerNameAdhoc: null },
+      },
+    ],
+    [
+      "a metadata of nulls and keys left out",
+      { metadata: { printStatus: null, posContext: { tableId: "5" } } },
+      metadataOf,
+      {
+        printStatus: null,
+        posContext: { tableId: null, dinersCount: null, customerNameAdhoc: null },
+      },
+    ],
+    [
+      "a delivery whose street number is a number",
+      { deliveries: [{ ...delivery, address: { ...address, street_number: 742 } }] },
+      (read) => read.deliveries[0]?.address?.street_number,
+      "742",
+    ],
+    [
+      "a delivery without a street number",
+      { deliveries: [{ ...delivery, address: { ...address, street_number: null } }] },
+      (read) => read.deliveries[0]?.address,
+      { ...address, street_number: null },
+    ],
+    [
+      "a delivery whose address can't be read",
+      { deliveries: [{ ...delivery, address: { street_number: 742 } }] },
+      (read) => read.deliveries,
+      [{ logistic: { name: "DELIVERY" }, price: 50000, address: null }],
+    ],
+  ])("%s", async (_, fields, part, expected) => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    fake.respond({ body: order(fields) });
+    const read = await orders.getOrderById(client, 5);
+    expect(part(read)).toEqual(expected);
+    expect([read.total_amount, read.paid_amount]).toEqual([3000, 3000]);
+  });
+});
+
 describe("read as the answer allows", () => {
+  it("an order without a number is listed, and goes by its id", async () => {
+    const { localId: _number, ...row } = records.orderListRow({ id: 9 });
+    fake.respond({
+      body: records.orderListPage({ totalCount: 1, data: [{ ...row, localId: null }] }),
+    });
+    const page = await orders.listOrders(client, { businessId: 1 });
+    expect(page.data.map((listed) => [listed.id, listed.localId])).toEqual([[9, null]]);
+  });
+
+  it("a shift's order is read for who took it, whatever else it lacks", async () => {
+    fake.route("GET", SHIFT_READS.shift, { body: records.shift({ id: 8 }) });
+    fake.route("GET", SHIFT_READS.orders, {
+      body: [
+        { id: 1, local_id: null, operator: { id: 3, name: "Lucía" } },
+        { id: 2, operator: null },
+        { operator: { id: 3 } },
+      ],
+    });
+    fake.route("GET", SHIFT_READS.stock, { body: [] });
+    fake.route("GET", SHIFT_READS.payments, { body: [] });
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    const counted: number[] = [];
+    const stop = onRowsLeftOut((count) => counted.push(count));
+    const detail = await shifts.getShiftDetail(client, 8);
+    stop();
+    expect(detail.orders).toEqual([
+      { operator: { id: 3, name: "Lucía" } },
+      { operator: null },
+      { operator: null },
+    ]);
+    expect(counted).toEqual([]);
+  });
+
+  it("a table's order whose total is unknown keeps it unknown", async () => {
+    const entry = (total: unknown) => ({
+      order_id: 4,
+      diners_count: null,
+      Order: { local_id: null, created_at: null, total_amount: total, Status: null },
+    });
+    // The second comes without its diners, as a link made without them may.
+    const { diners_count: _diners, ...withoutDiners } = entry("x");
+    fake.respond({ body: [entry(null), { ...withoutDiners, order_id: 3 }] });
+    const page = await restaurant.getTableOrderHistory(client, 1, 0, 10);
+    expect(page.data.map((read) => read.total_amount)).toEqual([null, null]);
+  });
+
   it("a queued job that names no lines prints every line", async () => {
     const { job_metadata: _named, ...job } = records.printJob({ id: 1, job_type: "COMANDA" });
     fake.respond({ body: [{ ...job, job_metadata: { is_reprint: true } }, job] });

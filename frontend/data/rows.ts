@@ -5,6 +5,16 @@ import { z } from "zod/mini";
 // the screens get) and checks every answer against it. An answer that lacks the record or a
 // field the caller needs is a failure like any other: a sale, a shift close or a saved item
 // that came back empty must never read as done.
+//
+// What a record needs is what it would otherwise show wrong. A record is unreadable only when
+// something a screen shows or a ticket prints as a line, an amount or an outcome is missing or
+// can't be read: an order's lines (each with its amount: its total, or its price where the
+// amount is computed from it; quantity and name have their own fallbacks), its payments, its
+// total and its paid amount. A field shown only on a condition ("when set", "when above 0", a
+// period that parses, "when present") or with a fallback is read with that condition
+// (`whenReadable`, `orElse`), and null and a missing key mean the same: not there. A
+// conditional part that can't be read is left out of that display, never out of the record: a
+// booking without a period shows no dates, and its order still opens, prints and counts.
 export class AnswerShapeError extends Error {
   constructor(readonly issues: z.core.$ZodIssue[]) {
     super("El servidor respondió sin los datos esperados. Intenta nuevamente.");
@@ -143,6 +153,25 @@ export function orElse<S extends z.ZodMiniType, F>(schema: S, fallback: F) {
     z.nullish(schema),
     z.transform((value): z.output<S> | F => value ?? structuredClone(fallback)),
   );
+}
+
+// A field shown only on a condition, or with a fallback: null, a missing key and a value that
+// can't be read all read as not there (the fallback, null unless one is given), so the display
+// that needs it leaves it out and the record is read all the same. A value that can't be read
+// is logged, as a row left out is.
+export function whenReadable<S extends z.ZodMiniType>(
+  schema: S,
+): z.ZodMiniCatch<ReturnType<typeof orElse<S, null>>>;
+export function whenReadable<S extends z.ZodMiniType, F>(
+  schema: S,
+  fallback: F,
+): z.ZodMiniCatch<ReturnType<typeof orElse<S, F>>>;
+export function whenReadable<S extends z.ZodMiniType, F>(schema: S, fallback: F | null = null) {
+  const read = orElse(schema, fallback);
+  return z.catch(read, (context): z.output<typeof read> => {
+    console.warn("Campo del servidor sin la forma esperada; no se muestra:", context.issues);
+    return structuredClone(fallback) as z.output<typeof read>;
+  });
 }
 
 // What the backend client answers for a REST or RPC request: its data, or the error it failed

@@ -2,7 +2,7 @@
 // kitchen: only the missing ones, everything as a marked reprint, or a hand-picked set.
 import { AlertCircle, Printer } from "lucide-react";
 import { useState } from "react";
-import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { isSaleLine, type OrderDetail, type OrderDetailItem } from "@/data/orders/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Checkbox } from "@/ui/checkbox";
@@ -27,7 +27,7 @@ export type KitchenPrintMode = (typeof KitchenPrintMode)[keyof typeof KitchenPri
 export type PrintState = "UNPRINTED" | "PARTIAL" | "PRINTED";
 
 export function comandaState(order: OrderDetail): PrintState {
-  return (order.metadata?.printStatus?.comandaStatus as PrintState | undefined) ?? "UNPRINTED";
+  return (order.metadata?.printStatus?.comandaStatus ?? "UNPRINTED") as PrintState;
 }
 
 const isPrinted = (line: OrderDetailItem) => line.metadata?.print_status === "PRINTED";
@@ -45,7 +45,7 @@ export function KitchenTicketPrintDialog({
   order,
   onConfirm,
 }: KitchenTicketPrintDialogProps) {
-  const candidates = order.items.filter((line) => !line.parent_item_id);
+  const candidates = order.items.filter(isSaleLine);
   const missing = candidates.filter((line) => !isPrinted(line));
   // Worked out from the order as it is at every render, never kept from an earlier opening:
   // the order changes between prints (and while the dialog is open), and a mode or a

@@ -1,10 +1,11 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OrderDetail } from "@/data/orders/types";
+import { records } from "@/test/backend-records";
 import {
   createFetchFake,
   createTestClient,
@@ -16,7 +17,32 @@ import { OrderDetailPanel } from "./order-detail-panel";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
 
-const order: OrderDetail = {
+const combo = {
+  id: 5,
+  parent_item_id: null,
+  quantity: 1,
+  name_at_order: "Combo Familiar",
+  price_at_order: 500000,
+  total_price: 500000,
+  note: null,
+  item: null,
+  modifiers: [{ group_name: "Bebida", option_name: "Cola", price_delta: 10000 }],
+  metadata: null,
+};
+const part = {
+  id: 6,
+  parent_item_id: 5,
+  quantity: 2,
+  name_at_order: "Empanada",
+  price_at_order: 0,
+  total_price: 0,
+  note: null,
+  item: null,
+  modifiers: [],
+  metadata: null,
+};
+
+const order = records.orderDetail({
   id: 31,
   local_id: 205,
   created_at: "2026-03-14T18:05:09Z",
@@ -38,38 +64,13 @@ const order: OrderDetail = {
   bookings: [],
   metadata: null,
   print_jobs: [],
-  items: [
-    {
-      id: 5,
-      parent_item_id: null,
-      quantity: 1,
-      name_at_order: "Combo Familiar",
-      price_at_order: 500000,
-      total_price: 500000,
-      note: null,
-      item: null,
-      modifiers: [{ group_name: "Bebida", option_name: "Cola", price_delta: 10000 }],
-      metadata: null,
-    },
-    {
-      id: 6,
-      parent_item_id: 5,
-      quantity: 2,
-      name_at_order: "Empanada",
-      price_at_order: 0,
-      total_price: 0,
-      note: null,
-      item: null,
-      modifiers: [],
-      metadata: null,
-    },
-  ],
-};
+  items: [combo, part],
+});
 
 let backend: FetchFake;
 
 // Completions answer in turn with the given failures, then succeed.
-function serve(detail: Partial<OrderDetail>, ...failedCompletions: FakeResponse[]) {
+function serve(detail: Partial<typeof order>, ...failedCompletions: FakeResponse[]) {
   backend = createFetchFake();
   backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: { ...order, ...detail } });
   backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), {
@@ -123,16 +124,15 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("order detail", () => {
   it("shows the order with its lines, combo contents and the fallback customer", async () => {
-    const [combo] = order.items;
     const cheese = {
-      ...(combo as (typeof order.items)[number]),
+      ...combo,
       id: 7,
       quantity: 350,
       name_at_order: "Queso Cremoso",
       item: { base_unit: "GRAM" },
       modifiers: [],
     };
-    serve({ items: [...order.items, cheese] });
+    serve({ items: [combo, part, cheese] });
     renderPanel();
     expect(await screen.findByText("Detalle de la orden #205")).toBeVisible();
     // A weighed line says its unit: 350 g, not 350 of something.
@@ -150,6 +150,42 @@ describe("order detail", () => {
       ]),
     );
     expect(buttons()).not.toContain("Completar Orden");
+  });
+
+  it("shows an order in the leanest forms a backend sends, leaving out only what isn't there", async () => {
+    const address = { street_name: "Av. Siempre Viva", street_number: 742, apartment: null };
+    serve({
+      local_id: null,
+      subtotal_amount: null,
+      discount_total: undefined,
+      surcharge_total: null,
+      deliveries: [{ logistic: null, price: 50000, address }],
+      bookings: [{ period: null }],
+      metadata: { printStatus: { comandaStatus: null }, posContext: { tableId: null } },
+      items: [
+        { ...combo, metadata: { print_status: null } },
+        { ...part, price_at_order: null, total_price: null },
+      ],
+    });
+    renderPanel();
+    // Without a number the order goes by its id.
+    expect(await screen.findByText("Detalle de la orden #31")).toBeVisible();
+    expect(screen.getByText("Envío a domicilio")).toBeVisible();
+    expect(screen.getByText("Av. Siempre Viva 742")).toBeVisible();
+    expect(screen.queryByText(/Fecha de Inicio/)).toBeNull();
+    expect(screen.queryByText("Descuento")).toBeNull();
+    expect(screen.queryByText("Recargo")).toBeNull();
+    expect(screen.getByText("Costo de envío")).toBeVisible();
+    expect(screen.getByText("- 2x Empanada")).toBeVisible();
+    expect(screen.getByText("Imprimir Ticket")).toBeVisible();
+
+    // A delivery without a street number gives the street alone.
+    cleanup();
+    serve({
+      deliveries: [{ logistic: null, price: 0, address: { ...address, street_number: null } }],
+    });
+    renderPanel();
+    expect(await screen.findByText("Av. Siempre Viva")).toBeVisible();
   });
 
   it("shows a foreign payment with its pesos", async () => {
@@ -183,10 +219,10 @@ describe("order detail", () => {
   it("shows an order with a line it can't read as an error to retry, never without the line", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     allowAnswerShapeFailures();
-    const [combo, part] = order.items;
     backend = createFetchFake();
+    // The combo has neither its total nor its price: its amount can't be shown.
     backend.routeOnce("POST", `${REST}/rpc/get_order_by_id`, {
-      body: { ...order, items: [combo, { ...part, price_at_order: null }] },
+      body: { ...order, items: [{ ...combo, total_price: null, price_at_order: null }, part] },
     });
     backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: order });
     renderPanel();

@@ -15,8 +15,7 @@ import {
   Status,
 } from "@/data/domain";
 import { useOrderDetail, useOrderPayments } from "@/data/orders/hooks";
-import type { OrderDetail } from "@/data/orders/types";
-import { orderLineAmount } from "@/printing";
+import { isSaleLine, type OrderDetail } from "@/data/orders/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
@@ -51,6 +50,9 @@ function Row({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
+// A discount, a surcharge or a choice's price shows only when there and above 0.
+const above0 = (amount: number | null): amount is number => amount !== null && amount > 0;
+
 function methodLabel(name: string | undefined): string {
   if (!name) return "Efectivo";
   return paymentMethodLabels[name] ?? name;
@@ -70,7 +72,7 @@ function SummaryTab({
   const deliveryPrice = delivery?.price ?? 0;
   const subtotal = order.subtotal_amount ?? order.total_amount - deliveryPrice;
   const balanceDue = order.total_amount - order.paid_amount;
-  const lines = order.items.filter((line) => !line.parent_item_id);
+  const lines = order.items.filter(isSaleLine);
   const longDate = (date: Date) => format(date, "dd MMMM yyyy, HH:mm", { locale: es });
 
   return (
@@ -100,7 +102,9 @@ function SummaryTab({
                 </Row>
                 {delivery.address && (
                   <Row label="Dirección: ">
-                    {`${delivery.address.street_name} ${delivery.address.street_number}`}
+                    {[delivery.address.street_name, delivery.address.street_number]
+                      .filter((part) => part !== null)
+                      .join(" ")}
                     {delivery.address.apartment ? `, Dpto ${delivery.address.apartment}` : ""}
                   </Row>
                 )}
@@ -137,7 +141,7 @@ function SummaryTab({
                       Cant: {formatSoldQuantity(line.quantity, line.item?.base_unit)}
                     </p>
                   </div>
-                  <span className="shrink-0">{formatCurrency(orderLineAmount(line))}</span>
+                  <span className="shrink-0">{formatCurrency(line.amount)}</span>
                 </div>
                 {line.modifiers.map((modifier) => (
                   <p
@@ -146,7 +150,7 @@ function SummaryTab({
                   >
                     <span className="font-bold">&gt; {modifier.group_name}:</span>{" "}
                     {modifier.option_name}
-                    {modifier.price_delta > 0 && ` + ${formatCurrency(modifier.price_delta)}`}
+                    {above0(modifier.price_delta) && ` + ${formatCurrency(modifier.price_delta)}`}
                   </p>
                 ))}
                 {components.length > 0 && (
@@ -179,13 +183,13 @@ function SummaryTab({
             <span>Subtotal</span>
             <span>{formatCurrency(subtotal)}</span>
           </div>
-          {order.discount_total > 0 && (
+          {above0(order.discount_total) && (
             <div className="flex justify-between text-green-700">
               <span>Descuento</span>
               <span>-{formatCurrency(order.discount_total)}</span>
             </div>
           )}
-          {order.surcharge_total > 0 && (
+          {above0(order.surcharge_total) && (
             <div className="flex justify-between text-red-600">
               <span>Recargo</span>
               <span>{formatCurrency(order.surcharge_total)}</span>

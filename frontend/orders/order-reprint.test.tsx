@@ -1,11 +1,17 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { records } from "@/test/backend-records";
+import { z } from "zod/mini";
+import { asRead, records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { useOrderDetail } from "@/data/orders/hooks";
-import type { NewOrderPrintJob, OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import {
+  orderDetailItemSchema,
+  type NewOrderPrintJob,
+  type OrderDetail,
+  type OrderDetailItem,
+} from "@/data/orders/types";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import {
   createFetchFake,
@@ -21,8 +27,10 @@ const JOBS = `${TEST_BACKEND_URL}/rest/v1/OrderPrintJob`;
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
 const REFUSED = "The printer name is invalid.";
 
-function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailItem {
-  return {
+type LineInput = Partial<z.input<typeof orderDetailItemSchema>>;
+
+function line(id: number, changes: LineInput = {}): OrderDetailItem {
+  return orderDetailItemSchema.parse({
     id,
     parent_item_id: null,
     quantity: 1,
@@ -34,39 +42,35 @@ function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailIt
     modifiers: [],
     metadata: null,
     ...changes,
-  };
+  });
 }
 
-function makeOrder(changes: Partial<OrderDetail> = {}): OrderDetail {
-  return {
-    id: 31,
-    local_id: 205,
-    created_at: "2026-03-14T18:05:09Z",
-    source: "POS_TERMINAL",
-    status: { name: "CONFIRMED" },
-    total_amount: 3000,
-    paid_amount: 3000,
-    subtotal_amount: 3000,
-    discount_total: 0,
-    surcharge_total: 0,
-    customer_note: null,
-    customer: null,
-    owner: null,
-    business: { id: 1, name: "Kiosco Sol" },
-    shop: { id: 3, branch_id: 2 },
-    operator: { name: "Ana" },
-    payments: [],
-    deliveries: [],
-    bookings: [],
-    metadata: null,
-    print_jobs: [],
-    items: [
-      line(5, { metadata: { print_status: "PRINTED" } }),
-      line(6, { parent_item_id: 5, name_at_order: "Parte" }),
-      line(7),
-    ],
-    ...changes,
-  };
+function makeOrder(changes: Parameters<typeof records.orderDetail>[0] = {}): OrderDetail {
+  return asRead(
+    records.orderDetail({
+      id: 31,
+      local_id: 205,
+      created_at: "2026-03-14T18:05:09Z",
+      source: "POS_TERMINAL",
+      status: { name: "CONFIRMED" },
+      total_amount: 3000,
+      paid_amount: 3000,
+      subtotal_amount: 3000,
+      customer_note: null,
+      customer: null,
+      owner: null,
+      business: { id: 1, name: "Kiosco Sol" },
+      shop: { id: 3, branch_id: 2 },
+      operator: { name: "Ana" },
+      metadata: null,
+      items: [
+        line(5, { metadata: { print_status: "PRINTED" } }),
+        line(6, { parent_item_id: 5, name_at_order: "Parte" }),
+        line(7),
+      ],
+      ...changes,
+    }),
+  );
 }
 
 let bridge: BridgeFake;

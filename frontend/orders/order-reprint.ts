@@ -9,7 +9,7 @@ import type { BackendClient } from "@/data/client";
 import { getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { useCreatePrintJob } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
-import type { NewOrderPrintJob, OrderDetail } from "@/data/orders/types";
+import { isSaleLine, type NewOrderPrintJob, type OrderDetail } from "@/data/orders/types";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import {
   orderKitchenTicket,
@@ -48,7 +48,7 @@ function kindOf(jobType: PrintJobType): TicketKind {
 }
 
 export function topLevelLineIds(order: OrderDetail): number[] {
-  return order.items.filter((line) => !line.parent_item_id).map((line) => line.id);
+  return order.items.filter(isSaleLine).map((line) => line.id);
 }
 
 function jobMetadata(order: OrderDetail, choice: KitchenPrintChoice | undefined) {

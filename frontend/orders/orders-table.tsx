@@ -5,6 +5,7 @@ import {
   formatCurrency,
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
+  orderNumber,
   Status,
 } from "@/data/domain";
 import type { OrderListRow, OrderPrintStatus } from "@/data/orders/types";
@@ -254,7 +255,7 @@ export function OrdersTable({
                 )}
               </TableCell>
               <TableCell className="font-medium">
-                #{row.localId}
+                #{orderNumber({ id: row.id, local_id: row.localId })}
                 <span
                   className={`block text-xs font-normal whitespace-normal text-muted-foreground ${NARROW_TABLE_LINE}`}
                 >

@@ -218,10 +218,14 @@ describe("order list", () => {
     serveOrders([
       row(1, "READY", { status: [{ name: "READY" }] }),
       { ...row(2, "PENDING"), status: undefined, totalAmount: undefined, createdAt: undefined },
+      // An order without a number is listed by its id, as its detail shows it.
+      row(3, "COMPLETED", { localId: null }),
     ]);
     renderView();
     const listed = (await screen.findByText("#101")).closest("tr") as HTMLElement;
     expect(within(listed).getByText("Listo para entrega")).toBeVisible();
+    const numberless = (await screen.findByText("#3")).closest("tr") as HTMLElement;
+    expect(within(numberless).getByText("Completado")).toBeVisible();
     const bare = (await screen.findByText("#102")).closest("tr") as HTMLElement;
     expect(within(bare).getByText("Pendiente")).toBeVisible();
     // The date and the total are drawn twice: in their columns of a wide table, and in the lines

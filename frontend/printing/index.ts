@@ -13,12 +13,7 @@ export {
   type KitchenOrderType,
   type KitchenTicketData,
 } from "./kitchen-ticket";
-export {
-  orderKitchenTicket,
-  orderLineAmount,
-  orderReceipt,
-  orderTicketItems,
-} from "./order-tickets";
+export { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
 export { PRINTER_COMMUNICATION_FAILURE, type PrintOutcome } from "./print-failure";
 export { PrintSpooler } from "./print-spooler";
 export { listThermalPrinters, sendPrintJob } from "./printer-bridge";

@@ -1,55 +1,52 @@
 import { describe, expect, it } from "vitest";
-import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { asRead, records } from "@/test/backend-records";
+import type { OrderDetail } from "@/data/orders/types";
 import { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
 
-function line(id: number, changes: Partial<OrderDetailItem> = {}): OrderDetailItem {
-  return {
-    id,
-    parent_item_id: null,
-    quantity: 1,
-    name_at_order: `Línea ${id}`,
-    price_at_order: 1000,
-    total_price: 1000,
-    note: null,
-    item: null,
-    modifiers: [],
-    metadata: null,
-    ...changes,
-  };
-}
+const line = (id: number, changes: Record<string, unknown> = {}) => ({
+  id,
+  parent_item_id: null,
+  quantity: 1,
+  name_at_order: `Línea ${id}`,
+  price_at_order: 1000,
+  total_price: 1000,
+  ...changes,
+});
 
-const order = {
-  id: 31,
-  local_id: 205,
-  created_at: "2026-03-14T18:05:09Z",
-  source: "WEB",
-  total_amount: 1500000,
-  subtotal_amount: 1500000,
-  discount_total: 0,
-  surcharge_total: 0,
-  customer_note: "",
-  customer: { full_name: null, phone: null },
-  business: { id: 42, name: "Kiosco Sol" },
-  operator: { name: "Ana" },
-  payments: [
-    { method: { name: "CASH" }, amount: 10000, currency: { name: "ARS" }, exchange_rate: 1 },
-    { method: null, amount: 1000, currency: { name: "USD" }, exchange_rate: 1500 },
-  ],
-  items: [
-    line(5, {
-      quantity: 250,
-      total_price: 0,
-      price_at_order: 1000000,
-      item: { base_unit: "GRAM" },
-      modifiers: [
-        { group_name: "Corte", option_name: "Fino", price_delta: 0 },
-        { group_name: null, option_name: "Sin sal", price_delta: 0 },
-      ],
-    }),
-    line(6, { parent_item_id: 7, quantity: 2, name_at_order: "Empanada" }),
-    line(7, { name_at_order: "Combo" }),
-  ],
-} as unknown as OrderDetail;
+// Read as the print queue reads it, through the order's shape.
+const order: OrderDetail = asRead(
+  records.orderDetail({
+    id: 31,
+    local_id: 205,
+    created_at: "2026-03-14T18:05:09Z",
+    source: "WEB",
+    total_amount: 1500000,
+    subtotal_amount: 1500000,
+    customer_note: "",
+    customer: { full_name: null, phone: null },
+    business: { id: 42, name: "Kiosco Sol" },
+    operator: { name: "Ana" },
+    payments: [
+      { method: { name: "CASH" }, amount: 10000, currency: { name: "ARS" }, exchange_rate: 1 },
+      { method: null, amount: 1000, currency: { name: "USD" }, exchange_rate: 1500 },
+    ],
+    items: [
+      line(5, {
+        quantity: 250,
+        total_price: 0,
+        price_at_order: 1000000,
+        item: { base_unit: "GRAM" },
+        modifiers: [
+          { group_name: "Corte", option_name: "Fino", price_delta: 0 },
+          { group_name: null, option_name: "Sin sal", price_delta: 0 },
+        ],
+      }),
+      // A combo's component has no price of its own.
+      line(6, { parent_item_id: 7, quantity: 2, name_at_order: "Empanada", price_at_order: null }),
+      line(7, { name_at_order: "Combo", price_at_order: null }),
+    ],
+  }),
+);
 
 describe("tickets rebuilt from a stored order", () => {
   it("prices a line without a total from its unit price and unit, lists its options, and nests combo parts", () => {

@@ -1,21 +1,11 @@
 // A stored order as ticket data: the print queue rebuilds its receipts and kitchen tickets
 // from the backend's record of the order, not from a cart.
-import { BaseUnit, calculateLineTotal, orderNumber, roundToCents } from "@/data/domain";
-import type { OrderDetail, OrderDetailItem } from "@/data/orders/types";
+import { orderNumber, roundToCents } from "@/data/domain";
+import { isSaleLine, type OrderDetail } from "@/data/orders/types";
 import type { KitchenTicketData } from "./kitchen-ticket";
 import { modifierText, type ReceiptData, type ReceiptItem, type ReceiptPayment } from "./receipt";
 
 const FINAL_CUSTOMER = "Cliente final";
-
-// A stored line's amount: its total, or its price for its quantity when none was stored.
-export function orderLineAmount(line: OrderDetailItem): number {
-  if (line.total_price) return line.total_price;
-  return calculateLineTotal(
-    line.price_at_order,
-    line.quantity,
-    line.item?.base_unit ?? BaseUnit.UNIT,
-  );
-}
 
 // The order's top-level lines (combo parts travel inside their combo), limited to the lines
 // named when any are named.
@@ -24,13 +14,13 @@ export function orderTicketItems(
   wanted: readonly number[] = [],
 ): ReceiptItem[] {
   return order.items
-    .filter((line) => !line.parent_item_id)
+    .filter(isSaleLine)
     .filter((line) => wanted.length === 0 || wanted.includes(line.id))
     .map((line) => ({
       id: line.id,
       quantity: line.quantity,
       name: line.name_at_order,
-      total_amount: orderLineAmount(line),
+      total_amount: line.amount,
       modifiers: line.modifiers.map((choice) =>
         modifierText(choice.group_name, choice.option_name),
       ),

@@ -3,7 +3,8 @@ import { render } from "@testing-library/react";
 import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
-import type { OrderDetail, OrderPrintJob } from "@/data/orders/types";
+import type { OrderPrintJob } from "@/data/orders/types";
+import { records } from "@/test/backend-records";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
 import {
   createFetchFake,
@@ -22,7 +23,7 @@ const REST = `${TEST_BACKEND_URL}/rest/v1`;
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
 const REFUSED = "The printer name is invalid.";
 
-const order: OrderDetail = {
+const order = records.orderDetail({
   id: 31,
   local_id: 205,
   created_at: "2026-03-14T18:05:09Z",
@@ -56,7 +57,7 @@ const order: OrderDetail = {
     modifiers: [],
     metadata: null,
   })),
-};
+});
 
 function job(id: number, changes: Partial<OrderPrintJob> = {}): OrderPrintJob {
   return {

@@ -105,21 +105,9 @@ const orderDetail = {
   status: { name: "COMPLETED" },
   total_amount: 0,
   paid_amount: 0,
-  subtotal_amount: null,
-  discount_total: 0,
-  surcharge_total: 0,
-  customer_note: null,
-  customer: null,
-  owner: null,
   business: { id: 1, name: "Almacén y Café La Esquina" },
   shop: { id: 1, branch_id: 1 },
   operator: { name: "Carlos Cajero" },
-  payments: [],
-  deliveries: [],
-  bookings: [],
-  metadata: null,
-  print_jobs: [],
-  items: [],
 } satisfies z.input<typeof orderDetailSchema>;
 
 const stockAudit = {
@@ -171,7 +159,6 @@ export const records = {
   orderDetail: recordOf(orderDetailSchema, orderDetail),
   orderListRow: recordOf(orderListRowSchema, {
     id: 1,
-    localId: 1,
     createdAt: CREATED_AT,
     customer: null,
     totalAmount: 0,

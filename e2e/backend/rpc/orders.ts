@@ -605,8 +605,20 @@ function orderDetail(ctx: RpcContext, order: Row): Row {
     shop: named("Shop", order.shop_id, ["id", "branch_id"]),
     operator: named("PosOperator", order.operator_id, ["name"]),
     payments,
-    deliveries: [],
-    bookings: [],
+    deliveries: rows(ctx, "OrderDelivery")
+      .filter((delivery) => delivery.order_id === order.id)
+      .map((delivery) => ({
+        logistic: delivery.logistic === null ? null : { name: delivery.logistic },
+        price: delivery.price,
+        address: {
+          street_name: delivery.street_name,
+          street_number: delivery.street_number,
+          apartment: delivery.apartment,
+        },
+      })),
+    bookings: rows(ctx, "OrderBooking")
+      .filter((booking) => booking.order_id === order.id)
+      .map((booking) => ({ period: booking.period })),
     metadata: order.metadata,
     print_jobs: printJobs,
     items,

@@ -46,6 +46,7 @@ function orderLine(line: Row): Row {
     Number(line.quantity),
     record(line.item).base_unit,
   );
+  const component = line.parent_item_id !== null && line.parent_item_id !== undefined;
   return {
     ...leaving(line, {
       quantity: (value) => value === 1,
@@ -53,15 +54,35 @@ function orderLine(line: Row): Row {
       name_at_order: isNull,
       note: isNull,
     }),
+    // A combo's component is shown by its quantity and name alone: its price is not sent.
+    ...(component && { price_at_order: null }),
     modifiers: orNull(line.modifiers),
+    // A line not yet at the kitchen says so with a null.
+    metadata: { print_status: null, ...record(line.metadata) },
+  };
+}
+
+/** What the metadata says nothing of comes as null: the print state and the sale's context. */
+function orderMetadata(metadata: Row): Row {
+  const printStatus = record(metadata.printStatus);
+  return {
+    ...metadata,
+    printStatus: {
+      ...printStatus,
+      comandaStatus: [undefined, "UNPRINTED"].includes(printStatus.comandaStatus as string)
+        ? null
+        : printStatus.comandaStatus,
+    },
+    posContext: {
+      tableId: null,
+      dinersCount: null,
+      customerNameAdhoc: null,
+      ...record(metadata.posContext),
+    },
   };
 }
 
 function orderDetail(detail: Row): Row {
-  const metadata = record(detail.metadata);
-  const printStatus = leaving(record(metadata.printStatus), {
-    comandaStatus: (value) => value === "UNPRINTED",
-  });
   return {
     ...leaving(detail, {
       status: isPending,
@@ -69,7 +90,10 @@ function orderDetail(detail: Row): Row {
       owner: isNull,
       // Without deliveries the client takes the subtotal as the total.
       subtotal_amount: (value) => value === detail.total_amount,
+      // No discount is no key at all; no surcharge, a null.
+      discount_total: isZero,
     }),
+    surcharge_total: detail.surcharge_total === 0 ? null : detail.surcharge_total,
     payments: orNull(
       (detail.payments as Row[]).map((payment) =>
         leaving(payment, { exchange_rate: (value) => value === 1 }),
@@ -78,7 +102,7 @@ function orderDetail(detail: Row): Row {
     deliveries: orNull(detail.deliveries),
     bookings: orNull(detail.bookings),
     print_jobs: orNull(detail.print_jobs),
-    metadata: { ...metadata, printStatus },
+    metadata: orderMetadata(record(detail.metadata)),
     items: (detail.items as Row[]).map(orderLine),
   };
 }
@@ -205,8 +229,104 @@ export function sparseAnswer(name: string, answer: unknown): unknown {
   return form ? form(answer) : answer;
 }
 
-/** The demo data's sparse rows: the open-price item has no price at all. */
+const yesterdayAt = (hours: number, minutes = 0) => {
+  const day = new Date();
+  day.setDate(day.getDate() - 1);
+  day.setHours(hours, minutes, 0, 0);
+  return day.toISOString();
+};
+
+const idOf = (db: Database, table: string, name: string) =>
+  db.read(table).find((row) => row.name === name)?.id;
+
+/**
+ * An order taken by phone on Caja 2 yesterday, in a shift of its own: it has no number, is
+ * delivered to a street whose number is kept as a number, has a booking without a period and a
+ * breakfast combo. The shift was opened and closed by the cashier; the order was taken by the
+ * administrator, who did nothing else in it.
+ */
+function phoneOrder(db: Database): void {
+  const [cashier, admin] = ["Carlos Cajero", "Ana Administradora"].map((name) =>
+    idOf(db, "PosOperator", name),
+  );
+  const completed = idOf(db, "Status", "COMPLETED");
+  const shift = db.insert("PosShift", {
+    terminal_id: 2,
+    opened_by_operator_id: cashier,
+    closed_by_operator_id: cashier,
+    status: "CLOSED",
+    opened_at: yesterdayAt(12),
+    closed_at: yesterdayAt(15),
+  });
+  db.insert("PosShiftBalance", {
+    shift_id: shift.id,
+    currency_id: 1,
+    opening_amount: 0,
+    expected_amount: 400000,
+    counted_amount: 400000,
+    variance: 0,
+  });
+  const order = db.insert("Order", {
+    business_id: 1,
+    branch_id: 1,
+    shop_id: 1,
+    terminal_id: 2,
+    operator_id: admin,
+    shift_id: shift.id,
+    status_id: completed,
+    local_id: null,
+    customer_note: "Tocar timbre",
+    total_amount: 400000,
+    paid_amount: 400000,
+    subtotal_amount: 350000,
+    created_at: yesterdayAt(13, 10),
+  });
+  const combo = db.insert("OrderItem", {
+    order_id: order.id,
+    item_id: idOf(db, "Item", "Combo Desayuno"),
+    quantity: 1,
+    name_at_order: "Combo Desayuno",
+    price_at_order: 350000,
+    total_price: 350000,
+  });
+  for (const [name, quantity] of [
+    ["Café", 1],
+    ["Medialuna", 2],
+  ] as const) {
+    db.insert("OrderItem", {
+      order_id: order.id,
+      item_id: idOf(db, "Item", name),
+      parent_item_id: combo.id,
+      quantity,
+      name_at_order: name,
+    });
+  }
+  const payment = db.insert("Payment", {
+    business_id: 1,
+    amount: 400000,
+    method_id: idOf(db, "PaymentMethod", "CASH"),
+    status_id: completed,
+    shift_id: shift.id,
+    created_at: yesterdayAt(13, 10),
+  });
+  db.insert("OrderPayment", { order_id: order.id, payment_id: payment.id });
+  db.insert("OrderDelivery", {
+    order_id: order.id,
+    logistic: "DELIVERY",
+    price: 50000,
+    street_name: "Av. Siempre Viva",
+    street_number: 742,
+    apartment: "3B",
+  });
+  db.insert("OrderBooking", { order_id: order.id, period: null });
+}
+
+/**
+ * The demo data's sparse rows: the open-price item has no price at all, and an order comes in
+ * every lean form an order may take (see `phoneOrder`).
+ */
 export function sparseSeed(db: Database): void {
   const open = db.read("Item").find((row) => row.allow_open_price === true);
   if (open) db.update("Item", open, { price: null });
+  phoneOrder(db);
 }

@@ -142,9 +142,9 @@ describe("a table's history", () => {
     await waitFor(() => expect(newOrder()).toBeInTheDocument());
   });
 
-  it("writes each order's total as every amount of the system is written, with its cents", async () => {
+  it("writes each order's total as every amount of the system is written, with its cents, and an unknown one as -", async () => {
     const fake = createFetchFake();
-    const order = (id: number, total_amount: number) => ({
+    const order = (id: number, total_amount: number | null) => ({
       order_id: id,
       diners_count: 2,
       Order: {
@@ -155,12 +155,13 @@ describe("a table's history", () => {
       },
     });
     fake.route("GET", /\/rest\/v1\/Module_RestaurantOrder\?/, {
-      body: [order(2, 308_625), order(1, 640_000)],
+      body: [order(3, null), order(2, 308_625), order(1, 640_000)],
     });
     renderHistory(fake);
 
     const rows = await screen.findAllByRole("button", { name: /^#100/ });
     expect(rows.map((row) => row.textContent)).toEqual([
+      expect.stringMatching(/#1003[^$]*-$/),
       expect.stringMatching(/#1002.*\$\s3\.086,25$/),
       expect.stringMatching(/#1001.*\$\s6\.400,00$/),
     ]);

@@ -46,8 +46,11 @@ function HistoryRow(props: { entry: TableHistoryEntry; current: boolean; onOpen:
         </p>
         <p className="text-xs text-muted-foreground">{createdText(entry.created_at)}</p>
       </div>
-      {/* Two decimals, written as every other amount of the system is ("$ 3.086,25"). */}
-      <span className="font-medium">{formatCurrency(entry.total_amount ?? 0, 2)}</span>
+      {/* Two decimals, written as every other amount of the system is ("$ 3.086,25"); an
+          unknown total is no amount at all. */}
+      <span className="font-medium">
+        {entry.total_amount === null ? "-" : formatCurrency(entry.total_amount, 2)}
+      </span>
     </div>
   );
 }

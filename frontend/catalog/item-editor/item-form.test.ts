@@ -63,11 +63,14 @@ describe("openingState", () => {
     expect(preview).toBe("https://img.test/v.jpg");
   });
 
-  it("gives a prefilled new item every shop", () => {
-    const scanned = { id: null, name: "Yerba", price: 300000, kind_id: 1, barcode: "779" };
+  it.each<[string, number | null, string]>([
+    ["with its suggested price", 300000, "3000"],
+    ["with the price empty, to be typed, when none is suggested", null, ""],
+  ])("gives a prefilled new item every shop, %s", (_, price, typed) => {
+    const scanned = { id: null, name: "Yerba", price, kind_id: 1, barcode: "779" };
     expect(openingState(scanned, { kinds, categories, branches }).values).toMatchObject({
       name: "Yerba",
-      price: "3000",
+      price: typed,
       barcode: "779",
       shopIds: [10, 11, 20],
     });

@@ -45,9 +45,11 @@ export interface ExclusiveGroupValue {
 export type PriceListEntryValue = ItemPriceListInput;
 
 // The item the editor opens on: a list row, or a new item prefilled from a scan. Rows carry
-// their active state as `is_active`; a prefilled item says `enabled`.
-export type EditableItem = Pick<AdminItem, "name" | "price" | "kind_id"> &
+// their active state as `is_active`; a prefilled item says `enabled`. A global entry that
+// suggests no price opens with none (null): the price is left empty, to be typed.
+export type EditableItem = Pick<AdminItem, "name" | "kind_id"> &
   Partial<Omit<AdminItem, "name" | "price" | "kind_id" | "id">> & {
+    price: number | null;
     id?: number | null;
     enabled?: boolean;
   };
@@ -219,7 +221,7 @@ export function openingState(item: EditableItem | null, lists: OpeningLists): Op
     values: {
       ...itemFormDefaults,
       name: item.name,
-      price: centsToMoneyInput(item.price),
+      price: item.price === null ? "" : centsToMoneyInput(item.price),
       cost_price: centsToMoneyInput(item.cost_price ?? 0),
       base_unit: item.base_unit ?? "UNIT",
       allow_open_price: item.allow_open_price ?? false,

@@ -1,7 +1,14 @@
 // Order and print-job records as the backend functions and tables give them. Money in cents.
 import { z } from "zod/mini";
-import { PrintJobStatus, PrintJobType, Status, type PaymentMethodName } from "@/data/domain";
-import { embedded, listIn, orElse, rowsIn } from "@/data/rows";
+import {
+  BaseUnit,
+  calculateLineTotal,
+  PrintJobStatus,
+  PrintJobType,
+  Status,
+  type PaymentMethodName,
+} from "@/data/domain";
+import { embedded, listIn, orElse, rowsIn, whenReadable } from "@/data/rows";
 
 export interface OrderListParams {
   businessId: number;
@@ -41,7 +48,8 @@ const optionalNumber = orElse(z.nullable(z.number()), null);
 
 export const orderListRowSchema = z.object({
   id: z.number(),
-  localId: z.number(),
+  // Without a number of its own the order goes by its id, as its detail and tickets do.
+  localId: whenReadable(z.number()),
   // Without a date the list says it doesn't know it.
   createdAt: orElse(z.string(), ""),
   // A record, or a list whose first element counts; the screens read its name.
@@ -72,92 +80,137 @@ export const orderDetailPrintJobSchema = z.object({
 });
 export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 
-export const orderDetailItemSchema = z.object({
+// Shown or printed only when there (a note, a unit, a choice's price, a line's kitchen state).
+const shownText = whenReadable(z.string());
+const shownNumber = whenReadable(z.number());
+
+const lineFields = {
   id: z.number(),
-  parent_item_id: optionalNumber,
   quantity: orElse(z.number(), 1),
   // A line kept without a name, or with an empty one, reads "Producto".
   name_at_order: z.pipe(
     orElse(z.string(), ""),
     z.transform((name) => (name.trim() === "" ? "Producto" : name)),
   ),
-  price_at_order: z.number(),
-  // Without it the line's amount is its price for its quantity (orderLineAmount).
-  total_price: optionalNumber,
-  note: optionalText,
-  item: embedded(z.object({ base_unit: optionalText })),
+  price_at_order: shownNumber,
+  total_price: shownNumber,
+  note: shownText,
+  item: whenReadable(embedded(z.object({ base_unit: shownText }))),
+  // A choice prints as its group and option; its price shows only when above 0.
   modifiers: listIn(
     z.object({
-      group_name: optionalText,
+      group_name: shownText,
       option_name: z.string(),
-      price_delta: z.number(),
+      price_delta: shownNumber,
     }),
   ),
-  metadata: orElse(z.nullable(z.object({ print_status: z.optional(z.string()) })), null),
-});
-export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
+  metadata: whenReadable(z.object({ print_status: shownText })),
+};
 
-// An order as one record: its lines, payments and deliveries are read with it, and so are its
-// money fields, which have no stand-in: a record that lacks any of them can't be read, rather
-// than being shown, summed or printed without it.
+// A combo's component shows only its quantity and name, under its combo: no amount of its own
+// is read, so it needs no price.
+const orderComponentLineSchema = z.object({ ...lineFields, parent_item_id: z.number() });
+
+// A line of the sale shows and prints its amount: its total, or, when none was stored (or 0), its
+// price for its quantity. A line with neither can't be shown without a wrong amount.
+const orderSaleLineSchema = z.pipe(
+  z.object({ ...lineFields, parent_item_id: orElse(z.null(), null) }),
+  z.transform((line, context) => {
+    if (line.total_price) return { ...line, amount: line.total_price };
+    if (line.price_at_order === null) {
+      context.issues.push({
+        code: "custom",
+        message: "a line without its total needs its price",
+        input: line,
+      });
+      return z.NEVER;
+    }
+    const unit = line.item?.base_unit ?? BaseUnit.UNIT;
+    return { ...line, amount: calculateLineTotal(line.price_at_order, line.quantity, unit) };
+  }),
+);
+
+export const orderDetailItemSchema = z.union([orderComponentLineSchema, orderSaleLineSchema]);
+export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
+// A top-level line of an order, with the amount it shows and prints.
+export type OrderSaleLine = z.infer<typeof orderSaleLineSchema>;
+
+export const isSaleLine = (line: OrderDetailItem): line is OrderSaleLine =>
+  line.parent_item_id === null;
+
+const shownNamed = whenReadable(embedded(namedSchema));
+
+// An order as one record: its lines and payments are read with it, and so are its total and
+// paid amount, which have no stand-in: a record that lacks any of them can't be read, rather
+// than being shown, summed or printed without it. What shows only on a condition (a discount,
+// a surcharge, an address, a booking's dates, the print state) is read with that condition.
 export const orderDetailSchema = z.object({
   id: z.number(),
   // Without a number of its own the order goes by its id (`orderNumber`).
-  local_id: optionalNumber,
+  local_id: shownNumber,
   // Without a date the screens say "---".
-  created_at: optionalText,
-  source: optionalText,
+  created_at: shownText,
+  source: shownText,
   status: orderStatusSchema,
   total_amount: z.number(),
   paid_amount: z.number(),
   // Without it the panel takes the total less the delivery.
-  subtotal_amount: optionalNumber,
-  discount_total: z.number(),
-  surcharge_total: z.number(),
-  customer_note: optionalText,
-  customer: embedded(z.object({ full_name: optionalText, phone: optionalText })),
-  owner: embedded(z.object({ full_name: optionalText })),
+  subtotal_amount: shownNumber,
+  // Shown and applied only when above 0.
+  discount_total: shownNumber,
+  surcharge_total: shownNumber,
+  customer_note: shownText,
+  customer: whenReadable(embedded(z.object({ full_name: shownText, phone: shownText }))),
+  owner: whenReadable(embedded(z.object({ full_name: shownText }))),
   business: embedded(z.object({ id: z.number(), name: z.string() })),
   shop: embedded(z.object({ id: z.number(), branch_id: z.number() })),
-  operator: embedded(namedSchema),
+  operator: shownNamed,
   payments: listIn(
     z.object({
-      method: embedded(namedSchema),
+      // A payment without a method prints with the card label; without a currency, in ARS.
+      method: shownNamed,
       amount: z.number(),
-      currency: embedded(namedSchema),
+      currency: shownNamed,
       exchange_rate: orElse(z.number(), 1),
     }),
   ),
   deliveries: listIn(
     z.object({
-      logistic: embedded(namedSchema),
+      logistic: shownNamed,
+      // The subtotal is the total less it when the order gives none.
       price: z.number(),
-      address: embedded(
+      // Shown as street name, number and apartment; the number as the backend keeps it.
+      address: whenReadable(
+        embedded(
+          z.object({
+            street_name: z.string(),
+            street_number: whenReadable(
+              z.pipe(
+                z.union([z.string(), z.number()]),
+                z.transform((number) => String(number)),
+              ),
+            ),
+            apartment: shownText,
+          }),
+        ),
+      ),
+    }),
+  ),
+  // A booking's dates show only when its period parses.
+  bookings: whenReadable(listIn(z.object({ period: shownText })), []),
+  metadata: whenReadable(
+    z.object({
+      printStatus: whenReadable(z.object({ comandaStatus: shownText })),
+      posContext: whenReadable(
         z.object({
-          street_name: z.string(),
-          street_number: z.string(),
-          apartment: optionalText,
+          tableId: shownNumber,
+          dinersCount: shownNumber,
+          customerNameAdhoc: shownText,
         }),
       ),
     }),
   ),
-  bookings: listIn(z.object({ period: z.string() })),
-  metadata: orElse(
-    z.nullable(
-      z.object({
-        printStatus: z.optional(z.object({ comandaStatus: z.optional(z.string()) })),
-        posContext: z.optional(
-          z.object({
-            tableId: z.optional(z.number()),
-            dinersCount: z.optional(z.number()),
-            customerNameAdhoc: z.optional(z.string()),
-          }),
-        ),
-      }),
-    ),
-    null,
-  ),
-  print_jobs: listIn(orderDetailPrintJobSchema),
+  print_jobs: whenReadable(listIn(orderDetailPrintJobSchema), []),
   items: listIn(orderDetailItemSchema),
 });
 export type OrderDetail = z.infer<typeof orderDetailSchema>;

@@ -1,6 +1,6 @@
 // Floor-plan rows of the restaurant module and the table states the screens draw.
 import { z } from "zod/mini";
-import { embedded } from "@/data/rows";
+import { embedded, whenReadable } from "@/data/rows";
 
 export const restaurantZoneSchema = z.object({
   id: z.number(),
@@ -34,14 +34,15 @@ export const tableOrderLinkSchema = z.object({
 // A row of a table's history: the link and the order it names.
 export const tableHistoryRowSchema = z.object({
   order_id: z.number(),
-  diners_count: z.nullable(z.number()),
+  diners_count: whenReadable(z.number()),
   Order: embedded(
     z.object({
       ...orderStatusEmbed,
       // An order taken outside the terminals may have no number of its own.
-      local_id: z.nullable(z.number()),
-      created_at: z.nullable(z.string()),
-      total_amount: z.nullable(z.number()),
+      local_id: whenReadable(z.number()),
+      created_at: whenReadable(z.string()),
+      // Unknown, the entry shows no amount rather than $ 0,00.
+      total_amount: whenReadable(z.number()),
     }),
   ),
 });

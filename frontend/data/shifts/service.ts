@@ -39,6 +39,8 @@ const SHIFT_DETAIL_SELECT = `*,
     currency:SupportedCurrencies(name)),
   balances:PosShiftBalance(*, currency:SupportedCurrencies(name))`;
 
+// The shift's orders as the backend's shift detail gives them; the count reads only who took
+// each one (`shiftOrderSchema`).
 const SHIFT_ORDERS_SELECT = `id, local_id, created_at, total_amount, paid_amount,
   status:Status(name),
   operator:PosOperator(id, name),

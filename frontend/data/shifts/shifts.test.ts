@@ -352,16 +352,8 @@ describe("shift detail", () => {
 
   it("reads the shift and its three lists at once", async () => {
     const shift = records.shift({ id: 8, status: "CLOSED" });
-    const order = {
-      id: 1,
-      local_id: 1,
-      created_at: NOW,
-      total_amount: 1500,
-      paid_amount: 1500,
-      status: { name: "COMPLETED" },
-      operator: null,
-      orderpayments: [],
-    };
+    // An order without a number, a time or its figures: the count reads only who took it.
+    const order = { id: 1, status: { name: "COMPLETED" }, operator: { id: 2, name: "Carlos" } };
     const stock = { shift_id: 8, item_name: "Pan", total_quantity_moved: 2 };
     const payment = {
       id: 2,
@@ -381,7 +373,7 @@ describe("shift detail", () => {
 
     expect(detail).toEqual({
       ...shift,
-      orders: [order],
+      orders: [{ operator: order.operator }],
       payments: [payment],
       stockSummary: [stock],
     });

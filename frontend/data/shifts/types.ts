@@ -1,7 +1,7 @@
 // Cash shift, balance and movement records. Amounts are cents of the row's currency.
 import { z } from "zod/mini";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
-import { embedded, listIn, orElse } from "@/data/rows";
+import { embedded, listIn, orElse, whenReadable } from "@/data/rows";
 
 export interface OpenShiftRequest {
   terminalId: number;
@@ -127,27 +127,11 @@ export const shiftBalanceRowSchema = z.object({
 });
 export type ShiftBalanceRow = z.infer<typeof shiftBalanceRowSchema>;
 
+// An order of the shift, as the count reads it: only who took it, for the people involved. Its
+// number, time and amounts are the order's own business; an order without them still names
+// its operator, and one without a readable operator names nobody.
 export const shiftOrderSchema = z.object({
-  id: z.number(),
-  local_id: z.number(),
-  created_at: z.string(),
-  total_amount: z.number(),
-  paid_amount: z.number(),
-  status: namedEmbed,
-  operator: idNamedEmbed,
-  orderpayments: listIn(
-    z.object({
-      payment: embedded(
-        z.object({
-          amount: z.number(),
-          currency_id: orElse(z.nullable(z.number()), null),
-          status: namedEmbed,
-          currency: namedEmbed,
-          method: namedEmbed,
-        }),
-      ),
-    }),
-  ),
+  operator: whenReadable(idNamedEmbed),
 });
 export type ShiftOrder = z.infer<typeof shiftOrderSchema>;
 
@@ -163,9 +147,10 @@ export const shiftPaymentSchema = z.object({
       order: embedded(
         z.object({
           id: z.number(),
-          local_id: z.nullable(z.number()),
+          // Shown as "#" and its number, or "-"; its operator, or "Web".
+          local_id: whenReadable(z.number()),
           status: namedEmbed,
-          operator: namedEmbed,
+          operator: whenReadable(namedEmbed),
         }),
       ),
     }),

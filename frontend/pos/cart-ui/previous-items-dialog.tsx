@@ -1,5 +1,6 @@
 // The lines an order being added to already has; they are shown, never changed here.
 import { formatCurrency } from "@/data/domain";
+import { isSaleLine } from "@/data/orders/types";
 import { modifierText } from "@/printing";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/ui/dialog";
 import type { EditedOrder } from "../cart/types";
@@ -15,7 +16,7 @@ export function PreviousItemsDialog({
 }) {
   if (!order) return null;
   const items = order.items ?? [];
-  const topLevel = items.filter((item) => !item.parent_item_id);
+  const topLevel = items.filter(isSaleLine);
   return (
     <Dialog open={open} onOpenChange={(next) => !next && onClose()}>
       <DialogContent className="max-h-[85vh] overflow-y-auto">
@@ -32,9 +33,7 @@ export function PreviousItemsDialog({
                 <li key={item.id} className="border-b pb-2">
                   <div className="flex justify-between gap-2">
                     <span>{`${String(quantity)}x ${item.name_at_order}`}</span>
-                    <span>
-                      {formatCurrency(item.total_price ?? quantity * item.price_at_order)}
-                    </span>
+                    <span>{formatCurrency(item.amount)}</span>
                   </div>
                   {item.note && <p className="text-sm italic">{`Nota: ${item.note}`}</p>}
                   {(item.modifiers ?? []).map((modifier) => (
@@ -43,7 +42,9 @@ export function PreviousItemsDialog({
                       className="text-sm text-muted-foreground"
                     >
                       {`+ ${modifierText(modifier.group_name, modifier.option_name)}`}
-                      {modifier.price_delta > 0 && ` ${formatCurrency(modifier.price_delta)}`}
+                      {modifier.price_delta !== null &&
+                        modifier.price_delta > 0 &&
+                        ` ${formatCurrency(modifier.price_delta)}`}
                     </p>
                   ))}
                   {children.length > 0 && (

@@ -13,7 +13,10 @@ const order: EditedOrder = {
   items: [],
   customer: { full_name: "Consumidor Final", phone: null },
   customer_note: null,
-  metadata: { posContext: { tableId: 5, dinersCount: 3 } },
+  metadata: {
+    printStatus: null,
+    posContext: { tableId: 5, dinersCount: 3, customerNameAdhoc: null },
+  },
 };
 
 const fake = createFetchFake();

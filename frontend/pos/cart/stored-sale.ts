@@ -3,6 +3,7 @@
 // it, or every start would end on the error screen. Each valid line is kept, each damaged one
 // dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
 import { z } from "zod/mini";
+import { orderDetailItemSchema } from "@/data/orders/types";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
@@ -155,7 +156,9 @@ const checkoutAttemptSchema = z.object({
   }),
 });
 
-const editedOrderSchema = z.looseObject({ items: z.array(z.looseObject({})) });
+// The order being added to, as stored: its lines are read again as the order's lines are, so a
+// sale stored before a line carried its amount shows it too.
+const editedOrderSchema = z.looseObject({ items: z.array(orderDetailItemSchema) });
 
 // The sale's fields other than its lines, paused orders and sold state, with their defaults.
 const fieldSchemas = {
