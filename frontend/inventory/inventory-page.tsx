@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
+import { isConnectionFailure, NO_CONNECTION_MESSAGE } from "@/data/connection";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import {
   useAdjustStockBatch,
@@ -61,8 +62,10 @@ type OpenDialog =
 
 const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YES");
 
-// The backend's message when the failure carries one, else the screen's own text.
+// The backend's message when the failure carries one, else the screen's own text. A request
+// that never got an answer (and whose write was looked for and not found) says so in Spanish.
 function failureText(error: unknown, fallback: string): string {
+  if (isConnectionFailure(error)) return NO_CONNECTION_MESSAGE;
   if (typeof error === "object" && error !== null && "message" in error && error.message) {
     return String(error.message);
   }

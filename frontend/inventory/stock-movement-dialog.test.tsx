@@ -26,6 +26,8 @@ beforeEach(() => {
   backend.route("GET", (url) => url.startsWith(`${REST}/BranchItem?`), {
     body: [COCA, QUESO, ALFAJOR],
   });
+  // What the movement's look-up, should its answer be lost, must leave out: nothing.
+  backend.route("GET", (url) => url.startsWith(`${REST}/StockTransaction?`), { body: [] });
   backend.route("GET", (url) => url.startsWith(`${REST}/PosOperator?`), {
     body: records.operator({ id: cashier.id, business_id: 42, name: "luis", user_id: "u-9" }),
   });

@@ -23,6 +23,7 @@ import {
 import {
   branchStockRowSchema,
   pendingStockTaskSchema,
+  recordIdSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -269,6 +270,7 @@ export const records = {
     created_at: CREATED_AT,
   }),
   pendingTask: recordOf(pendingStockTaskSchema, stockAudit),
+  recordId: recordOf(recordIdSchema, { id: 1 }),
 
   // Business, branches, terminals, operators, plugins, floor plan
   business: recordOf(businessSchema, { id: 1, name: "Almacén y Café La Esquina" }),

@@ -1,9 +1,19 @@
+import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
+import {
+  earliestAfter,
+  madeAfter,
+  nothingBefore,
+  UnconfirmedWriteError,
+  writeOnce,
+  type SentWrite,
+} from "@/data/write-once";
 import {
   branchStockRowSchema,
   itemBranchStockSchema,
   pendingStockTaskSchema,
+  recordIdSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -17,9 +27,12 @@ import {
   type PendingStockTask,
   type StockAuditInput,
   type StockAuditRow,
+  type StockAuditWithDetails,
   type StockBatchInput,
+  type StockBatchLine,
   type StockMovementInput,
   type StockTransferBatchInput,
+  type StockTransactionWithDetails,
   type StockTransferInput,
 } from "./types";
 
@@ -194,21 +207,152 @@ export async function getItemStockByBranch(
   return rowsOf(itemBranchStockSchema, data);
 }
 
-export async function adjustStockBatch(
+// Where the inventory screen lists what a stock write records: the place to look before
+// repeating one whose outcome is unknown.
+export const CHECK_STOCK_HISTORY = "Revisá Movimientos y Auditorías antes de repetir.";
+
+// How the lines a record holds stand to those a write sent: all of them and nothing else, only
+// some of them, or none of them (a line the write never sent makes the record someone else's).
+type Held = "whole" | "part" | "none";
+
+function heldLines<Sent, Line>(
+  sent: readonly Sent[],
+  held: readonly Line[],
+  same: (sent: Sent, held: Line) => boolean,
+): Held {
+  const left = [...sent];
+  for (const line of held) {
+    const at = left.findIndex((candidate) => same(candidate, line));
+    if (at < 0) return "none";
+    left.splice(at, 1);
+  }
+  if (left.length === 0) return "whole";
+  return left.length < sent.length ? "part" : "none";
+}
+
+const sameLine = (sent: StockBatchLine, held: StockBatchLine) =>
+  sent.item_id === held.item_id && sent.quantity === held.quantity;
+
+// Of the records a look-up read, the one that holds the whole write, or else how close any came.
+function closest<T>(records: readonly T[], match: (record: T) => Held) {
+  let part = false;
+  for (const record of records) {
+    const held = match(record);
+    if (held === "whole") return { held, record };
+    part ||= held === "part";
+  }
+  return { held: part ? ("part" as const) : ("none" as const), record: null };
+}
+
+// A look-up that found part of what a write sent. Whether the backend records a batch whole is
+// its own affair: the rest may be recorded where the look-up can't see it, or may not, so the
+// write is neither done nor safe to repeat.
+function partlyFound(): Error {
+  return new Error("Se encontró registrada solo una parte de lo enviado.");
+}
+
+function wholeOrNone<T>(records: readonly T[], match: (record: T) => Held): T | null {
+  const found = closest(records, match);
+  if (found.held === "part") throw partlyFound();
+  return found.record;
+}
+
+// A note sent is held as sent; without one the backend may write its own.
+const holdsNote = (held: string | null, sent: string | null | undefined) => !sent || held === sent;
+
+const madeBy = (record: StockTransactionWithDetails, { operator_id, user_id }: ActingIds) =>
+  record.operator_id === (operator_id ?? null) && record.user_id === (user_id ?? null);
+
+// Records made within the clock margin of a send that was about to leave: what its look-up
+// must not take for its own.
+async function idsSince(
+  client: BackendClient,
+  table: "StockTransaction" | "StockAudit",
+  branchIds: readonly number[],
+): Promise<number[]> {
+  const data = unwrap(
+    await client
+      .from(table)
+      .select("id")
+      .in("branch_id", [...branchIds])
+      .gte("created_at", earliestAfter(Date.now())),
+  );
+  return rowOf(z.array(recordIdSchema), data).map((record) => record.id);
+}
+
+// A write's records are those made after it left and not there before it. The look-up reads
+// every such row whole: one it can't read might be the write's, so it fails instead.
+function newSince<T extends { id: number; created_at: string }>(
+  records: readonly T[],
+  { sentAt, before }: SentWrite<number[]>,
+): T[] {
+  return records.filter(
+    (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
+  );
+}
+
+async function transactionsSince(
+  client: BackendClient,
+  branchIds: readonly number[],
+  type: string,
+  sent: SentWrite<number[]>,
+): Promise<StockTransactionWithDetails[]> {
+  const data = unwrap(
+    await client
+      .from("StockTransaction")
+      .select(TRANSACTION_ACTIVITY_SELECT)
+      .in("branch_id", [...branchIds])
+      .eq("type", type)
+      .gte("created_at", earliestAfter(sent.sentAt))
+      .order("created_at", { ascending: false }),
+  );
+  return newSince(rowOf(z.array(stockTransactionWithDetailsSchema), data), sent);
+}
+
+async function auditsSince(
+  client: BackendClient,
+  branchId: number,
+  sent: SentWrite<number[]>,
+): Promise<StockAuditWithDetails[]> {
+  const data = unwrap(
+    await client
+      .from("StockAudit")
+      .select(AUDIT_ACTIVITY_SELECT)
+      .eq("branch_id", branchId)
+      .gte("created_at", earliestAfter(sent.sentAt))
+      .order("created_at", { ascending: false }),
+  );
+  return newSince(rowOf(z.array(stockAuditWithDetailsSchema), data), sent);
+}
+
+// One stock transaction of the branch with a movement per line. Lost, it is the branch's
+// transaction of that type, note and person, made since, holding exactly those lines.
+export function adjustStockBatch(
   client: BackendClient,
   { branch_id, type, items, note }: StockBatchInput,
-  { operator_id, user_id }: ActingIds,
+  acting: ActingIds,
 ): Promise<unknown> {
-  return unwrap(
-    await client.rpc("adjust_stock_batch", {
-      p_branch_id: branch_id,
-      p_type: type,
-      p_items: items,
-      p_operator_id: operator_id ?? null,
-      p_user_id: user_id ?? null,
-      p_note: note || null,
-    }),
-  );
+  return writeOnce({
+    readBefore: () => idsSince(client, "StockTransaction", [branch_id]),
+    send: async () =>
+      unwrap(
+        await client.rpc("adjust_stock_batch", {
+          p_branch_id: branch_id,
+          p_type: type,
+          p_items: items,
+          p_operator_id: acting.operator_id ?? null,
+          p_user_id: acting.user_id ?? null,
+          p_note: note || null,
+        }),
+      ),
+    findSent: async (sent) =>
+      wholeOrNone(await transactionsSince(client, [branch_id], type, sent), (record) =>
+        record.branch_id === branch_id && holdsNote(record.note, note) && madeBy(record, acting)
+          ? heldLines(items, record.movements, sameLine)
+          : "none",
+      ),
+    whereToCheck: CHECK_STOCK_HISTORY,
+  });
 }
 
 // A list of movements is sent as one batch per branch, type and note, in the order each
@@ -243,21 +387,43 @@ export async function createStockMovement(
   );
 }
 
+// Two transactions: the lines taken out of the source and put into the destination. Lost, it
+// is found only when both are; one without the other leaves it in doubt.
 export async function transferStockBatch(
   client: BackendClient,
   { source_branch_id, destination_branch_id, items, note }: StockTransferBatchInput,
-  { operator_id, user_id }: ActingIds,
+  acting: ActingIds,
 ): Promise<void> {
-  unwrap(
-    await client.rpc("transfer_stock_batch", {
-      p_source_branch_id: source_branch_id,
-      p_destination_branch_id: destination_branch_id,
-      p_items: items,
-      p_operator_id: operator_id ?? null,
-      p_user_id: user_id ?? null,
-      p_note: note || null,
-    }),
-  );
+  const branches = [source_branch_id, destination_branch_id];
+  const takenOut = items.map((line) => ({ ...line, quantity: -line.quantity }));
+  const holds =
+    (branchId: number, lines: StockBatchLine[]) => (record: StockTransactionWithDetails) =>
+      record.branch_id === branchId && holdsNote(record.note, note) && madeBy(record, acting)
+        ? heldLines(lines, record.movements, sameLine)
+        : "none";
+  await writeOnce({
+    readBefore: () => idsSince(client, "StockTransaction", branches),
+    send: async () =>
+      unwrap(
+        await client.rpc("transfer_stock_batch", {
+          p_source_branch_id: source_branch_id,
+          p_destination_branch_id: destination_branch_id,
+          p_items: items,
+          p_operator_id: acting.operator_id ?? null,
+          p_user_id: acting.user_id ?? null,
+          p_note: note || null,
+        }),
+      ),
+    findSent: async (sent) => {
+      const records = await transactionsSince(client, branches, "TRANSFER", sent);
+      const out = closest(records, holds(source_branch_id, takenOut));
+      const into = closest(records, holds(destination_branch_id, items));
+      if (out.record && into.record) return [out.record, into.record];
+      if (out.held === "none" && into.held === "none") return null;
+      throw partlyFound();
+    },
+    whereToCheck: CHECK_STOCK_HISTORY,
+  });
 }
 
 export function createStockTransfer(
@@ -271,54 +437,109 @@ export function createStockTransfer(
   );
 }
 
+// An audit of the branch by the user, counted at the new values, with the stock it found as
+// expected. Lost, it is such an audit made since, holding exactly those lines.
 export async function createAdjustmentAudit(
   client: BackendClient,
   { branch_id, user_id, note, items }: AdjustmentAuditInput,
 ): Promise<void> {
   const changed = items.filter((line) => line.new_qty !== line.current_qty);
   if (changed.length === 0) return;
-  unwrap(
-    await client.rpc("create_adjustment_audit", {
-      p_branch_id: branch_id,
-      p_user_id: user_id ?? null,
-      p_note: note ?? null,
-      p_items: changed,
-    }),
-  );
+  await writeOnce({
+    readBefore: () => idsSince(client, "StockAudit", [branch_id]),
+    send: async () =>
+      unwrap(
+        await client.rpc("create_adjustment_audit", {
+          p_branch_id: branch_id,
+          p_user_id: user_id ?? null,
+          p_note: note ?? null,
+          p_items: changed,
+        }),
+      ),
+    findSent: async (sent) =>
+      wholeOrNone(await auditsSince(client, branch_id, sent), (audit) =>
+        audit.created_by === (user_id ?? null) && holdsNote(audit.admin_notes, note)
+          ? heldLines(
+              changed,
+              audit.items,
+              (line, held) =>
+                line.item_id === held.item_id &&
+                line.current_qty === held.expected_qty &&
+                line.new_qty === held.counted_qty,
+            )
+          : "none",
+      ),
+    whereToCheck: CHECK_STOCK_HISTORY,
+  });
 }
 
+// The task first, then its lines. Each write is looked for when its answer is lost: the task
+// by every field sent (not by its state, which an operator may already have moved on), and
+// with no lines yet; the lines on the task. Lines refused, or lost and not found, take the
+// task away again, so a retry leaves one task; lines in doubt leave it for the person to see.
 export async function createStockAudit(
   client: BackendClient,
   input: StockAuditInput,
   creatorUserId: string | null | undefined,
 ): Promise<StockAuditRow> {
-  const data = unwrap(
-    await client
-      .from("StockAudit")
-      .insert({
-        branch_id: input.branch_id,
-        assigned_to: input.assigned_to ?? null,
-        status: "PENDING",
-        created_by: creatorUserId ?? null,
-        admin_notes: input.admin_notes ?? null,
-        task_type: input.task_type || "AUDIT",
-      })
-      .select()
-      .single(),
-  );
-  const audit = rowOf(stockAuditRowSchema, data);
-  if (input.items.length > 0) {
-    const lines = input.items.map((line) => ({
-      audit_id: audit.id,
-      item_id: line.item_id,
-      expected_qty: line.expected_qty,
-    }));
-    const { error: linesError } = await client.from("StockAuditItem").insert(lines);
-    if (linesError) {
+  const fields = {
+    branch_id: input.branch_id,
+    assigned_to: input.assigned_to ?? null,
+    status: "PENDING",
+    created_by: creatorUserId ?? null,
+    admin_notes: input.admin_notes ?? null,
+    task_type: input.task_type || "AUDIT",
+  };
+  const audit: StockAuditRow = await writeOnce({
+    readBefore: () => idsSince(client, "StockAudit", [input.branch_id]),
+    send: async () =>
+      rowOf(
+        stockAuditRowSchema,
+        unwrap(await client.from("StockAudit").insert(fields).select().single()),
+      ),
+    findSent: async (sent) =>
+      (await auditsSince(client, input.branch_id, sent)).find(
+        (found) =>
+          found.assigned_to === fields.assigned_to &&
+          found.created_by === fields.created_by &&
+          found.admin_notes === fields.admin_notes &&
+          found.task_type === fields.task_type &&
+          found.items.length === 0,
+      ) ?? null,
+    whereToCheck: CHECK_STOCK_HISTORY,
+  });
+  if (input.items.length === 0) return audit;
+  const lines = input.items.map((line) => ({
+    audit_id: audit.id,
+    item_id: line.item_id,
+    expected_qty: line.expected_qty,
+  }));
+  try {
+    await writeOnce({
+      readBefore: nothingBefore,
+      send: async () => unwrap(await client.from("StockAuditItem").insert(lines)),
+      findSent: async () => {
+        const data = unwrap(
+          await client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("id", audit.id),
+        );
+        const [found] = rowOf(z.array(stockAuditWithDetailsSchema), data);
+        return wholeOrNone(found ? [found] : [], (held) =>
+          heldLines(
+            lines,
+            held.items,
+            (line, item) =>
+              line.item_id === item.item_id && line.expected_qty === item.expected_qty,
+          ),
+        );
+      },
+      whereToCheck: CHECK_STOCK_HISTORY,
+    });
+  } catch (linesFailure) {
+    if (!(linesFailure instanceof UnconfirmedWriteError)) {
       // An audit without its lines would reach an operator as an empty count task.
       await client.from("StockAudit").delete().eq("id", audit.id);
-      throw linesError;
     }
+    throw linesFailure;
   }
   return audit;
 }
@@ -342,18 +563,32 @@ export async function updateAuditItemCount(
     .eq("status", "PENDING");
 }
 
+// Approving moves the stock to the counts. Lost, it is the audit read back completed since
+// the approval left, by this user when it moved any stock.
 export async function approveStockAudit(
   client: BackendClient,
   auditId: number,
   userId: string | null | undefined,
 ): Promise<void> {
   // An operator without a linked user approves as nobody: null, never an empty id.
-  unwrap(
-    await client.rpc("approve_stock_audit", {
-      p_audit_id: auditId,
-      p_user_id: userId || null,
-    }),
-  );
+  const approver = userId || null;
+  await writeOnce({
+    readBefore: nothingBefore,
+    send: async () =>
+      unwrap(await client.rpc("approve_stock_audit", { p_audit_id: auditId, p_user_id: approver })),
+    findSent: async ({ sentAt }) => {
+      const data = unwrap(
+        await client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("id", auditId),
+      );
+      const [audit] = rowOf(z.array(stockAuditWithDetailsSchema), data);
+      const approved =
+        audit?.status === "COMPLETED" &&
+        madeAfter(audit.completed_at, sentAt) &&
+        (audit.transaction === null || (audit.transaction.user?.id ?? null) === approver);
+      return approved ? audit : null;
+    },
+    whereToCheck: CHECK_STOCK_HISTORY,
+  });
 }
 
 export async function rejectStockAudit(client: BackendClient, auditId: number): Promise<void> {
