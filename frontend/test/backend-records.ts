@@ -152,7 +152,13 @@ export const records = {
   // Catalog
   adminItem: recordOf(adminItemSchema, item),
   shopProduct: recordOf(shopProductSchema, item),
-  createdItemCandidate: recordOf(createdItemCandidateSchema, item),
+  createdItemCandidate: recordOf(createdItemCandidateSchema, {
+    ...item,
+    shop_items: [],
+    item_price_list: [],
+    variant_groups: [],
+    components: [],
+  }),
   category: recordOf(itemCategorySchema, { id: 1, business_id: 1, name: "Bebidas" }),
   priceList: recordOf(priceListSchema, { id: 1, name: "Lista General" }),
   variantGroup: recordOf(variantGroupRowSchema, variantGroup),

@@ -7,7 +7,7 @@ import type {
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
-import { isRefusal } from "@/data/connection";
+import { answerWasLost } from "@/data/write-once";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
 export interface SaveSteps {
@@ -81,7 +81,7 @@ async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<n
 }
 
 // A new item's first write. Its answer, when it comes, is the item, or a refusal that made
-// nothing; any other failure leaves the item maybe made, which the editor keeps for the retry.
+// nothing; a lost answer leaves the item maybe made, which the editor keeps for the retry.
 async function createItem(
   steps: SaveSteps,
   input: ItemSaveInput,
@@ -93,7 +93,7 @@ async function createItem(
     request.onCreated({ kind: "item", id });
     return id;
   } catch (failure) {
-    if (!isRefusal(failure)) request.onCreateLost(sent);
+    if (answerWasLost(failure)) request.onCreateLost(sent);
     throw failure;
   }
 }
