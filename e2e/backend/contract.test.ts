@@ -8,6 +8,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
+import { findCreatedItem } from "@/data/catalog/look-ups";
 import * as catalog from "@/data/catalog/service";
 import { ApiClient, type BackendClient } from "@/data/client";
 import { listSupportedCurrencies } from "@/data/currencies/service";
@@ -313,10 +314,10 @@ const writes: Case[] = [
       const sent = { input, sentAt: Date.now() };
       await catalog.upsertItem(c, { ...input, barcode: null, price: 240000 });
       const made = await catalog.upsertItem(c, input);
-      expect(await catalog.findCreatedItem(c, sent)).toBe(made.id);
+      expect(await findCreatedItem(c, sent)).toBe(made.id);
       // An item made well before the create was sent is another one.
       const later = { ...sent, sentAt: sent.sentAt + 3_600_000 };
-      return (await catalog.findCreatedItem(c, later)) === null;
+      return (await findCreatedItem(c, later)) === null;
     },
   ],
   [
@@ -494,7 +495,7 @@ const writes: Case[] = [
       };
       const sentAt = Date.now();
       await expect(catalog.upsertItem(lossy, input)).rejects.toThrow("Failed to fetch");
-      return catalog.findCreatedItem(c, { input, sentAt });
+      return findCreatedItem(c, { input, sentAt });
     },
   ],
   [

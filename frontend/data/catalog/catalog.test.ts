@@ -52,6 +52,7 @@ import {
   UNCONFIRMED_WRITE_MESSAGE,
   UnconfirmedWriteError,
 } from "@/data/write-once";
+import * as lookUps from "./look-ups";
 import * as catalog from "./service";
 
 const VARIANT_GROUP =
@@ -408,7 +409,7 @@ const cases: ServiceCase[] = [
   [
     "the look-up for a lost create reads the business's items of its name made since it left",
     (c) =>
-      catalog.findCreatedItem(c, {
+      lookUps.findCreatedItem(c, {
         input: { business_id: 7, kind_id: 1, name: "Pan" },
         sentAt: Date.parse("2026-12-01T12:02:00.000Z"),
       }),
@@ -868,7 +869,7 @@ describe("the item a create whose answer was lost made", () => {
     fake.respond({
       body: rows.map((row: Candidate) => records.createdItemCandidate({ ...ours, ...row })),
     });
-    expect(await catalog.findCreatedItem(client, sent)).toBe(found);
+    expect(await lookUps.findCreatedItem(client, sent)).toBe(found);
   });
 });
 

@@ -1,18 +1,17 @@
 import type { BackendClient } from "@/data/client";
 import { putImage, requestImageUpload } from "@/data/images/upload";
 import { z } from "zod/mini";
-import { pageOf, rowOf, rowsOf, unwrap, type BackendAnswer, type CountedPage } from "@/data/rows";
+import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
-import { earliestAfter, madeAfter, writeOnce, type SentWrite } from "@/data/write-once";
+import { writeOnce } from "@/data/write-once";
+import { upsertItemParams } from "./item-params";
 import {
   adminItemSchema,
   barcodeLookupResultSchema,
   batchInsertResultSchema,
   comboComponentRowSchema,
-  createdItemCandidateSchema,
   globalItemSchema,
   itemCategorySchema,
-  itemCodeSchema,
   itemKindSchema,
   itemNameByBarcodeSchema,
   itemVariantGroupsSchema,
@@ -23,12 +22,10 @@ import {
   variantOptionRowSchema,
   type AdminItem,
   type BarcodeLookupResult,
-  type BatchInsertItem,
   type BatchInsertParams,
   type BatchInsertResult,
   type BusinessItemsPageParams,
   type ComboComponentRow,
-  type CreatedItemCandidate,
   type GlobalItem,
   type GlobalItemSearchParams,
   type ItemCategory,
@@ -37,7 +34,6 @@ import {
   type ItemSaveInput,
   type ItemVariantGroupEntry,
   type PriceList,
-  type SentItemCreate,
   type ShopProduct,
   type ShopProductSearchParams,
   type ShopProductsPageParams,
@@ -191,32 +187,6 @@ export async function getBusinessItemsPage(
   return pageOf(adminItemSchema, await query.range(...pageRange(page, pageSize)));
 }
 
-// The parameters of `upsert_item`. An empty text, 0 or false stands for "not given" and sends
-// the default; only the active flag keeps a given false.
-function upsertItemParams(input: ItemSaveInput) {
-  return {
-    p_id: input.id || null,
-    p_business_id: input.business_id,
-    p_category_id: input.category_id || null,
-    p_kind_id: input.kind_id,
-    p_name: input.name,
-    p_description: input.description || null,
-    p_price: input.price || 0,
-    p_cost_price: input.cost_price || 0,
-    p_base_unit: input.base_unit || "UNIT",
-    p_allow_open_price: input.allow_open_price || false,
-    p_is_active: input.is_active ?? true,
-    p_image_url: input.image_url || null,
-    p_image_aspect_ratio: input.image_aspect_ratio || 1,
-    p_barcode: input.barcode || null,
-    p_global_item_id: input.global_item_id || null,
-    p_shop_ids: input.shopIds ?? [],
-    p_modifier_group_ids: input.modifierGroups ?? [],
-    p_price_lists: input.price_lists ?? [],
-    p_combo_components: input.components ?? [],
-  };
-}
-
 export async function upsertItem(
   client: BackendClient,
   input: ItemSaveInput,
@@ -328,80 +298,6 @@ export async function findActiveItemByBarcode(
   return rowOf(z.nullable(adminItemSchema), data ?? null);
 }
 
-const CREATED_ITEM_SELECT = `*,
-  shop_items:ShopItem(shop_id),
-  item_price_list:ItemPriceList(price_list_id, price_cents, price_list:PriceList(name)),
-  variant_groups:ItemVariantGroup(sort_order, group:VariantGroup(id)),
-  components:ItemCombo!combo_item_id(component_item_id, quantity)`;
-
-const trimmedCode = (code: string | null) => code?.trim() || null;
-
-// Whether two lists hold the same entries, each as often, in any order.
-function sameEntries<A, B>(sent: readonly A[], held: readonly B[], same: (a: A, b: B) => boolean) {
-  const left = [...held];
-  for (const entry of sent) {
-    const at = left.findIndex((candidate) => same(entry, candidate));
-    if (at < 0) return false;
-    left.splice(at, 1);
-  }
-  return left.length === 0;
-}
-
-// The item a create whose answer was lost made, if any: one of the business's items made after
-// it left that holds every field the create sent, with its shops, variant groups (in their
-// order), prices per list and combo lines. Anything else, however alike, is someone else's: the
-// caller creates the item afresh.
-export async function findCreatedItem(
-  client: BackendClient,
-  sent: SentItemCreate,
-): Promise<number | null> {
-  const params = upsertItemParams(sent.input);
-  const data = unwrap(
-    await client
-      .from("Item")
-      .select(CREATED_ITEM_SELECT)
-      .eq("business_id", params.p_business_id)
-      .eq("name", params.p_name)
-      .gte("created_at", earliestAfter(sent.sentAt))
-      .order("created_at", { ascending: false }),
-  );
-  const holdsTheCreate = (item: CreatedItemCandidate) =>
-    madeAfter(item.created_at, sent.sentAt) &&
-    item.name === params.p_name &&
-    item.description === params.p_description &&
-    trimmedCode(item.barcode) === trimmedCode(params.p_barcode) &&
-    item.price === params.p_price &&
-    item.cost_price === params.p_cost_price &&
-    item.category_id === params.p_category_id &&
-    item.kind_id === params.p_kind_id &&
-    item.base_unit === params.p_base_unit &&
-    item.allow_open_price === params.p_allow_open_price &&
-    item.is_active === params.p_is_active &&
-    item.image_url === params.p_image_url &&
-    item.image_aspect_ratio === params.p_image_aspect_ratio &&
-    item.global_item_id === params.p_global_item_id &&
-    sameEntries(params.p_shop_ids, item.shop_items, (id, link) => id === link.shop_id) &&
-    item.variant_groups.length === params.p_modifier_group_ids.length &&
-    [...item.variant_groups]
-      .sort((a, b) => a.sort_order - b.sort_order)
-      .every((link, index) => link.group.id === params.p_modifier_group_ids[index]) &&
-    sameEntries(
-      params.p_price_lists,
-      item.item_price_list,
-      (entry, held) =>
-        entry.price_cents === held.price_cents &&
-        (entry.price_list_id
-          ? entry.price_list_id === held.price_list_id
-          : entry.price_list_name?.trim() === held.price_list?.name),
-    ) &&
-    sameEntries(
-      params.p_combo_components,
-      item.components,
-      (line, held) => line.itemId === held.component_item_id && line.quantity === held.quantity,
-    );
-  return rowOf(z.array(createdItemCandidateSchema), data).find(holdsTheCreate)?.id ?? null;
-}
-
 // The batch insert's scan: whether the business holds the code at all, active or not.
 export async function findItemByBarcode(
   client: BackendClient,
@@ -429,103 +325,27 @@ export async function searchGlobalItems(
   return rowsOf(globalItemSchema, unwrap(await query.limit(limit)));
 }
 
-// Where the catalog lists what a batch insert may have made: the place to look before repeating
-// one whose outcome is unknown.
-export const CHECK_CATALOG = "Revisá el Catálogo antes de repetir.";
-
-// What the look-up for a lost batch must leave out: the business's items made within the clock
-// margin of the send, and its items that held one of the batch's codes already (those lines the
-// backend skips).
-async function itemsBeforeBatch(
-  client: BackendClient,
-  businessId: number,
-  codes: readonly string[],
-): Promise<{ ids: number[]; codes: string[] }> {
-  const read = async (query: PromiseLike<BackendAnswer<unknown>>) =>
-    rowOf(z.array(itemCodeSchema), unwrap(await query));
-  const items = () => client.from("Item").select("id, barcode").eq("business_id", businessId);
-  const [made, holding] = await Promise.all([
-    read(items().gte("created_at", earliestAfter(Date.now()))),
-    codes.length > 0 ? read(items().in("barcode", [...codes])) : [],
-  ]);
-  return {
-    ids: made.map((item) => item.id),
-    codes: holding.flatMap((item) => trimmedCode(item.barcode) ?? []),
-  };
-}
-
-// The batch a lost insert made: for every line, an item of the business made since the send
-// and not there before, holding the line's name, price, code, global entry and unit in the
-// batch's category and shops, each item taken for one line only; a line whose code the business
-// held already may have been skipped instead. Only some lines found leaves the batch in doubt:
-// whether the backend inserts a batch whole is its own affair.
-async function findInsertedBatch(
-  client: BackendClient,
-  { businessId, shopIds, categoryId, items }: BatchInsertParams,
-  { sentAt, before }: SentWrite<{ ids: number[]; codes: string[] }>,
-): Promise<BatchInsertResult | null> {
-  const data = unwrap(
-    await client
-      .from("Item")
-      .select(CREATED_ITEM_SELECT)
-      .eq("business_id", businessId)
-      .in("name", [...new Set(items.map((line) => line.name))])
-      .gte("created_at", earliestAfter(sentAt))
-      .order("created_at", { ascending: false }),
-  );
-  const candidates = rowOf(z.array(createdItemCandidateSchema), data).filter(
-    (item) => madeAfter(item.created_at, sentAt) && !before.ids.includes(item.id),
-  );
-  const holdsLine = (line: BatchInsertItem) => (item: CreatedItemCandidate) =>
-    item.name === line.name &&
-    item.price === line.price &&
-    trimmedCode(item.barcode) === trimmedCode(line.barcode) &&
-    item.global_item_id === line.global_item_id &&
-    item.base_unit === line.base_unit &&
-    item.category_id === categoryId &&
-    sameEntries(shopIds, item.shop_items, (id, link) => id === link.shop_id);
-  const skippedBarcodes: string[] = [];
-  let insertedCount = 0;
-  let missing = 0;
-  for (const line of items) {
-    const at = candidates.findIndex(holdsLine(line));
-    const code = trimmedCode(line.barcode);
-    if (at >= 0) {
-      candidates.splice(at, 1);
-      insertedCount += 1;
-    } else if (code !== null && before.codes.includes(code)) {
-      skippedBarcodes.push(code);
-    } else {
-      missing += 1;
-    }
-  }
-  if (missing === 0) return { insertedCount, skippedBarcodes };
-  if (insertedCount === 0) return null;
-  throw new Error("Se encontraron registrados solo algunos artículos del lote.");
-}
-
-export function batchInsertItems(
+// How a batch whose answer is lost is looked for loads with the first batch: the screens that
+// only read the catalog never carry it.
+export async function batchInsertItems(
   client: BackendClient,
   params: BatchInsertParams,
 ): Promise<BatchInsertResult> {
-  const { businessId, shopIds, categoryId, items } = params;
-  const codes = [...new Set(items.flatMap((line) => trimmedCode(line.barcode) ?? []))];
+  const { batchInsertLookUp } = await import("./look-ups");
   return writeOnce({
-    readBefore: () => itemsBeforeBatch(client, businessId, codes),
+    ...batchInsertLookUp(client, params),
     send: async () =>
       rowOf(
         batchInsertResultSchema,
         unwrap(
           await client.rpc("batch_insert_items", {
-            p_business_id: businessId,
-            p_shop_ids: shopIds,
-            p_category_id: categoryId,
-            p_items: items,
+            p_business_id: params.businessId,
+            p_shop_ids: params.shopIds,
+            p_category_id: params.categoryId,
+            p_items: params.items,
           }),
         ),
       ),
-    findSent: (sent) => findInsertedBatch(client, params, sent),
-    whereToCheck: CHECK_CATALOG,
   });
 }
 

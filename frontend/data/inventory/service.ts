@@ -1,19 +1,11 @@
-import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
-import {
-  earliestAfter,
-  madeAfter,
-  nothingBefore,
-  UnconfirmedWriteError,
-  writeOnce,
-  type SentWrite,
-} from "@/data/write-once";
+import { UnconfirmedWriteError, writeOnce } from "@/data/write-once";
+import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
   branchStockRowSchema,
   itemBranchStockSchema,
   pendingStockTaskSchema,
-  recordIdSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -27,31 +19,14 @@ import {
   type PendingStockTask,
   type StockAuditInput,
   type StockAuditRow,
-  type StockAuditWithDetails,
   type StockBatchInput,
-  type StockBatchLine,
   type StockMovementInput,
   type StockTransferBatchInput,
-  type StockTransactionWithDetails,
   type StockTransferInput,
 } from "./types";
 
 const BRANCH_STOCK_SELECT =
   "*, item:Item!inner(id, name, base_unit, category:ItemCategory(id, name))";
-
-const AUDIT_ACTIVITY_SELECT = `*,
-  assigned_operator:PosOperator(id, name),
-  created_by_user:SafeUserProfiles(id, full_name),
-  items:StockAuditItem(audit_id, item_id, expected_qty, counted_qty, variance,
-    item:Item!inner(id, name, base_unit)),
-  transaction:StockTransaction(id, note, operator:PosOperator(id, name),
-    user:SafeUserProfiles(id, full_name))`;
-
-const TRANSACTION_ACTIVITY_SELECT = `*,
-  movements:StockMovement(id, quantity, item_id, transaction_id,
-    item:Item!inner(id, name, base_unit)),
-  operator:PosOperator(id, name),
-  user:SafeUserProfiles(id, full_name)`;
 
 const PENDING_TASK_SELECT =
   "*, items:StockAuditItem(audit_id, item_id, counted_qty, item:Item!inner(id, name, base_unit))";
@@ -207,151 +182,30 @@ export async function getItemStockByBranch(
   return rowsOf(itemBranchStockSchema, data);
 }
 
-// Where the inventory screen lists what a stock write records: the place to look before
-// repeating one whose outcome is unknown.
-export const CHECK_STOCK_HISTORY = "Revisá Movimientos y Auditorías antes de repetir.";
+// How each stock write whose answer is lost is looked for loads with the first such write: the
+// screens that only read stock never carry it.
+const lookUps = () => import("./look-ups");
 
-// How the lines a record holds stand to those a write sent: all of them and nothing else, only
-// some of them, or none of them (a line the write never sent makes the record someone else's).
-type Held = "whole" | "part" | "none";
-
-function heldLines<Sent, Line>(
-  sent: readonly Sent[],
-  held: readonly Line[],
-  same: (sent: Sent, held: Line) => boolean,
-): Held {
-  const left = [...sent];
-  for (const line of held) {
-    const at = left.findIndex((candidate) => same(candidate, line));
-    if (at < 0) return "none";
-    left.splice(at, 1);
-  }
-  if (left.length === 0) return "whole";
-  return left.length < sent.length ? "part" : "none";
-}
-
-const sameLine = (sent: StockBatchLine, held: StockBatchLine) =>
-  sent.item_id === held.item_id && sent.quantity === held.quantity;
-
-// Of the records a look-up read, the one that holds the whole write, or else how close any came.
-function closest<T>(records: readonly T[], match: (record: T) => Held) {
-  let part = false;
-  for (const record of records) {
-    const held = match(record);
-    if (held === "whole") return { held, record };
-    part ||= held === "part";
-  }
-  return { held: part ? ("part" as const) : ("none" as const), record: null };
-}
-
-// A look-up that found part of what a write sent. Whether the backend records a batch whole is
-// its own affair: the rest may be recorded where the look-up can't see it, or may not, so the
-// write is neither done nor safe to repeat.
-function partlyFound(): Error {
-  return new Error("Se encontró registrada solo una parte de lo enviado.");
-}
-
-function wholeOrNone<T>(records: readonly T[], match: (record: T) => Held): T | null {
-  const found = closest(records, match);
-  if (found.held === "part") throw partlyFound();
-  return found.record;
-}
-
-// A note sent is held as sent; without one the backend may write its own.
-const holdsNote = (held: string | null, sent: string | null | undefined) => !sent || held === sent;
-
-const madeBy = (record: StockTransactionWithDetails, { operator_id, user_id }: ActingIds) =>
-  record.operator_id === (operator_id ?? null) && record.user_id === (user_id ?? null);
-
-// Records made within the clock margin of a send that was about to leave: what its look-up
-// must not take for its own.
-async function idsSince(
+// One stock transaction of the branch with a movement per line.
+export async function adjustStockBatch(
   client: BackendClient,
-  table: "StockTransaction" | "StockAudit",
-  branchIds: readonly number[],
-): Promise<number[]> {
-  const data = unwrap(
-    await client
-      .from(table)
-      .select("id")
-      .in("branch_id", [...branchIds])
-      .gte("created_at", earliestAfter(Date.now())),
-  );
-  return rowOf(z.array(recordIdSchema), data).map((record) => record.id);
-}
-
-// A write's records are those made after it left and not there before it. The look-up reads
-// every such row whole: one it can't read might be the write's, so it fails instead.
-function newSince<T extends { id: number; created_at: string }>(
-  records: readonly T[],
-  { sentAt, before }: SentWrite<number[]>,
-): T[] {
-  return records.filter(
-    (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
-  );
-}
-
-async function transactionsSince(
-  client: BackendClient,
-  branchIds: readonly number[],
-  type: string,
-  sent: SentWrite<number[]>,
-): Promise<StockTransactionWithDetails[]> {
-  const data = unwrap(
-    await client
-      .from("StockTransaction")
-      .select(TRANSACTION_ACTIVITY_SELECT)
-      .in("branch_id", [...branchIds])
-      .eq("type", type)
-      .gte("created_at", earliestAfter(sent.sentAt))
-      .order("created_at", { ascending: false }),
-  );
-  return newSince(rowOf(z.array(stockTransactionWithDetailsSchema), data), sent);
-}
-
-async function auditsSince(
-  client: BackendClient,
-  branchId: number,
-  sent: SentWrite<number[]>,
-): Promise<StockAuditWithDetails[]> {
-  const data = unwrap(
-    await client
-      .from("StockAudit")
-      .select(AUDIT_ACTIVITY_SELECT)
-      .eq("branch_id", branchId)
-      .gte("created_at", earliestAfter(sent.sentAt))
-      .order("created_at", { ascending: false }),
-  );
-  return newSince(rowOf(z.array(stockAuditWithDetailsSchema), data), sent);
-}
-
-// One stock transaction of the branch with a movement per line. Lost, it is the branch's
-// transaction of that type, note and person, made since, holding exactly those lines.
-export function adjustStockBatch(
-  client: BackendClient,
-  { branch_id, type, items, note }: StockBatchInput,
+  batch: StockBatchInput,
   acting: ActingIds,
 ): Promise<unknown> {
+  const { adjustmentLookUp } = await lookUps();
   return writeOnce({
-    readBefore: () => idsSince(client, "StockTransaction", [branch_id]),
+    ...adjustmentLookUp(client, batch, acting),
     send: async () =>
       unwrap(
         await client.rpc("adjust_stock_batch", {
-          p_branch_id: branch_id,
-          p_type: type,
-          p_items: items,
+          p_branch_id: batch.branch_id,
+          p_type: batch.type,
+          p_items: batch.items,
           p_operator_id: acting.operator_id ?? null,
           p_user_id: acting.user_id ?? null,
-          p_note: note || null,
+          p_note: batch.note || null,
         }),
       ),
-    findSent: async (sent) =>
-      wholeOrNone(await transactionsSince(client, [branch_id], type, sent), (record) =>
-        record.branch_id === branch_id && holdsNote(record.note, note) && madeBy(record, acting)
-          ? heldLines(items, record.movements, sameLine)
-          : "none",
-      ),
-    whereToCheck: CHECK_STOCK_HISTORY,
   });
 }
 
@@ -387,42 +241,25 @@ export async function createStockMovement(
   );
 }
 
-// Two transactions: the lines taken out of the source and put into the destination. Lost, it
-// is found only when both are; one without the other leaves it in doubt.
 export async function transferStockBatch(
   client: BackendClient,
-  { source_branch_id, destination_branch_id, items, note }: StockTransferBatchInput,
+  transfer: StockTransferBatchInput,
   acting: ActingIds,
 ): Promise<void> {
-  const branches = [source_branch_id, destination_branch_id];
-  const takenOut = items.map((line) => ({ ...line, quantity: -line.quantity }));
-  const holds =
-    (branchId: number, lines: StockBatchLine[]) => (record: StockTransactionWithDetails) =>
-      record.branch_id === branchId && holdsNote(record.note, note) && madeBy(record, acting)
-        ? heldLines(lines, record.movements, sameLine)
-        : "none";
+  const { transferLookUp } = await lookUps();
   await writeOnce({
-    readBefore: () => idsSince(client, "StockTransaction", branches),
+    ...transferLookUp(client, transfer, acting),
     send: async () =>
       unwrap(
         await client.rpc("transfer_stock_batch", {
-          p_source_branch_id: source_branch_id,
-          p_destination_branch_id: destination_branch_id,
-          p_items: items,
+          p_source_branch_id: transfer.source_branch_id,
+          p_destination_branch_id: transfer.destination_branch_id,
+          p_items: transfer.items,
           p_operator_id: acting.operator_id ?? null,
           p_user_id: acting.user_id ?? null,
-          p_note: note || null,
+          p_note: transfer.note || null,
         }),
       ),
-    findSent: async (sent) => {
-      const records = await transactionsSince(client, branches, "TRANSFER", sent);
-      const out = closest(records, holds(source_branch_id, takenOut));
-      const into = closest(records, holds(destination_branch_id, items));
-      if (out.record && into.record) return [out.record, into.record];
-      if (out.held === "none" && into.held === "none") return null;
-      throw partlyFound();
-    },
-    whereToCheck: CHECK_STOCK_HISTORY,
   });
 }
 
@@ -437,16 +274,15 @@ export function createStockTransfer(
   );
 }
 
-// An audit of the branch by the user, counted at the new values, with the stock it found as
-// expected. Lost, it is such an audit made since, holding exactly those lines.
 export async function createAdjustmentAudit(
   client: BackendClient,
   { branch_id, user_id, note, items }: AdjustmentAuditInput,
 ): Promise<void> {
   const changed = items.filter((line) => line.new_qty !== line.current_qty);
   if (changed.length === 0) return;
+  const { adjustmentAuditLookUp } = await lookUps();
   await writeOnce({
-    readBefore: () => idsSince(client, "StockAudit", [branch_id]),
+    ...adjustmentAuditLookUp(client, branch_id, user_id ?? null, note, changed),
     send: async () =>
       unwrap(
         await client.rpc("create_adjustment_audit", {
@@ -456,57 +292,38 @@ export async function createAdjustmentAudit(
           p_items: changed,
         }),
       ),
-    findSent: async (sent) =>
-      wholeOrNone(await auditsSince(client, branch_id, sent), (audit) =>
-        audit.created_by === (user_id ?? null) && holdsNote(audit.admin_notes, note)
-          ? heldLines(
-              changed,
-              audit.items,
-              (line, held) =>
-                line.item_id === held.item_id &&
-                line.current_qty === held.expected_qty &&
-                line.new_qty === held.counted_qty,
-            )
-          : "none",
-      ),
-    whereToCheck: CHECK_STOCK_HISTORY,
   });
 }
 
-// The task first, then its lines. Each write is looked for when its answer is lost: the task
-// by every field sent (not by its state, which an operator may already have moved on), and
-// with no lines yet; the lines on the task. Lines refused, or lost and not found, take the
-// task away again, so a retry leaves one task; lines in doubt leave it for the person to see.
+// The task first, then its lines, each write sent once. Lines refused, or lost and not found,
+// take the task away again, so a retry leaves one task; lines in doubt leave it for the person
+// to see.
 export async function createStockAudit(
   client: BackendClient,
   input: StockAuditInput,
   creatorUserId: string | null | undefined,
 ): Promise<StockAuditRow> {
+  const { auditLinesLookUp, newAuditLookUp } = await lookUps();
   const fields = {
     branch_id: input.branch_id,
     assigned_to: input.assigned_to ?? null,
-    status: "PENDING",
     created_by: creatorUserId ?? null,
     admin_notes: input.admin_notes ?? null,
     task_type: input.task_type || "AUDIT",
   };
   const audit: StockAuditRow = await writeOnce({
-    readBefore: () => idsSince(client, "StockAudit", [input.branch_id]),
+    ...newAuditLookUp(client, fields),
     send: async () =>
       rowOf(
         stockAuditRowSchema,
-        unwrap(await client.from("StockAudit").insert(fields).select().single()),
+        unwrap(
+          await client
+            .from("StockAudit")
+            .insert({ ...fields, status: "PENDING" })
+            .select()
+            .single(),
+        ),
       ),
-    findSent: async (sent) =>
-      (await auditsSince(client, input.branch_id, sent)).find(
-        (found) =>
-          found.assigned_to === fields.assigned_to &&
-          found.created_by === fields.created_by &&
-          found.admin_notes === fields.admin_notes &&
-          found.task_type === fields.task_type &&
-          found.items.length === 0,
-      ) ?? null,
-    whereToCheck: CHECK_STOCK_HISTORY,
   });
   if (input.items.length === 0) return audit;
   const lines = input.items.map((line) => ({
@@ -516,23 +333,8 @@ export async function createStockAudit(
   }));
   try {
     await writeOnce({
-      readBefore: nothingBefore,
+      ...auditLinesLookUp(client, audit.id, lines),
       send: async () => unwrap(await client.from("StockAuditItem").insert(lines)),
-      findSent: async () => {
-        const data = unwrap(
-          await client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("id", audit.id),
-        );
-        const [found] = rowOf(z.array(stockAuditWithDetailsSchema), data);
-        return wholeOrNone(found ? [found] : [], (held) =>
-          heldLines(
-            lines,
-            held.items,
-            (line, item) =>
-              line.item_id === item.item_id && line.expected_qty === item.expected_qty,
-          ),
-        );
-      },
-      whereToCheck: CHECK_STOCK_HISTORY,
     });
   } catch (linesFailure) {
     if (!(linesFailure instanceof UnconfirmedWriteError)) {
@@ -563,8 +365,7 @@ export async function updateAuditItemCount(
     .eq("status", "PENDING");
 }
 
-// Approving moves the stock to the counts. Lost, it is the audit read back completed since
-// the approval left, by this user when it moved any stock.
+// Approving moves the stock to the counts.
 export async function approveStockAudit(
   client: BackendClient,
   auditId: number,
@@ -572,22 +373,11 @@ export async function approveStockAudit(
 ): Promise<void> {
   // An operator without a linked user approves as nobody: null, never an empty id.
   const approver = userId || null;
+  const { approvalLookUp } = await lookUps();
   await writeOnce({
-    readBefore: nothingBefore,
+    ...approvalLookUp(client, auditId, approver),
     send: async () =>
       unwrap(await client.rpc("approve_stock_audit", { p_audit_id: auditId, p_user_id: approver })),
-    findSent: async ({ sentAt }) => {
-      const data = unwrap(
-        await client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("id", auditId),
-      );
-      const [audit] = rowOf(z.array(stockAuditWithDetailsSchema), data);
-      const approved =
-        audit?.status === "COMPLETED" &&
-        madeAfter(audit.completed_at, sentAt) &&
-        (audit.transaction === null || (audit.transaction.user?.id ?? null) === approver);
-      return approved ? audit : null;
-    },
-    whereToCheck: CHECK_STOCK_HISTORY,
   });
 }
 
