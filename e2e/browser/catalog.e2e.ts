@@ -212,10 +212,12 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await page.getByRole("option", { name: "Almacén" }).click();
 
     // The backend records the batch; its answer is lost on the way back.
+    let lost = 0;
     await page.route("**/rest/v1/rpc/batch_insert_items", async (route) => {
       const url = new URL(route.request().url());
       await route.fetch({ url: journey.backend.url + url.pathname + url.search });
       await route.abort("connectionreset");
+      lost += 1;
     });
     await batch.getByRole("button", { name: "Guardar Lote (2)" }).click();
     await page.getByText("Se guardaron 2 artículos correctamente").waitFor();
@@ -224,6 +226,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       [{ price: 80000, category_id: ALMACEN }],
       [{ price: 90000, category_id: ALMACEN }],
     ]);
+    expect(lost).toBe(1);
   });
 
   it("keeps the price, the state and the menu of every row in view whatever the names, at 1280 px and at 800 × 600", async () => {
