@@ -5,9 +5,10 @@
 // come back with rows, or its row shape would go unchecked; a record must be there. Every
 // service meets both the stand-in's full answers and its sparse ones (the leanest forms the
 // backend may give).
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
+import { findCreatedItem } from "@/data/catalog/look-ups";
 import * as catalog from "@/data/catalog/service";
 import { ApiClient, type BackendClient } from "@/data/client";
 import { listSupportedCurrencies } from "@/data/currencies/service";
@@ -40,15 +41,35 @@ const today = new Date().toISOString().slice(0, 10);
 const DAY_WITHOUT_SALES = "2020-01-01";
 const noSales = { ...filters, startDate: DAY_WITHOUT_SALES, endDate: "2020-01-02" };
 
+// The admin's bearer on Caja 1, once signed in.
+let adminBearer = "";
+
 // The application's own client over the stand-in, speaking as the admin signed in on Caja 1.
 async function signedInClient(): Promise<BackendClient> {
   const session = await connect(backend, CAJA_1.pairingCode, ADMIN_PIN);
-  const bearer = session.operatorToken ?? session.deviceToken;
+  adminBearer = session.operatorToken ?? session.deviceToken;
+  return adminClient();
+}
+
+// The admin's client whose every write reaches the backend and loses its answer; the services'
+// notes of each look-up are kept out of the test's output.
+function losingClient(): BackendClient {
+  for (const kind of ["warn", "info", "error"] as const) {
+    vi.spyOn(console, kind).mockImplementation(() => {});
+  }
+  return adminClient((method) => method !== "GET");
+}
+
+// The admin's client; requests that `losesAnswer` picks reach the backend, and their answers
+// are lost on the way back.
+function adminClient(losesAnswer: (method: string) => boolean = () => false): BackendClient {
   return new ApiClient(backend.url, backend.anonKey, {
-    fetch: (input, init) => {
+    fetch: async (input, init) => {
       const headers = new Headers(init?.headers);
-      headers.set("Authorization", `Bearer ${bearer}`);
-      return fetch(input, { ...init, headers });
+      headers.set("Authorization", `Bearer ${adminBearer}`);
+      const answer = await fetch(input, { ...init, headers });
+      if (losesAnswer(init?.method ?? "GET")) throw new TypeError("Failed to fetch");
+      return answer;
     },
     auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
   });
@@ -294,10 +315,10 @@ const writes: Case[] = [
       const sent = { input, sentAt: Date.now() };
       await catalog.upsertItem(c, { ...input, barcode: null, price: 240000 });
       const made = await catalog.upsertItem(c, input);
-      expect(await catalog.findCreatedItem(c, sent)).toBe(made.id);
+      expect(await findCreatedItem(c, sent)).toBe(made.id);
       // An item made well before the create was sent is another one.
       const later = { ...sent, sentAt: sent.sentAt + 3_600_000 };
-      return (await catalog.findCreatedItem(c, later)) === null;
+      return (await findCreatedItem(c, later)) === null;
     },
   ],
   [
@@ -393,6 +414,89 @@ const writes: Case[] = [
       await inventory.setAllowNegativeStock(c, BRANCH, 2, true);
       await inventory.setBranchItemActive(c, BRANCH, 2, true);
       return inventory.getItemStockByBranch(c, 2);
+    },
+  ],
+  [
+    "stock writes whose answers were lost, each found recorded once",
+    async (c) => {
+      const lossy = losingClient();
+      const acting = { operator_id: 1, user_id: null };
+      const twice = <T>(write: () => Promise<T>) => write().then(write);
+      // Each write twice, the same: the second is found beside the first, which it leaves out.
+      await twice(() =>
+        inventory.adjustStockBatch(
+          lossy,
+          {
+            branch_id: BRANCH,
+            type: "INBOUND",
+            note: "compra",
+            items: [
+              { item_id: 2, quantity: 3 },
+              { item_id: 4, quantity: 1 },
+            ],
+          },
+          acting,
+        ),
+      );
+      await twice(() =>
+        inventory.createStockTransfer(lossy, {
+          source_branch_id: BRANCH,
+          destination_branch_id: 2,
+          item_id: 2,
+          quantity: 1,
+          ...acting,
+        }),
+      );
+      await inventory.createAdjustmentAudit(lossy, {
+        branch_id: BRANCH,
+        user_id: null,
+        note: "conteo",
+        items: [{ item_id: 2, current_qty: 0, new_qty: 9 }],
+      });
+      const audit = await inventory.createStockAudit(
+        lossy,
+        { branch_id: BRANCH, admin_notes: "mensual", items: [{ item_id: 1, expected_qty: null }] },
+        null,
+      );
+      await inventory.submitStockCount(c, audit.id, [{ item_id: 1, counted_qty: 40 }], null);
+      await inventory.approveStockAudit(lossy, audit.id, null);
+      const activity = await inventory.getInventoryActivity(c, BRANCH);
+      const inbound = activity.filter((entry) => "type" in entry && entry.note === "compra");
+      const transfers = activity.filter((entry) => "type" in entry && entry.type === "TRANSFER");
+      expect([inbound.length, transfers.length]).toEqual([2, 2]);
+      return activity;
+    },
+  ],
+  [
+    "items whose answers were lost, each found made once",
+    async (c) => {
+      const lossy = losingClient();
+      const item = await catalog.batchInsertItems(lossy, {
+        businessId: BUSINESS,
+        shopIds: [SHOP],
+        categoryId: null,
+        items: [
+          { barcode: "4321", name: "Arroz", price: 90000, global_item_id: null, base_unit: "UNIT" },
+          { barcode: null, name: "Arroz", price: 90000, global_item_id: null, base_unit: "UNIT" },
+        ],
+      });
+      expect(item).toEqual({ insertedCount: 2, skippedBarcodes: [] });
+      const lists = await catalog.getPriceLists(c, BUSINESS);
+      const input = {
+        business_id: BUSINESS,
+        kind_id: 1,
+        name: "Té verde",
+        description: "En hebras",
+        price: 120000,
+        shopIds: [SHOP],
+        price_lists: [
+          ...lists.slice(0, 1).map((list) => ({ price_list_id: list.id, price_cents: 110000 })),
+          { price_list_name: "Delivery", price_cents: 130000 },
+        ],
+      };
+      const sentAt = Date.now();
+      await expect(catalog.upsertItem(lossy, input)).rejects.toThrow("Failed to fetch");
+      return findCreatedItem(c, { input, sentAt });
     },
   ],
   [

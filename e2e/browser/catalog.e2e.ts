@@ -1,8 +1,8 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
 // cropped picture and a variant group of its own, finds it in the list and pauses it; retries
 // creates that failed, after a refusal and after an answer that never came, without ever taking
-// over someone else's item; and items with names of any length leave every row's price, state
-// and menu in view.
+// over someone else's item; saves a batch whose answer was lost once; and items with names of
+// any length leave every row's price, state and menu in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { upsertItem } from "@/data/catalog/service";
@@ -185,6 +185,48 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       expect.objectContaining({ price: 150000, category_id: ALMACEN }),
     ]);
     expect(theirs).toMatchObject({ price: 90000, category_id: PANADERIA });
+  });
+
+  it("saves a batch whose answer is lost after the backend recorded it once, told as saved", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
+    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
+
+    await page.getByRole("button", { name: "Inserción Múltiple" }).click();
+    const batch = page.getByRole("dialog", { name: "Inserción Múltiple" });
+    const lines = [
+      { name: "Mate Cocido", price: "800" },
+      { name: "Té de Boldo", price: "900" },
+    ];
+    for (const [index, { name, price }] of lines.entries()) {
+      await batch.getByLabel("Nombre del Producto").fill(name);
+      await batch.getByLabel("Precio ($)").fill(price);
+      await page.keyboard.press("Enter");
+      await expect
+        .poll(() => batch.getByRole("textbox", { name: "Nombre", exact: true }).count())
+        .toBe(index + 1);
+    }
+    await batch.getByRole("combobox", { name: "Categoría para el lote" }).click();
+    await page.getByRole("option", { name: "Almacén" }).click();
+
+    // The backend records the batch; its answer is lost on the way back.
+    let lost = 0;
+    await page.route("**/rest/v1/rpc/batch_insert_items", async (route) => {
+      const url = new URL(route.request().url());
+      await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+      await route.abort("connectionreset");
+      lost += 1;
+    });
+    await batch.getByRole("button", { name: "Guardar Lote (2)" }).click();
+    await page.getByText("Se guardaron 2 artículos correctamente").waitFor();
+    await batch.waitFor({ state: "hidden" });
+    expect([items("Mate Cocido"), items("Té de Boldo")]).toMatchObject([
+      [{ price: 80000, category_id: ALMACEN }],
+      [{ price: 90000, category_id: ALMACEN }],
+    ]);
+    expect(lost).toBe(1);
   });
 
   it("keeps the price, the state and the menu of every row in view whatever the names, at 1280 px and at 800 × 600", async () => {

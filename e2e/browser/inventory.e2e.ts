@@ -1,9 +1,10 @@
 // Stock control in Chromium against the test backend: an administrator adds stock of a weighed
 // item typed in kilograms, takes some off with an inbound below 0, transfers part of it to the
-// other branch, and finds the movements in the branch's history; items with names of any length
-// leave every row's stock, settings and menu in view, and the batch adjustment's list of items
-// within its dialog.
-import type { Page } from "playwright-core";
+// other branch, and finds the movements in the branch's history; an adjustment whose answer is
+// lost is recorded once, whether the backend got it or not, and one whose look-up fails too is
+// told as maybe recorded; items with names of any length leave every row's stock, settings and
+// menu in view, and the batch adjustment's list of items within its dialog.
+import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
@@ -21,6 +22,12 @@ import { signIn } from "./sign-in";
 const CAJA_2_CODE = "654321";
 const ADMIN_PIN = "1234";
 const QUESO = 4;
+const ADJUST = "**/rest/v1/rpc/adjust_stock_batch";
+// The look-up of an adjustment whose answer was lost: the branch's transactions of its type.
+const LOOK_UP = (url: URL) =>
+  url.pathname.endsWith("/StockTransaction") && url.searchParams.has("type");
+const NO_CONNECTION =
+  "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.";
 
 function stockCell(page: Page, text: string) {
   return page
@@ -98,6 +105,68 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(previous).toContain("Ingreso");
     // The operator acted with the linked user of the business owner.
     expect(previous).toContain("Lucía DueñaPanel Web (Admin)");
+  });
+
+  it("records an adjustment whose answer is lost once: found when the backend got it, sent again when it did not, and told as maybe recorded when the look-up fails too", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Inventario / Stock" }).click();
+    await page.getByRole("heading", { name: "Inventario" }).waitFor();
+    const transactions = () => journey.backend.db.read("StockTransaction").length;
+    const before = { stock: stockOf(1, QUESO), transactions: transactions() };
+
+    // The adjustment reaches the backend (or not) and its answer is lost on the way back.
+    const loseTheAnswer = (reachesTheBackend: boolean) => async (route: Route) => {
+      if (reachesTheBackend) {
+        const url = new URL(route.request().url());
+        await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+      }
+      await route.abort("connectionreset");
+    };
+    const adjustFive = async () => {
+      await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
+      await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
+      await quick.getByRole("textbox", { name: "Cantidad" }).fill("5");
+      await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+    };
+    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
+
+    // Recorded, the answer lost: the look-up finds it, and it is a success.
+    await page.route(ADJUST, loseTheAnswer(true));
+    await adjustFive();
+    await page.getByText("Movimiento registrado exitosamente").waitFor();
+    await quick.waitFor({ state: "hidden" });
+    expect(transactions()).toBe(before.transactions + 1);
+    expect(stockOf(1, QUESO)).toBe(before.stock + 5);
+
+    // The same adjustment again, lost before the backend: the first one, alike in every field,
+    // is not taken for it. The failure is told, the form kept, and a retry records it.
+    await page.unroute(ADJUST);
+    await page.route(ADJUST, loseTheAnswer(false));
+    await adjustFive();
+    await page.getByText(NO_CONNECTION).waitFor();
+    expect(await quick.getByRole("textbox", { name: "Cantidad" }).inputValue()).toBe("5");
+    expect(transactions()).toBe(before.transactions + 1);
+    await page.unroute(ADJUST);
+    await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+    await quick.waitFor({ state: "hidden" });
+    expect(transactions()).toBe(before.transactions + 2);
+    expect(stockOf(1, QUESO)).toBe(before.stock + 10);
+
+    // Recorded, the answer lost, and the look-up gets no answer either: maybe recorded, where
+    // to check, and the form kept.
+    await page.route(ADJUST, loseTheAnswer(true));
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await adjustFive();
+    await page
+      .getByText(
+        "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá Movimientos y Auditorías antes de repetir.",
+      )
+      .waitFor();
+    expect(await quick.getByRole("textbox", { name: "Cantidad" }).inputValue()).toBe("5");
+    expect(transactions()).toBe(before.transactions + 3);
   });
 
   it("keeps the stock, its settings and the menu of every row in view whatever the names, at 1280 px and at 800 × 600, and the batch adjustment's list within its dialog", async () => {

@@ -1,8 +1,9 @@
 // The stock-audit cycle in Chromium against the test backend: an administrator creates an
 // audit, takes it from the tasks page, counts blind and approves the differences, which sets
 // the stock; then sends the demo's pending audit back after its count, and its recount,
-// which starts from the first count, goes to review again.
-import type { Page } from "playwright-core";
+// which starts from the first count, goes to review again. An audit created and approved with
+// every answer lost after the backend recorded it is made once and approved once.
+import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
@@ -109,5 +110,64 @@ describe.skipIf(buildUsesConfiguredBackend())("the stock-audit cycle in the brow
       [1, 18],
       [2, 9],
     ]);
+  });
+
+  it("creates an audit and approves it once when each answer is lost after the backend recorded it", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    const audits = () => journey.backend.db.read("StockAudit");
+    const before = audits().length;
+    // The backend records each write; its answer is lost on the way back.
+    const lost: string[] = [];
+    const recordButLoseTheAnswer = async (route: Route) => {
+      const url = new URL(route.request().url());
+      await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+      await route.abort("connectionreset");
+      lost.push(url.pathname.replace(/^.*\/rest\/v1\//, ""));
+    };
+    const WRITES = (url: URL) =>
+      /\/rest\/v1\/(StockAudit|StockAuditItem|rpc\/approve_stock_audit)$/.test(url.pathname);
+
+    await page.getByRole("link", { name: "Inventario / Stock" }).click();
+    await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
+    await page.getByRole("button", { name: "Nueva Auditoría" }).click();
+    const creation = page.getByRole("dialog", { name: "Nueva Auditoría / Ingreso" });
+    await creation.getByPlaceholder("Buscar producto a agregar...").fill("Alfajor");
+    await page.getByRole("option", { name: /Alfajor de Chocolate/ }).click();
+    await creation.getByRole("heading", { name: "Nueva Auditoría / Ingreso" }).click();
+    await creation
+      .getByText(/^Sist: /)
+      .filter({ hasNotText: "…" })
+      .waitFor();
+    await page.route(
+      (url) => WRITES(url),
+      async (route) =>
+        route.request().method() === "POST" ? recordButLoseTheAnswer(route) : route.fallback(),
+    );
+    await creation.getByRole("button", { name: "Crear Auditoría" }).click();
+    await page.getByText("Auditoría creada correctamente").waitFor();
+    await creation.waitFor({ state: "hidden" });
+    expect(audits()).toHaveLength(before + 1);
+    const created = Number(audits().at(-1)?.id);
+    expect(
+      journey.backend.db.read("StockAuditItem").filter((line) => line.audit_id === created),
+    ).toMatchObject([{ item_id: ALFAJOR }]);
+
+    await page.unroute((url) => WRITES(url));
+    await countTask(page, created, { "Alfajor de Chocolate": "7" });
+    const review = await reviewAudit(page, created);
+    await review.getByText("Revisión de Diferencias").waitFor();
+    await page.route("**/rest/v1/rpc/approve_stock_audit", recordButLoseTheAnswer);
+    await review.getByRole("button", { name: "Aprobar Diferencias" }).click();
+    await page.getByText("Auditoría aprobada y stock ajustado").waitFor();
+    expect(audits().find((audit) => audit.id === created)?.status).toBe("COMPLETED");
+    expect(audits()).toHaveLength(before + 1);
+    expect(
+      journey.backend.db
+        .read("BranchItem")
+        .find((row) => row.branch_id === 1 && row.item_id === ALFAJOR)?.current_stock,
+    ).toBe(7);
+    expect(lost).toEqual(["StockAudit", "StockAuditItem", "rpc/approve_stock_audit"]);
   });
 });

@@ -30,6 +30,7 @@ import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { ActivityToolbar } from "./activity-toolbar";
+import { failureText } from "./failure-text";
 import { ALL_PEOPLE, filterActivity } from "./activity-people";
 import { BatchStockAdjustmentDialog } from "./batch-stock-adjustment-dialog";
 import {
@@ -60,14 +61,6 @@ type OpenDialog =
   | null;
 
 const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YES");
-
-// The backend's message when the failure carries one, else the screen's own text.
-function failureText(error: unknown, fallback: string): string {
-  if (typeof error === "object" && error !== null && "message" in error && error.message) {
-    return String(error.message);
-  }
-  return fallback;
-}
 
 export function InventoryPage() {
   const businessId = useTerminalStore((state) => state.terminalData?.businessId);

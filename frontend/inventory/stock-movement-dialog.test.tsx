@@ -5,7 +5,7 @@ import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import type { FakeResponse, FetchFake } from "@/test/fetch-fake";
+import type { Answer, FetchFake } from "@/test/fetch-fake";
 import { cashier, installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import { StockMovementDialog } from "./stock-movement-dialog";
 import { COCA, QUESO, stockRow } from "./test-support";
@@ -20,12 +20,25 @@ const ALFAJOR = stockRow(3, "Alfajor Triple", {
   },
 });
 let backend: FetchFake;
+let lookUp: Answer;
 
 beforeEach(() => {
   backend = installBackend();
   backend.route("GET", (url) => url.startsWith(`${REST}/BranchItem?`), {
     body: [COCA, QUESO, ALFAJOR],
   });
+  // Nothing made just before the movement; its look-up, should its answer be lost, as the test
+  // says.
+  lookUp = { body: [] };
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/StockTransaction?`),
+    (request) => {
+      if (!request.url.includes("type=eq.")) return { body: [] };
+      if (typeof lookUp === "function") return lookUp(request);
+      return lookUp;
+    },
+  );
   backend.route("GET", (url) => url.startsWith(`${REST}/PosOperator?`), {
     body: records.operator({ id: cashier.id, business_id: 42, name: "luis", user_id: "u-9" }),
   });
@@ -36,7 +49,7 @@ beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => {});
 });
 
-function renderDialog(adjust: FakeResponse = { body: null }) {
+function renderDialog(adjust: Answer = { body: null }) {
   backend.route("POST", ADJUST, adjust);
   const onOpenChange = vi.fn();
   renderWithQueries(<StockMovementDialog open onOpenChange={onOpenChange} />);
@@ -123,23 +136,48 @@ describe("the sales screen's stock movement", () => {
     expect(toast.error).toHaveBeenCalledWith("Error: Sucursal no configurada.");
   });
 
-  it("shows the backend's reason and keeps the dialog when the movement fails", async () => {
-    const { dialog, onOpenChange, search } = renderDialog({
-      status: 400,
-      body: { message: "Stock insuficiente para Coca-Cola", code: "P0001" },
-    });
-    await dialog.findByText("Escribe arriba para buscar un artículo");
-    search("coca");
-    fireEvent.click(dialog.getByRole("button", { name: "Coca-Cola" }));
-    fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "5" } });
-    fireEvent.change(dialog.getByLabelText("Nota / Motivo"), { target: { value: " Reposición " } });
-    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  it.each([
+    [
+      "refused: the backend's reason",
+      { status: 400, body: { message: "Stock insuficiente para Coca-Cola", code: "P0001" } },
+      { body: [] },
+      "Stock insuficiente para Coca-Cola",
+    ],
+    [
+      "lost, and not found recorded: no connection, to be tried again",
+      lost,
+      { body: [] },
+      "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.",
+    ],
+    [
+      "lost, and the look-up lost too: maybe recorded, and where to check",
+      lost,
+      lost,
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá Movimientos y Auditorías antes de repetir.",
+    ],
+  ] as const)(
+    "keeps the dialog with its values when the movement fails, %s",
+    async (_, adjust, lookUpAnswer, text) => {
+      vi.spyOn(console, "warn").mockImplementation(() => {});
+      lookUp = lookUpAnswer;
+      const { dialog, onOpenChange, search } = renderDialog(adjust);
+      await dialog.findByText("Escribe arriba para buscar un artículo");
+      search("coca");
+      fireEvent.click(dialog.getByRole("button", { name: "Coca-Cola" }));
+      fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "5" } });
+      fireEvent.change(dialog.getByLabelText("Nota / Motivo"), {
+        target: { value: " Reposición " },
+      });
+      fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
 
-    await waitFor(() =>
-      expect(toast.error).toHaveBeenCalledWith("Stock insuficiente para Coca-Cola"),
-    );
-    expect(adjustments()[0]?.body).toMatchObject({ p_type: "INBOUND", p_note: "Reposición" });
-    expect(onOpenChange).not.toHaveBeenCalled();
-    expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
-  });
+      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(text));
+      expect(adjustments()[0]?.body).toMatchObject({ p_type: "INBOUND", p_note: "Reposición" });
+      expect(onOpenChange).not.toHaveBeenCalled();
+      expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
+    },
+  );
 });

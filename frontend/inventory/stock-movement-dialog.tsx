@@ -4,12 +4,7 @@ import { X } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
-import {
-  getErrorMessage,
-  getQuantityUnitLabel,
-  parseTypedNumber,
-  StockMovementType,
-} from "@/data/domain";
+import { getQuantityUnitLabel, parseTypedNumber, StockMovementType } from "@/data/domain";
 import { useBranchStock, useCreateStockMovement } from "@/data/inventory/hooks";
 import type { BranchStockRow } from "@/data/inventory/types";
 import { useOperator } from "@/data/operator/hooks";
@@ -29,6 +24,7 @@ import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
+import { failureText } from "./failure-text";
 import { QuantityInput } from "./stock-fields";
 import { NoteField } from "./stock-form-sections";
 import { signedQuantity } from "./stock-quantities";
@@ -111,7 +107,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
       });
     } catch (failure) {
       console.error("Error al registrar el movimiento de stock:", failure);
-      toast.error(getErrorMessage(failure) || "Error al registrar el ajuste de stock.");
+      toast.error(failureText(failure, "Error al registrar el ajuste de stock."));
       return;
     }
     toast.success(`${movementNames[type]} de stock registrado correctamente.`);

@@ -23,6 +23,7 @@ import {
 import {
   branchStockRowSchema,
   pendingStockTaskSchema,
+  recordIdSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -139,7 +140,13 @@ export const records = {
   // Catalog
   adminItem: recordOf(adminItemSchema, item),
   shopProduct: recordOf(shopProductSchema, item),
-  createdItemCandidate: recordOf(createdItemCandidateSchema, item),
+  createdItemCandidate: recordOf(createdItemCandidateSchema, {
+    ...item,
+    shop_items: [],
+    item_price_list: [],
+    variant_groups: [],
+    components: [],
+  }),
   category: recordOf(itemCategorySchema, { id: 1, business_id: 1, name: "Bebidas" }),
   priceList: recordOf(priceListSchema, { id: 1, name: "Lista General" }),
   variantGroup: recordOf(variantGroupRowSchema, variantGroup),
@@ -256,6 +263,7 @@ export const records = {
     created_at: CREATED_AT,
   }),
   pendingTask: recordOf(pendingStockTaskSchema, stockAudit),
+  recordId: recordOf(recordIdSchema, { id: 1 }),
 
   // Business, branches, terminals, operators, plugins, floor plan
   business: recordOf(businessSchema, { id: 1, name: "Almacén y Café La Esquina" }),

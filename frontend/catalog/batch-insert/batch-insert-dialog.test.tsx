@@ -1,9 +1,14 @@
-import { render, screen, within } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { records } from "@/test/backend-records";
-import { createFetchFake, createTestClient, TEST_BACKEND_URL } from "@/test/fetch-fake";
+import {
+  createFetchFake,
+  createTestClient,
+  TEST_BACKEND_URL,
+  type FetchFake,
+} from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { keysStandStill } from "@/test/scanner-keys";
 import { BatchInsertDialog } from "./batch-insert-dialog";
@@ -16,12 +21,14 @@ beforeEach(() => {
   vi.spyOn(toast, "error").mockImplementation(() => "");
 });
 
-function renderDialog() {
+// `routes` answer before the dialog's usual ones.
+function renderDialog(branches: unknown[] = [], routes: (fake: FetchFake) => void = () => {}) {
   const fake = createFetchFake();
+  routes(fake);
   fake.route("GET", `${REST}/ItemCategory`, {
     body: [records.category({ id: 3, name: "Kiosco" })],
   });
-  fake.route("GET", `${REST}/Branch`, { body: [] });
+  fake.route("GET", `${REST}/Branch`, { body: branches });
   fake.route("GET", `${REST}/Item`, { body: [] });
   fake.route("POST", `${REST}/rpc/search_barcode`, { body: null });
   render(
@@ -33,6 +40,7 @@ function renderDialog() {
     />,
     { wrapper: createQueryWrapper().wrapper },
   );
+  return fake;
 }
 
 describe("the batch insert", () => {
@@ -65,5 +73,47 @@ describe("the batch insert", () => {
     expect(names.map((box) => (box as HTMLInputElement).value)).toEqual(["", "Alfajor"]);
     expect(screen.getByLabelText("Nombre del Producto")).toHaveValue("");
     expect(within(screen.getByRole("dialog")).getByText("Guardar Lote (2)")).toBeVisible();
+  });
+
+  it("says a batch whose answer and look-up were lost may be saved, and keeps its lines", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    const lost = () => {
+      throw new TypeError("Failed to fetch");
+    };
+    const branch = records.branchWithShops({
+      shops: [{ id: 4, branch_id: 1, name: "Salón", channel_type: "POS" }],
+    });
+    const fake = renderDialog([branch], (routes) => {
+      routes.route("POST", `${REST}/rpc/batch_insert_items`, lost);
+      // The look-up of the items the batch would have made gets no answer either.
+      routes.route("GET", (url) => url.startsWith(`${REST}/Item?select=*`), lost);
+    });
+    const user = userEvent.setup();
+
+    await user.type(screen.getByLabelText("Nombre del Producto"), "Alfajor");
+    await user.type(screen.getByLabelText("Precio ($)"), "1500{Enter}");
+    // The category is chosen with the keys, once the list has it; the list scrolls to the
+    // option, which the test page can't.
+    Object.defineProperty(Element.prototype, "scrollIntoView", {
+      value: () => {},
+      configurable: true,
+    });
+    await waitFor(() =>
+      expect(fake.requests.some((request) => request.url.includes("ItemCategory"))).toBe(true),
+    );
+    screen.getByRole("combobox", { name: "Categoría para el lote" }).focus();
+    await user.keyboard("{Enter}");
+    await screen.findByRole("option", { name: "Kiosco" });
+    await user.keyboard("{Enter}");
+    await user.click(screen.getByRole("button", { name: "Guardar Lote (1)" }));
+
+    await waitFor(() =>
+      expect(toast.error).toHaveBeenCalledWith(
+        "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá el Catálogo antes de repetir.",
+      ),
+    );
+    expect(screen.getByRole("textbox", { name: "Nombre" })).toHaveValue("Alfajor");
   });
 });

@@ -6,6 +6,7 @@ import { useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { useBatchInsertItems, useCategories } from "@/data/catalog/hooks";
 import { findItemByBarcode, searchBarcode } from "@/data/catalog/service";
 import { Button } from "@/ui/button";
@@ -140,7 +141,12 @@ export function BatchInsertDialog({
       onOpenChange(false);
     } catch (error) {
       console.error(error);
-      toast.error("Error al guardar los artículos en lote");
+      // A batch that may have been saved says so, and where to look, before it is sent again.
+      toast.error(
+        error instanceof UnconfirmedWriteError
+          ? error.message
+          : "Error al guardar los artículos en lote",
+      );
     }
   }
 

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { AdminItem, SentItemCreate } from "@/data/catalog/types";
+import { UNCONFIRMED_WRITE_MESSAGE, UnconfirmedWriteError } from "@/data/write-once";
 import { itemFormDefaults, openingState, type ItemFormValues } from "./item-form";
 import {
   CATEGORY_REQUIRED,
@@ -256,6 +257,19 @@ describe("saveItem", () => {
       ]);
       expect(names()).toHaveLength(4);
     }
+  });
+
+  it("writes nothing while the item a lost create may have made can't be looked for, and says where to check", async () => {
+    const { steps, calls } = recordingSteps(["findCreatedItem"]);
+    const lost = { input: { business_id: 1, kind_id: 1, name: "Empanada" }, sentAt: 1 };
+    const failure: unknown = await saveItem(steps, request({ lostCreates: [lost] })).catch(
+      (error: unknown) => error,
+    );
+    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+    expect((failure as Error).message).toBe(
+      `${UNCONFIRMED_WRITE_MESSAGE} Revisá el Catálogo antes de repetir.`,
+    );
+    expect(calls).toEqual([["findCreatedItem", lost]]);
   });
 
   it.each([

@@ -7,7 +7,8 @@ import type {
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
-import { isRefusal } from "@/data/connection";
+import { CHECK_CATALOG } from "@/data/catalog/look-ups";
+import { answerWasLost, UnconfirmedWriteError } from "@/data/write-once";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
 export interface SaveSteps {
@@ -68,10 +69,14 @@ export function versionedImageUrl(url: string, time: number): string {
 }
 
 // The item one of the earlier lost first writes made, told to the editor as created; none when
-// none of them made one.
+// none of them made one. A look-up that fails leaves the item maybe made: nothing is written,
+// and the editor says where to check.
 async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<number | null> {
   for (const sent of request.lostCreates) {
-    const id = await steps.findCreatedItem(sent);
+    // The create's own failure was told when it came.
+    const id = await steps.findCreatedItem(sent).catch((lookUpFailure: unknown) => {
+      throw new UnconfirmedWriteError(null, lookUpFailure, CHECK_CATALOG);
+    });
     if (id !== null) {
       request.onCreated({ kind: "item", id });
       return id;
@@ -81,7 +86,7 @@ async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<n
 }
 
 // A new item's first write. Its answer, when it comes, is the item, or a refusal that made
-// nothing; any other failure leaves the item maybe made, which the editor keeps for the retry.
+// nothing; a lost answer leaves the item maybe made, which the editor keeps for the retry.
 async function createItem(
   steps: SaveSteps,
   input: ItemSaveInput,
@@ -93,7 +98,7 @@ async function createItem(
     request.onCreated({ kind: "item", id });
     return id;
   } catch (failure) {
-    if (!isRefusal(failure)) request.onCreateLost(sent);
+    if (answerWasLost(failure)) request.onCreateLost(sent);
     throw failure;
   }
 }

@@ -10,7 +10,7 @@ import {
   useUploadItemImage,
   useUpsertItem,
 } from "@/data/catalog/hooks";
-import { findCreatedItem } from "@/data/catalog/service";
+import { findCreatedItem } from "@/data/catalog/look-ups";
 import { errorTextOr } from "../error-text";
 import { saveItem, type SaveRequest } from "./save-item";
 

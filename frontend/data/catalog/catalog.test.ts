@@ -1,6 +1,6 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { asRead, records } from "@/test/backend-records";
-import { TEST_BACKEND_URL } from "@/test/fetch-fake";
+import { TEST_BACKEND_URL, type Answer } from "@/test/fetch-fake";
 import { summarizeRequests } from "@/test/request-summary";
 import {
   createServiceBackend,
@@ -47,6 +47,12 @@ import {
 } from "./keys";
 import type { BackendClient } from "@/data/client";
 import { onRowsLeftOut } from "@/data/rows";
+import {
+  CLOCK_MARGIN_MS,
+  UNCONFIRMED_WRITE_MESSAGE,
+  UnconfirmedWriteError,
+} from "@/data/write-once";
+import * as lookUps from "./look-ups";
 import * as catalog from "./service";
 
 const VARIANT_GROUP =
@@ -403,7 +409,7 @@ const cases: ServiceCase[] = [
   [
     "the look-up for a lost create reads the business's items of its name made since it left",
     (c) =>
-      catalog.findCreatedItem(c, {
+      lookUps.findCreatedItem(c, {
         input: { business_id: 7, kind_id: 1, name: "Pan" },
         sentAt: Date.parse("2026-12-01T12:02:00.000Z"),
       }),
@@ -411,7 +417,10 @@ const cases: ServiceCase[] = [
     [
       {
         call:
-          "GET Item?select=id,name,barcode,price,cost_price,category_id,kind_id,base_unit,created_at" +
+          "GET Item?select=*,shop_items:ShopItem(shop_id)," +
+          "item_price_list:ItemPriceList(price_list_id,price_cents,price_list:PriceList(name))," +
+          "variant_groups:ItemVariantGroup(sort_order,group:VariantGroup(id))," +
+          "components:ItemCombo!combo_item_id(component_item_id,quantity)" +
           "&business_id=eq.7&name=eq.Pan&created_at=gte.2026-12-01T12:00:00.000Z" +
           "&order=created_at.desc",
       },
@@ -515,33 +524,6 @@ const cases: ServiceCase[] = [
         call: "GET GlobalItem?select=*&plugin_id=eq.1&is_active=eq.true&name=ilike.%coca%&limit=5",
       },
     ],
-  ],
-  [
-    "batch insert",
-    (c) =>
-      catalog.batchInsertItems(c, {
-        businessId: 7,
-        shopIds: [3, 4],
-        categoryId: 2,
-        items: [
-          { barcode: null, name: "Pan", price: 100, global_item_id: null, base_unit: "UNIT" },
-        ],
-      }),
-    [{ body: { insertedCount: 1, skippedBarcodes: [] } }],
-    [
-      {
-        call: "POST rpc/batch_insert_items",
-        body: {
-          p_business_id: 7,
-          p_shop_ids: [3, 4],
-          p_category_id: 2,
-          p_items: [
-            { barcode: null, name: "Pan", price: 100, global_item_id: null, base_unit: "UNIT" },
-          ],
-        },
-      },
-    ],
-    { insertedCount: 1, skippedBarcodes: [] },
   ],
   [
     "price lists",
@@ -753,6 +735,8 @@ describe("catalog services", () => {
 
 // Only an item that holds every field the lost create sent, made after it left, is the item it
 // made; anything alike is someone else's, and the editor creates its own.
+type Candidate = NonNullable<Parameters<typeof records.createdItemCandidate>[0]>;
+
 describe("the item a create whose answer was lost made", () => {
   const sentAt = Date.parse("2026-12-01T12:00:00.000Z");
   const sent = {
@@ -761,27 +745,54 @@ describe("the item a create whose answer was lost made", () => {
       category_id: 3,
       kind_id: 1,
       name: "Pan Casero",
+      description: "De masa madre",
       barcode: "7790000000022",
       price: 150000,
       cost_price: 80000,
+      shopIds: [3, 4],
+      modifierGroups: [10, 20],
+      price_lists: [
+        { price_list_id: 2, price_cents: 140000 },
+        { price_list_name: "Rappi", price_cents: 160000 },
+      ],
+      components: [{ itemId: 4, quantity: 2 }],
     },
     sentAt,
   };
   const madeAt = (offset: number) => new Date(sentAt + offset).toISOString();
   const ours = {
     id: 17,
+    business_id: 7,
     name: "Pan Casero",
+    description: "De masa madre",
     barcode: "7790000000022",
     price: 150000,
     cost_price: 80000,
     category_id: 3,
     kind_id: 1,
     base_unit: "UNIT",
+    allow_open_price: false,
+    is_active: true,
+    image_url: null,
+    image_aspect_ratio: 1,
+    global_item_id: null,
     created_at: madeAt(800),
-  } as const;
+    shop_items: [{ shop_id: 4 }, { shop_id: 3 }],
+    variant_groups: [
+      { sort_order: 1, group: { id: 20 } },
+      { sort_order: 0, group: { id: 10 } },
+    ],
+    item_price_list: [
+      { price_list_id: 9, price_cents: 160000, price_list: { name: "Rappi" } },
+      { price_list_id: 2, price_cents: 140000, price_list: { name: "Mayorista" } },
+    ],
+    components: [{ component_item_id: 4, quantity: 2 }],
+  } satisfies Candidate;
+  // Another terminal's item made a minute before the create left, within the clock margin.
+  const twin = (fields: Candidate) => ({ ...fields, created_at: madeAt(-60_000) });
 
   it.each([
-    ["every field it sent, made after it left: ours", [ours], 17],
+    ["every field and part it sent, made after it left: ours", [ours], 17],
     [
       "made before it left by a terminal clock running ahead: ours",
       [{ created_at: madeAt(-60_000) }],
@@ -789,10 +800,12 @@ describe("the item a create whose answer was lost made", () => {
     ],
     [
       "made before it left by more than the clock margin",
-      [{ created_at: madeAt(-catalog.CLOCK_MARGIN_MS - 1) }],
+      [{ created_at: madeAt(-CLOCK_MARGIN_MS - 1) }],
       null,
     ],
     ["without the time it was made", [{ created_at: null }], null],
+    ["a twin with another description", [twin({ description: "Casero" })], null],
+    ["a twin with an open price", [twin({ allow_open_price: true })], null],
     ["another's at another price", [{ price: 140000 }], null],
     ["another's at another cost", [{ cost_price: null }], null],
     ["another's in another category", [{ category_id: 4 }], null],
@@ -802,10 +815,218 @@ describe("the item a create whose answer was lost made", () => {
       null,
     ],
     ["another's of another kind or unit", [{ kind_id: 2 }, { base_unit: "GRAM" as const }], null],
+    [
+      "another's paused, with a picture, or from a global catalog",
+      [{ is_active: false }, { image_url: "https://img/p.png" }, { global_item_id: 8 }],
+      null,
+    ],
+    [
+      "another's in other shops",
+      [
+        { shop_items: [{ shop_id: 3 }] },
+        { shop_items: [{ shop_id: 3 }, { shop_id: 4 }, { shop_id: 5 }] },
+      ],
+      null,
+    ],
+    [
+      "another's with its groups in another order, or fewer",
+      [
+        {
+          variant_groups: [
+            { sort_order: 0, group: { id: 20 } },
+            { sort_order: 1, group: { id: 10 } },
+          ],
+        },
+        { variant_groups: [{ sort_order: 0, group: { id: 10 } }] },
+      ],
+      null,
+    ],
+    [
+      "another's with other prices per list",
+      [
+        {
+          item_price_list: [
+            { price_list_id: 2, price_cents: 140000, price_list: { name: "Mayorista" } },
+            { price_list_id: 9, price_cents: 150000, price_list: { name: "Rappi" } },
+          ],
+        },
+        {
+          item_price_list: [
+            { price_list_id: 2, price_cents: 140000, price_list: { name: "Mayorista" } },
+            { price_list_id: 9, price_cents: 160000, price_list: { name: "PedidosYa" } },
+          ],
+        },
+      ],
+      null,
+    ],
+    [
+      "another's with other combo lines",
+      [{ components: [{ component_item_id: 4, quantity: 1 }] }, { components: [] }],
+      null,
+    ],
     ["ours beside another's alike", [{ id: 16, price: 140000 }, ours], 17],
   ])("%s", async (_, rows, found) => {
-    fake.respond({ body: rows.map((row) => records.createdItemCandidate({ ...ours, ...row })) });
-    expect(await catalog.findCreatedItem(client, sent)).toBe(found);
+    fake.respond({
+      body: rows.map((row: Candidate) => records.createdItemCandidate({ ...ours, ...row })),
+    });
+    expect(await lookUps.findCreatedItem(client, sent)).toBe(found);
+  });
+});
+
+// A batch insert is sent once: answered or refused it is told as it came; with its answer lost
+// every line is looked for among the items made since, and only the whole batch found is done.
+describe("a batch insert", () => {
+  const NOW = "2026-12-01T12:00:00.000Z";
+  const SINCE = "created_at=gte.2026-12-01T11:58:00.000Z";
+  const LATER = "2026-12-01T12:00:01.000Z";
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(NOW));
+    for (const kind of ["warn", "info", "error"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  const line = (barcode: string | null, name: string, price: number) => ({
+    barcode,
+    name,
+    price,
+    global_item_id: null,
+    base_unit: "UNIT" as const,
+  });
+  const lines = [line("779", "Pan", 100), line(null, "Pan", 100), line("778", "Leche", 90)];
+  const batch = { businessId: 7, shopIds: [3, 4], categoryId: 2, items: lines };
+  const made = (id: number, { barcode, name, price }: (typeof lines)[number], fields = {}) =>
+    records.createdItemCandidate({
+      id,
+      business_id: 7,
+      category_id: 2,
+      name,
+      price,
+      barcode,
+      base_unit: "UNIT",
+      created_at: LATER,
+      shop_items: [{ shop_id: 4 }, { shop_id: 3 }],
+      ...fields,
+    });
+  const [pan, panSinCodigo, leche] = lines as [
+    (typeof lines)[0],
+    (typeof lines)[0],
+    (typeof lines)[0],
+  ];
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const BEFORE = `GET Item?select=id,barcode&business_id=eq.7&${SINCE}`;
+  const CODES_BEFORE = "GET Item?select=id,barcode&business_id=eq.7&barcode=in.(779,778)";
+  const SEND = "POST rpc/batch_insert_items";
+  const LOOK_UP =
+    "GET Item?select=*,shop_items:ShopItem(shop_id)," +
+    "item_price_list:ItemPriceList(price_list_id,price_cents,price_list:PriceList(name))," +
+    "variant_groups:ItemVariantGroup(sort_order,group:VariantGroup(id))," +
+    "components:ItemCombo!combo_item_id(component_item_id,quantity)" +
+    `&business_id=eq.7&name=in.(Pan,Leche)&${SINCE}&order=created_at.desc`;
+
+  // The reads before the send answer with what the business held; the send and the look-up
+  // as each case says.
+  function backendWith(
+    send: Answer,
+    lookUp: Answer,
+    before: { made?: unknown[]; coded?: unknown[] } = {},
+  ) {
+    fake.route("GET", (url) => url.includes("select=id%2Cbarcode") && url.includes("created_at"), {
+      body: before.made ?? [],
+    });
+    fake.route("GET", (url) => url.includes("barcode=in."), { body: before.coded ?? [] });
+    fake.route("POST", () => true, send);
+    fake.route("GET", (url) => url.includes("select=*"), lookUp);
+  }
+  const calls = () =>
+    summarizeRequests(fake.requests)
+      .map((request) => request.call)
+      .sort();
+
+  it("answered: its answer, never looked for; skipped codes none", async () => {
+    backendWith({ body: { insertedCount: 3, skippedBarcodes: null } }, { body: [] });
+    expect(await catalog.batchInsertItems(client, batch)).toEqual({
+      insertedCount: 3,
+      skippedBarcodes: [],
+    });
+    expect(calls()).toEqual([BEFORE, CODES_BEFORE, SEND].sort());
+    expect(fake.requests.find((request) => request.method === "POST")?.body).toEqual({
+      p_business_id: 7,
+      p_shop_ids: [3, 4],
+      p_category_id: 2,
+      p_items: lines,
+    });
+  });
+
+  it("refused: the refusal, never looked for", async () => {
+    backendWith({ status: 400, body: { message: "no", code: "P0001" } }, { body: [] });
+    await expect(catalog.batchInsertItems(client, batch)).rejects.toMatchObject({ code: "P0001" });
+    expect(calls()).not.toContain(LOOK_UP);
+  });
+
+  it.each([
+    [
+      "every line made since: the batch",
+      [made(21, pan), made(22, panSinCodigo), made(23, leche)],
+      {},
+      { insertedCount: 3, skippedBarcodes: [] },
+    ],
+    [
+      "every line made since but one whose code was held before: that one skipped",
+      [made(22, panSinCodigo), made(21, pan)],
+      { coded: [{ id: 5, barcode: "778" }] },
+      { insertedCount: 2, skippedBarcodes: ["778"] },
+    ],
+  ])("lost, and found: %s", async (_, rows, before, result) => {
+    backendWith(lost, { body: rows }, before);
+    expect(await catalog.batchInsertItems(client, batch)).toEqual(result);
+    expect(calls()).toEqual([BEFORE, CODES_BEFORE, SEND, LOOK_UP].sort());
+  });
+
+  it.each([
+    ["none of them", [], {}],
+    [
+      "only others' items alike",
+      [
+        made(21, pan, { price: 90 }),
+        made(22, panSinCodigo, { created_at: "2026-12-01T11:57:59.000Z" }),
+        made(23, leche, { shop_items: [{ shop_id: 3 }] }),
+        made(24, leche, { category_id: 3 }),
+        made(25, pan, { base_unit: "GRAM" }),
+      ],
+      {},
+    ],
+    [
+      "items that were there before",
+      [made(21, pan), made(22, panSinCodigo), made(23, leche)],
+      {
+        made: [{ id: 21 }, { id: 22 }, { id: 23 }],
+      },
+    ],
+  ])("lost, and not found: the failure, to be retried: %s", async (_, rows, before) => {
+    backendWith(lost, { body: rows }, before);
+    const failure: unknown = await catalog.batchInsertItems(client, batch).catch((e: unknown) => e);
+    expect(failure).not.toBeInstanceOf(UnconfirmedWriteError);
+    expect(failure).toMatchObject({ message: expect.stringContaining("Failed to fetch") });
+  });
+
+  it.each([
+    ["the look-up failed", { status: 500, body: { message: "down" } }],
+    // One item cannot stand for both lines of the same name and price.
+    ["only some lines found", { body: [made(21, pan), made(23, leche)] }],
+  ] as const)("lost, and %s: maybe saved, and where to check", async (_, lookUp) => {
+    backendWith(lost, lookUp);
+    const failure: unknown = await catalog.batchInsertItems(client, batch).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+    expect((failure as Error).message).toBe(
+      `${UNCONFIRMED_WRITE_MESSAGE} Revisá el Catálogo antes de repetir.`,
+    );
   });
 });
 
@@ -887,13 +1108,6 @@ describe("sparse catalog answers", () => {
       (c) => catalog.searchBarcode(c, { barcode: "779", businessId: 7, shopId: 3 }),
       { is_global: false, id: 4, name: "Queso", price: null },
       expect.objectContaining({ id: 4, price: 0, allow_open_price: true }),
-    ],
-    [
-      "a batch whose skipped codes are none",
-      (c) =>
-        catalog.batchInsertItems(c, { businessId: 7, shopIds: [], categoryId: null, items: [] }),
-      { insertedCount: 2, skippedBarcodes: null },
-      { insertedCount: 2, skippedBarcodes: [] },
     ],
   ])("%s", async (_, run, answer, read, rowsLeftOut = 0) => {
     const counted: number[] = [];
@@ -1157,7 +1371,8 @@ describe("catalog mutations refresh", () => {
       "batch insert",
       () => useBatchInsertItems(client),
       { businessId: 7, shopIds: [], categoryId: null, items: [] },
-      [{ body: { insertedCount: 0, skippedBarcodes: [] } }],
+      // The items made just before it, which its look-up would leave out; then its answer.
+      [{ body: [] }, { body: { insertedCount: 0, skippedBarcodes: [] } }],
       [...lists, seeded[3]],
     ],
     [

@@ -3,12 +3,13 @@ import { putImage, requestImageUpload } from "@/data/images/upload";
 import { z } from "zod/mini";
 import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
 import { roundToCents } from "@/data/domain";
+import { writeOnce } from "@/data/write-once";
+import { upsertItemParams } from "./item-params";
 import {
   adminItemSchema,
   barcodeLookupResultSchema,
   batchInsertResultSchema,
   comboComponentRowSchema,
-  createdItemCandidateSchema,
   globalItemSchema,
   itemCategorySchema,
   itemKindSchema,
@@ -25,7 +26,6 @@ import {
   type BatchInsertResult,
   type BusinessItemsPageParams,
   type ComboComponentRow,
-  type CreatedItemCandidate,
   type GlobalItem,
   type GlobalItemSearchParams,
   type ItemCategory,
@@ -34,7 +34,6 @@ import {
   type ItemSaveInput,
   type ItemVariantGroupEntry,
   type PriceList,
-  type SentItemCreate,
   type ShopProduct,
   type ShopProductSearchParams,
   type ShopProductsPageParams,
@@ -188,32 +187,6 @@ export async function getBusinessItemsPage(
   return pageOf(adminItemSchema, await query.range(...pageRange(page, pageSize)));
 }
 
-// The parameters of `upsert_item`. An empty text, 0 or false stands for "not given" and sends
-// the default; only the active flag keeps a given false.
-function upsertItemParams(input: ItemSaveInput) {
-  return {
-    p_id: input.id || null,
-    p_business_id: input.business_id,
-    p_category_id: input.category_id || null,
-    p_kind_id: input.kind_id,
-    p_name: input.name,
-    p_description: input.description || null,
-    p_price: input.price || 0,
-    p_cost_price: input.cost_price || 0,
-    p_base_unit: input.base_unit || "UNIT",
-    p_allow_open_price: input.allow_open_price || false,
-    p_is_active: input.is_active ?? true,
-    p_image_url: input.image_url || null,
-    p_image_aspect_ratio: input.image_aspect_ratio || 1,
-    p_barcode: input.barcode || null,
-    p_global_item_id: input.global_item_id || null,
-    p_shop_ids: input.shopIds ?? [],
-    p_modifier_group_ids: input.modifierGroups ?? [],
-    p_price_lists: input.price_lists ?? [],
-    p_combo_components: input.components ?? [],
-  };
-}
-
 export async function upsertItem(
   client: BackendClient,
   input: ItemSaveInput,
@@ -325,47 +298,6 @@ export async function findActiveItemByBarcode(
   return rowOf(z.nullable(adminItemSchema), data ?? null);
 }
 
-// How far ahead of the backend's clock the terminal's may run when the time a create left (the
-// terminal's clock) is compared with the time the backend made an item (its own). A terminal
-// whose clock the system keeps in time is off by seconds; two minutes leave room for one that
-// missed its syncs for weeks, while an item someone else made with the very same fields must
-// fall within those two minutes before the create to be taken for ours. A terminal further ahead
-// only gets a second item, never someone else's.
-export const CLOCK_MARGIN_MS = 2 * 60_000;
-
-const trimmedCode = (code: string | null) => code?.trim() || null;
-
-// The item a create whose answer was lost made, if any: one of the business's items that holds
-// every field the create sent (name, barcode, prices, category, kind, unit) and was made after it
-// left. Anything else, however alike, is someone else's: the caller creates the item afresh.
-export async function findCreatedItem(
-  client: BackendClient,
-  sent: SentItemCreate,
-): Promise<number | null> {
-  const params = upsertItemParams(sent.input);
-  const earliest = sent.sentAt - CLOCK_MARGIN_MS;
-  const data = unwrap(
-    await client
-      .from("Item")
-      .select("id, name, barcode, price, cost_price, category_id, kind_id, base_unit, created_at")
-      .eq("business_id", params.p_business_id)
-      .eq("name", params.p_name)
-      .gte("created_at", new Date(earliest).toISOString())
-      .order("created_at", { ascending: false }),
-  );
-  const holdsTheCreate = (item: CreatedItemCandidate) =>
-    item.created_at !== null &&
-    Date.parse(item.created_at) >= earliest &&
-    item.name === params.p_name &&
-    trimmedCode(item.barcode) === trimmedCode(params.p_barcode) &&
-    item.price === params.p_price &&
-    item.cost_price === params.p_cost_price &&
-    item.category_id === params.p_category_id &&
-    item.kind_id === params.p_kind_id &&
-    item.base_unit === params.p_base_unit;
-  return rowsOf(createdItemCandidateSchema, data).find(holdsTheCreate)?.id ?? null;
-}
-
 // The batch insert's scan: whether the business holds the code at all, active or not.
 export async function findItemByBarcode(
   client: BackendClient,
@@ -393,21 +325,28 @@ export async function searchGlobalItems(
   return rowsOf(globalItemSchema, unwrap(await query.limit(limit)));
 }
 
+// How a batch whose answer is lost is looked for loads with the first batch: the screens that
+// only read the catalog never carry it.
 export async function batchInsertItems(
   client: BackendClient,
-  { businessId, shopIds, categoryId, items }: BatchInsertParams,
+  params: BatchInsertParams,
 ): Promise<BatchInsertResult> {
-  return rowOf(
-    batchInsertResultSchema,
-    unwrap(
-      await client.rpc("batch_insert_items", {
-        p_business_id: businessId,
-        p_shop_ids: shopIds,
-        p_category_id: categoryId,
-        p_items: items,
-      }),
-    ),
-  );
+  const { batchInsertLookUp } = await import("./look-ups");
+  return writeOnce({
+    ...batchInsertLookUp(client, params),
+    send: async () =>
+      rowOf(
+        batchInsertResultSchema,
+        unwrap(
+          await client.rpc("batch_insert_items", {
+            p_business_id: params.businessId,
+            p_shop_ids: params.shopIds,
+            p_category_id: params.categoryId,
+            p_items: params.items,
+          }),
+        ),
+      ),
+  });
 }
 
 export function hasVariants(product: { variant_groups?: unknown[] | null }): boolean {

@@ -220,17 +220,19 @@ export interface SentItemCreate {
   sentAt: number;
 }
 
-// An item as the look-up for a lost create compares it with what that create sent.
-export const createdItemCandidateSchema = z.pick(itemRowSchema, {
-  id: true,
-  name: true,
-  barcode: true,
-  price: true,
-  cost_price: true,
-  category_id: true,
-  kind_id: true,
-  base_unit: true,
-  created_at: true,
+// An item as the look-up for a lost create compares it with what that create sent: every field
+// with every part the create writes, read whole.
+export const createdItemCandidateSchema = z.extend(itemRowSchema, {
+  shop_items: z.array(z.object({ shop_id: z.number() })),
+  item_price_list: z.array(
+    z.extend(itemPriceListEntrySchema, {
+      price_list: embedded(z.object({ name: z.string() })),
+    }),
+  ),
+  variant_groups: z.array(
+    z.object({ sort_order: z.number(), group: embeddedRecord(z.object({ id: z.number() })) }),
+  ),
+  components: z.array(z.object({ component_item_id: z.number(), quantity: z.number() })),
 });
 export type CreatedItemCandidate = z.output<typeof createdItemCandidateSchema>;
 
@@ -374,6 +376,9 @@ export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
   options: listIn(variantOptionRowSchema),
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
+
+// An item's code alone: what a lost batch insert's look-up reads of the items it must leave out.
+export const itemCodeSchema = z.object({ id: z.number(), barcode: orElse(z.string(), null) });
 
 // The batch insert's lookup: only whether the business already holds the code.
 export const itemNameByBarcodeSchema = z.object({ id: z.number(), name: z.string() });

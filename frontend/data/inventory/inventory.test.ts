@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { asRead, records } from "@/test/backend-records";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -30,6 +30,7 @@ import {
   useTransferStockBatch,
   useUpdateAuditItemCount,
 } from "./hooks";
+import { UNCONFIRMED_WRITE_MESSAGE, UnconfirmedWriteError } from "@/data/write-once";
 import { inventoryKeys, taskKeys } from "./keys";
 import * as inventory from "./service";
 
@@ -37,6 +38,19 @@ const BRANCH_STOCK = "*,item:Item!inner(id,name,base_unit,category:ItemCategory(
 const STOCK_ITEM = "item:Item!inner(id,name,base_unit)";
 const RETURNING = "return=representation";
 const NOW = "2025-06-01T12:00:00.000Z";
+// A write sent at NOW looks at what was made since two minutes before it.
+const SINCE = "created_at=gte.2025-06-01T11:58:00.000Z";
+const AUDITS =
+  "*,assigned_operator:PosOperator(id,name)," +
+  "created_by_user:SafeUserProfiles(id,full_name)," +
+  `items:StockAuditItem(audit_id,item_id,expected_qty,counted_qty,variance,${STOCK_ITEM}),` +
+  "transaction:StockTransaction(id,note,operator:PosOperator(id,name)," +
+  "user:SafeUserProfiles(id,full_name))";
+const TRANSACTIONS =
+  "*," +
+  `movements:StockMovement(id,quantity,item_id,transaction_id,${STOCK_ITEM}),` +
+  "operator:PosOperator(id,name),user:SafeUserProfiles(id,full_name)";
+const NOTHING_BEFORE = { body: [] };
 
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
@@ -153,19 +167,10 @@ const cases: ServiceCase[] = [
       { body: [records.stockTransaction({ id: 71, created_at: "2025-01-04" })] },
     ],
     [
+      { call: `GET StockAudit?select=${AUDITS}&branch_id=eq.5&order=created_at.desc&limit=50` },
       {
         call:
-          "GET StockAudit?select=*,assigned_operator:PosOperator(id,name)," +
-          "created_by_user:SafeUserProfiles(id,full_name)," +
-          `items:StockAuditItem(audit_id,item_id,expected_qty,counted_qty,variance,${STOCK_ITEM}),` +
-          "transaction:StockTransaction(id,note,operator:PosOperator(id,name)," +
-          "user:SafeUserProfiles(id,full_name))&branch_id=eq.5&order=created_at.desc&limit=50",
-      },
-      {
-        call:
-          "GET StockTransaction?select=*," +
-          `movements:StockMovement(id,quantity,item_id,transaction_id,${STOCK_ITEM}),` +
-          "operator:PosOperator(id,name),user:SafeUserProfiles(id,full_name)" +
+          `GET StockTransaction?select=${TRANSACTIONS}` +
           "&branch_id=eq.5&id=not.in.(70)&order=created_at.desc&limit=50",
       },
     ],
@@ -221,8 +226,9 @@ const cases: ServiceCase[] = [
         quantity: -3,
         ...acting,
       }),
-    [{ body: null }],
+    [NOTHING_BEFORE, { body: null }],
     [
+      { call: `GET StockTransaction?select=id&branch_id=in.(5)&${SINCE}` },
       {
         call: "POST rpc/adjust_stock_batch",
         body: {
@@ -248,8 +254,9 @@ const cases: ServiceCase[] = [
         operator_id: null,
         user_id: "u1",
       }),
-    [{ body: null }],
+    [NOTHING_BEFORE, { body: null }],
     [
+      { call: `GET StockTransaction?select=id&branch_id=in.(5,6)&${SINCE}` },
       {
         call: "POST rpc/transfer_stock_batch",
         body: {
@@ -275,8 +282,9 @@ const cases: ServiceCase[] = [
           { item_id: 10, current_qty: 3, new_qty: 1 },
         ],
       }),
-    [{ body: null }],
+    [NOTHING_BEFORE, { body: null }],
     [
+      { call: `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}` },
       {
         call: "POST rpc/create_adjustment_audit",
         body: {
@@ -304,8 +312,9 @@ const cases: ServiceCase[] = [
         },
         "u1",
       ),
-    [{ body: records.stockAudit({ id: 3 }) }, { status: 201 }],
+    [NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, { status: 201 }],
     [
+      { call: `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}` },
       {
         call: "POST StockAudit?select=*",
         body: {
@@ -337,18 +346,6 @@ const cases: ServiceCase[] = [
       { call: "PATCH StockAuditItem?audit_id=eq.3&item_id=eq.9", body: { counted_qty: 7 } },
       { call: "PATCH StockAudit?id=eq.3&status=eq.PENDING", body: { status: "IN_PROGRESS" } },
     ],
-  ],
-  [
-    "approving an audit",
-    (c) => inventory.approveStockAudit(c, 3, "u1"),
-    [{ body: null }],
-    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } }],
-  ],
-  [
-    "approving an audit without a linked user sends no user, never an empty id",
-    (c) => inventory.approveStockAudit(c, 3, ""),
-    [{ body: null }],
-    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: null } }],
   ],
   [
     "rejecting an audit",
@@ -400,8 +397,24 @@ const cases: ServiceCase[] = [
   ],
 ];
 
+// An approval's failure is looked into before it is told: below, with the other writes.
+const approvals: ServiceCase[] = [
+  [
+    "approving an audit",
+    (c) => inventory.approveStockAudit(c, 3, "u1"),
+    [{ body: null }],
+    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } }],
+  ],
+  [
+    "approving an audit without a linked user sends no user, never an empty id",
+    (c) => inventory.approveStockAudit(c, 3, ""),
+    [{ body: null }],
+    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: null } }],
+  ],
+];
+
 describe("inventory services", () => {
-  itSendsEachCase(backend, cases);
+  itSendsEachCase(backend, [...cases, ...approvals]);
 
   itFailsWithTheBackendError(backend, cases);
 
@@ -420,24 +433,60 @@ describe("inventory services", () => {
     expect(fake.requests).toHaveLength(2);
   });
 
-  it("removes a new audit again when its lines cannot be stored", async () => {
-    fake.respond(
-      { body: records.stockAudit({ id: 3 }) },
-      { status: 500, body: { message: "lines down" } },
-      {},
-    );
-    await expect(
-      inventory.createStockAudit(
-        client,
-        { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
-        null,
-      ),
-    ).rejects.toMatchObject({ message: "lines down" });
-    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
-      "POST StockAudit?select=*",
-      'POST StockAuditItem?columns="audit_id","item_id","expected_qty"',
-      "DELETE StockAudit?id=eq.3",
-    ]);
+  describe("a new audit whose lines are not stored", () => {
+    const lost = () => {
+      throw new TypeError("Failed to fetch");
+    };
+    const withoutLines = { body: [records.stockAuditWithDetails({ id: 3, items: [] })] };
+    const INSERT_AUDIT = "POST StockAudit?select=*";
+    const INSERT_LINES = 'POST StockAuditItem?columns="audit_id","item_id","expected_qty"';
+    const LOOK_UP = `GET StockAudit?select=${AUDITS}&id=eq.3`;
+    const REMOVE = "DELETE StockAudit?id=eq.3";
+    it.each([
+      ["refused: the audit goes again", [{ status: 400, body: { code: "P0001" } }, {}], [REMOVE]],
+      [
+        "lost and not among the audit's: the audit goes again",
+        [lost, withoutLines, {}],
+        [LOOK_UP, REMOVE],
+      ],
+      ["lost, and the look-up failed: the audit stays, maybe with them", [lost, lost], [LOOK_UP]],
+    ] as const)("%s", async (_, answers, after) => {
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      vi.spyOn(console, "warn").mockImplementation(() => {});
+      fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, ...answers);
+      await expect(
+        inventory.createStockAudit(
+          client,
+          { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
+          null,
+        ),
+      ).rejects.toBeDefined();
+      expect(
+        summarizeRequests(fake.requests)
+          .map((request) => request.call)
+          .slice(1),
+      ).toEqual([INSERT_AUDIT, INSERT_LINES, ...after]);
+    });
+
+    it("lost and found on the audit: the audit is made", async () => {
+      vi.spyOn(console, "warn").mockImplementation(() => {});
+      vi.spyOn(console, "info").mockImplementation(() => {});
+      const withLines = records.stockAuditWithDetails({
+        id: 3,
+        items: [{ audit_id: 3, item_id: 9, expected_qty: 1, item: pan }],
+      });
+      fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, lost, {
+        body: [withLines],
+      });
+      await expect(
+        inventory.createStockAudit(
+          client,
+          { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
+          null,
+        ),
+      ).resolves.toMatchObject({ id: 3 });
+      expect(fake.requests).toHaveLength(4);
+    });
   });
 });
 
@@ -498,11 +547,13 @@ describe("a batch of mixed movements", () => {
   ];
 
   it("goes as one call per branch, type and note, in first-seen order", async () => {
+    fake.route("GET", () => true, NOTHING_BEFORE);
     fake.route("POST", () => true, { body: null });
     const sent = await inventory.adjustStockMovements(client, movements, acting);
 
     expect(sent).toBe(4);
-    expect(fake.requests.map((request) => request.body)).toEqual([
+    const posted = fake.requests.filter((request) => request.method === "POST");
+    expect(posted.map((request) => request.body)).toEqual([
       {
         p_branch_id: 5,
         p_type: "INBOUND",
@@ -588,49 +639,52 @@ describe("inventory mutations refresh", () => {
   const movement = { branch_id: 5, type: "INBOUND" as const, item_id: 1, quantity: 1 };
   const transfer = { source_branch_id: 5, destination_branch_id: 6, note: "" };
   const ok = [{ body: null }];
+  // Each stock write reads what its look-up must leave out before it leaves.
+  const okAfterBefore = [NOTHING_BEFORE, ...ok];
+  const failed = { status: 500, body: { message: "x" } };
 
   itRefreshes(backend, seeded, [
-    ["a movement", () => useCreateStockMovement(client, "u1", 2), movement, ok, stock5],
+    ["a movement", () => useCreateStockMovement(client, "u1", 2), movement, okAfterBefore, stock5],
     [
       "a batch over two branches",
       () => useAdjustStockBatch(client, "u1", 2),
       [movement, { ...movement, branch_id: 6 }],
-      [...ok, ...ok],
+      [...okAfterBefore, ...okAfterBefore],
       [...stock5, branch6, activity6],
     ],
     [
       "a batch whose second branch fails, after the first was booked",
       () => useAdjustStockBatch(client, "u1", 2),
       [movement, { ...movement, branch_id: 6 }],
-      [...ok, { status: 500, body: { message: "x" } }],
+      [...okAfterBefore, NOTHING_BEFORE, failed, failed],
       [...stock5, branch6, activity6],
     ],
     [
       "a transfer",
       () => useCreateStockTransfer(client, "u1", 2),
       { ...transfer, item_id: 1, quantity: 1 },
-      ok,
+      okAfterBefore,
       [...stock5, branch6, activity6],
     ],
     [
       "a batch transfer",
       () => useTransferStockBatch(client, "u1", 2),
       { ...transfer, items: [] },
-      ok,
+      okAfterBefore,
       [...stock5, branch6, activity6],
     ],
     [
       "an adjustment audit",
       () => useCreateAdjustmentAudit(client),
       { branch_id: 5, user_id: null, items: [{ item_id: 1, current_qty: 1, new_qty: 2 }] },
-      ok,
+      okAfterBefore,
       stock5,
     ],
     [
       "a new audit",
       () => useCreateStockAudit(client, "u1"),
       { branch_id: 5, items: [] },
-      [{ body: records.stockAudit({ id: 3 }) }],
+      [NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }],
       [activity5],
     ],
     [
@@ -668,8 +722,327 @@ describe("inventory mutations refresh", () => {
       "a failed movement: nothing",
       () => useCreateStockMovement(client, "u1", 2),
       movement,
-      [{ status: 500, body: { message: "x" } }],
+      [NOTHING_BEFORE, { status: 400, body: { message: "x", code: "P0001" } }],
       [],
     ],
   ]);
+});
+
+// Every stock write, sent once: answered or refused it is told as it came; with its answer lost
+// the record it would have made is looked for, and only one holding everything it sent, made
+// since and not there before, makes it done.
+describe("a stock write whose answer is lost", () => {
+  const LATER = "2025-06-01T12:00:01.000Z";
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const movementOf = (transactionId: number, itemId: number, quantity: number) => ({
+    id: itemId,
+    quantity,
+    item_id: itemId,
+    transaction_id: transactionId,
+    item: { ...pan, id: itemId },
+  });
+  const transaction = (
+    fields: NonNullable<Parameters<typeof records.stockTransaction>[0]>,
+    lines: [number, number][],
+  ) => {
+    const id = fields.id ?? 41;
+    return records.stockTransaction({
+      id,
+      branch_id: 5,
+      type: "INBOUND",
+      note: "compra",
+      operator_id: 2,
+      user_id: "u1",
+      created_at: LATER,
+      movements: lines.map(([itemId, quantity]) => movementOf(id, itemId, quantity)),
+      ...fields,
+    });
+  };
+  const auditLine = (itemId: number, expected: number | null, counted: number | null) => ({
+    audit_id: 51,
+    item_id: itemId,
+    expected_qty: expected,
+    counted_qty: counted,
+    item: { ...pan, id: itemId },
+  });
+  const audit = (fields: NonNullable<Parameters<typeof records.stockAuditWithDetails>[0]>) =>
+    records.stockAuditWithDetails({ id: 51, branch_id: 5, created_at: LATER, ...fields });
+  const rows = (...answer: unknown[]) => ({ body: answer });
+  const beforeTransactions = (branches: string) =>
+    `GET StockTransaction?select=id&branch_id=in.(${branches})&${SINCE}`;
+  const beforeAudits = `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}`;
+
+  interface Write {
+    run: (c: typeof client) => Promise<unknown>;
+    // The reads before the send and their answers, the send, and the look-up's read.
+    before: [call: string, answer: { body: unknown[] }][];
+    send: string;
+    answered: { body: unknown };
+    lookUp: string;
+    found: { body: unknown[] };
+    // Look-up answers that hold no record of this write, each its own case.
+    notFound: { body: unknown[] }[];
+    // A look-up answer that holds part of what the write sent; none where there are no parts.
+    partly?: { body: unknown[] };
+  }
+
+  const adjustment = (lines: [number, number][]) =>
+    transaction({}, lines) as ReturnType<typeof transaction>;
+  const twoLines: [number, number][] = [
+    [9, 2],
+    [10, 1],
+  ];
+  const adjustmentAuditOf = (lines: ReturnType<typeof auditLine>[]) =>
+    audit({ status: "COMPLETED", created_by: "u1", admin_notes: "conteo", items: lines });
+
+  const writes: [string, Write][] = [
+    [
+      "a batch adjustment",
+      {
+        run: (c) =>
+          inventory.adjustStockBatch(
+            c,
+            {
+              branch_id: 5,
+              type: "INBOUND",
+              note: "compra",
+              items: twoLines.map(([item_id, quantity]) => ({ item_id, quantity })),
+            },
+            acting,
+          ),
+        before: [[beforeTransactions("5"), rows(records.recordId({ id: 40 }))]],
+        send: "POST rpc/adjust_stock_batch",
+        answered: { body: { transaction_id: 41 } },
+        lookUp:
+          `GET StockTransaction?select=${TRANSACTIONS}&branch_id=in.(5)&type=eq.INBOUND` +
+          `&${SINCE}&order=created_at.desc`,
+        found: rows(
+          transaction({ id: 42, note: "otra" }, twoLines),
+          adjustment([...twoLines].reverse()),
+        ),
+        notFound: [
+          rows(transaction({ id: 40 }, twoLines)),
+          rows(transaction({ created_at: "2025-06-01T11:57:59.000Z" }, twoLines)),
+          rows(
+            transaction({ note: "otra" }, twoLines),
+            transaction({ operator_id: 3 }, twoLines),
+            transaction({ user_id: null }, twoLines),
+            transaction({ branch_id: 6 }, twoLines),
+          ),
+          rows(
+            adjustment([
+              [9, 2],
+              [10, 2],
+            ]),
+            adjustment([...twoLines, [11, 1]]),
+          ),
+        ],
+        partly: rows(adjustment([[10, 1]])),
+      },
+    ],
+    [
+      "a transfer: taken out of the source, put into the destination",
+      {
+        run: (c) =>
+          inventory.transferStockBatch(
+            c,
+            {
+              source_branch_id: 5,
+              destination_branch_id: 6,
+              note: "",
+              items: [{ item_id: 9, quantity: 4 }],
+            },
+            acting,
+          ),
+        before: [[beforeTransactions("5,6"), rows()]],
+        send: "POST rpc/transfer_stock_batch",
+        answered: { body: null },
+        lookUp:
+          `GET StockTransaction?select=${TRANSACTIONS}&branch_id=in.(5,6)&type=eq.TRANSFER` +
+          `&${SINCE}&order=created_at.desc`,
+        // Sent without a note, the backend names the transfer itself.
+        found: rows(
+          transaction({ id: 43, branch_id: 6, type: "TRANSFER", note: "Centro → Norte" }, [[9, 4]]),
+          transaction({ id: 42, type: "TRANSFER", note: "Centro → Norte" }, [[9, -4]]),
+        ),
+        notFound: [
+          rows(
+            transaction({ id: 43, branch_id: 6, type: "TRANSFER", operator_id: 3 }, [[9, 4]]),
+            transaction({ id: 42, type: "TRANSFER", operator_id: 3 }, [[9, -4]]),
+            transaction({ id: 44, branch_id: 6, type: "TRANSFER" }, [[9, -4]]),
+          ),
+        ],
+        partly: rows(transaction({ id: 42, type: "TRANSFER" }, [[9, -4]])),
+      },
+    ],
+    [
+      "an adjustment to absolute values",
+      {
+        run: (c) =>
+          inventory.createAdjustmentAudit(c, {
+            branch_id: 5,
+            user_id: "u1",
+            note: "conteo",
+            items: [
+              { item_id: 9, current_qty: 3, new_qty: 1 },
+              { item_id: 10, current_qty: 0, new_qty: 6 },
+            ],
+          }),
+        before: [[beforeAudits, rows(records.recordId({ id: 50 }))]],
+        send: "POST rpc/create_adjustment_audit",
+        answered: { body: { audit_id: 51 } },
+        lookUp: `GET StockAudit?select=${AUDITS}&branch_id=eq.5&${SINCE}&order=created_at.desc`,
+        found: rows(adjustmentAuditOf([auditLine(10, 0, 6), auditLine(9, 3, 1)])),
+        notFound: [
+          rows({ ...adjustmentAuditOf([auditLine(9, 3, 1), auditLine(10, 0, 6)]), id: 50 }),
+          rows(
+            { ...adjustmentAuditOf([auditLine(9, 3, 1), auditLine(10, 0, 6)]), created_by: "u2" },
+            { ...adjustmentAuditOf([auditLine(9, 3, 1), auditLine(10, 0, 6)]), admin_notes: "x" },
+            adjustmentAuditOf([auditLine(9, 3, 2), auditLine(10, 0, 6)]),
+          ),
+        ],
+        partly: rows(adjustmentAuditOf([auditLine(9, 3, 1)])),
+      },
+    ],
+    [
+      "a new count task",
+      {
+        run: (c) =>
+          inventory.createStockAudit(
+            c,
+            {
+              branch_id: 5,
+              assigned_to: 2,
+              admin_notes: "mensual",
+              task_type: "RECEIPT",
+              items: [],
+            },
+            "u1",
+          ),
+        before: [[beforeAudits, rows()]],
+        send: "POST StockAudit?select=*",
+        answered: { body: records.stockAudit({ id: 51 }) },
+        lookUp: `GET StockAudit?select=${AUDITS}&branch_id=eq.5&${SINCE}&order=created_at.desc`,
+        // Already started by its operator: still the task sent.
+        found: rows(
+          audit({
+            assigned_to: 2,
+            created_by: "u1",
+            admin_notes: "mensual",
+            task_type: "RECEIPT",
+            status: "IN_PROGRESS",
+          }),
+        ),
+        notFound: [
+          rows(
+            audit({
+              assigned_to: null,
+              created_by: "u1",
+              admin_notes: "mensual",
+              task_type: "RECEIPT",
+            }),
+            audit({ assigned_to: 2, created_by: "u1", admin_notes: "mensual", task_type: "AUDIT" }),
+            audit({ assigned_to: 2, created_by: "u1", admin_notes: "", task_type: "RECEIPT" }),
+            audit({
+              assigned_to: 2,
+              created_by: "u1",
+              admin_notes: "mensual",
+              task_type: "RECEIPT",
+              items: [auditLine(9, 1, null)],
+            }),
+          ),
+        ],
+      },
+    ],
+    [
+      "an approval",
+      {
+        run: (c) => inventory.approveStockAudit(c, 51, "u1"),
+        before: [],
+        send: "POST rpc/approve_stock_audit",
+        answered: { body: null },
+        lookUp: `GET StockAudit?select=${AUDITS}&id=eq.51`,
+        found: rows(
+          audit({
+            status: "COMPLETED",
+            completed_at: LATER,
+            transaction: { id: 70, user: { id: "u1", full_name: "Ana" } },
+          }),
+        ),
+        notFound: [
+          rows(audit({ status: "REVIEW", completed_at: LATER })),
+          rows(
+            audit({
+              status: "COMPLETED",
+              completed_at: LATER,
+              transaction: { id: 70, user: { id: "u2", full_name: "Otro" } },
+            }),
+          ),
+          rows(audit({ status: "COMPLETED", completed_at: "2025-06-01T11:50:00.000Z" })),
+        ],
+      },
+    ],
+  ];
+
+  const calls = () => summarizeRequests(fake.requests).map((request) => request.call);
+  const quiet = () => {
+    for (const kind of ["warn", "info", "error"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+  };
+  const answersBefore = (write: Write) => write.before.map(([, answer]) => answer);
+  const callsBefore = (write: Write) => write.before.map(([call]) => call);
+
+  describe.each(writes)("%s", (_, write) => {
+    it("answered: done, never looked for", async () => {
+      fake.respond(...answersBefore(write), write.answered);
+      await write.run(client);
+      expect(calls()).toEqual([...callsBefore(write), write.send]);
+    });
+
+    it("refused: the refusal, never looked for", async () => {
+      fake.respond(...answersBefore(write), {
+        status: 400,
+        body: { message: "no", code: "P0001" },
+      });
+      await expect(write.run(client)).rejects.toMatchObject({ message: "no", code: "P0001" });
+      expect(calls()).toEqual([...callsBefore(write), write.send]);
+    });
+
+    it("lost, and found among the records made since: done", async () => {
+      quiet();
+      fake.respond(...answersBefore(write), lost, write.found);
+      await write.run(client);
+      expect(calls()).toEqual([...callsBefore(write), write.send, write.lookUp]);
+    });
+
+    it("lost, and nothing made since holds all it sent: the failure, to be retried", async () => {
+      quiet();
+      for (const answer of write.notFound) {
+        fake.reset();
+        fake.respond(...answersBefore(write), lost, answer);
+        const failure: unknown = await write.run(client).catch((error: unknown) => error);
+        expect(failure).not.toBeInstanceOf(UnconfirmedWriteError);
+        expect(failure).toMatchObject({ message: expect.stringContaining("Failed to fetch") });
+      }
+    });
+
+    it("lost, and the look-up failed: maybe recorded, and where to check", async () => {
+      quiet();
+      fake.respond(...answersBefore(write), lost, { status: 500, body: { message: "down" } });
+      const failure: unknown = await write.run(client).catch((error: unknown) => error);
+      expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+      expect((failure as Error).message).toBe(
+        `${UNCONFIRMED_WRITE_MESSAGE} Revisá Movimientos y Auditorías antes de repetir.`,
+      );
+    });
+
+    it.runIf(write.partly)("lost, and only part of it found: maybe recorded", async () => {
+      quiet();
+      fake.respond(...answersBefore(write), lost, write.partly ?? rows());
+      await expect(write.run(client)).rejects.toBeInstanceOf(UnconfirmedWriteError);
+    });
+  });
 });

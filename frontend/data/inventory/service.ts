@@ -1,5 +1,7 @@
 import type { BackendClient } from "@/data/client";
 import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
+import { UnconfirmedWriteError, writeOnce } from "@/data/write-once";
+import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
   branchStockRowSchema,
   itemBranchStockSchema,
@@ -25,20 +27,6 @@ import {
 
 const BRANCH_STOCK_SELECT =
   "*, item:Item!inner(id, name, base_unit, category:ItemCategory(id, name))";
-
-const AUDIT_ACTIVITY_SELECT = `*,
-  assigned_operator:PosOperator(id, name),
-  created_by_user:SafeUserProfiles(id, full_name),
-  items:StockAuditItem(audit_id, item_id, expected_qty, counted_qty, variance,
-    item:Item!inner(id, name, base_unit)),
-  transaction:StockTransaction(id, note, operator:PosOperator(id, name),
-    user:SafeUserProfiles(id, full_name))`;
-
-const TRANSACTION_ACTIVITY_SELECT = `*,
-  movements:StockMovement(id, quantity, item_id, transaction_id,
-    item:Item!inner(id, name, base_unit)),
-  operator:PosOperator(id, name),
-  user:SafeUserProfiles(id, full_name)`;
 
 const PENDING_TASK_SELECT =
   "*, items:StockAuditItem(audit_id, item_id, counted_qty, item:Item!inner(id, name, base_unit))";
@@ -194,21 +182,31 @@ export async function getItemStockByBranch(
   return rowsOf(itemBranchStockSchema, data);
 }
 
+// How each stock write whose answer is lost is looked for loads with the first such write: the
+// screens that only read stock never carry it.
+const lookUps = () => import("./look-ups");
+
+// One stock transaction of the branch with a movement per line.
 export async function adjustStockBatch(
   client: BackendClient,
-  { branch_id, type, items, note }: StockBatchInput,
-  { operator_id, user_id }: ActingIds,
+  batch: StockBatchInput,
+  acting: ActingIds,
 ): Promise<unknown> {
-  return unwrap(
-    await client.rpc("adjust_stock_batch", {
-      p_branch_id: branch_id,
-      p_type: type,
-      p_items: items,
-      p_operator_id: operator_id ?? null,
-      p_user_id: user_id ?? null,
-      p_note: note || null,
-    }),
-  );
+  const { adjustmentLookUp } = await lookUps();
+  return writeOnce({
+    ...adjustmentLookUp(client, batch, acting),
+    send: async () =>
+      unwrap(
+        await client.rpc("adjust_stock_batch", {
+          p_branch_id: batch.branch_id,
+          p_type: batch.type,
+          p_items: batch.items,
+          p_operator_id: acting.operator_id ?? null,
+          p_user_id: acting.user_id ?? null,
+          p_note: batch.note || null,
+        }),
+      ),
+  });
 }
 
 // A list of movements is sent as one batch per branch, type and note, in the order each
@@ -245,19 +243,24 @@ export async function createStockMovement(
 
 export async function transferStockBatch(
   client: BackendClient,
-  { source_branch_id, destination_branch_id, items, note }: StockTransferBatchInput,
-  { operator_id, user_id }: ActingIds,
+  transfer: StockTransferBatchInput,
+  acting: ActingIds,
 ): Promise<void> {
-  unwrap(
-    await client.rpc("transfer_stock_batch", {
-      p_source_branch_id: source_branch_id,
-      p_destination_branch_id: destination_branch_id,
-      p_items: items,
-      p_operator_id: operator_id ?? null,
-      p_user_id: user_id ?? null,
-      p_note: note || null,
-    }),
-  );
+  const { transferLookUp } = await lookUps();
+  await writeOnce({
+    ...transferLookUp(client, transfer, acting),
+    send: async () =>
+      unwrap(
+        await client.rpc("transfer_stock_batch", {
+          p_source_branch_id: transfer.source_branch_id,
+          p_destination_branch_id: transfer.destination_branch_id,
+          p_items: transfer.items,
+          p_operator_id: acting.operator_id ?? null,
+          p_user_id: acting.user_id ?? null,
+          p_note: transfer.note || null,
+        }),
+      ),
+  });
 }
 
 export function createStockTransfer(
@@ -277,48 +280,68 @@ export async function createAdjustmentAudit(
 ): Promise<void> {
   const changed = items.filter((line) => line.new_qty !== line.current_qty);
   if (changed.length === 0) return;
-  unwrap(
-    await client.rpc("create_adjustment_audit", {
-      p_branch_id: branch_id,
-      p_user_id: user_id ?? null,
-      p_note: note ?? null,
-      p_items: changed,
-    }),
-  );
+  const { adjustmentAuditLookUp } = await lookUps();
+  await writeOnce({
+    ...adjustmentAuditLookUp(client, branch_id, user_id ?? null, note, changed),
+    send: async () =>
+      unwrap(
+        await client.rpc("create_adjustment_audit", {
+          p_branch_id: branch_id,
+          p_user_id: user_id ?? null,
+          p_note: note ?? null,
+          p_items: changed,
+        }),
+      ),
+  });
 }
 
+// The task first, then its lines, each write sent once. Lines refused, or lost and not found,
+// take the task away again, so a retry leaves one task; lines in doubt leave it for the person
+// to see.
 export async function createStockAudit(
   client: BackendClient,
   input: StockAuditInput,
   creatorUserId: string | null | undefined,
 ): Promise<StockAuditRow> {
-  const data = unwrap(
-    await client
-      .from("StockAudit")
-      .insert({
-        branch_id: input.branch_id,
-        assigned_to: input.assigned_to ?? null,
-        status: "PENDING",
-        created_by: creatorUserId ?? null,
-        admin_notes: input.admin_notes ?? null,
-        task_type: input.task_type || "AUDIT",
-      })
-      .select()
-      .single(),
-  );
-  const audit = rowOf(stockAuditRowSchema, data);
-  if (input.items.length > 0) {
-    const lines = input.items.map((line) => ({
-      audit_id: audit.id,
-      item_id: line.item_id,
-      expected_qty: line.expected_qty,
-    }));
-    const { error: linesError } = await client.from("StockAuditItem").insert(lines);
-    if (linesError) {
+  const { auditLinesLookUp, newAuditLookUp } = await lookUps();
+  const fields = {
+    branch_id: input.branch_id,
+    assigned_to: input.assigned_to ?? null,
+    created_by: creatorUserId ?? null,
+    admin_notes: input.admin_notes ?? null,
+    task_type: input.task_type || "AUDIT",
+  };
+  const audit: StockAuditRow = await writeOnce({
+    ...newAuditLookUp(client, fields),
+    send: async () =>
+      rowOf(
+        stockAuditRowSchema,
+        unwrap(
+          await client
+            .from("StockAudit")
+            .insert({ ...fields, status: "PENDING" })
+            .select()
+            .single(),
+        ),
+      ),
+  });
+  if (input.items.length === 0) return audit;
+  const lines = input.items.map((line) => ({
+    audit_id: audit.id,
+    item_id: line.item_id,
+    expected_qty: line.expected_qty,
+  }));
+  try {
+    await writeOnce({
+      ...auditLinesLookUp(client, audit.id, lines),
+      send: async () => unwrap(await client.from("StockAuditItem").insert(lines)),
+    });
+  } catch (linesFailure) {
+    if (!(linesFailure instanceof UnconfirmedWriteError)) {
       // An audit without its lines would reach an operator as an empty count task.
       await client.from("StockAudit").delete().eq("id", audit.id);
-      throw linesError;
     }
+    throw linesFailure;
   }
   return audit;
 }
@@ -342,18 +365,20 @@ export async function updateAuditItemCount(
     .eq("status", "PENDING");
 }
 
+// Approving moves the stock to the counts.
 export async function approveStockAudit(
   client: BackendClient,
   auditId: number,
   userId: string | null | undefined,
 ): Promise<void> {
   // An operator without a linked user approves as nobody: null, never an empty id.
-  unwrap(
-    await client.rpc("approve_stock_audit", {
-      p_audit_id: auditId,
-      p_user_id: userId || null,
-    }),
-  );
+  const approver = userId || null;
+  const { approvalLookUp } = await lookUps();
+  await writeOnce({
+    ...approvalLookUp(client, auditId, approver),
+    send: async () =>
+      unwrap(await client.rpc("approve_stock_audit", { p_audit_id: auditId, p_user_id: approver })),
+  });
 }
 
 export async function rejectStockAudit(client: BackendClient, auditId: number): Promise<void> {

@@ -190,6 +190,11 @@ export const pendingStockTaskSchema = z.extend(stockAuditRowSchema, {
 });
 export type PendingStockTask = z.output<typeof pendingStockTaskSchema>;
 
+// A record's id alone: the records of a kind that were there before a write left, which the
+// look-up for that write's lost answer must not take for its own.
+export const recordIdSchema = z.object({ id: z.number() });
+export type RecordId = z.output<typeof recordIdSchema>;
+
 export interface CountedLine {
   item_id: number;
   counted_qty: number;
