@@ -35,6 +35,7 @@ import {
 } from "./checkout-attempt";
 import { customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
+import { type CashierDecision, decided, followLateEnd } from "./late-outcomes";
 import { buildDispatchParams } from "./payload";
 import { type Recording, soldSale } from "./recorded-order";
 import { readTendered } from "./tender";
@@ -56,8 +57,6 @@ export type Verification = { reason: "checking" } | LookUpFailure;
 
 // One value, so that asking again while a look-up runs draws nothing new.
 const CHECKING: Verification = { reason: "checking" };
-
-export type CashierDecision = "recorded" | "not_recorded";
 
 const DECISION_QUESTIONS: Record<CashierDecision, string> = {
   recorded: "¿Confirmás que la venta quedó registrada? Se da por cobrada y no se envía de nuevo.",
@@ -129,11 +128,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   }, []);
 
   const lookUp = useCallback(
-    async (attempt: CheckoutAttempt): Promise<FoundCheckoutOrder | null> => {
-      const found = await findOrderOfCheckoutAttempt(client, businessId, attempt.id);
-      if (!found?.whole) return found;
-      return { ...found, whole: { ...found.whole, items: addedItems(found.whole.items) } };
-    },
+    (attemptId: string) => findOrderOfCheckoutAttempt(client, businessId, attemptId),
     [client, businessId],
   );
 
@@ -184,7 +179,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       setVerification(CHECKING);
       let verdict: LookUpVerdict;
       try {
-        verdict = await settleAttempt(attempt, () => lookUp(attempt), { again });
+        verdict = await settleAttempt(attempt, () => lookUp(attempt.id), { again });
       } catch (error) {
         console.error("No se pudo verificar el cobro:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -219,7 +214,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       setVerification(CHECKING);
       let found: FoundCheckoutOrder | null;
       try {
-        found = await lookUp(attempt);
+        found = await lookUp(attempt.id);
       } catch (error) {
         console.error("No se pudo buscar la orden del cobro ya registrado:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -273,17 +268,6 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     [sell],
   );
 
-  // A send's failure that comes after its sale was settled. Only a refusal says anything new: the
-  // backend kept nothing of that send, which the cashier may have taken for recorded, so it is
-  // told with its reason. An id recorded already refuses a copy of a sale that is recorded.
-  const lateFailure = useCallback((attempt: CheckoutAttempt, error: unknown) => {
-    console.info("Fallo de un cobro ya resuelto:", attempt.id, error);
-    if (!isRefusal(error) || isRecordedIdRefusal(error)) return;
-    toast.error(
-      `El servidor rechazó un cobro que ya se había dado por resuelto: ${getErrorMessage(error)}. Revisá Historial de Órdenes.`,
-    );
-  }, []);
-
   // Waits for the request's end, however long it takes, and turns it into the sold state, the
   // refusal's message, or a look-up when the outcome is unknown. Another opening of the screen
   // may follow the same request: whichever sees its end first settles it.
@@ -293,9 +277,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       return charge
         .then(
           (result) => answered(attempt, result),
+          // A failure after the sale was settled is told, when it matters, by `followLateEnd`.
           (error: unknown) => {
             if (isUnsettled(attempt)) chargeFailed(attempt, error);
-            else lateFailure(attempt, error);
           },
         )
         .finally(() => {
@@ -304,7 +288,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           setIsCreatingOrder(false);
         });
     },
-    [answered, chargeFailed, lateFailure],
+    [answered, chargeFailed],
   );
 
   // A screen opened on an open request (its state already says so) follows it to its end; on
@@ -330,6 +314,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = unsettled();
       if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
       console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
+      decided(attempt, decision, lookUp);
       if (decision === "recorded") {
         sell({ by: "cashier", sent: attempt.sale });
         return;
@@ -338,7 +323,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       letGo();
       onStep("cart");
     },
-    [sell, letGo, onStep],
+    [sell, letGo, onStep, lookUp],
   );
 
   const processFinalCheckout = useCallback(async () => {
@@ -393,6 +378,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           totals,
           tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
           lines,
+          heldItemIds: (sale.editingOrderPreviousData?.items ?? []).map((item) => item.id),
         },
       };
       const params = buildDispatchParams(sale, totals, context, send.id);
@@ -401,6 +387,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       // From here the unsettled charge keeps any other press from sending.
       useCartStore.getState().setCheckoutAttempt(attempt);
       charge = trackCharge(attempt, createOrder.mutateAsync(params));
+      followLateEnd(attempt, charge);
     } finally {
       inFlight.current = false;
     }
