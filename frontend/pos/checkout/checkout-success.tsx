@@ -99,7 +99,7 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
       ...(check.extra.length > 0
         ? [`Incluye lo que el carrito ya no tiene: ${linesText(check.extra)}.`]
         : []),
-      ...figureTexts(check),
+      ...figureTexts(check, { linesDiffer: lacking.length > 0 || check.extra.length > 0 }),
       ...(isPrintable(order) ? [] : [PRINT_FROM_HISTORY]),
     ];
   }

@@ -395,6 +395,26 @@ describe("what the cashier is told of an order that is not the sale", () => {
       ),
       ["Quedó registrada sin pagos; el carrito decía Efectivo y Tarjeta Débito."],
     ],
+    [
+      "lines that differ: the total follows from them, only another method is named",
+      [
+        ...figureTexts(
+          differs({
+            sentTotal: 390_000,
+            payments: { recorded: [wallet(150_000)], sent: [wallet(390_000)] },
+          }),
+          { linesDiffer: true },
+        ),
+        ...figureTexts(
+          differs({
+            sentTotal: 390_000,
+            payments: { recorded: [wallet(150_000)], sent: [cash(390_000)] },
+          }),
+          { linesDiffer: true },
+        ),
+      ],
+      ["Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo."],
+    ],
     ["one line lacking", [lackingText([sodaLine])], ["Le falta: Coca-Cola 500 ml (1 un.)."]],
     [
       "two lines lacking",

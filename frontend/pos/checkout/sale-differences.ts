@@ -57,15 +57,19 @@ export function linesText(lines: LineSummary[], { bareUnit = false } = {}): stri
 
 type Differs = Extract<SaleCheck, { kind: "differs" }>;
 
-// Each figure of the order that is not the sale's, named.
-export function figureTexts(check: Differs): string[] {
+// Each figure of the order that is not the sale's, named. With lines that differ, a total that
+// differs follows from them: only payments made another way are named then.
+export function figureTexts(check: Differs, { linesDiffer = false } = {}): string[] {
+  const { payments } = check;
+  const named =
+    payments !== null && (!linesDiffer || methods(payments.recorded) !== methods(payments.sent));
   return [
-    ...(check.sentTotal === null
+    ...(check.sentTotal === null || linesDiffer
       ? []
       : [
           `Quedó registrada por ${formatPesos(check.total)}; el carrito decía ${formatPesos(check.sentTotal)}.`,
         ]),
-    ...(check.payments ? [paymentsText(check.payments)] : []),
+    ...(named ? [paymentsText(payments)] : []),
   ];
 }
 
@@ -87,6 +91,8 @@ export function declaredSaleText(label: string, check: Differs, lacking: LineSum
       ? [`incluye además ${linesText(check.extra, { bareUnit: true })}`]
       : []),
   ];
-  if (clauses.length > 0) return `${head}: ${clauses.join("; ")}.`;
-  return `${head}. ${figureTexts(check).join(" ")}`;
+  if (clauses.length === 0) return [`${head}.`, ...figureTexts(check)].join(" ");
+  return [`${head}: ${clauses.join("; ")}.`, ...figureTexts(check, { linesDiffer: true })].join(
+    " ",
+  );
 }
