@@ -140,20 +140,8 @@ const completedOrderSchema = z.looseObject({
   payments: z.array(
     z.looseObject({ amount: z.number(), currency: z.string(), exchange_rate: z.number() }),
   ),
-  // The order as the backend keeps it: read whole when it was read back, so only its frame is
-  // checked here.
-  record: z._default(
-    z.nullable(
-      z.looseObject({
-        id: z.number(),
-        total_amount: z.number(),
-        paid_amount: z.number(),
-        payments: z.array(z.looseObject({ amount: z.number() })),
-        items: z.array(z.looseObject({ id: z.number() })),
-      }),
-    ),
-    null,
-  ),
+  // The order as the backend keeps it, read whole when it was read back.
+  record: z._default(z.nullable(z.looseObject({ id: z.number() })), null),
   check: z._default(z.nullable(saleCheckSchema), null),
   nextSale: z._default(wholeLines, []),
 });

@@ -60,6 +60,7 @@ export interface CompletedOrder {
   items: CartLine[];
   // The order's item rows, null when they were not read.
   dbItems: DispatchOrderResult["items"] | null;
+  // The sale's payments, for its receipt when its order was not read back.
   payments: ReceiptPayment[];
   // The order as the backend keeps it, read whole after the sale's answer was lost: its figures
   // are the ones shown, and its tickets are printed from it, never from the cart.
@@ -217,12 +218,6 @@ function asRecorded(order: CompletedOrder, record: OrderDetail): CompletedOrder 
     total: record.total_amount,
     paidAmount: record.paid_amount,
     method: modeOf(recorded),
-    payments: record.payments.map((payment) => ({
-      method: payment.method?.name ?? null,
-      amount: payment.amount,
-      currency: payment.currency?.name ?? "ARS",
-      exchange_rate: payment.exchange_rate || 1,
-    })),
     amountTendered: cashAsSent ? order.amountTendered : null,
     change: cashAsSent ? order.change : null,
     record,

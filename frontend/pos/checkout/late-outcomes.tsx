@@ -1,6 +1,6 @@
 // What becomes of a charge after the cashier decided its outcome is told on whatever screen is
-// open. It is followed here, beside the sends this page keeps track of, and not by the sales
-// screen, which may have been left since. A decision is checked against the backend once the
+// open. It is told from here, a module of its own fetched when first needed, and not by the
+// sales screen, which may have been left since. A decision is checked against the backend once the
 // send it was about has ended and the backend answers a look-up of its id (looked up again and
 // again until it does):
 // - "No se registró", but an order holds the id: it exists beside whatever was charged since;
@@ -149,35 +149,23 @@ export function decided(
   if (!openCharge(attempt)) void checkDecision(made);
 }
 
-// The send is no longer the charge the cart waits for: its end is late.
-function isLate(attempt: CheckoutAttempt): boolean {
-  const current = useCartStore.getState().checkoutAttempt;
-  return current === null || !sameSend(current, attempt);
-}
+// How a send ended after the charge was settled without it.
+export type LateEnd = { result: DispatchOrderResult } | { error: unknown };
 
-// Follows one send to its end, for what comes after the charge was settled without it. Called
-// before anything else follows the send, so its end is seen as the cart had it then.
-export function followLateEnd(attempt: CheckoutAttempt, request: Promise<DispatchOrderResult>) {
-  request.then(
-    (result) => {
-      const made = decisions.get(attempt.id);
-      if (!isLate(attempt) || !made) return;
-      if (made.decision === "recorded" && sameSend(made.attempt, attempt)) {
-        // The declared send's own answer: recorded as declared.
-        checked.add(made);
-      } else if (made.decision === "recorded") {
-        void checkDecision(made);
-      } else {
-        checked.add(made);
-        const { orderId, localId } = result;
-        tellGivenUp(made.attempt, { orderId, localId, total: attempt.sale.totals.totalAmount });
-      }
-    },
-    (error: unknown) => {
-      const made = decisions.get(attempt.id);
-      if (!isLate(attempt) || !made) return;
-      console.info("Fallo de un cobro ya resuelto:", { attemptId: attempt.id, error });
-      void checkDecision(made);
-    },
-  );
+export function endedLate(attempt: CheckoutAttempt, end: LateEnd): void {
+  const made = decisions.get(attempt.id);
+  if (!made) return;
+  if ("error" in end) {
+    console.info("Fallo de un cobro ya resuelto:", { attemptId: attempt.id, error: end.error });
+    void checkDecision(made);
+  } else if (made.decision === "not_recorded") {
+    checked.add(made);
+    const { orderId, localId } = end.result;
+    tellGivenUp(made.attempt, { orderId, localId, total: attempt.sale.totals.totalAmount });
+  } else if (sameSend(made.attempt, attempt)) {
+    // The declared send's own answer: recorded as declared.
+    checked.add(made);
+  } else {
+    void checkDecision(made);
+  }
 }

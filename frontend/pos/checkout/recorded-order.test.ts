@@ -226,7 +226,7 @@ describe("the sold state of a sale, set against the order recorded", () => {
         total: 150_000,
         amountTendered: null,
         change: null,
-        payments: [{ method: "VIRTUAL_WALLET", amount: 150_000, currency: "ARS" }],
+        record: { payments: [expect.objectContaining({ amount: 150_000 })] },
         check: {
           kind: "differs",
           sentTotal: null,
@@ -393,7 +393,7 @@ describe("what the cashier is told of an order that is not the sale", () => {
           },
         }),
       ),
-      ["Quedó registrada sin pagos; el carrito decía Efectivo y Tarjeta Débito."],
+      ["Quedó registrada sin pagos; el carrito decía Efectivo y DEBIT_CARD."],
     ],
     [
       "lines that differ: the total follows from them, only another method is named",

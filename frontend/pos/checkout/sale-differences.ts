@@ -1,7 +1,6 @@
 // How the checkout tells the cashier what an order recorded and the sale did not agree on, and
 // how it ends a sentence with a reason the backend gave.
 import { formatPesos, formatSoldQuantity, paymentMethodLabels } from "@/data/domain";
-import { manualPaymentMethods } from "../manual-payments/payment-lines";
 import type { LineSummary, PaidWith, SaleCheck } from "./completed-order";
 
 // A sentence that ends in a reason: the reason's own final stop kept, never doubled.
@@ -10,14 +9,9 @@ export function withReason(text: string, reason: string): string {
   return /[.!?…]$/.test(sentence) ? sentence : `${sentence}.`;
 }
 
-export function methodName(method: string | null): string {
-  if (method === null) return "un pago sin método";
-  return (
-    paymentMethodLabels[method] ??
-    manualPaymentMethods.find((known) => known.code === method)?.label ??
-    method
-  );
-}
+// The shared label, else the stored name.
+const methodName = (method: string | null) =>
+  method === null ? "un pago sin método" : (paymentMethodLabels[method] ?? method);
 
 // "Efectivo", "Efectivo y Tarjeta Débito", "Efectivo, Tarjeta Débito y Billetera Virtual".
 function listed(texts: string[]): string {

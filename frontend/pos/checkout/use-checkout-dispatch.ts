@@ -35,7 +35,7 @@ import {
 } from "./checkout-attempt";
 import { customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
-import { type CashierDecision, decided, followLateEnd } from "./late-outcomes";
+import type { CashierDecision, LateEnd } from "./late-outcomes";
 import { buildDispatchParams } from "./payload";
 import { type Recording, soldSale } from "./recorded-order";
 import { readTendered } from "./tender";
@@ -68,19 +68,28 @@ const DECISION_LOGS: Record<CashierDecision, string> = {
   not_recorded: "Cobro sin confirmar: el cajero decidió que no se registró y volvió al carrito.",
 };
 
-// The items the charge added: an order added to already held the lines it was opened with.
-function addedItems<T extends { id: number }>(items: T[]): T[] {
-  const previous = useCartStore.getState().editingOrderPreviousData;
-  const held = new Set((previous?.items ?? []).map((item) => item.id));
-  return items.filter((item) => !held.has(item.id));
-}
-
 const unsettled = () => useCartStore.getState().checkoutAttempt;
 
 // The send is still the charge whose outcome the cart waits for.
 function isUnsettled(attempt: CheckoutAttempt): boolean {
   const current = unsettled();
   return current !== null && sameSend(current, attempt);
+}
+
+// What comes of a charge after the cashier settled it is told by a module fetched when first
+// needed: most sales never end late.
+const lateOutcomes = () => import("./late-outcomes");
+
+// Follows a send to its end for an end that comes after the charge was settled without it. Set
+// before anything else follows the send, so the end is seen as the cart had it then.
+function followLateEnd(attempt: CheckoutAttempt, request: Promise<DispatchOrderResult>): void {
+  const ended = (end: LateEnd) => {
+    if (!isUnsettled(attempt)) void lateOutcomes().then((late) => late.endedLate(attempt, end));
+  };
+  request.then(
+    (result) => ended({ result }),
+    (error: unknown) => ended({ error }),
+  );
 }
 
 export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
@@ -261,7 +270,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       }
       sell({
         by: "answer",
-        result: { ...result, items: addedItems(result.items) },
+        // An order added to held the lines it was opened with: the charge added the others.
+        result: {
+          ...result,
+          items: result.items.filter((item) => !attempt.sale.heldItemIds.includes(item.id)),
+        },
         sent: attempt.sale,
       });
     },
@@ -314,7 +327,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = unsettled();
       if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
       console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
-      decided(attempt, decision, lookUp);
+      void lateOutcomes().then((late) => late.decided(attempt, decision, lookUp));
       if (decision === "recorded") {
         sell({ by: "cashier", sent: attempt.sale });
         return;
