@@ -11,6 +11,8 @@ export interface ShellStandInState {
   memory: Record<string, unknown>;
   /** The commands sent, in order. */
   commands: string[];
+  /** What each ticket sent to a printer held, in order. */
+  printed: unknown[];
 }
 
 declare global {
@@ -28,11 +30,16 @@ function startShellStandIn(initialSettings: Record<string, unknown>): void {
   const file = bridge.settingsFile(initialSettings);
   bridge.handle("plugin:updater|check", () => null);
   // Every ticket sent to a printer comes out.
-  bridge.handle("plugin:thermal-printer|print_thermal_printer", () => null);
+  const printed: unknown[] = [];
+  bridge.handle("plugin:thermal-printer|print_thermal_printer", ({ printJobRequest }) => {
+    printed.push(printJobRequest);
+    return null;
+  });
   window.__QV_SHELL_STAND_IN__ = () => ({
     saved: Object.fromEntries(file.saved),
     memory: Object.fromEntries(file.memory),
     commands: bridge.commands(),
+    printed: [...printed],
   });
 }
 

@@ -17,7 +17,12 @@ import { orderLabel } from "./completed-order";
 import { compareWithRecord } from "./recorded-order";
 import { declaredSaleText } from "./sale-differences";
 
-export type AttemptLookUp = (attemptId: string) => Promise<FoundCheckoutOrder | null>;
+// What the module reads and refreshes of the backend's orders.
+export interface OrderReads {
+  lookUp(attemptId: string): Promise<FoundCheckoutOrder | null>;
+  // An order nobody knew of is told: the lists that show orders are read again.
+  ordersChanged(): void;
+}
 
 export type CashierDecision = "recorded" | "not_recorded";
 
@@ -25,7 +30,7 @@ interface Decided {
   decision: CashierDecision;
   // The send the cashier decided on; for "recorded", the sale declared.
   attempt: CheckoutAttempt;
-  lookUp: AttemptLookUp;
+  reads: OrderReads;
 }
 
 // The cashier's decisions, by attempt id: the latest one counts.
@@ -40,8 +45,9 @@ const RETRY_LONGEST_MS = 60_000;
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, timerDelay(ms)));
 
-function tell(attempt: CheckoutAttempt, text: string, orderId: number | null): void {
+function tell({ attempt, reads }: Decided, text: string, orderId: number | null): void {
   console.warn("Resultado tardío de un cobro:", { attemptId: attempt.id, orderId, text });
+  if (orderId !== null) reads.ordersChanged();
   const id = `late-outcome-${attempt.id}`;
   toast.warning(text, {
     id,
@@ -61,11 +67,12 @@ function tell(attempt: CheckoutAttempt, text: string, orderId: number | null): v
 }
 
 // The order found for a sale the cashier took for recorded, set against that sale.
-function tellDeclared(declared: CheckoutAttempt, found: FoundCheckoutOrder | null): void {
+function tellDeclared(made: Decided, found: FoundCheckoutOrder | null): void {
+  const { attempt: declared } = made;
   const { sale } = declared;
   if (!found) {
     tell(
-      declared,
+      made,
       `La venta que diste por registrada, por ${formatPesos(sale.totals.totalAmount)}, no llegó al servidor: no quedó ninguna orden.`,
       null,
     );
@@ -74,7 +81,7 @@ function tellDeclared(declared: CheckoutAttempt, found: FoundCheckoutOrder | nul
   const label = orderLabel({ id: found.orderId, localId: found.localId }) ?? "una orden";
   if (!found.detail) {
     tell(
-      declared,
+      made,
       `La venta que diste por registrada quedó como ${label}, pero la orden no se pudo leer para compararla: revisala en Historial de Órdenes.`,
       found.orderId,
     );
@@ -93,19 +100,19 @@ function tellDeclared(declared: CheckoutAttempt, found: FoundCheckoutOrder | nul
     quantity: line.quantity,
     unit: line.item.base_unit ?? null,
   }));
-  tell(declared, declaredSaleText(label, check, lackingLines), found.orderId);
+  tell(made, declaredSaleText(label, check, lackingLines), found.orderId);
 }
 
 // An order holds the id of a sale the cashier said was not recorded. The cart that still holds
 // that sale, sold or on its way, settles it with that order; else the order is one nobody knows
 // of.
-function tellGivenUp(given: CheckoutAttempt, order: FoundOrder): void {
+function tellGivenUp(made: Decided, order: FoundOrder): void {
   const { saleAttempt, completedOrder, checkoutAttempt } = useCartStore.getState();
-  if (saleAttempt?.id === given.id && (completedOrder || checkoutAttempt)) return;
+  if (saleAttempt?.id === made.attempt.id && (completedOrder || checkoutAttempt)) return;
   const label = orderLabel({ id: order.orderId, localId: order.localId }) ?? "una orden";
   const total = order.total === null ? "" : `, por ${formatPesos(order.total)}`;
   tell(
-    given,
+    made,
     `La venta que se dio por no registrada quedó registrada como ${label}${total}: existe además de lo que se cobró después.`,
     order.orderId,
   );
@@ -117,11 +124,11 @@ type FoundOrder = Pick<FoundCheckoutOrder, "orderId" | "localId" | "total">;
 async function checkDecision(decided: Decided): Promise<void> {
   if (checked.has(decided)) return;
   checked.add(decided);
-  const { attempt, decision, lookUp } = decided;
+  const { attempt, decision, reads } = decided;
   for (let wait = RETRY_FIRST_MS; ; wait = Math.min(wait * 2, RETRY_LONGEST_MS)) {
     let found: FoundCheckoutOrder | null;
     try {
-      found = await lookUp(attempt.id);
+      found = await reads.lookUp(attempt.id);
     } catch (error) {
       console.error("No se pudo buscar la orden de un cobro decidido por el cajero:", {
         attemptId: attempt.id,
@@ -130,8 +137,8 @@ async function checkDecision(decided: Decided): Promise<void> {
       await sleep(wait);
       continue;
     }
-    if (decision === "recorded") tellDeclared(attempt, found);
-    else if (found) tellGivenUp(attempt, found);
+    if (decision === "recorded") tellDeclared(decided, found);
+    else if (found) tellGivenUp(decided, found);
     else console.info("El cobro dado por no registrado no figura:", { attemptId: attempt.id });
     return;
   }
@@ -142,9 +149,9 @@ async function checkDecision(decided: Decided): Promise<void> {
 export function decided(
   attempt: CheckoutAttempt,
   decision: CashierDecision,
-  lookUp: AttemptLookUp,
+  reads: OrderReads,
 ): void {
-  const made = { decision, attempt, lookUp };
+  const made = { decision, attempt, reads };
   decisions.set(attempt.id, made);
   if (!openCharge(attempt)) void checkDecision(made);
 }
@@ -161,7 +168,7 @@ export function endedLate(attempt: CheckoutAttempt, end: LateEnd): void {
   } else if (made.decision === "not_recorded") {
     checked.add(made);
     const { orderId, localId } = end.result;
-    tellGivenUp(made.attempt, { orderId, localId, total: attempt.sale.totals.totalAmount });
+    tellGivenUp(made, { orderId, localId, total: attempt.sale.totals.totalAmount });
   } else if (sameSend(made.attempt, attempt)) {
     // The declared send's own answer: recorded as declared.
     checked.add(made);

@@ -11,6 +11,7 @@ import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
+import { orderKeys } from "@/data/orders/keys";
 import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
 import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -327,7 +328,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = unsettled();
       if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
       console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
-      void lateOutcomes().then((late) => late.decided(attempt, decision, lookUp));
+      const reads = {
+        lookUp,
+        ordersChanged: () => void queryClient.invalidateQueries({ queryKey: orderKeys.list }),
+      };
+      void lateOutcomes().then((late) => late.decided(attempt, decision, reads));
       if (decision === "recorded") {
         sell({ by: "cashier", sent: attempt.sale });
         return;
@@ -336,7 +341,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       letGo();
       onStep("cart");
     },
-    [sell, letGo, onStep, lookUp],
+    [sell, letGo, onStep, lookUp, queryClient],
   );
 
   const processFinalCheckout = useCallback(async () => {
