@@ -79,6 +79,8 @@ function tellDeclared(made: Decided, found: FoundCheckoutOrder | null): void {
     return;
   }
   const label = orderLabel({ id: found.orderId, localId: found.localId }) ?? "una orden";
+  // Found by the id of a sale sent with this cart alone, the order is that sale.
+  if (!found.detail && !declared.otherCarts) return;
   if (!found.detail) {
     tell(
       made,

@@ -54,7 +54,9 @@ function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFa
   const fake: FetchFake = createFetchFake();
   fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
   const onStep = vi.fn();
-  fake.route("POST", DETAIL, { body: RECORDED_DETAIL });
+  // The found order's detail, read whole unless a test says otherwise.
+  const detail: { answer: FakeResponse } = { answer: { body: RECORDED_DETAIL } };
+  fake.route("POST", DETAIL, () => detail.answer);
   const toasts = {
     success: vi.spyOn(toast, "success").mockImplementation(() => ""),
     error: vi.spyOn(toast, "error").mockImplementation(() => ""),
@@ -75,7 +77,7 @@ function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFa
   );
   const dispatches = () => fake.requests.filter((request) => DISPATCH.test(request.url));
   const lookUps = () => fake.requests.filter((request) => LOOK_UP.test(request.url));
-  return { fake, onStep, toasts, result, dispatches, lookUps };
+  return { fake, onStep, toasts, result, dispatches, lookUps, detail };
 }
 
 // The order the look-ups find: the sale's two sodas, paid in cash, and its detail.
@@ -104,6 +106,10 @@ const attemptIds = (requests: { body: unknown }[]) =>
       (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
         .p_params.metadata.posContext.checkoutAttemptId,
   );
+
+// The late outcomes are told by a module fetched when first needed: a loaded machine may take
+// a while to hand it over.
+const LATE_MODULE = { timeout: 15_000 };
 
 const failWith = (fake: FetchFake, message: string) =>
   fake.route("POST", DISPATCH, { status: 400, body: { message, code: "P0001" } });
@@ -424,11 +430,13 @@ describe("dispatching a sale", () => {
       if (ending) answer(ending);
       else await act(() => vi.advanceTimersByTimeAsync(RETRY_FIRST_MS));
 
-      await waitFor(() =>
-        expect(toasts.warning).toHaveBeenCalledWith(
-          text,
-          expect.objectContaining({ id: `late-outcome-${id}`, duration: Infinity }),
-        ),
+      await waitFor(
+        () =>
+          expect(toasts.warning).toHaveBeenCalledWith(
+            text,
+            expect.objectContaining({ id: `late-outcome-${id}`, duration: Infinity }),
+          ),
+        LATE_MODULE,
       );
       const [, options] = toasts.warning.mock.calls[0] ?? [];
       expect(Boolean((options as { action?: unknown } | undefined)?.action)).toBe(withOrder);
@@ -439,6 +447,38 @@ describe("dispatching a sale", () => {
       expect(toasts.warning).toHaveBeenCalledTimes(1);
     },
   );
+
+  it("tells nothing of a sale taken for recorded whose only send is found, though its order can't be read", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const { fake, result, toasts, lookUps, detail } = setup("6000");
+    fake.route("POST", DISPATCH, () => {
+      throw new TypeError("Failed to fetch");
+    });
+    let lookUpAnswer: FakeResponse = { status: 503, body: "Service Unavailable" };
+    fake.route("GET", LOOK_UP, () => lookUpAnswer);
+    detail.answer = { status: 500, body: { code: "XX000", message: "down" } };
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    const failed = vi.spyOn(console, "error").mockImplementation(() => {});
+    await act(() => result.current.processFinalCheckout());
+    await waitFor(() => expect(result.current.verification).toMatchObject({ reason: "offline" }));
+    await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+    act(() => result.current.decide("recorded"));
+    lookUpAnswer = { body: [RECORDED] };
+    const asked = lookUps().length;
+    await act(() => vi.advanceTimersByTimeAsync(RETRY_FIRST_MS));
+    await waitFor(() => expect(lookUps().length).toBeGreaterThan(asked), LATE_MODULE);
+    await waitFor(
+      () =>
+        expect(failed).toHaveBeenCalledWith(
+          "Orden del cobro encontrada, pero su detalle no se pudo leer:",
+          expect.anything(),
+          expect.anything(),
+        ),
+      LATE_MODULE,
+    );
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(toasts.warning).not.toHaveBeenCalled();
+  });
 
   it.each([
     [
