@@ -227,22 +227,29 @@ describe("a sale", () => {
       findOrderOfCheckoutAttempt(cashier.client as unknown as BackendClient, 1, attemptId);
 
     expect(await find("nobody")).toBeNull();
-    const order = { orderId: first?.orderId, localId: first?.localId, total: 300000 };
-    expect(await find("added")).toEqual({
-      ...order,
-      whole: {
-        ...order,
-        items: [...(first?.items ?? []), ...(added?.items ?? [])].map(({ id }) => ({
-          id,
-          parent_item_id: null,
-          quantity: 1,
-          name_at_order: "Coca-Cola 500 ml",
-          price_at_order: 150000,
-          item: { base_unit: "UNIT" },
-          modifiers: [],
-        })),
-      },
+    const found = await find("added");
+    expect(found).toMatchObject({
+      orderId: first?.orderId,
+      localId: first?.localId,
+      total: 300000,
+      paid: 0,
+      detail: { id: first?.orderId, total_amount: 300000, paid_amount: 0 },
     });
+    expect(
+      found?.detail?.items.map(({ id, name_at_order, price_at_order, modifiers }) => ({
+        id,
+        name_at_order,
+        price_at_order,
+        modifiers,
+      })),
+    ).toEqual(
+      [...(first?.items ?? []), ...(added?.items ?? [])].map(({ id }) => ({
+        id,
+        name_at_order: "Coca-Cola 500 ml",
+        price_at_order: 150000,
+        modifiers: [],
+      })),
+    );
 
     // A repeat of a recorded charge records nothing and answers with the order it made;
     // another cart under a recorded id is refused as the unique index on the id refuses it.

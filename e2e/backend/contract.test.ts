@@ -212,7 +212,8 @@ const reads: Case[] = [
     async (c) => {
       const metadata = { posContext: { checkoutAttemptId: "intento-1" } };
       await orders.createPosOrder(c, saleOf({ metadata }));
-      return orders.findOrderOfCheckoutAttempt(c, BUSINESS, "intento-1");
+      // Found, and its detail read whole for the comparison with the sale.
+      return (await orders.findOrderOfCheckoutAttempt(c, BUSINESS, "intento-1"))?.detail;
     },
   ],
   [

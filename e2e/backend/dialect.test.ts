@@ -161,6 +161,16 @@ describe("reads through the backend client", () => {
       data: null,
     },
     {
+      name: "a filter on a text inside a json column, and on a json value there",
+      query: (c) =>
+        c
+          .from("Order")
+          .select("local_id")
+          .eq("metadata->posContext->>customerNameAdhoc", "Marta")
+          .not("metadata->posContext->customerNameAdhoc", "is", null),
+      data: [{ local_id: 1003 }],
+    },
+    {
       name: "a single row",
       query: (c) => c.from("Terminal").select("name, require_cash_session").eq("id", 2).single(),
       data: { name: "Caja 2", require_cash_session: false },

@@ -2,20 +2,29 @@
 // 40 s after it was sent, while the cashier presses whatever the screen offers, or whose first
 // copy arrives after the cashier was told to charge again; a gateway's 504 that comes after the
 // sale was recorded; a charge whose outcome is unknown, which no order opened from the order
-// history may replace; a look-up the backend refuses for good, which the cashier settles; and a
-// changed cart whose first send is recorded late, which is told line by line.
+// history may replace; a look-up the backend refuses for good, which the cashier settles; look-up
+// rows that name no order, which prove nothing; a changed cart whose first send is recorded late,
+// which is told line by line; a sale charged again in cash that the backend holds as paid with
+// the wallet, shown and printed as recorded; and what the backend turns out to hold after the
+// cashier's own decision, told on whatever screen is open.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { DEMO } from "../backend/seed";
+import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
+import { shellStandIn } from "./shell-stand-in";
 import { signIn } from "./sign-in";
 
-const CAJA_2 = "654321";
+const [, CAJA_2] = DEMO.terminals;
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 const DISPATCH = "**/rpc/dispatch_pos_order";
-// The look-up of a charge's order by its attempt id.
+// The look-up of a charge's order by its attempt id, among the order's own columns.
+const ATTEMPT_FILTER = "metadata->posContext->>checkoutAttemptId";
 const LOOK_UP = (url: URL) =>
-  url.pathname.endsWith("/Order") && url.search.includes("metadata=cs.");
+  url.pathname.endsWith("/rest/v1/Order") && url.searchParams.has(ATTEMPT_FILTER);
+// The longest a decided sale's look-up waits before it asks a silent backend again.
+const LONGEST_RETRY_MS = 60_000;
 
 async function addSoda(page: Page): Promise<void> {
   await page
@@ -64,13 +73,37 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     });
 
   // The cashier of Caja 2 at the sales screen, with every attempt id the page sends and the
-  // number of orders before; `clock` hands the page's clock to the journey.
-  const openTill = async ({ clock }: { clock: boolean }) => {
-    const page = await journey.openPage();
+  // number of orders before; `clock` hands the page's clock to the journey; `printer` opens it
+  // in the shell, paired already, with a receipt printer.
+  const openTill = async ({ clock, printer = false }: { clock: boolean; printer?: boolean }) => {
+    let page: Page;
+    if (printer) {
+      const { deviceToken } = await connect(journey.backend, CAJA_2.pairingCode);
+      page = await journey.openPage({
+        deviceToken,
+        terminalData: {
+          id: CAJA_2.id,
+          name: CAJA_2.name,
+          businessId: DEMO.businessId,
+          branchId: DEMO.branchId,
+          shopId: DEMO.shopId,
+          settings: { receiptPrinterName: "Caja Termica", receiptPrinterSize: "80mm" },
+        },
+      });
+    } else {
+      page = await journey.openPage();
+    }
     if (clock) await page.clock.install();
     await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2, ...CASHIER });
+    await signIn(page, printer ? CASHIER : { code: CAJA_2.pairingCode, ...CASHIER });
     return { page, ids: sentAttemptIds(page), orders: journey.backend.rows("Order").length };
+  };
+
+  // The cashier's way forward past the time limit, confirmed.
+  const decide = async (page: Page, decision: "La venta quedó registrada" | "No se registró") => {
+    await page.clock.runFor(30_000);
+    page.once("dialog", (dialog) => void dialog.accept());
+    await page.getByRole("button", { name: new RegExp(`^${decision}`) }).click();
   };
 
   it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
@@ -144,8 +177,18 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await page.getByText(`Orden #${String(answer.localId)}`).waitFor();
   });
 
-  it("takes a gateway's 504 after the sale was recorded for an unknown outcome: found, shown, one order", async () => {
+  it("takes a gateway's 504 after the sale was recorded for an unknown outcome: found by the order's own columns, read through its detail, shown, one order", async () => {
     const { page, ids, orders } = await openTill({ clock: false });
+    const asked: URL[] = [];
+    page.on("request", (request) => {
+      const url = new URL(request.url());
+      if (
+        /\/(rest\/v1|rpc)\//.test(url.pathname) &&
+        !url.pathname.endsWith("/dispatch_pos_order")
+      ) {
+        asked.push(url);
+      }
+    });
     await addSoda(page);
     await page.route(DISPATCH, async (route) => {
       await (
@@ -164,6 +207,12 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     expect(await page.getByText(/Error al procesar el pago/).count()).toBe(0);
     expect(ids).toHaveLength(1);
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+    // The look-up names the order's own columns and the order detail's function, nothing else.
+    const lookUp = asked.find(LOOK_UP);
+    expect(lookUp?.searchParams.get("select")).toBe("id,local_id,total_amount,paid_amount");
+    expect(lookUp?.searchParams.get(ATTEMPT_FILTER)).toBe(`eq.${ids[0] ?? ""}`);
+    const after = asked.slice(lookUp ? asked.indexOf(lookUp) : 0).map((url) => url.pathname);
+    expect(after.slice(0, 2)).toEqual(["/rest/v1/Order", "/rest/v1/rpc/get_order_by_id"]);
   });
 
   it("keeps a charge whose outcome is unknown when an order is opened to add to it, until it is verified", async () => {
@@ -243,7 +292,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await decideRecorded.click();
     await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
     await page
-      .getByText("Se dio por registrada según tu confirmación, sin leer la orden.")
+      .getByText("La venta se dio por registrada según tu confirmación, sin leer la orden.")
       .waitFor();
     await expect.poll(() => decisions).toEqual([{ attemptId: ids[0] }]);
     expect(ids).toHaveLength(1);
@@ -285,7 +334,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
       .waitFor();
     await expect
       .poll(() => page.getByTestId("success-summary").textContent())
-      .toBe("Total de la orden:$1.500");
+      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
     expect(ids).toHaveLength(2);
     expect(ids[1]).toBe(ids[0]);
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
@@ -293,6 +342,161 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     // The next sale starts with the water.
     await page.getByRole("button", { name: "Nueva Orden" }).click();
     await expect.poll(() => page.getByTestId("total").textContent()).toBe("$900");
+    await page.unroute(DISPATCH);
+  });
+  it("takes look-up rows that name no order for no proof: the outcome stays unknown with the way forward, no order", async () => {
+    const { page, orders } = await openTill({ clock: true });
+    await addSoda(page);
+    // Nothing reaches the backend; every look-up answers rows without an order id.
+    await page.route(DISPATCH, (route) => route.abort("connectionreset"));
+    let rows = "[{}]";
+    await page.route(LOOK_UP, (route) =>
+      route.fulfill({ status: 200, contentType: "application/json", body: rows }),
+    );
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    const unknown = page.getByText(
+      "El servidor respondió sin los datos esperados. La venta pudo haberse registrado: no se puede volver a cobrar hasta confirmarlo.",
+    );
+    await unknown.waitFor();
+    for (const next of ["[null]", '[{"id":"x"}]']) {
+      rows = next;
+      const answered = page.waitForResponse((response) => LOOK_UP(new URL(response.url())));
+      await page.getByRole("button", { name: "Verificar de nuevo" }).click();
+      await answered;
+      await unknown.waitFor();
+    }
+    await page.clock.runFor(30_000);
+    await page.getByRole("button", { name: "La venta quedó registrada" }).waitFor();
+    await page.getByRole("button", { name: "No se registró: volver al carrito" }).waitFor();
+    expect(await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).count()).toBe(0);
+    expect(journey.backend.rows("Order")).toHaveLength(orders);
+    await page.unroute(DISPATCH);
+    await page.unroute(LOOK_UP);
+  });
+
+  it("shows a sale charged again in cash as the order recorded it, with the wallet, and prints its ticket from that order: one order", async () => {
+    const { page, ids, orders } = await openTill({ clock: true, printer: true });
+    await addSoda(page);
+    // Recorded with the wallet, its answer lost, and no look-up reaches the backend: the
+    // cashier sends it back to the cart.
+    await recordButLoseTheAnswer(page);
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+    await decide(page, "No se registró");
+    await page.unroute(DISPATCH);
+    await page.unroute(LOOK_UP);
+
+    // Charged again in cash: the backend holds the sale's id already, paid with the wallet.
+    await page.getByRole("button", { name: "Efectivo", exact: true }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await expect
+      .poll(() => page.getByTestId("success-summary").textContent())
+      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
+    await page
+      .getByText("Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.")
+      .waitFor();
+    await page.getByRole("button", { name: "Imprimir Ticket" }).click();
+    await page.getByText("Ticket impreso correctamente").waitFor();
+    const ticket = JSON.stringify((await shellStandIn(page)).printed.at(-1));
+    // The receipt names the wallet by the transfer it is, and no cash handed over.
+    expect(ticket).toContain("Transferencia");
+    expect(ticket).not.toContain("Efectivo");
+    expect(ids).toHaveLength(2);
+    expect(ids[1]).toBe(ids[0]);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+    const recorded = journey.backend.rows("Order").at(-1);
+    expect(journey.backend.rows("OrderPrintJob").at(-1)).toMatchObject({
+      order_id: recorded?.id,
+      status: "PRINTED",
+    });
+  });
+
+  it("tells on the order history that a sale given up on was recorded afterwards, with a way to open it", async () => {
+    const { page, orders } = await openTill({ clock: true });
+    await addSoda(page);
+    // The connection drops at once and no look-up reaches the backend; the backend gets the
+    // sale only after the cashier gave it up.
+    let late: (() => Promise<Response>) | undefined;
+    await page.route(DISPATCH, async (route) => {
+      late = await heldCopy(route);
+      await route.abort("connectionreset");
+    });
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+    await decide(page, "No se registró");
+    await page.getByRole("button", { name: "Vaciar orden" }).click();
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    await page.getByRole("heading", { name: "Órdenes", exact: true }).waitFor();
+
+    const recorded = (await (await late?.())?.json()) as { orderId: number; localId: number };
+    await page.unroute(LOOK_UP);
+    await page.clock.runFor(LONGEST_RETRY_MS);
+    await page
+      .getByText(
+        `La venta que se dio por no registrada quedó registrada como Orden #${String(recorded.localId)}, por $1.500: existe además de lo que se cobró después.`,
+      )
+      .waitFor();
+    await page.getByRole("link", { name: "Ver orden" }).click();
+    await page
+      .getByRole("dialog")
+      .getByText(`Detalle de la orden #${String(recorded.localId)}`)
+      .waitFor();
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+    await page.unroute(DISPATCH);
+  });
+
+  it("tells a sale taken for recorded, whose held send then fails, what the order found lacks: one order", async () => {
+    const { page, ids, orders } = await openTill({ clock: true });
+    await addSoda(page);
+    // The first send is recorded, its answer lost; no look-up reaches the backend.
+    await recordButLoseTheAnswer(page);
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+    await decide(page, "No se registró");
+
+    // Water added and charged again; this send is held on its way while the cashier takes the
+    // sale for recorded and goes on to the order history.
+    await page.unroute(DISPATCH);
+    let release: () => void = () => undefined;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    await page.route(DISPATCH, async (route) => {
+      await released;
+      await route.fallback();
+    });
+    await page.getByRole("button", { name: /Agua Mineral 1,5 L/ }).click();
+    await expect.poll(() => page.getByTestId("total").textContent()).toBe("$2.400");
+    const sent = page.waitForRequest("**/rpc/dispatch_pos_order");
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await sent;
+    await decide(page, "La venta quedó registrada");
+    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    await page.getByRole("heading", { name: "Órdenes", exact: true }).waitFor();
+
+    // The backend answers again: the held send is refused, its id recorded by the first.
+    await page.unroute(LOOK_UP);
+    const refused = page.waitForResponse("**/rpc/dispatch_pos_order");
+    release();
+    expect((await refused).status()).toBe(409);
+    const recorded = journey.backend.rows("Order").at(-1);
+    await page
+      .getByText(
+        `La venta que diste por registrada quedó como Orden #${String(recorded?.local_id)} por $1.500: falta Agua Mineral 1,5 L.`,
+      )
+      .waitFor();
+    await page.getByRole("link", { name: "Ver orden" }).waitFor();
+    expect(ids).toHaveLength(2);
+    expect(ids[1]).toBe(ids[0]);
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
     await page.unroute(DISPATCH);
   });
 });

@@ -200,8 +200,8 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
       });
       await route.abort("connectionreset");
     });
-    const lookUp = page.waitForRequest(
-      (request) => request.url().includes("/Order?") && request.url().includes("metadata=cs."),
+    const lookUp = page.waitForRequest((request) =>
+      new URL(request.url()).searchParams.has("metadata->posContext->>checkoutAttemptId"),
     );
     await payments.getByRole("button", { name: "Confirmar y Cobrar" }).click();
     await lookUp;

@@ -135,6 +135,7 @@ describe("a charge whose outcome is unknown", () => {
         },
         tender: { method: "CASH", customPayments: [], tendered: 30_000 },
         lines: Object.values(cart().cart),
+        heldItemIds: [],
       },
     });
     const { result } = setup();

@@ -245,6 +245,43 @@ function testOne(
 const not = (truth: Truth): Truth => (truth === null ? null : !truth);
 
 /**
+ * The value a filter's left-hand side names: a column, or a path into a json column
+ * (`metadata->posContext->>checkoutAttemptId`), where `->` steps to a json value and a last
+ * `->>` to its text. A step that finds nothing is null, as in SQL.
+ */
+function operand(
+  row: Row,
+  column: string,
+  typeOf: (column: string) => ColumnType,
+): { value: unknown; type: ColumnType } {
+  const [name = "", ...steps] = column.split(/(?=->)/);
+  const type = typeOf(name);
+  let value: unknown = row[name] ?? null;
+  if (steps.length === 0) return { value, type };
+  if (type !== "json") throw badRequest("42883", `operator does not exist: ${type} -> unknown`);
+  let asText = false;
+  for (const [index, step] of steps.entries()) {
+    asText = step.startsWith("->>");
+    if (asText && index < steps.length - 1) {
+      throw badRequest("42883", "operator does not exist: text -> unknown");
+    }
+    const key = step.slice(asText ? 3 : 2);
+    if (Array.isArray(value) && /^-?\d+$/.test(key)) {
+      value = value.at(Number(key)) ?? null;
+    } else if (value && typeof value === "object" && !Array.isArray(value)) {
+      value = (value as Record<string, unknown>)[key] ?? null;
+    } else {
+      value = null;
+    }
+  }
+  if (!asText) return { value, type: "json" };
+  return {
+    value: value === null || typeof value === "string" ? value : JSON.stringify(value),
+    type: "text",
+  };
+}
+
+/**
  * Evaluates a condition on one row. `typeOf` gives a column's type and refuses unknown
  * columns; a `not` on a comparison with NULL stays unknown, as in SQL.
  */
@@ -267,8 +304,7 @@ export function evaluate(
     }
     return condition.negate ? not(result) : result;
   }
-  const type = typeOf(condition.column);
-  const value = row[condition.column] ?? null;
+  const { value, type } = operand(row, condition.column, typeOf);
   let truth: Truth;
   if (condition.modifier) {
     const results = arrayLiteral(condition.value).map((item) =>

@@ -2,6 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
 import type { FakeResponse } from "@/test/fetch-fake";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { asRead, records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import {
@@ -595,44 +596,47 @@ describe("order service failures", () => {
 });
 
 describe("the order a checkout attempt recorded", () => {
-  const line = {
-    id: 30,
-    parent_item_id: null,
-    quantity: 1,
-    name_at_order: "Coca-Cola 500 ml",
-    price_at_order: 150_000,
-    item: { base_unit: "UNIT" },
-    modifiers: [],
-  };
-  const component = { id: 31, parent_item_id: 30, price_at_order: null };
-  const row = { id: 11, local_id: 42, total_amount: 150_000, items: [line, component] };
-  const fields = { orderId: 11, localId: 42, total: 150_000 };
-  it.each([
-    ["no row: not found", [], null],
+  const detail = records.orderDetail({ id: 11, local_id: 42, total_amount: 150_000 });
+  const row = { id: 11, local_id: 42, total_amount: 150_000, paid_amount: 150_000 };
+  const found = { orderId: 11, localId: 42, total: 150_000, paid: 150_000 };
+  const shapeError = "El servidor respondió sin los datos esperados. Intenta nuevamente.";
+  it.each<[string, FakeResponse[], object | null | string]>([
+    ["no row: not found", [{ body: [] }], null],
     [
-      "a row read whole, a component without a price among its lines",
-      [row],
-      { ...fields, whole: { ...fields, items: [line, { id: 31, parent_item_id: 30 }] } },
+      "a row and its detail read whole",
+      [{ body: [row] }, { body: detail }],
+      { ...found, detail: asRead(detail) },
     ],
     [
-      "a row without its number: found, with what can be read",
-      [{ ...row, local_id: null }],
-      { ...fields, localId: null, whole: null },
+      "a row whose detail can't be read whole: found, with what the row gave",
+      [{ body: [{ ...row, local_id: null }] }, { body: { ...detail, items: [{ id: 1 }] } }],
+      { ...found, localId: null, detail: null },
     ],
     [
-      "a line without its price: found, with what can be read",
-      [{ ...row, items: [{ ...line, price_at_order: null }] }],
-      { ...fields, whole: null },
+      "a row whose detail read fails: found all the same",
+      [{ body: [row] }, DOWN],
+      { ...found, detail: null },
     ],
-    [
-      "a row that is no record: found all the same",
-      ["?"],
-      { orderId: null, localId: null, total: null, whole: null },
-    ],
-  ])("%s", async (_, rows, found) => {
+    ["an empty record: no proof", [{ body: [{}] }], shapeError],
+    ["a null row: no proof", [{ body: [null] }], shapeError],
+    ["an id that is no number: no proof", [{ body: [{ id: "x" }] }], shapeError],
+  ])("%s", async (_, answers, expected) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    fake.respond({ body: rows });
-    await expect(orders.findOrderOfCheckoutAttempt(client, 7, "attempt-1")).resolves.toEqual(found);
+    // Broken answers are what these cases are about.
+    allowAnswerShapeFailures();
+    fake.respond(...answers);
+    const lookUp = orders.findOrderOfCheckoutAttempt(client, 7, "attempt-1");
+    if (typeof expected === "string") await expect(lookUp).rejects.toThrow(expected);
+    else await expect(lookUp).resolves.toEqual(expected);
+    // Only the order's own columns and the detail function: no table the order detail hides.
+    const [query, read] = fake.requests.slice(-answers.length);
+    expect(decodeURIComponent(query?.url ?? "")).toMatch(
+      /\/rest\/v1\/Order\?select=id,local_id,total_amount,paid_amount&business_id=eq\.7&metadata->posContext->>checkoutAttemptId=eq\.attempt-1&limit=1$/,
+    );
+    if (read) {
+      expect(read.url).toMatch(/\/rpc\/get_order_by_id$/);
+      expect(read.body).toEqual({ p_order_id: 11 });
+    }
   });
 });
 

@@ -11,7 +11,6 @@ import {
   orderPaymentSchema,
   orderPrintJobSchema,
   orderRowSchema,
-  recordedOrderSchema,
   type BulkStatusChange,
   type BulkStatusResult,
   type CompleteOrderParams,
@@ -70,8 +69,9 @@ export async function createPosOrder(
 
 // The order that a charge recorded, found by the attempt id that the charge carried in the
 // order's metadata; null when no order holds it. An order added to by the charge holds the id
-// of the latest charge that added to it. A row found is the sale recorded, whatever else it
-// holds: an order that can't be read whole is still found, with what could be read of it.
+// of the latest charge that added to it. A row with an id is the sale recorded: its detail is
+// then read for the comparison with the sale, and an order whose detail can't be read whole is
+// still found, with what its row gave.
 export async function findOrderOfCheckoutAttempt(
   client: BackendClient,
   businessId: number,
@@ -80,24 +80,26 @@ export async function findOrderOfCheckoutAttempt(
   const data = unwrap(
     await client
       .from("Order")
-      .select(
-        "id, local_id, total_amount, items:OrderItem(id, parent_item_id, quantity, name_at_order, price_at_order, item:Item(base_unit), modifiers:OrderItemModifier(option_id))",
-      )
+      .select("id, local_id, total_amount, paid_amount")
       .eq("business_id", businessId)
-      .contains("metadata", { posContext: { checkoutAttemptId: attemptId } })
+      .eq("metadata->posContext->>checkoutAttemptId", attemptId)
       .limit(1),
   );
-  const [row] = rowOf(z.array(z.unknown()), data);
+  const [row] = rowOf(z.array(foundOrderFieldsSchema), data);
   if (row === undefined) return null;
-  const whole = recordedOrderSchema.safeParse(row);
-  if (whole.success) {
-    const { id, local_id, total_amount, items } = whole.data;
-    const order = { orderId: id, localId: local_id, total: total_amount };
-    return { ...order, whole: { ...order, items } };
+  let detail: OrderDetail | null = null;
+  try {
+    detail = await getOrderById(client, row.id);
+  } catch (error) {
+    console.error("Orden del cobro encontrada, pero su detalle no se pudo leer:", row, error);
   }
-  console.error("Orden del cobro encontrada sin la forma esperada:", whole.error.issues, row);
-  const read = foundOrderFieldsSchema.parse(typeof row === "object" && row !== null ? row : {});
-  return { orderId: read.id, localId: read.local_id, total: read.total_amount, whole: null };
+  return {
+    orderId: row.id,
+    localId: row.local_id ?? detail?.local_id ?? null,
+    total: row.total_amount ?? detail?.total_amount ?? null,
+    paid: row.paid_amount ?? detail?.paid_amount ?? null,
+    detail,
+  };
 }
 
 async function moveOrderTo(

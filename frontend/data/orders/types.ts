@@ -260,49 +260,24 @@ export const dispatchOrderResultSchema = z.object({
 });
 export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
 
-// A line of an order found by the checkout attempt it recorded, as the till compares it with its
-// cart. A combo's component (with a parent) needs only its ids; a line of the sale also its name,
-// quantity, price and chosen options, read as the order's detail reads them.
-const recordedOrderItemSchema = z.union([
-  z.object({
-    id: z.number(),
-    parent_item_id: z.number(),
-  }),
-  z.object({
-    id: z.number(),
-    parent_item_id: orElse(z.null(), null),
-    quantity: orElse(z.number(), 1),
-    name_at_order: orElse(z.string(), "Producto"),
-    price_at_order: z.number(),
-    item: embedded(z.object({ base_unit: optionalText })),
-    // An option deleted since leaves its id null: the line then matches no cart line.
-    modifiers: orElse(z.array(z.object({ option_id: z.nullable(z.number()) })), []),
-  }),
-]);
-export type RecordedOrderItem = z.infer<typeof recordedOrderItemSchema>;
-
-// The order a checkout attempt recorded, read whole: with its number, its total and every line.
-export const recordedOrderSchema = z.object({
-  id: z.number(),
-  local_id: z.number(),
-  total_amount: z.number(),
-  items: z.array(recordedOrderItemSchema),
-});
-
-// What can be read of an order found by its checkout attempt that can't be read whole.
+// An `Order` row found by the checkout attempt it recorded. Only a readable id makes it the
+// proof that the sale is recorded: a row without one is an answer of another shape, never a
+// found order. What else the row gives is read where it can be.
 export const foundOrderFieldsSchema = z.object({
-  id: z.catch(z.nullable(z.number()), null),
+  id: z.number().check(z.positive()),
   local_id: z.catch(z.nullable(z.number()), null),
   total_amount: z.catch(z.nullable(z.number()), null),
+  paid_amount: z.catch(z.nullable(z.number()), null),
 });
 
-// An order found by the checkout attempt it recorded. Found, the sale is recorded, even when the
-// order can't be read whole: `whole` is then null and the rest is what could be read of it.
+// An order found by the checkout attempt it recorded, with its detail when that could be read
+// whole (`get_order_by_id`); found, the sale is recorded either way.
 export interface FoundCheckoutOrder {
-  orderId: number | null;
+  orderId: number;
   localId: number | null;
   total: number | null;
-  whole: { orderId: number; localId: number; total: number; items: RecordedOrderItem[] } | null;
+  paid: number | null;
+  detail: OrderDetail | null;
 }
 
 export interface CompleteOrderParams {

@@ -96,15 +96,31 @@ const lineSummarySchema = z.object({
   unit: z.nullable(z.string()),
 });
 
+const paidWithSchema = z.object({
+  method: z.nullable(z.string()),
+  amount: z.number(),
+  currency: z.string(),
+});
+
+// A difference stored before totals and payments were compared named lines only.
 const saleCheckSchema = z.discriminatedUnion("kind", [
   z.object({ kind: z.literal("declared") }),
   z.object({ kind: z.literal("unread") }),
   z.object({ kind: z.literal("uncompared"), total: z.nullable(z.number()) }),
-  z.object({ kind: z.literal("differs"), total: z.number(), extra: z.array(lineSummarySchema) }),
+  z.object({
+    kind: z.literal("differs"),
+    total: z.number(),
+    extra: z.array(lineSummarySchema),
+    sentTotal: z._default(z.nullable(z.number()), null),
+    payments: z._default(
+      z.nullable(z.object({ recorded: z.array(paidWithSchema), sent: z.array(paidWithSchema) })),
+      null,
+    ),
+  }),
 ]);
 
 // A sold order stored before sales could be sold unread or with a difference was read whole,
-// with nothing handed on.
+// with nothing handed on; one stored before orders were read back shows the sale's figures.
 const completedOrderSchema = z.looseObject({
   id: z.nullable(z.number()),
   localId: z.nullable(z.number()),
@@ -114,7 +130,7 @@ const completedOrderSchema = z.looseObject({
   subtotal: z.number(),
   discount: z.number(),
   surcharge: z.number(),
-  method: paymentModeSchema,
+  method: z.nullable(paymentModeSchema),
   amountTendered: z.nullable(z.number()),
   change: z.nullable(z.number()),
   paidAmount: z.number(),
@@ -125,6 +141,8 @@ const completedOrderSchema = z.looseObject({
   payments: z.array(
     z.looseObject({ amount: z.number(), currency: z.string(), exchange_rate: z.number() }),
   ),
+  // The order as the backend keeps it, read whole when it was read back.
+  record: z._default(z.nullable(z.looseObject({ id: z.number() })), null),
   check: z._default(z.nullable(saleCheckSchema), null),
   nextSale: z._default(wholeLines, []),
 });
@@ -153,6 +171,8 @@ const checkoutAttemptSchema = z.object({
       tendered: z.number(),
     }),
     lines: wholeLines,
+    // Stored before sales kept it: read as an order added to that held nothing before.
+    heldItemIds: z._default(z.array(z.number()), []),
   }),
 });
 
@@ -258,7 +278,9 @@ export function readStoredSale(stored: unknown): StoredSale {
       notice: DAMAGED,
     };
   }
-  if (completedOrder !== undefined) state.completedOrder = completedOrder as CompletedOrder;
+  if (completedOrder !== undefined) {
+    state.completedOrder = completedOrder as unknown as CompletedOrder;
+  }
   if (checkoutAttempt !== undefined) {
     state.checkoutAttempt = checkoutAttempt as unknown as CheckoutAttempt;
   }

@@ -30,7 +30,7 @@ describe("a look-up that fails leaves the outcome unknown, and says why", () => 
     ["a function the column's type lacks", answer(400, "42883"), "refused"],
     ["an unknown table", answer(404, "PGRST205"), "refused"],
     ["a database failure", answer(500, "XX000"), "refused"],
-    ["an answer of another shape", new AnswerShapeError([]), "refused"],
+    ["rows that are no proof of an order", new AnswerShapeError([]), "unexpected"],
     ["an expired session", answer(401, "PGRST301"), "expired"],
     [
       "a dropped connection",
@@ -151,7 +151,7 @@ describe("settling an attempt", () => {
   it("starts afresh when asked again, so a look-up that never ends holds nothing", async () => {
     const sent = attempt("hung", performance.now() - CHECKOUT_TIME_LIMIT_MS);
     void settleAttempt(sent, () => new Promise<null>(() => undefined));
-    const found = { orderId: 11, localId: 42, total: 1500, whole: null };
+    const found = { orderId: 11, localId: 42, total: 1500, paid: 1500, detail: null };
     await expect(
       settleAttempt(sent, () => Promise.resolve(found), { again: true }),
     ).resolves.toEqual({ recorded: found });

@@ -119,19 +119,22 @@ export const SESSION_EXPIRED_MESSAGE =
   "La sesión expiró. Ingresá tu PIN de nuevo para confirmar el cobro.";
 
 // Why a look-up could not tell whether the sale is recorded: the backend answered it with an
-// error (its reason kept to show), the operator's session expired, or the backend was not
-// reached at all (no answer, or a gateway saying it could not reach it).
+// error (its reason kept to show), or with rows that are no proof of an order (a row without a
+// readable id), the operator's session expired, or the backend was not reached at all (no
+// answer, or a gateway saying it could not reach it).
 export type LookUpFailure =
-  { reason: "refused"; message: string } | { reason: "expired" } | { reason: "offline" };
+  | { reason: "refused"; message: string }
+  | { reason: "unexpected" }
+  | { reason: "expired" }
+  | { reason: "offline" };
 
 const GATEWAY_STATUSES = new Set([502, 503, 504]);
 
 export function lookUpFailure(error: unknown): LookUpFailure {
   if (isSessionExpired(error)) return { reason: "expired" };
+  if (error instanceof AnswerShapeError) return { reason: "unexpected" };
   const status = answerField(error, "status");
-  const answered =
-    error instanceof AnswerShapeError ||
-    (typeof status === "number" && status >= 400 && !GATEWAY_STATUSES.has(status));
+  const answered = typeof status === "number" && status >= 400 && !GATEWAY_STATUSES.has(status);
   return answered ? { reason: "refused", message: getErrorMessage(error) } : { reason: "offline" };
 }
 

@@ -7,7 +7,7 @@ import type { TerminalData } from "@/data/stores/terminal-store";
 import { useTerminalContext } from "@/data/terminal/hooks";
 import type { TicketKind } from "@/printing";
 import { Button } from "@/ui/button";
-import { formatPesos, formatSoldQuantity } from "@/data/domain";
+import { formatPesos } from "@/data/domain";
 import type { CartLine } from "../cart/types";
 import type { PosCheckout } from "../use-pos-checkout";
 import {
@@ -17,9 +17,11 @@ import {
   orderLabel,
   type PrintableOrder,
 } from "./completed-order";
+import { figureTexts, lackingText, linesText } from "./sale-differences";
 import { useSalePrints } from "./success-prints";
 
 const methodLabel = (order: CompletedOrder) => {
+  if (order.method === null) return "Sin pagos registrados";
   if (order.method === "CUSTOM") return "Mixto (Múltiples métodos)";
   if (order.method === "CASH") return "Efectivo";
   return "Billetera Virtual";
@@ -55,26 +57,27 @@ function PrintButtons({ order, terminal }: { order: PrintableOrder; terminal: Te
   );
 }
 
-const linesText = (lines: LineSummary[]) =>
-  lines.map((line) => `${line.name} (${formatSoldQuantity(line.quantity, line.unit)})`).join(", ");
-
 const summaryOf = (line: CartLine): LineSummary => ({
   name: line.item.name,
   quantity: line.quantity,
   unit: line.item.base_unit ?? null,
 });
 
-const PRINT_FROM_HISTORY = "Sus tickets se imprimen desde Historial de Órdenes.";
+const PRINT_FROM_HISTORY = "Los tickets de esta venta se imprimen desde Historial de Órdenes.";
 
 // What the cashier must know when the order recorded is not, or is not known to be, the sale
-// as the cart had it; the cart's lines it lacks are named, and start the next sale.
+// as the cart had it: the cart's lines it lacks, which start the next sale, and each figure it
+// recorded otherwise.
 function SaleCheckNote({ order }: { order: CompletedOrder }) {
   const { check } = order;
   if (!check) return null;
   const label = orderLabel(order);
   let texts: string[];
   if (check.kind === "declared") {
-    texts = ["Se dio por registrada según tu confirmación, sin leer la orden.", PRINT_FROM_HISTORY];
+    texts = [
+      "La venta se dio por registrada según tu confirmación, sin leer la orden.",
+      PRINT_FROM_HISTORY,
+    ];
   } else if (check.kind === "unread") {
     texts = [
       "La venta quedó registrada, pero la orden no se pudo leer completa.",
@@ -91,13 +94,14 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
       `La venta registrada es la ${label ?? "orden"}, por ${formatPesos(check.total)}: no coincide con el carrito.`,
       ...(lacking.length > 0
         ? [
-            `Le falta: ${linesText(lacking)}. ${lacking.length === 1 ? "Quedó" : "Quedaron"} en el carrito para la próxima venta.`,
+            `${lackingText(lacking)} ${lacking.length === 1 ? "Quedó" : "Quedaron"} en el carrito para la próxima venta.`,
           ]
         : []),
       ...(check.extra.length > 0
         ? [`Incluye lo que el carrito ya no tiene: ${linesText(check.extra)}.`]
         : []),
-      PRINT_FROM_HISTORY,
+      ...figureTexts(check, { linesDiffer: lacking.length > 0 || check.extra.length > 0 }),
+      ...(isPrintable(order) ? [] : [PRINT_FROM_HISTORY]),
     ];
   }
   return (
@@ -114,8 +118,9 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
 
 function SaleSummary({ order }: { order: CompletedOrder }) {
   const { check } = order;
-  // The order is not known to be the cart: only its own total is told, when it was read.
-  if (check?.kind === "differs" || check?.kind === "uncompared") {
+  // The order is not known to be the cart, and was not read back: only its own total is told,
+  // when it is known.
+  if (!order.record && (check?.kind === "differs" || check?.kind === "uncompared")) {
     return (
       <Row
         label="Total de la orden:"
@@ -132,7 +137,7 @@ function SaleSummary({ order }: { order: CompletedOrder }) {
       {missing > 0 && (
         <Row label="Falta pagar:" value={formatPesos(missing)} className="text-orange-600" />
       )}
-      {order.method === "CASH" && (
+      {order.amountTendered !== null && (
         <>
           <Row label="Abonó con:" value={formatPesos(order.amountTendered ?? 0)} />
           <Row label="Vuelto:" value={formatPesos(order.change ?? 0)} />

@@ -8,6 +8,7 @@ import { Button } from "@/ui/button";
 import type { PosCheckout } from "../use-pos-checkout";
 import { useCartStore } from "../cart/cart-store";
 import { type LookUpFailure, pageClock, SESSION_EXPIRED_MESSAGE, waited } from "./checkout-attempt";
+import { withReason } from "./sale-differences";
 
 // "1:05" for 65 s, "0:45" for 45 s.
 function minutesAndSeconds(ms: number): string {
@@ -34,20 +35,24 @@ function WaitedTime() {
 const MAY_BE_RECORDED =
   "La venta pudo haberse registrado: no se puede volver a cobrar hasta confirmarlo.";
 
-// Why the look-up could not tell: the backend answered it with an error, or was not reached.
+// Why the look-up could not tell: the backend answered it with an error or with no proof of an
+// order, or was not reached.
 function FailureReason({ failure }: { failure: LookUpFailure }) {
   if (failure.reason === "expired") {
     return <p className="text-muted-foreground">{SESSION_EXPIRED_MESSAGE}</p>;
   }
-  if (failure.reason === "offline") {
-    return (
-      <p className="text-muted-foreground">{`Sin conexión con el servidor. ${MAY_BE_RECORDED}`}</p>
-    );
+  if (failure.reason === "offline" || failure.reason === "unexpected") {
+    const why =
+      failure.reason === "offline"
+        ? "Sin conexión con el servidor."
+        : "El servidor respondió sin los datos esperados.";
+    return <p className="text-muted-foreground">{`${why} ${MAY_BE_RECORDED}`}</p>;
   }
   return (
     <>
-      <p className="text-muted-foreground">El servidor rechazó la consulta del cobro:</p>
-      <p className="break-words text-sm font-medium">{failure.message}</p>
+      <p className="break-words text-muted-foreground">
+        {withReason("El servidor rechazó la consulta del cobro", failure.message)}
+      </p>
       <p className="text-muted-foreground">{MAY_BE_RECORDED}</p>
     </>
   );

@@ -1,7 +1,7 @@
 // The record of a charge that went through, kept for the success screen and its tickets, and
 // the payments it lists.
 import type { SupportedCurrency } from "@/data/domain";
-import type { DispatchOrderResult } from "@/data/orders/types";
+import type { DispatchOrderResult, OrderDetail } from "@/data/orders/types";
 import type { ReceiptPayment } from "@/printing";
 import type { CartLine, CustomPayment, PaymentMode } from "../cart/types";
 import type { Totals } from "./totals";
@@ -15,17 +15,32 @@ export interface LineSummary {
   unit: string | null;
 }
 
+// A payment as an order recorded it, or as the sale would have: its method, its amount in its
+// own currency, and that currency.
+export interface PaidWith {
+  method: string | null;
+  amount: number;
+  currency: string;
+}
+
 // Why the order recorded is not, or is not known to be, the sale as the cart had it:
 // - "declared": the cashier said it was recorded; nothing of it was read;
 // - "unread": found by this cart's only send, so it is this sale, but it could not be read whole;
 // - "uncompared": found, but the id went out with other carts too and the order could not be
 //   read whole to compare: which cart it holds is not known;
-// - "differs": read whole, and it is not the cart: an earlier send of the sale won.
+// - "differs": read whole, and it is not the sale: an earlier send of the sale won. `total` is
+//   the order's; `sentTotal` the sale's, when they differ; `payments` both, when they differ.
 export type SaleCheck =
   | { kind: "declared" }
   | { kind: "unread" }
   | { kind: "uncompared"; total: number | null }
-  | { kind: "differs"; total: number; extra: LineSummary[] };
+  | {
+      kind: "differs";
+      total: number;
+      extra: LineSummary[];
+      sentTotal: number | null;
+      payments: { recorded: PaidWith[]; sent: PaidWith[] } | null;
+    };
 
 export interface CompletedOrder {
   // The order's id and number, as far as they were read; null when they were not.
@@ -37,30 +52,35 @@ export interface CompletedOrder {
   subtotal: number;
   discount: number;
   surcharge: number;
-  method: PaymentMode;
+  // How it was paid; null for an order recorded without payments.
+  method: PaymentMode | null;
   amountTendered: number | null;
   change: number | null;
   paidAmount: number;
   items: CartLine[];
   // The order's item rows, null when they were not read.
   dbItems: DispatchOrderResult["items"] | null;
+  // The sale's payments, for its receipt when its order was not read back.
   payments: ReceiptPayment[];
-  // Null when the order recorded is this sale, read whole: only then are its tickets printed
-  // from it here.
+  // The order as the backend keeps it, read whole after the sale's answer was lost: its figures
+  // are the ones shown, and its tickets are printed from it, never from the cart.
+  record: OrderDetail | null;
+  // Null when the order recorded is this sale, read whole.
   check: SaleCheck | null;
   // The cart's lines that the order recorded lacks: the next sale starts with them.
   nextSale: CartLine[];
 }
 
-// A sold sale whose tickets can be printed from it: its order is this sale, read whole.
+// A sold sale whose tickets can be printed here: from its order read whole, or from the sale
+// its answer recorded.
 export type PrintableOrder = CompletedOrder & {
   id: number;
-  localId: number;
   dbItems: DispatchOrderResult["items"];
 };
 
 export function isPrintable(order: CompletedOrder): order is PrintableOrder {
-  return order.check === null && order.id !== null && order.localId !== null && !!order.dbItems;
+  if (order.id === null || !order.dbItems) return false;
+  return order.record !== null || (order.check === null && order.localId !== null);
 }
 
 // The number an order is shown by: its own, else its id; none when neither was read.
@@ -141,18 +161,79 @@ export interface CompletedSale {
   totals: Totals;
   tender: Tender;
   lines: CartLine[];
+  // The lines the order held before, when the sale added to one.
+  heldItemIds: number[];
   currencies: SupportedCurrency[];
+}
+
+// The payments the sale sends, as the backend records them: the whole total in the one method,
+// or each manual payment; nothing is recorded of a zero amount.
+export function sentPayments(sale: Pick<CompletedSale, "tender" | "totals">): PaidWith[] {
+  const { tender, totals } = sale;
+  const payments =
+    tender.method === "CUSTOM"
+      ? tender.customPayments.map((payment) => ({
+          method: payment.method,
+          amount: payment.amount,
+          currency: currencyNameOf([], payment.currency_id),
+        }))
+      : [{ method: tender.method, amount: totals.totalAmount, currency: "ARS" }];
+  return payments.filter((payment) => payment.amount > 0);
+}
+
+export function recordedPayments(record: OrderDetail): PaidWith[] {
+  return record.payments
+    .map((payment) => ({
+      method: payment.method?.name ?? null,
+      amount: payment.amount,
+      currency: payment.currency?.name ?? "ARS",
+    }))
+    .filter((payment) => payment.amount > 0);
+}
+
+// The payment mode the success screen names for what an order recorded.
+function modeOf(payments: PaidWith[]): PaymentMode | null {
+  const [only] = payments;
+  if (!only) return null;
+  if (payments.length === 1 && (only.method === "CASH" || only.method === "VIRTUAL_WALLET")) {
+    return only.method;
+  }
+  return "CUSTOM";
+}
+
+// The sold state shown from the order as recorded: its total, what it holds as paid and how.
+// The cash handed over and the change are the sale's, so they are shown only when the order
+// recorded the sale's cash payment as it was: the whole total, in cash.
+function asRecorded(order: CompletedOrder, record: OrderDetail): CompletedOrder {
+  const recorded = recordedPayments(record);
+  const [only] = recorded;
+  const cashAsSent =
+    order.method === "CASH" &&
+    recorded.length === 1 &&
+    only?.method === "CASH" &&
+    only.amount === order.total &&
+    record.total_amount === order.total;
+  return {
+    ...order,
+    total: record.total_amount,
+    paidAmount: record.paid_amount,
+    method: modeOf(recorded),
+    amountTendered: cashAsSent ? order.amountTendered : null,
+    change: cashAsSent ? order.change : null,
+    record,
+  };
 }
 
 export function completedOrderOf(
   sale: CompletedSale,
   check: SaleCheck | null = null,
   nextSale: CartLine[] = [],
+  record: OrderDetail | null = null,
 ): CompletedOrder {
   const { result, totals, tender } = sale;
   const cash = tender.method === "CASH";
   const { payments, paidAmount } = receiptPayments(tender, totals.totalAmount, sale.currencies);
-  return {
+  const order: CompletedOrder = {
     id: result.orderId,
     localId: result.localId,
     clientName: sale.clientName.trim() || FINAL_CUSTOMER,
@@ -168,7 +249,9 @@ export function completedOrderOf(
     items: sale.lines,
     dbItems: result.items,
     payments,
+    record: null,
     check,
     nextSale,
   };
+  return record ? asRecorded(order, record) : order;
 }

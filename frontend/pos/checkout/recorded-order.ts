@@ -1,16 +1,28 @@
 // The sold state of a sale, from what says it is recorded: the answer of one of its sends, an
-// order found by its attempt id, or the cashier's word. A sale whose id went out with more than
-// one cart may have been recorded as an earlier one; the order is then set against the cart, and
-// what it lacks starts the next sale, so nothing is dropped without a word.
+// order found by its attempt id, or the cashier's word. An order found is read back and set
+// against the sale: its lines, its total and its payments. A sale whose id went out with more
+// than one cart may have been recorded as an earlier one; what the order lacks of the cart then
+// starts the next sale, so nothing is dropped without a word, and what was recorded is what the
+// success screen shows and prints.
 import type { SupportedCurrency } from "@/data/domain";
-import type {
-  DispatchOrderResult,
-  FoundCheckoutOrder,
-  RecordedOrderItem,
+import {
+  isSaleLine,
+  type DispatchOrderResult,
+  type FoundCheckoutOrder,
+  type OrderDetail,
+  type OrderDetailItem,
 } from "@/data/orders/types";
 import type { CartLine } from "../cart/types";
 import type { SentSale } from "./checkout-attempt";
-import { type CompletedOrder, completedOrderOf, type LineSummary } from "./completed-order";
+import {
+  type CompletedOrder,
+  completedOrderOf,
+  type LineSummary,
+  type PaidWith,
+  recordedPayments,
+  type SaleCheck,
+  sentPayments,
+} from "./completed-order";
 
 export type Recording =
   // The answer of a send: the order it recorded is the sale that send carried.
@@ -20,49 +32,42 @@ export type Recording =
   // The cashier's decision that the sale as sent was recorded.
   | { by: "cashier"; sent: SentSale };
 
-// A line as it is recorded, the same from a cart line and from an order's row: the name it is
-// sold under, its chosen options and its unit price. Not the item id: an item the backend makes
-// at the sale (a global or new local one) has none in the cart.
+// A line as it is recorded, the same from a cart line and from an order's line: the name it is
+// sold under, its chosen options by group and option name, and its unit price. Not the item id:
+// an item the backend makes at the sale (a global or new local one) has none in the cart.
 interface ComparableLine extends LineSummary {
-  optionIds: (number | null)[];
+  options: string[];
   unitPrice: number;
 }
+
+const optionOf = (group: string | null, option: string) => JSON.stringify([group ?? "", option]);
 
 function ofCartLine(line: CartLine): ComparableLine {
   return {
     name: line.item.name,
     quantity: line.quantity,
     unit: line.item.base_unit ?? null,
-    optionIds: line.selectedModifiers.map((modifier) => modifier.optionId),
+    options: line.selectedModifiers.map((choice) => optionOf(choice.groupName, choice.optionName)),
     unitPrice: line.unitPrice,
   };
 }
 
-// The sale's lines of an order: its combos' components are part of their line.
-function ofOrderItems(items: RecordedOrderItem[]): ComparableLine[] {
-  return items.flatMap((item) =>
-    "quantity" in item
-      ? [
-          {
-            name: item.name_at_order,
-            quantity: item.quantity,
-            unit: item.item?.base_unit ?? null,
-            optionIds: item.modifiers.map((modifier) => modifier.option_id),
-            unitPrice: item.price_at_order,
-          },
-        ]
-      : [],
-  );
+// The sale's lines of an order: its combos' components are part of their line. A line kept
+// with its amount but not its price is priced by its amount for its quantity.
+function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] {
+  return items.filter(isSaleLine).map((item) => ({
+    name: item.name_at_order,
+    quantity: item.quantity,
+    unit: item.item?.base_unit ?? null,
+    options: item.modifiers.map((choice) => optionOf(choice.group_name, choice.option_name)),
+    unitPrice: item.price_at_order ?? Math.round(item.amount / item.quantity),
+  }));
 }
 
 const identity = (line: ComparableLine) =>
-  JSON.stringify([
-    line.name,
-    [...line.optionIds].sort((a, b) => (a ?? -1) - (b ?? -1)),
-    line.unitPrice,
-  ]);
+  JSON.stringify([line.name, [...line.options].sort(), line.unitPrice]);
 
-export interface SaleDifference {
+interface LinesDifference {
   // The cart's lines, each with the quantity the order lacks of it.
   lacking: CartLine[];
   // What the order has beyond the cart.
@@ -70,10 +75,10 @@ export interface SaleDifference {
 }
 
 // The cart set against the lines an order recorded; null when they are the same.
-export function saleDifference(
+function linesDifference(
   cart: CartLine[],
   recorded: readonly ComparableLine[],
-): SaleDifference | null {
+): LinesDifference | null {
   const left = new Map<string, ComparableLine>();
   for (const line of recorded) {
     const key = identity(line);
@@ -94,8 +99,53 @@ export function saleDifference(
   return lacking.length === 0 && extra.length === 0 ? null : { lacking, extra };
 }
 
-export const recordedLinesOfCart = (lines: CartLine[]) => lines.map(ofCartLine);
-export const recordedLinesOfOrder = ofOrderItems;
+const paymentsKey = (payments: PaidWith[]) =>
+  JSON.stringify(payments.map((payment) => [payment.method, payment.amount]).sort());
+
+// The lines of the order that this sale recorded: all of them, but for those an order added to
+// held before.
+export function saleLinesOf(record: OrderDetail, sent: Pick<SentSale, "heldItemIds">) {
+  return record.items.filter((item) => !sent.heldItemIds.includes(item.id));
+}
+
+export interface RecordComparison {
+  check: Extract<SaleCheck, { kind: "differs" }> | null;
+  // The cart's lines the order lacks.
+  lacking: CartLine[];
+}
+
+// An order read whole set against the sale sent and the cart it is sold from. Its lines are
+// compared when the id went out with other carts (else the order holds this cart's only send);
+// its total and payments always, but for an order added to, whose figures are the whole
+// order's.
+export function compareWithRecord(
+  sent: SentSale,
+  cart: CartLine[],
+  record: OrderDetail,
+  otherCarts: boolean,
+): RecordComparison {
+  const lines = otherCarts ? linesDifference(cart, ofOrderLines(saleLinesOf(record, sent))) : null;
+  const addedTo = sent.heldItemIds.length > 0;
+  const sentTotal =
+    !addedTo && record.total_amount !== sent.totals.totalAmount ? sent.totals.totalAmount : null;
+  const recorded = recordedPayments(record);
+  const expected = sentPayments(sent);
+  const payments =
+    !addedTo && paymentsKey(recorded) !== paymentsKey(expected)
+      ? { recorded, sent: expected }
+      : null;
+  if (!lines && sentTotal === null && !payments) return { check: null, lacking: [] };
+  return {
+    check: {
+      kind: "differs",
+      total: record.total_amount,
+      extra: lines?.extra ?? [],
+      sentTotal,
+      payments,
+    },
+    lacking: lines?.lacking ?? [],
+  };
+}
 
 const NOT_READ = { orderId: null, localId: null, items: null };
 
@@ -111,17 +161,23 @@ export function soldSale(
   }
   if (recording.by === "answer") {
     const { result } = recording;
-    const difference = saleDifference(cart, recordedLinesOfCart(sent.lines));
+    const difference = linesDifference(cart, sent.lines.map(ofCartLine));
     if (!difference) return completedOrderOf({ ...sent, result, currencies });
     return completedOrderOf(
       { ...sent, result, currencies },
-      { kind: "differs", total: sent.totals.totalAmount, extra: difference.extra },
+      {
+        kind: "differs",
+        total: sent.totals.totalAmount,
+        extra: difference.extra,
+        sentTotal: null,
+        payments: null,
+      },
       difference.lacking,
     );
   }
   const { found, otherCarts } = recording;
-  const { whole } = found;
-  if (!whole) {
+  const { detail } = found;
+  if (!detail) {
     const result = { ...NOT_READ, orderId: found.orderId, localId: found.localId };
     // Sent with this cart alone, the order holds this sale; else which cart it holds is not
     // known, and the whole cart stays for the cashier to check against the order.
@@ -133,12 +189,14 @@ export function soldSale(
         )
       : completedOrderOf({ ...sent, result, currencies }, { kind: "unread" });
   }
-  const result = { orderId: whole.orderId, localId: whole.localId, items: whole.items };
-  const difference = otherCarts ? saleDifference(cart, recordedLinesOfOrder(whole.items)) : null;
-  if (!difference) return completedOrderOf({ ...sent, result, currencies });
-  return completedOrderOf(
-    { ...sent, result, currencies },
-    { kind: "differs", total: whole.total, extra: difference.extra },
-    difference.lacking,
-  );
+  const result = {
+    orderId: found.orderId,
+    localId: detail.local_id ?? found.localId,
+    items: saleLinesOf(detail, sent),
+  };
+  const { check, lacking } = compareWithRecord(sent, cart, detail, otherCarts);
+  // An order added to holds more than this sale: the sale's own figures are shown and printed
+  // when its lines are those recorded.
+  const addedTo = sent.heldItemIds.length > 0;
+  return completedOrderOf({ ...sent, result, currencies }, check, lacking, addedTo ? null : detail);
 }

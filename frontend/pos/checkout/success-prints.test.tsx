@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { toast } from "@/ui/toast";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { TerminalSettings } from "@/data/stores/terminal-store";
 import { printKitchenTicket, printReceipt } from "@/printing";
@@ -8,8 +8,13 @@ import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { terminal } from "@/test/terminal-app";
 import { addQuantity } from "../cart/lines";
-import { type CompletedOrder, completedOrderOf, isPrintable } from "./completed-order";
-import { saleReceipt, useSalePrints } from "./success-prints";
+import {
+  type CompletedOrder,
+  type CompletedSale,
+  completedOrderOf,
+  isPrintable,
+} from "./completed-order";
+import { saleKitchenTicket, saleReceipt, useSalePrints } from "./success-prints";
 
 vi.mock("@/printing", async (importOriginal) => {
   const original = await importOriginal<typeof import("@/printing")>();
@@ -27,21 +32,21 @@ function printable(sold: CompletedOrder) {
   return sold;
 }
 
-const order = printable(
-  completedOrderOf({
-    result: {
-      orderId: 11,
-      localId: 42,
-      items: [{ id: 100 }, { id: 101, parent_item_id: 100 }, { id: 102 }],
-    },
-    clientName: "  ",
-    customerNote: "",
-    totals: { subtotalAmount: 250_000, discountTotal: 0, surchargeTotal: 0, totalAmount: 250_000 },
-    tender: { method: "CASH", customPayments: [], tendered: 300_000 },
-    lines: Object.values(addQuantity({}, cheese, 250, [], null)),
-    currencies: [],
-  }),
-);
+const sale = {
+  result: {
+    orderId: 11,
+    localId: 42,
+    items: [{ id: 100 }, { id: 101, parent_item_id: 100 }, { id: 102 }],
+  },
+  clientName: "  ",
+  customerNote: "",
+  totals: { subtotalAmount: 250_000, discountTotal: 0, surchargeTotal: 0, totalAmount: 250_000 },
+  tender: { method: "CASH", customPayments: [], tendered: 300_000 },
+  lines: Object.values(addQuantity({}, cheese, 250, [], null)),
+  heldItemIds: [],
+  currencies: [],
+} satisfies CompletedSale;
+const order = printable(completedOrderOf(sale));
 
 let toasts: { success: ReturnType<typeof vi.spyOn>; error: ReturnType<typeof vi.spyOn> };
 beforeEach(() => {
@@ -86,6 +91,61 @@ describe("the success screen's tickets", () => {
     expect(receipt.customer?.full_name).toBe("Consumidor Final");
     expect(receipt.business.name).toBe("Quelvora");
     expect([receipt.amount_tendered, receipt.change]).toEqual([300_000, 50_000]);
+  });
+
+  it("prints a sale read back from its order from that record, never from the cart", () => {
+    const record = asRead(
+      records.orderDetail({
+        id: 11,
+        local_id: 42,
+        total_amount: 150_000,
+        paid_amount: 150_000,
+        metadata: { posContext: { customerNameAdhoc: "Ana" } },
+        payments: [
+          {
+            method: { name: "VIRTUAL_WALLET" },
+            amount: 150_000,
+            currency: { name: "ARS" },
+            exchange_rate: 1,
+          },
+        ],
+        items: [
+          {
+            id: 100,
+            parent_item_id: null,
+            quantity: 1,
+            name_at_order: "Coca-Cola 500 ml",
+            price_at_order: 150_000,
+            item: { base_unit: "UNIT" },
+            modifiers: [{ group_name: "Temperatura", option_name: "Fría", price_delta: 0 }],
+          },
+        ],
+      }),
+    );
+    // The cart said cheese, in cash: the order recorded a soda with the wallet.
+    const sold = printable(
+      completedOrderOf(
+        { ...sale, result: { ...sale.result, items: record.items } },
+        null,
+        [],
+        record,
+      ),
+    );
+    const receipt = saleReceipt(sold, "La Esquina", "luis");
+    expect(receipt).toMatchObject({
+      id: 42,
+      customer: { full_name: "Ana" },
+      business: { name: "La Esquina" },
+      total_amount: 150_000,
+      payments: [{ method: "VIRTUAL_WALLET", amount: 150_000, currency: "ARS", exchange_rate: 1 }],
+      amount_tendered: null,
+      change: null,
+      operator: "luis",
+    });
+    expect(receipt.items).toEqual([
+      expect.objectContaining({ name: "Coca-Cola 500 ml", total_amount: 150_000 }),
+    ]);
+    expect(saleKitchenTicket(sold, new Date()).items).toEqual(receipt.items);
   });
 
   it("queues a kitchen ticket with the order's top-level lines only", async () => {

@@ -1,15 +1,19 @@
 // The tickets of the sale just charged, printed on this terminal's printers or sent to the
-// print queue, each press recorded as a print job.
+// print queue, each press recorded as a print job. A sale whose order was read back prints from
+// that record; one answered prints the sale its answer recorded.
 import { useCallback, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { calculateLineTotal, getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
 import { useCreatePrintJob } from "@/data/orders/hooks";
-import type { NewOrderPrintJob } from "@/data/orders/types";
+import type { NewOrderPrintJob, OrderDetail } from "@/data/orders/types";
 import type { TerminalData } from "@/data/stores/terminal-store";
 import {
   type KitchenTicketData,
   modifierText,
+  orderKitchenTicket,
+  orderReceipt,
+  orderTicketItems,
   printKitchenTicket,
   printReceipt,
   type ReceiptData,
@@ -17,7 +21,8 @@ import {
   ticketPrinter,
   type TicketKind,
 } from "@/printing";
-import type { CompletedOrder, PrintableOrder } from "./completed-order";
+import { type CompletedOrder, FINAL_CUSTOMER, type PrintableOrder } from "./completed-order";
+import { withReason } from "./sale-differences";
 
 function saleItems(order: CompletedOrder): ReceiptItem[] {
   return order.items.map((line) => ({
@@ -33,15 +38,34 @@ function saleItems(order: CompletedOrder): ReceiptItem[] {
   }));
 }
 
+// The client a record names: its customer, else the name the sale gave.
+function recordedClient(record: OrderDetail): string {
+  return (
+    record.customer?.full_name || record.metadata?.posContext?.customerNameAdhoc || FINAL_CUSTOMER
+  );
+}
+
 export function saleReceipt(
   order: PrintableOrder,
   businessName: string | undefined,
   operatorName: string | undefined,
 ): ReceiptData {
+  const business = { name: businessName ?? "Quelvora" };
+  if (order.record) {
+    return {
+      ...orderReceipt(order.record, orderTicketItems(order.record)),
+      customer: { full_name: recordedClient(order.record) },
+      business,
+      // The cash handed over is the sale's: only when the order recorded that payment.
+      amount_tendered: order.amountTendered,
+      change: order.change,
+      operator: operatorName,
+    };
+  }
   return {
-    id: order.localId,
+    id: order.localId ?? order.id,
     customer: { full_name: order.clientName },
-    business: { name: businessName ?? "Quelvora" },
+    business,
     items: saleItems(order),
     total_amount: order.total,
     subtotal_amount: order.subtotal,
@@ -56,8 +80,14 @@ export function saleReceipt(
 }
 
 export function saleKitchenTicket(order: PrintableOrder, createdAt: Date): KitchenTicketData {
+  if (order.record) {
+    return {
+      ...orderKitchenTicket(order.record, orderTicketItems(order.record), undefined),
+      customerName: recordedClient(order.record),
+    };
+  }
   return {
-    id: order.localId,
+    id: order.localId ?? order.id,
     orderType: "LOCAL",
     customerName: order.clientName,
     generalNote: order.customerNote,
@@ -85,7 +115,7 @@ const TEXTS: Record<TicketKind, TicketTexts> = {
     queueError: "Error al encolar ticket: ",
     printed: "Ticket impreso correctamente",
     printLog: "Fallo al imprimir ticket localmente:",
-    printedUnrecorded: "El ticket se imprimió, pero no se pudo registrar la impresión: ",
+    printedUnrecorded: "El ticket se imprimió, pero no se pudo registrar la impresión",
   },
   kitchen: {
     jobType: PrintJobType.COMANDA,
@@ -94,7 +124,7 @@ const TEXTS: Record<TicketKind, TicketTexts> = {
     queueError: "Error al encolar comanda: ",
     printed: "Comanda impresa correctamente",
     printLog: "Fallo al imprimir comanda localmente:",
-    printedUnrecorded: "La comanda se imprimió, pero no se pudo registrar la impresión: ",
+    printedUnrecorded: "La comanda se imprimió, pero no se pudo registrar la impresión",
   },
 };
 
@@ -176,7 +206,7 @@ export function useSalePrints(client: BackendClient, order: PrintableOrder) {
         toast.success(texts.printed);
       } catch (error) {
         console.error(texts.printLog, error);
-        toast.error(`${texts.printedUnrecorded}${getErrorMessage(error)}`);
+        toast.error(withReason(texts.printedUnrecorded, getErrorMessage(error)));
       }
     },
     [order, record],

@@ -10,6 +10,9 @@ import {
 } from "@/test/fetch-fake";
 import type { CheckoutAttempt } from "./checkout-attempt";
 import { CHECKOUT_TIME_LIMIT_MS } from "./checkout-attempt";
+import { type CashierDecision, RETRY_FIRST_MS } from "./late-outcomes";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
+import { records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { useCartStore } from "../cart/cart-store";
 import { addQuantity } from "../cart/lines";
@@ -18,6 +21,7 @@ import { useCheckoutDispatch } from "./use-checkout-dispatch";
 
 const DISPATCH = /\/rpc\/dispatch_pos_order/;
 const LOOK_UP = /\/rest\/v1\/Order\?/;
+const DETAIL = /\/rpc\/get_order_by_id/;
 const soda: CartItem = { id: 1, name: "Gaseosa", price: 150_000 };
 
 beforeEach(() => {
@@ -50,9 +54,13 @@ function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFa
   const fake: FetchFake = createFetchFake();
   fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
   const onStep = vi.fn();
+  // The found order's detail, read whole unless a test says otherwise.
+  const detail: { answer: FakeResponse } = { answer: { body: RECORDED_DETAIL } };
+  fake.route("POST", DETAIL, () => detail.answer);
   const toasts = {
     success: vi.spyOn(toast, "success").mockImplementation(() => ""),
     error: vi.spyOn(toast, "error").mockImplementation(() => ""),
+    warning: vi.spyOn(toast, "warning").mockImplementation(() => ""),
   };
   const { result } = renderHook(
     () =>
@@ -69,14 +77,16 @@ function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFa
   );
   const dispatches = () => fake.requests.filter((request) => DISPATCH.test(request.url));
   const lookUps = () => fake.requests.filter((request) => LOOK_UP.test(request.url));
-  return { fake, onStep, toasts, result, dispatches, lookUps };
+  return { fake, onStep, toasts, result, dispatches, lookUps, detail };
 }
 
-// The order the look-ups find: the sale's two sodas, read whole.
-const RECORDED = {
-  id: 11,
-  local_id: 42,
-  total_amount: 300_000,
+// The order the look-ups find: the sale's two sodas, paid in cash, and its detail.
+const RECORDED = { id: 11, local_id: 42, total_amount: 300_000, paid_amount: 300_000 };
+const RECORDED_DETAIL = records.orderDetail({
+  ...RECORDED,
+  payments: [
+    { method: { name: "CASH" }, amount: 300_000, currency: { name: "ARS" }, exchange_rate: 1 },
+  ],
   items: [
     {
       id: 100,
@@ -84,10 +94,11 @@ const RECORDED = {
       quantity: 2,
       name_at_order: soda.name,
       price_at_order: soda.price,
+      item: { base_unit: "UNIT" },
       modifiers: [],
     },
   ],
-};
+});
 
 const attemptIds = (requests: { body: unknown }[]) =>
   requests.map(
@@ -95,6 +106,10 @@ const attemptIds = (requests: { body: unknown }[]) =>
       (request.body as { p_params: { metadata: { posContext: { checkoutAttemptId: string } } } })
         .p_params.metadata.posContext.checkoutAttemptId,
   );
+
+// The late outcomes are told by a module fetched when first needed: a loaded machine may take
+// a while to hand it over.
+const LATE_MODULE = { timeout: 15_000 };
 
 const failWith = (fake: FetchFake, message: string) =>
   fake.route("POST", DISPATCH, { status: 400, body: { message, code: "P0001" } });
@@ -277,7 +292,7 @@ describe("dispatching a sale", () => {
     // Two look-ups settle each charge.
     expect(lookUps()).toHaveLength(3 * 2);
     expect(decodeURIComponent(lookUps()[0]?.url ?? "")).toContain(
-      `metadata=cs.{"posContext":{"checkoutAttemptId":"${attemptIds(dispatches())[0] ?? ""}"}}`,
+      `metadata->posContext->>checkoutAttemptId=eq.${attemptIds(dispatches())[0] ?? ""}`,
     );
     expect(toasts.error).toHaveBeenCalledTimes(3);
     expect(toasts.error).toHaveBeenLastCalledWith(
@@ -323,31 +338,146 @@ describe("dispatching a sale", () => {
     expect(toasts.error).not.toHaveBeenCalled();
   });
 
-  it("tells the cashier who took an open charge for recorded that the backend refused it after all", async () => {
+  const json = (status: number, body: unknown) =>
+    new Response(JSON.stringify(body), { status, headers: { "content-type": "application/json" } });
+  // How the send the cashier decided on ends: answered later, refused, refused as a repeat of a
+  // recorded id, or lost before the decision (its look-ups failing until the backend is back).
+  const ENDS = {
+    answered: json(200, { orderId: 11, localId: 42, items: [{ id: 100 }] }),
+    refused: json(400, { code: "P0001", message: "Caja cerrada" }),
+    duplicate: json(409, { code: "23505", message: "duplicate key value" }),
+    lost: null,
+  };
+  it.each<[string, CashierDecision, keyof typeof ENDS, boolean, FakeResponse, string, boolean]>([
+    [
+      "taken for recorded, its open send refused: nothing reached the server",
+      "recorded",
+      "refused",
+      false,
+      { body: [] },
+      "La venta que diste por registrada, por $3.000, no llegó al servidor: no quedó ninguna orden.",
+      false,
+    ],
+    [
+      "taken for recorded with a water added, its send refused as a repeat: the order lacks the water",
+      "recorded",
+      "duplicate",
+      true,
+      { body: [RECORDED] },
+      "La venta que diste por registrada quedó como Orden #42 por $3.000: falta Agua.",
+      true,
+    ],
+    [
+      "taken for recorded after the send was lost: looked up once the backend answers, nothing found",
+      "recorded",
+      "lost",
+      false,
+      { body: [] },
+      "La venta que diste por registrada, por $3.000, no llegó al servidor: no quedó ninguna orden.",
+      false,
+    ],
+    [
+      "given up and emptied, its open send then recorded: the order named",
+      "not_recorded",
+      "answered",
+      false,
+      { body: [] },
+      "La venta que se dio por no registrada quedó registrada como Orden #42, por $3.000: existe además de lo que se cobró después.",
+      true,
+    ],
+    [
+      "given up and emptied after the send was lost: found once the backend answers",
+      "not_recorded",
+      "lost",
+      false,
+      { body: [RECORDED] },
+      "La venta que se dio por no registrada quedó registrada como Orden #42, por $3.000: existe además de lo que se cobró después.",
+      true,
+    ],
+  ])(
+    "tells a late outcome wherever the cashier is: %s",
+    async (_, decision, end, waterAdded, lookUp, text, withOrder) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      const { held, answer } = heldDispatch();
+      const { fake, result, toasts } = setup("6000", end === "lost" ? undefined : held);
+      // A held send is answered by the test; the fake's own answer is not read.
+      fake.route("POST", DISPATCH, () => {
+        if (end !== "lost") return { body: [] };
+        throw new TypeError("Failed to fetch");
+      });
+      let lookUpAnswer: FakeResponse = { status: 503, body: "Service Unavailable" };
+      fake.route("GET", LOOK_UP, () => lookUpAnswer);
+      vi.spyOn(window, "confirm").mockReturnValue(true);
+      const warned = vi.spyOn(console, "warn").mockImplementation(() => {});
+      if (waterAdded) {
+        // Sent before with the two sodas alone.
+        useCartStore.setState({
+          saleAttempt: { id: "sent", payload: "two sodas", otherCarts: false },
+        });
+        cart().setCart((lines) =>
+          addQuantity(lines, { id: 2, name: "Agua", price: 240_000 }, 1, [], null),
+        );
+      }
+      act(() => void result.current.processFinalCheckout());
+      await waitFor(() => expect(cart().checkoutAttempt).not.toBeNull());
+      const id = cart().checkoutAttempt?.id ?? "";
+      await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+      act(() => result.current.decide(decision));
+      // The cashier moves on: another sale, another screen.
+      if (decision === "not_recorded") act(() => cart().clearCart());
+      lookUpAnswer = lookUp;
+      const ending = ENDS[end];
+      if (ending) answer(ending);
+      else await act(() => vi.advanceTimersByTimeAsync(RETRY_FIRST_MS));
+
+      await waitFor(
+        () =>
+          expect(toasts.warning).toHaveBeenCalledWith(
+            text,
+            expect.objectContaining({ id: `late-outcome-${id}`, duration: Infinity }),
+          ),
+        LATE_MODULE,
+      );
+      const [, options] = toasts.warning.mock.calls[0] ?? [];
+      expect(Boolean((options as { action?: unknown } | undefined)?.action)).toBe(withOrder);
+      expect(warned).toHaveBeenCalledWith(
+        expect.any(String),
+        expect.objectContaining({ attemptId: id }),
+      );
+      expect(toasts.warning).toHaveBeenCalledTimes(1);
+    },
+  );
+
+  it("tells nothing of a sale taken for recorded whose only send is found, though its order can't be read", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    const { held, answer } = heldDispatch();
-    const { fake, result, toasts } = setup("3000", held);
-    fake.route("POST", DISPATCH, { body: [] });
-    vi.spyOn(window, "confirm").mockReturnValue(true);
-    let charge: Promise<void> = Promise.resolve();
-    act(() => {
-      charge = result.current.processFinalCheckout();
+    const { fake, result, toasts, lookUps, detail } = setup("6000");
+    fake.route("POST", DISPATCH, () => {
+      throw new TypeError("Failed to fetch");
     });
-    await waitFor(() => expect(result.current.isCreatingOrder).toBe(true));
+    let lookUpAnswer: FakeResponse = { status: 503, body: "Service Unavailable" };
+    fake.route("GET", LOOK_UP, () => lookUpAnswer);
+    detail.answer = { status: 500, body: { code: "XX000", message: "down" } };
+    vi.spyOn(window, "confirm").mockReturnValue(true);
+    const failed = vi.spyOn(console, "error").mockImplementation(() => {});
+    await act(() => result.current.processFinalCheckout());
+    await waitFor(() => expect(result.current.verification).toMatchObject({ reason: "offline" }));
     await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
     act(() => result.current.decide("recorded"));
-    expect(cart().completedOrder).toMatchObject({ check: { kind: "declared" } });
-
-    answer(
-      new Response(JSON.stringify({ code: "P0001", message: "Caja cerrada" }), {
-        status: 400,
-        headers: { "content-type": "application/json" },
-      }),
+    lookUpAnswer = { body: [RECORDED] };
+    const asked = lookUps().length;
+    await act(() => vi.advanceTimersByTimeAsync(RETRY_FIRST_MS));
+    await waitFor(() => expect(lookUps().length).toBeGreaterThan(asked), LATE_MODULE);
+    await waitFor(
+      () =>
+        expect(failed).toHaveBeenCalledWith(
+          "Orden del cobro encontrada, pero su detalle no se pudo leer:",
+          expect.anything(),
+          expect.anything(),
+        ),
+      LATE_MODULE,
     );
-    await act(() => charge);
-    expect(toasts.error).toHaveBeenCalledWith(
-      "El servidor rechazó un cobro que ya se había dado por resuelto: Caja cerrada. Revisá Historial de Órdenes.",
-    );
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(toasts.warning).not.toHaveBeenCalled();
   });
 
   it.each([
@@ -395,7 +525,10 @@ describe("dispatching a sale", () => {
   it.each([
     ["found recorded", { body: [RECORDED] }, "sold"],
     ["not recorded", { body: [] }, "chargeable"],
-    ["unreachable", { status: 503, body: "Service Unavailable" }, "unsettled"],
+    ["unreachable", { status: 503, body: "Service Unavailable" }, "offline"],
+    ["answered with an empty row, no proof of an order", { body: [{}] }, "unexpected"],
+    ["answered with a null row", { body: [null] }, "unexpected"],
+    ["answered with an id that is no number", { body: [{ id: "x" }] }, "unexpected"],
   ] as const)(
     "settles a charge left unanswered by a reload before anything else: %s",
     async (_, lookUp, outcome) => {
@@ -418,9 +551,11 @@ describe("dispatching a sale", () => {
           },
           tender: { method: "CASH", customPayments: [], tendered: 300_000 },
           lines: Object.values(cart().cart),
+          heldItemIds: [],
         },
       };
       cart().setCheckoutAttempt(attempt);
+      if (outcome === "unexpected") allowAnswerShapeFailures();
       const { fake, result, toasts, dispatches } = setup();
       let lookUpAnswer: FakeResponse = lookUp;
       fake.route("GET", LOOK_UP, () => lookUpAnswer);
@@ -440,7 +575,7 @@ describe("dispatching a sale", () => {
         expect(dispatches()).toHaveLength(1);
         expect(cart().completedOrder).toMatchObject({ localId: 43 });
       } else {
-        expect(result.current.verification).toEqual({ reason: "offline" });
+        expect(result.current.verification).toEqual({ reason: outcome });
         expect(cart().checkoutAttempt).toMatchObject({
           id: attempt.id,
           page: performance.timeOrigin,

@@ -11,6 +11,7 @@ import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
+import { orderKeys } from "@/data/orders/keys";
 import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
 import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
@@ -35,6 +36,7 @@ import {
 } from "./checkout-attempt";
 import { customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
+import type { CashierDecision, LateEnd } from "./late-outcomes";
 import { buildDispatchParams } from "./payload";
 import { type Recording, soldSale } from "./recorded-order";
 import { readTendered } from "./tender";
@@ -57,8 +59,6 @@ export type Verification = { reason: "checking" } | LookUpFailure;
 // One value, so that asking again while a look-up runs draws nothing new.
 const CHECKING: Verification = { reason: "checking" };
 
-export type CashierDecision = "recorded" | "not_recorded";
-
 const DECISION_QUESTIONS: Record<CashierDecision, string> = {
   recorded: "¿Confirmás que la venta quedó registrada? Se da por cobrada y no se envía de nuevo.",
   not_recorded: "¿Confirmás que la venta no se registró? El carrito vuelve para cobrarlo de nuevo.",
@@ -69,19 +69,28 @@ const DECISION_LOGS: Record<CashierDecision, string> = {
   not_recorded: "Cobro sin confirmar: el cajero decidió que no se registró y volvió al carrito.",
 };
 
-// The items the charge added: an order added to already held the lines it was opened with.
-function addedItems<T extends { id: number }>(items: T[]): T[] {
-  const previous = useCartStore.getState().editingOrderPreviousData;
-  const held = new Set((previous?.items ?? []).map((item) => item.id));
-  return items.filter((item) => !held.has(item.id));
-}
-
 const unsettled = () => useCartStore.getState().checkoutAttempt;
 
 // The send is still the charge whose outcome the cart waits for.
 function isUnsettled(attempt: CheckoutAttempt): boolean {
   const current = unsettled();
   return current !== null && sameSend(current, attempt);
+}
+
+// What comes of a charge after the cashier settled it is told by a module fetched when first
+// needed: most sales never end late.
+const lateOutcomes = () => import("./late-outcomes");
+
+// Follows a send to its end for an end that comes after the charge was settled without it. Set
+// before anything else follows the send, so the end is seen as the cart had it then.
+function followLateEnd(attempt: CheckoutAttempt, request: Promise<DispatchOrderResult>): void {
+  const ended = (end: LateEnd) => {
+    if (!isUnsettled(attempt)) void lateOutcomes().then((late) => late.endedLate(attempt, end));
+  };
+  request.then(
+    (result) => ended({ result }),
+    (error: unknown) => ended({ error }),
+  );
 }
 
 export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
@@ -129,11 +138,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   }, []);
 
   const lookUp = useCallback(
-    async (attempt: CheckoutAttempt): Promise<FoundCheckoutOrder | null> => {
-      const found = await findOrderOfCheckoutAttempt(client, businessId, attempt.id);
-      if (!found?.whole) return found;
-      return { ...found, whole: { ...found.whole, items: addedItems(found.whole.items) } };
-    },
+    (attemptId: string) => findOrderOfCheckoutAttempt(client, businessId, attemptId),
     [client, businessId],
   );
 
@@ -184,7 +189,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       setVerification(CHECKING);
       let verdict: LookUpVerdict;
       try {
-        verdict = await settleAttempt(attempt, () => lookUp(attempt), { again });
+        verdict = await settleAttempt(attempt, () => lookUp(attempt.id), { again });
       } catch (error) {
         console.error("No se pudo verificar el cobro:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -219,7 +224,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       setVerification(CHECKING);
       let found: FoundCheckoutOrder | null;
       try {
-        found = await lookUp(attempt);
+        found = await lookUp(attempt.id);
       } catch (error) {
         console.error("No se pudo buscar la orden del cobro ya registrado:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -266,23 +271,16 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       }
       sell({
         by: "answer",
-        result: { ...result, items: addedItems(result.items) },
+        // An order added to held the lines it was opened with: the charge added the others.
+        result: {
+          ...result,
+          items: result.items.filter((item) => !attempt.sale.heldItemIds.includes(item.id)),
+        },
         sent: attempt.sale,
       });
     },
     [sell],
   );
-
-  // A send's failure that comes after its sale was settled. Only a refusal says anything new: the
-  // backend kept nothing of that send, which the cashier may have taken for recorded, so it is
-  // told with its reason. An id recorded already refuses a copy of a sale that is recorded.
-  const lateFailure = useCallback((attempt: CheckoutAttempt, error: unknown) => {
-    console.info("Fallo de un cobro ya resuelto:", attempt.id, error);
-    if (!isRefusal(error) || isRecordedIdRefusal(error)) return;
-    toast.error(
-      `El servidor rechazó un cobro que ya se había dado por resuelto: ${getErrorMessage(error)}. Revisá Historial de Órdenes.`,
-    );
-  }, []);
 
   // Waits for the request's end, however long it takes, and turns it into the sold state, the
   // refusal's message, or a look-up when the outcome is unknown. Another opening of the screen
@@ -293,9 +291,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       return charge
         .then(
           (result) => answered(attempt, result),
+          // A failure after the sale was settled is told, when it matters, by `followLateEnd`.
           (error: unknown) => {
             if (isUnsettled(attempt)) chargeFailed(attempt, error);
-            else lateFailure(attempt, error);
           },
         )
         .finally(() => {
@@ -304,7 +302,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           setIsCreatingOrder(false);
         });
     },
-    [answered, chargeFailed, lateFailure],
+    [answered, chargeFailed],
   );
 
   // A screen opened on an open request (its state already says so) follows it to its end; on
@@ -330,6 +328,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = unsettled();
       if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
       console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
+      const reads = {
+        lookUp,
+        ordersChanged: () => void queryClient.invalidateQueries({ queryKey: orderKeys.list }),
+      };
+      void lateOutcomes().then((late) => late.decided(attempt, decision, reads));
       if (decision === "recorded") {
         sell({ by: "cashier", sent: attempt.sale });
         return;
@@ -338,7 +341,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       letGo();
       onStep("cart");
     },
-    [sell, letGo, onStep],
+    [sell, letGo, onStep, lookUp, queryClient],
   );
 
   const processFinalCheckout = useCallback(async () => {
@@ -393,6 +396,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           totals,
           tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
           lines,
+          heldItemIds: (sale.editingOrderPreviousData?.items ?? []).map((item) => item.id),
         },
       };
       const params = buildDispatchParams(sale, totals, context, send.id);
@@ -401,6 +405,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       // From here the unsettled charge keeps any other press from sending.
       useCartStore.getState().setCheckoutAttempt(attempt);
       charge = trackCharge(attempt, createOrder.mutateAsync(params));
+      followLateEnd(attempt, charge);
     } finally {
       inFlight.current = false;
     }
