@@ -88,14 +88,15 @@ export function CloseShiftDialog({
   const signedIn = useOperatorStore((state) => state.currentOperator);
   const operator = countingOperator ?? signedIn;
   const { data: activeShift } = useActiveShift(supabase, terminalId);
-  const shiftId = storeShiftId ?? activeShift?.id ?? null;
+  // The shift closed from elsewhere with another count: the count stays on screen, to be
+  // noted, and cannot be sent. Its currencies stay those of that shift, which is no longer the
+  // terminal's open one.
+  const [closedElsewhere, setClosedElsewhere] = useState<number | null>(null);
+  const shiftId = closedElsewhere ?? storeShiftId ?? activeShift?.id ?? null;
   const currencies = useShiftActiveCurrencies(supabase, shiftId);
   const closeShift = useCloseShift(supabase);
   const queryClient = useQueryClient();
   const [typed, setTyped] = useState<Record<string, string>>({});
-  // The shift was closed from elsewhere with another count: the count stays on screen, to be
-  // noted, and cannot be sent.
-  const [closedElsewhere, setClosedElsewhere] = useState(false);
   const [amountsHidden, setAmountsHidden] = useState(false);
   const { run, busy: running } = useSingleFlight();
   // The shift whose close, sent from this dialog, got no answer: it may have closed the shift,
@@ -108,7 +109,7 @@ export function CloseShiftDialog({
   function reset() {
     setTyped({});
     setAmountsHidden(false);
-    setClosedElsewhere(false);
+    setClosedElsewhere(null);
   }
 
   function changeOpen(next: boolean) {
@@ -119,7 +120,7 @@ export function CloseShiftDialog({
   }
 
   async function submit() {
-    if (closedElsewhere) return;
+    if (closedElsewhere !== null) return;
     if (shiftId === null) {
       toast.error("No hay turno activo para cerrar.");
       return;
@@ -139,7 +140,7 @@ export function CloseShiftDialog({
     } catch (failure) {
       console.error("Error al cerrar la caja:", failure);
       if (failure instanceof OvertakenWriteError) {
-        setClosedElsewhere(true);
+        setClosedElsewhere(shiftId);
         setAmountsHidden(false);
         useOperatorStore.getState().setShiftId(null);
         void queryClient.invalidateQueries({ queryKey: shiftKeys.openShifts });
@@ -178,7 +179,7 @@ export function CloseShiftDialog({
               Ciego).
             </p>
           </DialogHeader>
-          {closedElsewhere && (
+          {closedElsewhere !== null && (
             <p role="alert" className="text-sm font-medium text-destructive">
               {CLOSED_ELSEWHERE}
             </p>
@@ -201,7 +202,7 @@ export function CloseShiftDialog({
                   }
                   hidden={amountsHidden}
                   onToggleHidden={() => setAmountsHidden((hidden) => !hidden)}
-                  readOnly={closedElsewhere}
+                  readOnly={closedElsewhere !== null}
                 />
               ))
             )}
@@ -215,7 +216,10 @@ export function CloseShiftDialog({
             >
               Cancelar
             </Button>
-            <Button type="submit" disabled={running || closedElsewhere || list.length === 0}>
+            <Button
+              type="submit"
+              disabled={running || closedElsewhere !== null || list.length === 0}
+            >
               {running ? (
                 <>
                   <LoaderCircle className="animate-spin" />

@@ -259,11 +259,18 @@ describe("the close-shift dialog", () => {
     const { onSuccess } = renderDialog();
     type(await amountField("ARS"), "5200");
     fireEvent.click(screen.getAllByRole("button", { name: "Ocultar monto" })[0] as HTMLElement);
+    const openShiftReads = () =>
+      backend.requests.filter((request) =>
+        decodeURIComponent(request.url).includes("select=id,opened_at"),
+      ).length;
+    const readsBefore = openShiftReads();
     confirm();
 
     const told = "La caja ya fue cerrada desde otro lugar: tu conteo no quedó registrado.";
     expect(await screen.findByRole("alert")).toHaveTextContent(told);
     expect(errorToast).toHaveBeenCalledWith(told);
+    // The terminal reads its open shift again, and finds none: the count stays all the same.
+    await waitFor(() => expect(openShiftReads()).toBeGreaterThan(readsBefore));
     const field = await amountField("ARS");
     expect(field).toHaveValue("5200");
     expect(field).toHaveAttribute("type", "text");
