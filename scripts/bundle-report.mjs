@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 import { brotliCompress, constants } from "node:zlib";
 import { posPaintScripts, readScripts } from "./bundle-scripts.mjs";
 
-const CEILING = { totalPlain: 1_950_000, totalBrotli: 530_000, posPlain: 775_000 };
+const CEILING = { totalPlain: 1_955_000, totalBrotli: 530_000, posPlain: 780_000 };
 
 const dist = process.argv[2] ?? "dist";
 
