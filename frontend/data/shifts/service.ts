@@ -300,6 +300,19 @@ export async function closeShift(
   });
 }
 
+// The row a cash movement sends, but for its creation time.
+function movementRow(request: CashMovementRequest) {
+  return {
+    shift_id: request.shiftId,
+    operator_id: request.operatorId ?? null,
+    user_id: request.userId ?? null,
+    type: request.type,
+    amount: request.amount,
+    currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
+    concept: request.concept,
+  };
+}
+
 // The movements that hold every field of a request, made since `since` (the backend's clock),
 // oldest first.
 async function movementsLike(
@@ -326,18 +339,6 @@ async function movementsLike(
     z.array(sentMovementSchema),
     unwrap(await query.order("created_at", { ascending: true })),
   );
-}
-
-function movementRow(request: CashMovementRequest) {
-  return {
-    shift_id: request.shiftId,
-    operator_id: request.operatorId ?? null,
-    user_id: request.userId ?? null,
-    type: request.type,
-    amount: request.amount,
-    currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
-    concept: request.concept,
-  };
 }
 
 // A movement recorded twice puts money in the drawer that nobody put there: a lost answer is
