@@ -1,7 +1,7 @@
 // Money in the drawer recorded once, whatever the network does to it: a cash movement whose
 // answer is lost after the backend recorded it is found and told as recorded, with one row; a
 // close lost on the way while the back office force-closes the shift is told as a close made
-// elsewhere, with the count left on screen to be noted.
+// elsewhere, with the count left on screen to be noted, and then as the close it is.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { closeShift } from "@/data/shifts/service";
@@ -99,5 +99,9 @@ describe.skipIf(buildUsesConfiguredBackend())("money in the drawer recorded once
     expect(
       journey.backend.rows("PosShiftBalance").filter((row) => row.shift_id === shiftId),
     ).toEqual([expect.objectContaining({ currency_id: 1, counted_amount: 0 })]);
+
+    // The count noted, the cashier dismisses the dialog: the shift is closed, the next is opened.
+    await page.keyboard.press("Escape");
+    await page.getByRole("heading", { name: "Apertura de Caja" }).waitFor();
   });
 });

@@ -112,11 +112,15 @@ export function CloseShiftDialog({
     setClosedElsewhere(null);
   }
 
+  // A shift closed elsewhere is closed all the same: once its count has been noted and the
+  // dialog goes, what follows a close follows.
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
     if (running) return;
+    const closed = closedElsewhere !== null;
     reset();
     onOpenChange(false);
+    if (closed) onSuccess?.();
   }
 
   async function submit() {

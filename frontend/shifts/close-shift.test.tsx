@@ -279,6 +279,10 @@ describe("the close-shift dialog", () => {
     expect(successToast).not.toHaveBeenCalled();
     expect(useOperatorStore.getState().shiftId).toBeNull();
     expect(closeCalls()).toHaveLength(1);
+
+    // Noted and dismissed, the shift is closed all the same: what follows a close follows.
+    fireEvent.click(screen.getByRole("button", { name: "Cancelar" }));
+    expect(onSuccess).toHaveBeenCalledTimes(1);
   });
 
   it("says a close in doubt may be done, without 'intentá de nuevo', when the read-back fails", async () => {
