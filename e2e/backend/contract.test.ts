@@ -41,38 +41,37 @@ const today = new Date().toISOString().slice(0, 10);
 const DAY_WITHOUT_SALES = "2020-01-01";
 const noSales = { ...filters, startDate: DAY_WITHOUT_SALES, endDate: "2020-01-02" };
 
-// The admin's bearer on Caja 1, once signed in.
-let adminBearer = "";
+let bearer = "";
 
 // The application's own client over the stand-in, speaking as the admin signed in on Caja 1.
-async function signedInClient(): Promise<BackendClient> {
-  const session = await connect(backend, CAJA_1.pairingCode, ADMIN_PIN);
-  adminBearer = session.operatorToken ?? session.deviceToken;
-  return adminClient();
-}
-
-// The admin's client whose every write reaches the backend and loses its answer; the services'
-// notes of each look-up are kept out of the test's output.
-function losingClient(): BackendClient {
-  for (const kind of ["warn", "info", "error"] as const) {
-    vi.spyOn(console, kind).mockImplementation(() => {});
-  }
-  return adminClient((method) => method !== "GET");
-}
-
-// The admin's client; requests that `losesAnswer` picks reach the backend, and their answers
-// are lost on the way back.
-function adminClient(losesAnswer: (method: string) => boolean = () => false): BackendClient {
+// A write whose request `loses` names is recorded by the backend, and its answer lost.
+function clientOf(loses: (method: string, url: string) => boolean = () => false): BackendClient {
   return new ApiClient(backend.url, backend.anonKey, {
     fetch: async (input, init) => {
       const headers = new Headers(init?.headers);
-      headers.set("Authorization", `Bearer ${adminBearer}`);
+      headers.set("Authorization", `Bearer ${bearer}`);
       const answer = await fetch(input, { ...init, headers });
-      if (losesAnswer(init?.method ?? "GET")) throw new TypeError("Failed to fetch");
+      if (loses(init?.method ?? "GET", String(input))) throw new TypeError("Failed to fetch");
       return answer;
     },
     auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
   });
+}
+
+async function signedInClient(): Promise<BackendClient> {
+  const session = await connect(backend, CAJA_1.pairingCode, ADMIN_PIN);
+  bearer = session.operatorToken ?? session.deviceToken;
+  return clientOf();
+}
+
+// Every write's answer lost once the backend recorded it: the look-up that follows reads the
+// stand-in's answers through its shapes. The services' notes of each look-up are kept out of
+// the test's output.
+function losingWrites(): BackendClient {
+  for (const kind of ["warn", "info", "error"] as const) {
+    vi.spyOn(console, kind).mockImplementation(() => {});
+  }
+  return clientOf((method, url) => method !== "GET" && !url.includes("/rpc/get_"));
 }
 
 // A sale on Caja 1's counter, paid in cash, of one Coca-Cola.
@@ -420,7 +419,7 @@ const writes: Case[] = [
   [
     "stock writes whose answers were lost, each found recorded once",
     async (c) => {
-      const lossy = losingClient();
+      const lossy = losingWrites();
       const acting = { operator_id: 1, user_id: null };
       const twice = <T>(write: () => Promise<T>) => write().then(write);
       // Each write twice, the same: the second is found beside the first, which it leaves out.
@@ -471,7 +470,7 @@ const writes: Case[] = [
   [
     "items whose answers were lost, each found made once",
     async (c) => {
-      const lossy = losingClient();
+      const lossy = losingWrites();
       const item = await catalog.batchInsertItems(lossy, {
         businessId: BUSINESS,
         shopIds: [SHOP],
@@ -608,6 +607,62 @@ const writes: Case[] = [
         operatorId: CASHIER,
       });
       return (await shifts.getShiftDetail(c, shift.id)).status === "CLOSED";
+    },
+  ],
+  [
+    "a shift opened, a cash movement and the shift closed, every answer lost: each found once",
+    async (c) => {
+      const lossy = losingWrites();
+      const shift = await shifts.createShift(lossy, {
+        terminalId: CAJA_1.id,
+        operatorId: CASHIER,
+        openingCash: 1000000,
+        openingBalances: [],
+      });
+      const movement = await shifts.createCashMovement(lossy, {
+        shiftId: shift.id,
+        operatorId: CASHIER,
+        type: "PAY_OUT",
+        amount: 50000,
+        concept: "Retiro",
+      });
+      await shifts.closeShift(lossy, {
+        shiftId: shift.id,
+        countedBalances: [{ currency_id: 1, counted_amount: 950000 }],
+        operatorId: CASHIER,
+      });
+      const detail = await shifts.getShiftDetail(c, shift.id);
+      expect(detail.movements.map(({ id }) => id)).toEqual([movement.id]);
+      expect(detail.balances).toHaveLength(1);
+      return detail.status === "CLOSED";
+    },
+  ],
+  [
+    "an order's payment and a print job, their answers lost: each found once",
+    async (c) => {
+      const sale = await orders.createPosOrder(
+        c,
+        saleOf({ paymentMethod: undefined, payments: [] }),
+      );
+      const lossy = losingWrites();
+      const completed = await orders.completePosOrder(lossy, {
+        orderId: sale.orderId,
+        businessId: BUSINESS,
+        shiftId: null,
+        payments: [{ method: "CASH", currency_id: 1, amount: 150000, exchange_rate: 1 }],
+      });
+      const job = await orders.createPrintJob(lossy, {
+        order_id: sale.orderId,
+        business_id: BUSINESS,
+        branch_id: BRANCH,
+        shop_id: SHOP,
+        job_type: "COMANDA",
+        status: "PRINTED",
+        printed_at: new Date().toISOString(),
+        job_metadata: { item_ids: [1], is_reprint: true },
+      });
+      expect(await orders.getOrderPayments(c, sale.orderId)).toHaveLength(1);
+      return [completed, job];
     },
   ],
   [

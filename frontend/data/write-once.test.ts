@@ -5,6 +5,7 @@ import {
   answerWasLost,
   CLOCK_MARGIN_MS,
   madeAfter,
+  OvertakenWriteError,
   UnconfirmedWriteError,
   writeOnce,
   type OnceOnlyWrite,
@@ -98,6 +99,28 @@ describe("writeOnce", () => {
     expect((failure as Error).message).toBe(
       "No se pudo confirmar si se registró: puede haberse registrado. Revisá Movimientos antes de repetir.",
     );
+  });
+
+  it("a look-up that finds the write overtaken by another says so, not that it may be recorded", async () => {
+    const overtaken = new OvertakenWriteError("cerrada desde otro lugar", dropped, { id: 9 });
+    const sent = write({
+      send: () => Promise.reject(dropped),
+      findSent: () => Promise.reject(overtaken),
+    });
+    await expect(writeOnce(sent)).rejects.toBe(overtaken);
+  });
+
+  it("a write that knows more looks up after the failures it names, and only those", async () => {
+    const refusal = answered(400, "P0001");
+    const looked = write({
+      send: () => Promise.reject(refusal),
+      findSent: vi.fn(() => Promise.resolve({ id: 7 })),
+      inDoubt: (failure) => failure === refusal,
+    });
+    await expect(writeOnce(looked)).resolves.toEqual({ id: 7 });
+    const notLooked = write({ send: () => Promise.reject(dropped), inDoubt: () => false });
+    await expect(writeOnce(notLooked)).rejects.toBe(dropped);
+    expect(notLooked.findSent).not.toHaveBeenCalled();
   });
 
   it("a failed read before the send sends nothing", async () => {

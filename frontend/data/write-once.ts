@@ -65,16 +65,34 @@ export interface SentWrite<Before> {
   before: Before;
 }
 
+// The look-up found that the record the write would have made was made by another write first
+// (a shift closed from the back office with another count): this write is not recorded, and
+// repeating it cannot record it either.
+export class OvertakenWriteError extends Error {
+  constructor(
+    message: string,
+    readonly failure: unknown,
+    readonly found: unknown,
+  ) {
+    super(message);
+    this.name = "OvertakenWriteError";
+  }
+}
+
 export interface OnceOnlyWrite<Result, Before> {
   // The records the look-up must not take for this write's, read before it is sent.
   readBefore: () => Promise<Before>;
   send: () => Promise<Result>;
   // The record the lost send made: one that holds every field sent, made after it left and not
-  // among those read before it; null when there is none.
+  // among those read before it; null when there is none. It throws an `OvertakenWriteError`
+  // when what it found rules the write out.
   findSent: (sent: SentWrite<Before>) => Promise<Result | null>;
   // Where the person checks before repeating when the look-up fails ("Revisá Movimientos antes
   // de repetir.").
   whereToCheck: string;
+  // The failures after which the record is looked for; `answerWasLost` unless the write knows
+  // more (a repeat refused as already done, after an earlier send of it was lost).
+  inDoubt?: (failure: unknown) => boolean;
   now?: () => number;
 }
 
@@ -87,12 +105,13 @@ export async function writeOnce<Result, Before>(
   try {
     return await write.send();
   } catch (failure) {
-    if (!answerWasLost(failure)) throw failure;
+    if (!(write.inDoubt ?? answerWasLost)(failure)) throw failure;
     console.warn("Escritura sin respuesta: se busca lo enviado antes de repetir.", failure);
     let found: Result | null;
     try {
       found = await write.findSent({ sentAt, before });
     } catch (lookUpFailure) {
+      if (lookUpFailure instanceof OvertakenWriteError) throw lookUpFailure;
       console.error("No se pudo buscar la escritura sin respuesta:", lookUpFailure);
       throw new UnconfirmedWriteError(failure, lookUpFailure, write.whereToCheck);
     }

@@ -68,10 +68,20 @@ const order = records.orderDetail({
 });
 
 let backend: FetchFake;
+// The order's status and payments as a completion reads them before it is sent and, after a
+// lost answer, to look for it: in turn, then the order as it stands.
+let settlements: FakeResponse[] = [];
+const READY = { status: { name: "READY" }, updated_at: "2026-03-14T18:06:00Z", orderpayments: [] };
 
 // Completions answer in turn with the given failures, then succeed.
 function serve(detail: Partial<typeof order>, ...failedCompletions: FakeResponse[]) {
   backend = createFetchFake();
+  settlements = [];
+  backend.route(
+    "GET",
+    (url) => url.startsWith(`${REST}/Order?`),
+    () => settlements.shift() ?? { body: READY },
+  );
   backend.route("POST", `${REST}/rpc/get_order_by_id`, { body: { ...order, ...detail } });
   backend.route("GET", (url) => url.startsWith(`${REST}/OrderPayment?`), {
     body: [
@@ -308,6 +318,61 @@ describe("order detail", () => {
         },
       }),
     );
+  });
+
+  // A completion whose answer is lost is looked for before the operator may confirm again:
+  // found, it is done; the look-up failing, it may be done, and the dialog keeps its lines.
+  it.each<[string, FakeResponse, string | null]>([
+    [
+      "found",
+      {
+        body: {
+          status: { name: "COMPLETED" },
+          updated_at: new Date().toISOString(),
+          orderpayments: [
+            {
+              payment: {
+                id: 9,
+                amount: 300000,
+                created_at: new Date().toISOString(),
+                exchange_rate: 1,
+                currency_id: 1,
+                shift_id: null,
+                method: { name: "CASH" },
+              },
+            },
+          ],
+        },
+      },
+      null,
+    ],
+    [
+      "its look-up failing",
+      { status: 503, body: { message: "down" } },
+      "Error: No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá los pagos de la orden antes de repetir.",
+    ],
+  ])("a completion lost, %s", async (_, lookUp, failure) => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    serve({ status: { name: "READY" }, paid_amount: 200000 }, { status: 502, body: "<html>" });
+    settlements = [{ body: READY }, lookUp];
+    renderPanel();
+    await userEvent.click(await screen.findByRole("button", { name: "Completar Orden" }));
+    const dialog = await screen.findByRole("dialog", { name: "Pagos Manuales" });
+    await userEvent.click(within(dialog).getByRole("button", { name: "Confirmar y Cobrar" }));
+
+    if (failure === null) {
+      await waitFor(() =>
+        expect(toast.success).toHaveBeenCalledWith("Orden cobrada y completada con éxito."),
+      );
+    } else {
+      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(failure));
+      expect(dialog).toBeVisible();
+      expect(within(dialog).getByLabelText("Monto")).toHaveValue("3000");
+    }
+    expect(rpc("complete_pos_order")).toHaveLength(1);
   });
 
   it.each<[string, string[]]>([

@@ -85,6 +85,8 @@ async function setUp(settings: TerminalSettings) {
   await useTerminalStore.getState().init();
   bridge.handle(PRINT, () => null);
   backend = createFetchFake();
+  // The jobs like each one read before it is sent: none.
+  backend.route("GET", (url) => url.startsWith(JOBS), { body: [] });
   let nextId = 1;
   backend.route(
     "POST",
@@ -167,6 +169,37 @@ describe("order reprints", () => {
     });
     expect(printedTickets()).toEqual([]);
     expect(toast.success).toHaveBeenCalledWith("Comanda enviada a la cola de impresión");
+  });
+
+  it("tells a queued comanda whose answer and look-up were lost that it may be queued, and queues it no more", async () => {
+    await setUp({ kitchenPrinterName: "queue" });
+    backend.reset();
+    let reads = 0;
+    backend.route(
+      "GET",
+      (url) => url.startsWith(JOBS),
+      () => (reads++ === 0 ? { body: [] } : { status: 503, body: { message: "down" } }),
+    );
+    backend.route(
+      "POST",
+      (url) => url.startsWith(JOBS),
+      () => {
+        throw new TypeError("Failed to fetch");
+      },
+    );
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    renderButtons(makeOrder({ metadata: null }));
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+
+    await waitFor(() =>
+      expect(toast.error).toHaveBeenCalledWith("Error al enviar comanda", {
+        description:
+          "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
+      }),
+    );
+    expect(recordedJobs()).toHaveLength(1);
+    expect(toast.success).not.toHaveBeenCalled();
   });
 
   it("records a failed direct print and falls back to the order's own queue", async () => {

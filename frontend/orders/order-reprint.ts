@@ -11,6 +11,7 @@ import { useCreatePrintJob } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
 import { isSaleLine, type NewOrderPrintJob, type OrderDetail } from "@/data/orders/types";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import {
   orderKitchenTicket,
   orderReceipt,
@@ -42,6 +43,14 @@ const NOT_CONFIGURED: Record<TicketKind, string> = {
   receipt: "Impresora de recibos no configurada en esta terminal.",
   kitchen: "Impresora de cocina no configurada en esta terminal.",
 };
+
+// A job that may be queued says where to check before it is sent again.
+function tellNotQueued(kind: TicketKind, failure: unknown) {
+  const title = `Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`;
+  if (failure instanceof UnconfirmedWriteError)
+    toast.error(title, { description: failure.message });
+  else toast.error(title);
+}
 
 function kindOf(jobType: PrintJobType): TicketKind {
   return jobType === PrintJobType.COMANDA ? "kitchen" : "receipt";
@@ -165,6 +174,12 @@ export function useOrderReprint(
             await refreshDetail();
             return;
           } catch (failure) {
+            // A job this terminal queued may be in the queue: queuing it again may print it
+            // twice.
+            if (failure instanceof UnconfirmedWriteError) {
+              tellNotQueued(kindOf(jobType), failure);
+              return;
+            }
             console.error("Direct print failed, falling back to database queue:", failure);
           }
         }
@@ -181,8 +196,8 @@ export function useOrderReprint(
           });
           await refreshDetail();
           toast.success(QUEUED[kind]);
-        } catch {
-          toast.error(`Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`);
+        } catch (failure) {
+          tellNotQueued(kind, failure);
         }
       } finally {
         inFlight.current = false;

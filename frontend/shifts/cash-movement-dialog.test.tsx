@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import type { FakeResponse, FetchFake } from "@/test/fetch-fake";
+import type { Answer, FakeResponse, FetchFake } from "@/test/fetch-fake";
 import { cashier, installBackend, REST, renderWithQueries } from "@/test/terminal-app";
 import { CashMovementDialog } from "./cash-movement-dialog";
 
@@ -31,7 +31,14 @@ beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => {});
 });
 
-function renderDialog(insert: FakeResponse = { status: 201, body: { id: 31 } }) {
+// The insert's answer, and the answers of the movements like it read before it and, after a
+// lost answer, looked up (none by default).
+function renderDialog(
+  insert: Answer = { status: 201, body: { id: 31 } },
+  ...reads: FakeResponse[]
+) {
+  reads.forEach((read) => backend.routeOnce("GET", MOVEMENTS, read));
+  backend.route("GET", MOVEMENTS, { body: [] });
   backend.route("POST", MOVEMENTS, insert);
   const onOpenChange = vi.fn();
   renderWithQueries(<CashMovementDialog open onOpenChange={onOpenChange} />);
@@ -43,7 +50,11 @@ function renderDialog(insert: FakeResponse = { status: 201, body: { id: 31 } }) 
   return { dialog, onOpenChange, fill };
 }
 
-const sent = () => backend.requests.filter((request) => request.url.startsWith(MOVEMENTS));
+const RETRY = "Error al registrar el movimiento. Intentá de nuevo.";
+const sent = () =>
+  backend.requests.filter(
+    (request) => request.method === "POST" && request.url.startsWith(MOVEMENTS),
+  );
 
 describe("the sales screen's cash movement", () => {
   it("records a pay-out of the open shift in the chosen currency, in cents", async () => {
@@ -86,18 +97,40 @@ describe("the sales screen's cash movement", () => {
     expect(sent()).toEqual([]);
   });
 
-  it("keeps what was typed when the backend refuses the movement", async () => {
-    const { dialog, onOpenChange, fill } = renderDialog({ status: 500, body: { message: "x" } });
+  // A lost answer is looked for before the cashier may confirm again: found, the movement is
+  // done; not found, the failure and the retry; the look-up failing, in doubt, with the form
+  // kept and where to check said.
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const recorded = { body: [{ id: 31, created_at: new Date().toISOString() }] };
+  it.each<[string, Answer, FakeResponse[], string | null]>([
+    ["refused", { status: 400, body: { code: "P0001", message: "no" } }, [], RETRY],
+    ["lost and found", lost, [{ body: [] }, recorded], null],
+    ["lost and not found", { status: 500, body: { message: "x" } }, [], RETRY],
+    [
+      "lost, its look-up failing",
+      lost,
+      [{ body: [] }, { status: 503, body: { message: "down" } }],
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá Movimientos antes de repetir.",
+    ],
+  ])("a movement %s", async (_, insert, reads, failure) => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    const { dialog, onOpenChange, fill } = renderDialog(insert, ...reads);
     fill("150", "Cambio");
     fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
 
-    await waitFor(() =>
-      expect(toast.error).toHaveBeenCalledWith(
-        "Error al registrar el movimiento. Intentá de nuevo.",
-      ),
-    );
-    expect(onOpenChange).not.toHaveBeenCalled();
-    expect(dialog.getByLabelText("Monto")).toHaveValue("150");
-    expect(dialog.getByLabelText("Nota / Motivo")).toHaveValue("Cambio");
+    if (failure === null) {
+      await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+      expect(toast.success).toHaveBeenCalledWith("Ingreso registrado correctamente.");
+    } else {
+      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(failure));
+      expect(onOpenChange).not.toHaveBeenCalled();
+      expect(dialog.getByLabelText("Monto")).toHaveValue("150");
+      expect(dialog.getByLabelText("Nota / Motivo")).toHaveValue("Cambio");
+    }
+    expect(sent()).toHaveLength(1);
   });
 });

@@ -8,6 +8,7 @@ import { CashMovementType, DEFAULT_CURRENCY_ID } from "@/data/domain";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { useCreateCashMovement } from "@/data/shifts/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { Button } from "@/ui/button";
 import { useSingleFlight } from "@/ui/use-single-flight";
 import {
@@ -81,7 +82,12 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
       });
     } catch (failure) {
       console.error("Error al registrar el movimiento de dinero:", failure);
-      toast.error("Error al registrar el movimiento. Intentá de nuevo.");
+      // A movement that may be recorded is checked before it is sent again; the form stays.
+      toast.error(
+        failure instanceof UnconfirmedWriteError
+          ? failure.message
+          : "Error al registrar el movimiento. Intentá de nuevo.",
+      );
       return;
     }
     toast.success(`${movementName(type)} registrado correctamente.`);

@@ -2,15 +2,17 @@
 // without seeing what the system expects, and the backend closes the shift and works out the
 // differences. What follows a successful close is the caller's: the window-close guard and the
 // sidebar end the program, the sales screen goes on to open the next shift.
+import { useQueryClient } from "@tanstack/react-query";
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
 import { useRef, useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
-import { isRefusal } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import type { SupportedCurrency } from "@/data/domain";
 import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";
+import { shiftKeys } from "@/data/shifts/keys";
 import type { CountedBalance } from "@/data/shifts/types";
+import { answerWasLost, OvertakenWriteError, UnconfirmedWriteError } from "@/data/write-once";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Button } from "@/ui/button";
@@ -59,6 +61,21 @@ export function countedBalances(
   return { ok: true, balances };
 }
 
+export const CLOSED_ELSEWHERE =
+  "La caja ya fue cerrada desde otro lugar: tu conteo no quedó registrado.";
+
+// What a failed close says. "Intentá de nuevo" once: not after a reason that says it already
+// (no connection, an unreadable answer), and never for a close that may be done.
+export function closeFailureToast(failure: unknown): { title: string; description: string } {
+  const description = getErrorMessage(failure);
+  const saysRetry = /intent[áa] (de nuevo|nuevamente)/i.test(description);
+  const title =
+    failure instanceof UnconfirmedWriteError || saysRetry
+      ? "Error al cerrar la caja."
+      : "Error al cerrar la caja. Intentá de nuevo.";
+  return { title, description };
+}
+
 export function CloseShiftDialog({
   open,
   onOpenChange,
@@ -70,9 +87,14 @@ export function CloseShiftDialog({
   const signedIn = useOperatorStore((state) => state.currentOperator);
   const operator = countingOperator ?? signedIn;
   const { data: activeShift } = useActiveShift(supabase, terminalId);
-  const shiftId = storeShiftId ?? activeShift?.id ?? null;
+  // The shift closed from elsewhere with another count: the count stays on screen, to be
+  // noted, and cannot be sent. Its currencies stay those of that shift, which is no longer the
+  // terminal's open one.
+  const [closedElsewhere, setClosedElsewhere] = useState<number | null>(null);
+  const shiftId = closedElsewhere ?? storeShiftId ?? activeShift?.id ?? null;
   const currencies = useShiftActiveCurrencies(supabase, shiftId);
   const closeShift = useCloseShift(supabase);
+  const queryClient = useQueryClient();
   const [typed, setTyped] = useState<Record<string, string>>({});
   const [amountsHidden, setAmountsHidden] = useState(false);
   const { run, busy: running } = useSingleFlight();
@@ -86,16 +108,22 @@ export function CloseShiftDialog({
   function reset() {
     setTyped({});
     setAmountsHidden(false);
+    setClosedElsewhere(null);
   }
 
+  // A shift closed elsewhere is closed all the same: once its count has been noted and the
+  // dialog goes, what follows a close follows.
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
     if (running) return;
+    const closed = closedElsewhere !== null;
     reset();
     onOpenChange(false);
+    if (closed) onSuccess?.();
   }
 
   async function submit() {
+    if (closedElsewhere !== null) return;
     if (shiftId === null) {
       toast.error("No hay turno activo para cerrar.");
       return;
@@ -113,11 +141,18 @@ export function CloseShiftDialog({
         earlierCloseLost: lostCloseOf.current === shiftId,
       });
     } catch (failure) {
-      if (!isRefusal(failure)) lostCloseOf.current = shiftId;
       console.error("Error al cerrar la caja:", failure);
-      toast.error("Error al cerrar la caja. Intentá de nuevo.", {
-        description: getErrorMessage(failure),
-      });
+      if (failure instanceof OvertakenWriteError) {
+        setClosedElsewhere(shiftId);
+        setAmountsHidden(false);
+        useOperatorStore.getState().setShiftId(null);
+        void queryClient.invalidateQueries({ queryKey: shiftKeys.openShifts });
+        toast.error(CLOSED_ELSEWHERE);
+        return;
+      }
+      if (answerWasLost(failure)) lostCloseOf.current = shiftId;
+      const { title, description } = closeFailureToast(failure);
+      toast.error(title, { description });
       return;
     }
     useOperatorStore.getState().setShiftId(null);
@@ -147,6 +182,11 @@ export function CloseShiftDialog({
               Ciego).
             </p>
           </DialogHeader>
+          {closedElsewhere !== null && (
+            <p role="alert" className="text-sm font-medium text-destructive">
+              {CLOSED_ELSEWHERE}
+            </p>
+          )}
           <div className="grid max-h-[50vh] gap-4 overflow-y-auto py-1">
             {currencies.isError ? (
               <CurrenciesFailed onRetry={() => void currencies.refetch()} />
@@ -165,6 +205,7 @@ export function CloseShiftDialog({
                   }
                   hidden={amountsHidden}
                   onToggleHidden={() => setAmountsHidden((hidden) => !hidden)}
+                  readOnly={closedElsewhere !== null}
                 />
               ))
             )}
@@ -178,7 +219,10 @@ export function CloseShiftDialog({
             >
               Cancelar
             </Button>
-            <Button type="submit" disabled={running || list.length === 0}>
+            <Button
+              type="submit"
+              disabled={running || closedElsewhere !== null || list.length === 0}
+            >
               {running ? (
                 <>
                   <LoaderCircle className="animate-spin" />
@@ -215,9 +259,17 @@ interface CountFieldProps {
   onChange(text: string): void;
   hidden: boolean;
   onToggleHidden(): void;
+  readOnly: boolean;
 }
 
-function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountFieldProps) {
+function CountField({
+  currency,
+  text,
+  onChange,
+  hidden,
+  onToggleHidden,
+  readOnly,
+}: CountFieldProps) {
   const id = `counted-${currency.id}`;
   return (
     <div className="grid gap-1.5">
@@ -230,6 +282,7 @@ function CountField({ currency, text, onChange, hidden, onToggleHidden }: CountF
         onValueChange={(typed) => onChange(countedText(typed))}
         error={typedMoneyError(text)}
         masked={hidden}
+        readOnly={readOnly}
         end={
           <Button
             type="button"

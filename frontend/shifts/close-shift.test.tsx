@@ -17,6 +17,7 @@ import {
   shiftLookupOf,
   startApp,
   terminal,
+  type ClosedAs,
 } from "@/test/terminal-app";
 import type { FetchFake, FakeResponse } from "@/test/fetch-fake";
 import { CloseShiftDialog, countedBalances, countedText } from "./close-shift-dialog";
@@ -37,28 +38,37 @@ interface ShiftBackend {
   close?: FakeResponse;
 }
 
-// The terminal's open shift (until it is closed), its currencies and the close call.
+// The terminal's open shift (until it is closed), its currencies and the close call. A close
+// the backend takes is read back with its own count.
 function serveShift({
   openShift = 8,
   currencies = { body: [ARS, USD] },
-  // The close function answers nothing: the shift read back says it is closed.
   close = { body: null },
 }: ShiftBackend = {}) {
-  let closed = false;
-  const closeElsewhere = () => {
-    closed = true;
+  let closed: ClosedAs | null = null;
+  const closeElsewhere = (as: ClosedAs) => {
+    closed = as;
   };
   backend.route(
     "GET",
     (url) => url.startsWith(`${REST}/PosShift?`),
-    shiftLookupOf(openShift, () => closed),
+    shiftLookupOf(openShift, () => closed ?? false),
   );
   backend.route("POST", CURRENCIES, currencies);
-  backend.route("POST", CLOSE, () => {
-    if ((close.status ?? 200) < 400) closed = true;
+  backend.route("POST", CLOSE, (request) => {
+    if ((close.status ?? 200) < 400) closed = closedBy(request.body);
     return close;
   });
   return { closeElsewhere };
+}
+
+// The shift as a close request leaves it.
+function closedBy(body: unknown): ClosedAs {
+  const { p_operator_id, p_counted_balances } = body as {
+    p_operator_id: number | null;
+    p_counted_balances: ClosedAs["balances"];
+  };
+  return { closed_by_operator_id: p_operator_id, balances: p_counted_balances };
 }
 
 const closeCalls = () => backend.requests.filter((request) => request.url === CLOSE);
@@ -190,23 +200,35 @@ describe("the close-shift dialog", () => {
     expect(useOperatorStore.getState().shiftId).toBe(8);
   });
 
-  it("takes the backend's 'already closed' for its own close once a close of its own got no answer", async () => {
-    // The first close gets no answer and is recorded late; the retry is refused as closed.
+  const lostOnce = () =>
     backend.routeOnce("POST", CLOSE, () => {
       throw new TypeError("Failed to fetch");
     });
+
+  it("takes the backend's 'already closed' for its own close once a close of its own got no answer", async () => {
+    // The first close gets no answer and is recorded late; the retry is refused as closed.
+    lostOnce();
     const shift = serveShift({ close: ALREADY_CLOSED });
     useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
     const { onSuccess } = renderDialog();
     type(await amountField("ARS"), "100");
     confirm();
+    // No connection says "intentá de nuevo" itself, once.
     await waitFor(() =>
-      expect(errorToast).toHaveBeenCalledWith(FAILED, { description: NO_CONNECTION_MESSAGE }),
+      expect(errorToast).toHaveBeenCalledWith("Error al cerrar la caja.", {
+        description: NO_CONNECTION_MESSAGE,
+      }),
     );
     expect(await amountField("ARS")).toHaveValue("100");
 
-    shift.closeElsewhere();
+    shift.closeElsewhere({
+      closed_by_operator_id: 2,
+      balances: [
+        { currency_id: 1, counted_amount: 10000 },
+        { currency_id: 2, counted_amount: 0 },
+      ],
+    });
     confirm();
 
     await waitFor(() => expect(onSuccess).toHaveBeenCalled());
@@ -214,6 +236,76 @@ describe("the close-shift dialog", () => {
     expect(closeCalls()).toHaveLength(2);
     expect(readBacks()).toHaveLength(2);
     expect(useOperatorStore.getState().shiftId).toBeNull();
+  });
+
+  it("leaves the count on screen when a close in doubt finds the shift closed with another count", async () => {
+    // Force-closed from the back office while this close was lost on the way.
+    let forceClose = (): void => undefined;
+    backend.routeOnce("POST", CLOSE, () => {
+      forceClose();
+      throw new TypeError("Failed to fetch");
+    });
+    const shift = serveShift();
+    forceClose = () =>
+      shift.closeElsewhere({
+        closed_by_operator_id: null,
+        balances: [
+          { currency_id: 1, counted_amount: 0 },
+          { currency_id: 2, counted_amount: 0 },
+        ],
+      });
+    useOperatorStore.getState().setShiftId(8);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const { onSuccess } = renderDialog();
+    type(await amountField("ARS"), "5200");
+    fireEvent.click(screen.getAllByRole("button", { name: "Ocultar monto" })[0] as HTMLElement);
+    const openShiftReads = () =>
+      backend.requests.filter((request) =>
+        decodeURIComponent(request.url).includes("select=id,opened_at"),
+      ).length;
+    const readsBefore = openShiftReads();
+    confirm();
+
+    const told = "La caja ya fue cerrada desde otro lugar: tu conteo no quedó registrado.";
+    expect(await screen.findByRole("alert")).toHaveTextContent(told);
+    expect(errorToast).toHaveBeenCalledWith(told);
+    // The terminal reads its open shift again, and finds none: the count stays all the same.
+    await waitFor(() => expect(openShiftReads()).toBeGreaterThan(readsBefore));
+    const field = await amountField("ARS");
+    expect(field).toHaveValue("5200");
+    expect(field).toHaveAttribute("type", "text");
+    expect(screen.getByRole("button", { name: "Cerrar y Salir" })).toBeDisabled();
+    expect(onSuccess).not.toHaveBeenCalled();
+    expect(successToast).not.toHaveBeenCalled();
+    expect(useOperatorStore.getState().shiftId).toBeNull();
+    expect(closeCalls()).toHaveLength(1);
+
+    // Noted and dismissed, the shift is closed all the same: what follows a close follows.
+    fireEvent.click(screen.getByRole("button", { name: "Cancelar" }));
+    expect(onSuccess).toHaveBeenCalledTimes(1);
+  });
+
+  it("says a close in doubt may be done, without 'intentá de nuevo', when the read-back fails", async () => {
+    lostOnce();
+    backend.routeOnce("GET", (url) => decodeURIComponent(url).includes("select=id,status"), {
+      status: 500,
+      body: { message: "down" },
+    });
+    serveShift();
+    useOperatorStore.getState().setShiftId(8);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    renderDialog();
+    type(await amountField("ARS"), "100");
+    confirm();
+
+    await waitFor(() =>
+      expect(errorToast).toHaveBeenCalledWith("Error al cerrar la caja.", {
+        description:
+          "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá Control de Turnos antes de repetir.",
+      }),
+    );
+    expect(await amountField("ARS")).toHaveValue("100");
   });
 
   it("says why it cannot close when the shift's currencies fail to load, and retries", async () => {

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
-import type { FetchFake } from "@/test/fetch-fake";
+import type { FakeResponse, FetchFake } from "@/test/fetch-fake";
 import { OpenShiftForm } from "./open-shift-page";
 
 const ARS = { id: 1, name: "ARS" };
@@ -151,21 +151,42 @@ describe("opening a shift", () => {
     expect(sent("PosShift")).toHaveLength(1);
   });
 
-  it("keeps the page as it was when the backend refuses", async () => {
-    serve();
-    backend.reset();
+  // A lost answer is looked for before the operator may open again: not found, the failure;
+  // the look-up failing, it may be open, said without "intentá de nuevo".
+  it.each<[string, FakeResponse, FakeResponse, string]>([
+    [
+      "refuses",
+      { status: 400, body: { message: "no", code: "P0001" } },
+      { body: [] },
+      "No se pudo abrir la caja. Intentá de nuevo.",
+    ],
+    [
+      "loses the answer of an opening it did not record",
+      { status: 500, body: { message: "down" } },
+      { body: [] },
+      "No se pudo abrir la caja. Intentá de nuevo.",
+    ],
+    [
+      "loses the answer and the look-up",
+      { status: 502, body: "<html>" },
+      { status: 503, body: { message: "down" } },
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá Control de Turnos antes de repetir.",
+    ],
+  ])("keeps the page as it was when the backend %s", async (_, insert, lookUp, told) => {
     backend.route("GET", `${REST}/SupportedCurrencies`, { body: [ARS] });
+    backend.route("GET", (url) => url.includes("opened_by_operator_id=eq."), lookUp);
     backend.route("GET", (url) => url.startsWith(`${REST}/PosShift?`), { body: [] });
-    backend.route("POST", `${REST}/PosShift`, { status: 500, body: { message: "down" } });
+    backend.route("POST", `${REST}/PosShift`, insert);
     vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "warn").mockImplementation(() => {});
     const onShiftOpened = renderForm();
     await type("Peso argentino", "10");
     confirm();
-    await waitFor(() =>
-      expect(errorToast).toHaveBeenCalledWith("No se pudo abrir la caja. Intentá de nuevo."),
-    );
+    await waitFor(() => expect(errorToast).toHaveBeenCalledWith(told));
     expect(onShiftOpened).not.toHaveBeenCalled();
     expect(await field("Peso argentino")).toHaveValue("10");
     expect(useOperatorStore.getState().shiftId).toBeNull();
+    expect(sent("PosShift")).toHaveLength(1);
   });
 });

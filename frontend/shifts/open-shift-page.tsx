@@ -12,6 +12,7 @@ import { activeShiftQuery, useCreateShift } from "@/data/shifts/hooks";
 import type { OpenShiftRequest } from "@/data/shifts/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { useSingleFlight } from "@/ui/use-single-flight";
@@ -139,7 +140,11 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
       onShiftOpened();
     } catch (failure) {
       console.error("Error al abrir la caja:", failure);
-      toast.error("No se pudo abrir la caja. Intentá de nuevo.");
+      toast.error(
+        failure instanceof UnconfirmedWriteError
+          ? failure.message
+          : "No se pudo abrir la caja. Intentá de nuevo.",
+      );
     }
   }
 

@@ -212,7 +212,12 @@ export const records = {
     balances: [],
   }),
   newShift: recordOf(newShiftSchema, { id: 1, opened_at: CREATED_AT, status: "OPEN" }),
-  closedShift: recordOf(closedShiftSchema, { id: 1, status: "CLOSED", closed_at: CREATED_AT }),
+  closedShift: recordOf(closedShiftSchema, {
+    id: 1,
+    status: "CLOSED",
+    closed_at: CREATED_AT,
+    closed_by_operator_id: null,
+  }),
   shift: recordOf(shiftRecordSchema, {
     id: 1,
     terminal_id: 1,

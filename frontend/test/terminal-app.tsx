@@ -59,17 +59,26 @@ export function renderWithQueries(ui: ReactNode) {
   return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
 }
 
+// How a closed shift reads back: who closed it and what was counted, which a close whose
+// answer was lost compares with its own.
+export interface ClosedAs {
+  closed_by_operator_id: number | null;
+  balances: { currency_id: number; counted_amount: number }[];
+}
+
 // The terminal's shift lookups: the open shift until it is closed, and the shift that a
-// close reads back, CLOSED once closed.
-export function shiftLookupOf(shiftId: number | null, isClosed: () => boolean): Answer {
+// close reads back, CLOSED once closed (as `closedAs` gives it, or by nobody with no count).
+export function shiftLookupOf(shiftId: number | null, closedAs: () => ClosedAs | boolean): Answer {
   return (request) => {
+    const closed = closedAs();
     if (decodeURIComponent(request.url).includes("select=id,status,closed_at")) {
-      const status = isClosed() ? "CLOSED" : "OPEN";
-      return { body: shiftId ? [records.closedShift({ id: shiftId, status })] : [] };
+      const status = closed ? "CLOSED" : "OPEN";
+      const count = typeof closed === "object" ? closed : {};
+      return { body: shiftId ? [records.closedShift({ id: shiftId, status, ...count })] : [] };
     }
     return {
       body:
-        shiftId && !isClosed()
+        shiftId && !closed
           ? [records.activeShift({ id: shiftId, opened_at: "2025-01-01T10:00:00Z" })]
           : [],
     };

@@ -1,8 +1,9 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
-import type { FakeResponse } from "@/test/fetch-fake";
+import type { Answer, FakeResponse } from "@/test/fetch-fake";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
+import { summarizeRequests } from "@/test/request-summary";
 import { asRead, records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import {
@@ -27,12 +28,35 @@ import {
 } from "./hooks";
 import { orderKeys } from "./keys";
 import * as orders from "./service";
-import type { DispatchOrderParams, NewOrderPrintJob, OrderDetail, OrderListPage } from "./types";
+import type { PaymentMethodName } from "@/data/domain";
+import type {
+  CompleteOrderParams,
+  DispatchOrderParams,
+  NewOrderPrintJob,
+  OrderDetail,
+  OrderListPage,
+  OrderPrintJob,
+} from "./types";
 
 const NOW = "2025-06-01T12:00:00.000Z";
 const RETURNING = "return=representation";
 const NO_ROW = { status: 406, body: { code: "PGRST116", message: "0 rows" } };
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
+
+// A look-up's lower bound: the clock margin before the send.
+const SINCE = "2025-06-01T11:58:00.000Z";
+const SETTLEMENT =
+  "GET Order?select=status:Status(name),updated_at,orderpayments:OrderPayment(payment:Payment(" +
+  "id,amount,created_at,exchange_rate,currency_id,shift_id,method:PaymentMethod(name)))" +
+  "&id=eq.5&business_id=eq.7";
+const JOBS_LIKE =
+  "GET OrderPrintJob?select=*&order_id=eq.5&business_id=eq.7&job_type=eq.COMANDA" +
+  `&created_at=gte.${SINCE}&order=created_at.asc`;
+const READY = {
+  status: { name: "READY" },
+  updated_at: "2025-06-01T11:00:00.000Z",
+  orderpayments: [],
+};
 
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
@@ -306,8 +330,9 @@ const cases: ServiceCase[] = [
         shiftId: null,
         payments: [{ method: "DEBIT_CARD", currency_id: 1, amount: 100, exchange_rate: 1 }],
       }),
-    [{ body: null }],
+    [{ body: READY }, { body: null }],
     [
+      { call: SETTLEMENT, single: true },
       {
         call: "POST rpc/complete_pos_order",
         body: {
@@ -389,8 +414,11 @@ const cases: ServiceCase[] = [
   [
     "queuing a print job",
     (c) => orders.createPrintJob(c, printJob),
-    [{ body: records.printJob({ id: 40, ...printJob }) }],
-    [{ call: "POST OrderPrintJob?select=*", body: printJob, prefer: RETURNING, single: true }],
+    [{ body: [] }, { body: records.printJob({ id: 40, ...printJob }) }],
+    [
+      { call: JOBS_LIKE },
+      { call: "POST OrderPrintJob?select=*", body: printJob, prefer: RETURNING, single: true },
+    ],
     records.printJob({ id: 40, ...printJob }),
   ],
   [
@@ -595,6 +623,178 @@ describe("order service failures", () => {
   });
 });
 
+// A completion and a print job go out once: answered, the answer; refused, the refusal, never
+// looked up; with the answer lost, what was sent is looked for: found, done; not found, the
+// failure; the look-up failing, in doubt, with where to check.
+describe("order writes whose answer may be lost", () => {
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const GATEWAY = { status: 504, body: { code: "504", message: "upstream request timeout" } };
+  const REFUSED = { status: 400, body: { message: "La orden ya está cerrada", code: "P0001" } };
+  const COMPLETE = "POST rpc/complete_pos_order";
+  const INSERT = "POST OrderPrintJob?select=*";
+
+  const pay = (method: PaymentMethodName, amount: number, currency_id = 1, exchange_rate = 1) => ({
+    method,
+    currency_id,
+    amount,
+    exchange_rate,
+  });
+  const completion: CompleteOrderParams = {
+    orderId: 5,
+    businessId: 7,
+    shiftId: 8,
+    // Two alike, and one of 0, which the backend records nothing for.
+    payments: [pay("CASH", 1000), pay("CASH", 1000), pay("DEBIT_CARD", 0), pay("CASH", 2, 2, 1500)],
+  };
+  const paid = (id: number, payment: ReturnType<typeof pay>, changes = {}) => ({
+    payment: {
+      id,
+      amount: payment.amount,
+      created_at: NOW,
+      exchange_rate: payment.exchange_rate,
+      currency_id: payment.currency_id,
+      shift_id: 8,
+      method: { name: payment.method },
+      ...changes,
+    },
+  });
+  const earlier = paid(1, pay("CASH", 1000), { created_at: "2025-06-01T11:00:00.000Z" });
+  const settled = (orderpayments: unknown[], status = "COMPLETED", updated_at = NOW) => ({
+    body: { status: { name: status }, updated_at, orderpayments },
+  });
+  const before = settled([earlier], "READY", "2025-06-01T11:00:00.000Z");
+  const allSent = [
+    paid(2, pay("CASH", 1000)),
+    paid(3, pay("CASH", 1000)),
+    paid(4, pay("CASH", 2, 2, 1500)),
+  ];
+
+  const job = (id: number, changes: Partial<OrderPrintJob> = {}) =>
+    records.printJob({ id, ...printJob, created_at: NOW, ...changes });
+  const printed: NewOrderPrintJob = { ...printJob, status: "PRINTED", printed_at: NOW };
+
+  type Outcome = { value: unknown } | { failure: string | object };
+  it.each<[string, (c: BackendClient) => Promise<unknown>, Answer[], string[], Outcome]>([
+    [
+      "a completion refused",
+      (c) => orders.completePosOrder(c, completion),
+      [before, REFUSED],
+      [SETTLEMENT, COMPLETE],
+      { failure: { code: "P0001" } },
+    ],
+    [
+      "a completion lost and found: each payment sent its own, the one before left out",
+      (c) => orders.completePosOrder(c, completion),
+      [before, lost, settled([earlier, ...allSent])],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { value: settled([earlier, ...allSent]).body },
+    ],
+    [
+      "a completion lost, one of two like payments recorded: not found",
+      (c) => orders.completePosOrder(c, completion),
+      [before, GATEWAY, settled([earlier, allSent[0], allSent[2]])],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: { status: 504 } },
+    ],
+    [
+      "a completion lost, payments in another shift: not found",
+      (c) => orders.completePosOrder(c, completion),
+      [
+        before,
+        GATEWAY,
+        settled(allSent.map(({ payment }) => ({ payment: { ...payment, shift_id: 9 } }))),
+      ],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: { status: 504 } },
+    ],
+    [
+      "a completion lost, the order still ready: not found",
+      (c) => orders.completePosOrder(c, completion),
+      [before, GATEWAY, before],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: { status: 504 } },
+    ],
+    [
+      "a completion lost, its look-up failing: in doubt",
+      (c) => orders.completePosOrder(c, completion),
+      [before, lost, DOWN],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      {
+        failure:
+          "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá los pagos de la orden antes de repetir.",
+      },
+    ],
+    [
+      "a print job refused",
+      (c) => orders.createPrintJob(c, printJob),
+      [{ body: [] }, { status: 403, body: { code: "42501", message: "denied" } }],
+      [JOBS_LIKE, INSERT],
+      { failure: "Failed to create print job" },
+    ],
+    [
+      "a queued job lost and found though a spooler claimed it, a twin made before left out",
+      (c) => orders.createPrintJob(c, printJob),
+      [
+        { body: [job(30)] },
+        lost,
+        { body: [job(30), job(41, { status: "PRINTED", printed_at: NOW })] },
+      ],
+      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      { value: job(41, { status: "PRINTED", printed_at: NOW }) },
+    ],
+    [
+      "a queued job lost, only one for other dishes found: not found",
+      (c) => orders.createPrintJob(c, printJob),
+      [{ body: [] }, lost, { body: [job(41, { job_metadata: { item_ids: [12] } })] }],
+      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      { failure: "Failed to create print job" },
+    ],
+    [
+      "a printed record lost, only a print recorded at another time found: not found",
+      (c) => orders.createPrintJob(c, printed),
+      [
+        { body: [] },
+        GATEWAY,
+        { body: [job(41, { status: "PRINTED", printed_at: "2025-06-01T11:59:30.000Z" })] },
+      ],
+      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      { failure: "Failed to create print job" },
+    ],
+    [
+      "a printed record lost and found",
+      (c) => orders.createPrintJob(c, printed),
+      [{ body: [] }, GATEWAY, { body: [job(41, { status: "PRINTED", printed_at: NOW })] }],
+      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      { value: job(41, { status: "PRINTED", printed_at: NOW }) },
+    ],
+    [
+      "a print job lost, its look-up failing: in doubt",
+      (c) => orders.createPrintJob(c, printJob),
+      [{ body: [] }, lost, DOWN],
+      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      {
+        failure:
+          "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
+      },
+    ],
+  ])("%s", async (_, run, answers, calls, outcome) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    fake.respond(...answers);
+    const result = run(client);
+    if ("value" in outcome) await expect(result).resolves.toEqual(outcome.value);
+    else if (typeof outcome.failure === "string")
+      await expect(result).rejects.toThrow(outcome.failure);
+    else await expect(result).rejects.toMatchObject(outcome.failure);
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual(calls);
+  });
+});
+
 describe("the order a checkout attempt recorded", () => {
   const detail = records.orderDetail({ id: 11, local_id: 42, total_amount: 150_000 });
   const row = { id: 11, local_id: 42, total_amount: 150_000, paid_amount: 150_000 };
@@ -712,7 +912,7 @@ describe("order mutations refresh", () => {
       "completing",
       () => useCompletePosOrder(client),
       { orderId: 5, businessId: 7, shiftId: null, payments: [] },
-      ok,
+      [{ body: READY }, ...ok],
       everyOrderKey,
     ],
     ["cancelling", () => useCancelOrder(client), { orderId: 5, businessId: 7 }, ok, everyOrderKey],
@@ -754,7 +954,7 @@ describe("queuing a print job shows it at once", () => {
   const detail = records.orderDetail({ id: 5, print_jobs: [earlierJob] });
 
   async function queue(row: NewOrderPrintJob, answer: FakeResponse) {
-    fake.respond(answer);
+    fake.respond({ body: [] }, answer);
     const { queryClient, wrapper } = createQueryWrapper();
     queryClient.setQueryData(listKey, page);
     queryClient.setQueryData(orderKeys.detail(5), detail);

@@ -1,6 +1,7 @@
 import type { BackendClient } from "@/data/client";
-import type { PrintJobStatus } from "@/data/domain";
+import { PrintJobStatus, Status } from "@/data/domain";
 import { embedded, rowOf, rowsOf, unwrap } from "@/data/rows";
+import { earliestAfter, madeAfter, UnconfirmedWriteError, writeOnce } from "@/data/write-once";
 import { z } from "zod/mini";
 import {
   bulkStatusResultSchema,
@@ -11,6 +12,7 @@ import {
   orderPaymentSchema,
   orderPrintJobSchema,
   orderRowSchema,
+  orderSettlementSchema,
   type BulkStatusChange,
   type BulkStatusResult,
   type CompleteOrderParams,
@@ -24,6 +26,7 @@ import {
   type OrderPayment,
   type OrderPrintJob,
   type OrderRow,
+  type OrderSettlement,
 } from "./types";
 
 const NO_ROW = "PGRST116";
@@ -148,11 +151,73 @@ export function dispatchOrder(
   return moveOrderTo(client, "READY", orderId, businessId);
 }
 
+async function readSettlement(
+  client: BackendClient,
+  { orderId, businessId }: CompleteOrderParams,
+): Promise<OrderSettlement> {
+  const data = unwrap(
+    await client
+      .from("Order")
+      .select(
+        `status:Status(name), updated_at,
+        orderpayments:OrderPayment(payment:Payment(id, amount, created_at, exchange_rate,
+          currency_id, shift_id, method:PaymentMethod(name)))`,
+      )
+      .eq("id", orderId)
+      .eq("business_id", businessId)
+      .single(),
+  );
+  return rowOf(orderSettlementSchema, data);
+}
+
+const paymentsOf = (order: OrderSettlement) =>
+  order.orderpayments.flatMap(({ payment }) => (payment ? [payment] : []));
+
+// The completion a lost answer made: the order COMPLETED since the send, and for every payment
+// sent (one of 0 records nothing) its own payment made since, not among the order's payments
+// before, with its method, currency, amount, rate and shift.
+function completionFound(
+  params: CompleteOrderParams,
+  before: OrderSettlement,
+  after: OrderSettlement,
+  sentAt: number,
+): boolean {
+  if (after.status?.name !== Status.COMPLETED || !madeAfter(after.updated_at, sentAt)) return false;
+  const known = new Set(paymentsOf(before).map(({ id }) => id));
+  const made = paymentsOf(after).filter(
+    ({ id, created_at }) => !known.has(id) && madeAfter(created_at, sentAt),
+  );
+  return params.payments
+    .filter(({ amount }) => amount > 0)
+    .every((sent) => {
+      const index = made.findIndex(
+        (payment) =>
+          payment.method?.name === sent.method &&
+          payment.currency_id === sent.currency_id &&
+          payment.amount === sent.amount &&
+          payment.exchange_rate === sent.exchange_rate &&
+          payment.shift_id === params.shiftId,
+      );
+      if (index >= 0) made.splice(index, 1);
+      return index >= 0;
+    });
+}
+
+// Collecting an order's balance twice records its payments twice; and the backend refuses a
+// repeat as an order already closed. A lost answer is looked for first.
 export async function completePosOrder(
   client: BackendClient,
   params: CompleteOrderParams,
 ): Promise<unknown> {
-  return unwrap(await client.rpc("complete_pos_order", { p_params: params }));
+  return writeOnce({
+    readBefore: () => readSettlement(client, params),
+    send: async () => unwrap(await client.rpc("complete_pos_order", { p_params: params })),
+    findSent: async ({ sentAt, before }) => {
+      const after = await readSettlement(client, params);
+      return completionFound(params, before, after, sentAt) ? after : null;
+    },
+    whereToCheck: "Revisá los pagos de la orden antes de repetir.",
+  });
 }
 
 export async function cancelOrder(
@@ -218,13 +283,76 @@ export async function bulkUpdateOrderStatuses(
   return { processed_count, requested_count };
 }
 
+// The jobs of an order's kind of ticket made since `since` (the backend's clock), oldest first.
+async function jobsLike(
+  client: BackendClient,
+  row: NewOrderPrintJob,
+  since: string,
+): Promise<OrderPrintJob[]> {
+  const data = unwrap(
+    await client
+      .from("OrderPrintJob")
+      .select("*")
+      .eq("order_id", row.order_id)
+      .eq("business_id", row.business_id)
+      .eq("job_type", row.job_type)
+      .gte("created_at", since)
+      .order("created_at", { ascending: true }),
+  );
+  return rowsOf(orderPrintJobSchema, data);
+}
+
+const sameTime = (read: string | null, sent: string | null | undefined) =>
+  (read === null ? null : Date.parse(read)) === (sent ? Date.parse(sent) : null);
+
+// Whether a job holds every field a row sent. A queued job is the spoolers' to claim and print,
+// so its status and what its printing records may have moved on; a printed or failed one is
+// never changed again.
+function holdsJob(job: OrderPrintJob, row: NewOrderPrintJob): boolean {
+  const { item_ids, is_reprint } = job.job_metadata;
+  const sentIds = row.job_metadata.item_ids;
+  const sameJob =
+    job.branch_id === row.branch_id &&
+    job.shop_id === row.shop_id &&
+    is_reprint === row.job_metadata.is_reprint &&
+    item_ids.length === sentIds.length &&
+    item_ids.every((id, index) => id === sentIds[index]);
+  if (!sameJob || row.status === PrintJobStatus.PENDING) return sameJob;
+  return (
+    job.status === row.status &&
+    sameTime(job.printed_at, row.printed_at) &&
+    job.error_log === (row.error_log ?? null) &&
+    (row.retry_count === undefined || job.retry_count === row.retry_count)
+  );
+}
+
+// A job queued twice prints its ticket twice, and a print recorded twice counts twice in the
+// order's print state: a lost answer is looked for (every field sent, made after the send, not
+// one of the jobs like it read before) before the job can be sent again.
 export async function createPrintJob(
   client: BackendClient,
   row: NewOrderPrintJob,
 ): Promise<OrderPrintJob> {
-  const { data, error } = await client.from("OrderPrintJob").insert(row).select().single();
-  if (error) throw new Error("Failed to create print job", { cause: error });
-  return rowOf(orderPrintJobSchema, data);
+  try {
+    return await writeOnce({
+      readBefore: async () =>
+        (await jobsLike(client, row, earliestAfter(Date.now()))).map(({ id }) => id),
+      send: async () =>
+        rowOf(
+          orderPrintJobSchema,
+          unwrap(await client.from("OrderPrintJob").insert(row).select().single()),
+        ),
+      findSent: async ({ sentAt, before }) =>
+        (await jobsLike(client, row, earliestAfter(sentAt))).find(
+          (job) =>
+            !before.includes(job.id) && madeAfter(job.created_at, sentAt) && holdsJob(job, row),
+        ) ?? null,
+      whereToCheck: "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
+    });
+  } catch (error) {
+    if (error instanceof UnconfirmedWriteError) throw error;
+    throw new Error("Failed to create print job", { cause: error });
+  }
 }
 
 export async function listPrintJobs(

@@ -302,6 +302,29 @@ export const orderPaymentSchema = z.object({
 });
 export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
+// An order as the look-up for a lost completion reads it: its status, when it last changed,
+// and every payment with what it recorded.
+export const orderSettlementSchema = z.object({
+  status: embedded(namedSchema),
+  updated_at: z.nullable(z.string()),
+  orderpayments: listIn(
+    z.object({
+      payment: embedded(
+        z.object({
+          id: z.number(),
+          amount: z.number(),
+          created_at: z.string(),
+          exchange_rate: orElse(z.number(), 1),
+          currency_id: z.nullable(z.number()),
+          shift_id: z.nullable(z.number()),
+          method: embedded(namedSchema),
+        }),
+      ),
+    }),
+  ),
+});
+export type OrderSettlement = z.infer<typeof orderSettlementSchema>;
+
 export interface BulkStatusChange {
   orderIds: number[];
   businessId: number;

@@ -5,10 +5,22 @@ import { isConnectionFailure, isRefusal, NO_CONNECTION_MESSAGE } from "@/data/co
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
 import { DEFAULT_CURRENCY_ID, ShiftStatus, type SupportedCurrency } from "@/data/domain";
 import {
+  answerWasLost,
+  earliestAfter,
+  madeAfter,
+  nothingBefore,
+  OvertakenWriteError,
+  UnconfirmedWriteError,
+  writeOnce,
+  type SentWrite,
+} from "@/data/write-once";
+import {
   activeShiftSchema,
   cashMovementListRowSchema,
   closedShiftSchema,
   newShiftSchema,
+  openingBalanceSchema,
+  sentMovementSchema,
   shiftListRowSchema,
   shiftOrderSchema,
   shiftPaymentSchema,
@@ -21,6 +33,7 @@ import {
   type ClosedShift,
   type CloseShiftRequest,
   type NewShift,
+  type SentMovement,
   type OpenShiftRequest,
   type ShiftDetail,
   type ShiftListFilters,
@@ -87,39 +100,125 @@ export async function getShiftActiveCurrencies(
   );
 }
 
-export async function createShift(
-  client: BackendClient,
-  { terminalId, operatorId, openingCash, openingBalances }: OpenShiftRequest,
-): Promise<NewShift> {
+// Where the person checks a shift write in doubt before repeating it.
+const CHECK_SHIFTS = "Revisá Control de Turnos antes de repetir.";
+
+// The shifts of the terminal that are open: the opening's look-up takes none of them for its own.
+async function openShiftIds(client: BackendClient, terminalId: number): Promise<number[]> {
   const data = unwrap(
     await client
       .from("PosShift")
-      .insert({
-        terminal_id: terminalId,
-        opened_by_operator_id: operatorId,
-        status: "OPEN",
-        opened_at: new Date().toISOString(),
-      })
-      .select("id, opened_at, status")
-      .single(),
+      .select("id")
+      .eq("terminal_id", terminalId)
+      .eq("status", ShiftStatus.OPEN),
   );
-  const shift = rowOf(newShiftSchema, data);
+  return rowOf(z.array(z.object({ id: z.number() })), data).map(({ id }) => id);
+}
+
+// The shift a lost opening made: open on this terminal, opened by this operator after the send,
+// and not among the shifts open before it.
+async function findOpenedShift(
+  client: BackendClient,
+  { terminalId, operatorId }: OpenShiftRequest,
+  { sentAt, before }: SentWrite<number[]>,
+): Promise<NewShift | null> {
+  const data = unwrap(
+    await client
+      .from("PosShift")
+      .select("id, opened_at, status")
+      .eq("terminal_id", terminalId)
+      .eq("opened_by_operator_id", operatorId)
+      .eq("status", ShiftStatus.OPEN)
+      .gte("opened_at", earliestAfter(sentAt))
+      .order("opened_at", { ascending: true }),
+  );
+  return (
+    rowOf(z.array(newShiftSchema), data).find(
+      (shift) => !before.includes(shift.id) && madeAfter(shift.opened_at, sentAt),
+    ) ?? null
+  );
+}
+
+// The balances of a shift just opened are its only ones but for a currency money moved in
+// since, which the backend opens at zero: the balances sent are found when each currency holds
+// the opening amount sent. The expected amount is left out: the backend moves it with the
+// first sale or cash movement.
+async function findOpeningBalances(
+  client: BackendClient,
+  shiftId: number,
+  balances: OpenShiftRequest["openingBalances"],
+): Promise<true | null> {
+  const data = unwrap(
+    await client
+      .from("PosShiftBalance")
+      .select("currency_id, opening_amount")
+      .eq("shift_id", shiftId),
+  );
+  const stored = rowOf(z.array(openingBalanceSchema), data);
+  const found = balances.every(({ currency_id, amount }) =>
+    stored.some((row) => row.currency_id === currency_id && row.opening_amount === amount),
+  );
+  return found ? true : null;
+}
+
+// Two writes, each sent once: the shift, then its opening balances. A lost answer of either is
+// looked for before anything is sent again.
+export async function createShift(
+  client: BackendClient,
+  request: OpenShiftRequest,
+): Promise<NewShift> {
+  const { terminalId, operatorId, openingCash, openingBalances } = request;
+  const shift = await writeOnce({
+    readBefore: () => openShiftIds(client, terminalId),
+    send: async () =>
+      rowOf(
+        newShiftSchema,
+        unwrap(
+          await client
+            .from("PosShift")
+            .insert({
+              terminal_id: terminalId,
+              opened_by_operator_id: operatorId,
+              status: "OPEN",
+              opened_at: new Date().toISOString(),
+            })
+            .select("id, opened_at, status")
+            .single(),
+        ),
+      ),
+    findSent: (sent) => findOpenedShift(client, request, sent),
+    whereToCheck: CHECK_SHIFTS,
+  });
   const balances =
     openingBalances.length > 0
       ? openingBalances
       : [{ currency_id: DEFAULT_CURRENCY_ID, amount: openingCash }];
-  const { error: balanceError } = await client.from("PosShiftBalance").insert(
-    balances.map(({ currency_id, amount }) => ({
-      shift_id: shift.id,
-      currency_id,
-      opening_amount: amount,
-      expected_amount: amount,
-    })),
-  );
-  if (balanceError) {
+  try {
+    await writeOnce({
+      readBefore: nothingBefore,
+      send: async () => {
+        unwrap(
+          await client.from("PosShiftBalance").insert(
+            balances.map(({ currency_id, amount }) => ({
+              shift_id: shift.id,
+              currency_id,
+              opening_amount: amount,
+              expected_amount: amount,
+            })),
+          ),
+        );
+        return true;
+      },
+      findSent: () => findOpeningBalances(client, shift.id, balances),
+      whereToCheck: CHECK_SHIFTS,
+    });
+  } catch (balanceError) {
     // An open shift without balances cannot be counted or closed sensibly, and it would
-    // block opening another one on this terminal.
-    await client.from("PosShift").delete().eq("id", shift.id);
+    // block opening another one on this terminal. One whose balances may be stored is left
+    // as it is, to be checked.
+    if (!(balanceError instanceof UnconfirmedWriteError)) {
+      await client.from("PosShift").delete().eq("id", shift.id);
+    }
     throw balanceError;
   }
   return shift;
@@ -147,54 +246,133 @@ async function sendClose(
   throw Object.assign(new Error(reason, { cause: error }), { status, code: error.code });
 }
 
+// Told when a close in doubt finds the shift closed with another count or by another operator.
+const CLOSED_ELSEWHERE_MESSAGE = "La caja ya fue cerrada desde otro lugar.";
+
 async function readShiftBack(client: BackendClient, shiftId: number): Promise<ClosedShift | null> {
   const data = unwrap(
-    await client.from("PosShift").select("id, status, closed_at").eq("id", shiftId).maybeSingle(),
+    await client
+      .from("PosShift")
+      .select(
+        "id, status, closed_at, closed_by_operator_id, balances:PosShiftBalance(currency_id, counted_amount)",
+      )
+      .eq("id", shiftId)
+      .maybeSingle(),
   );
   return rowOf(z.nullable(closedShiftSchema), data ?? null);
 }
 
+// Whether the closed shift holds this close: its operator, and for every balance the amount
+// this close counted for its currency, 0 for a currency it did not count (as the backend counts
+// it). A shift closes once, so a record that holds all of it is this close's.
+function holdsClose(shift: ClosedShift, { countedBalances, operatorId }: CloseShiftRequest) {
+  const counted = (currencyId: number) =>
+    countedBalances.find((balance) => balance.currency_id === currencyId)?.counted_amount ?? 0;
+  return (
+    shift.closed_by_operator_id === operatorId &&
+    countedBalances.every(({ currency_id }) =>
+      shift.balances.some((balance) => balance.currency_id === currency_id),
+    ) &&
+    shift.balances.every((balance) => balance.counted_amount === counted(balance.currency_id))
+  );
+}
+
 // A close whose answer was lost may have closed the shift all the same; so may an earlier close
 // of the same shift sent from this terminal whose answer was lost (`earlierCloseLost`), after
-// which the backend refuses this one as already closed. Only then is the shift read back, and
-// read CLOSED it is closed. A refusal with no lost close before it is the refusal it says.
+// which the backend refuses this one as already closed. Only then is the shift read back: still
+// open, the failure stands; closed with this close's count, it is closed; closed with another
+// count, someone else closed it and this count is recorded nowhere. A close answered with an
+// error of its own (a refusal, a lapsed session, a denied right) is that failure.
 export async function closeShift(
   client: BackendClient,
   request: CloseShiftRequest,
   earlierCloseLost = false,
 ): Promise<void> {
-  try {
-    await sendClose(client, request);
-  } catch (failure) {
-    if (isRefusal(failure) && !earlierCloseLost) throw failure;
-    const shift = await readShiftBack(client, request.shiftId).catch(() => null);
-    if (shift?.status !== ShiftStatus.CLOSED) throw failure;
-  }
+  await writeOnce({
+    readBefore: nothingBefore,
+    send: () => sendClose(client, request),
+    inDoubt: (failure) => answerWasLost(failure) || (earlierCloseLost && isRefusal(failure)),
+    findSent: async () => {
+      const shift = await readShiftBack(client, request.shiftId);
+      if (shift?.status !== ShiftStatus.CLOSED) return null;
+      if (holdsClose(shift, request)) return undefined;
+      throw new OvertakenWriteError(CLOSED_ELSEWHERE_MESSAGE, request, shift);
+    },
+    whereToCheck: CHECK_SHIFTS,
+  });
 }
 
+// The row a cash movement sends, but for its creation time.
+function movementRow(request: CashMovementRequest) {
+  return {
+    shift_id: request.shiftId,
+    operator_id: request.operatorId ?? null,
+    user_id: request.userId ?? null,
+    type: request.type,
+    amount: request.amount,
+    currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
+    concept: request.concept,
+  };
+}
+
+// The movements that hold every field of a request, made since `since` (the backend's clock),
+// oldest first.
+async function movementsLike(
+  client: BackendClient,
+  request: CashMovementRequest,
+  since: string,
+): Promise<SentMovement[]> {
+  const row = movementRow(request);
+  let query = client
+    .from("PosCashMovement")
+    .select("id, created_at")
+    .eq("shift_id", row.shift_id)
+    .eq("type", row.type)
+    .eq("amount", row.amount)
+    .eq("currency_id", row.currency_id)
+    .eq("concept", row.concept)
+    .gte("created_at", since);
+  query =
+    row.operator_id === null
+      ? query.is("operator_id", null)
+      : query.eq("operator_id", row.operator_id);
+  query = row.user_id === null ? query.is("user_id", null) : query.eq("user_id", row.user_id);
+  return rowOf(
+    z.array(sentMovementSchema),
+    unwrap(await query.order("created_at", { ascending: true })),
+  );
+}
+
+// A movement recorded twice puts money in the drawer that nobody put there: a lost answer is
+// looked for (every field sent, made after the send, not one of the same kind made before it)
+// before the cashier may send it again.
 export async function createCashMovement(
   client: BackendClient,
   request: CashMovementRequest,
 ): Promise<{ id: number }> {
-  return rowOf(
-    z.object({ id: z.number() }),
-    unwrap(
-      await client
-        .from("PosCashMovement")
-        .insert({
-          shift_id: request.shiftId,
-          operator_id: request.operatorId ?? null,
-          user_id: request.userId ?? null,
-          type: request.type,
-          amount: request.amount,
-          currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
-          concept: request.concept,
-          created_at: new Date().toISOString(),
-        })
-        .select("id")
-        .single(),
-    ),
-  );
+  return writeOnce({
+    readBefore: async () =>
+      (await movementsLike(client, request, earliestAfter(Date.now()))).map(({ id }) => id),
+    send: async () =>
+      rowOf(
+        z.object({ id: z.number() }),
+        unwrap(
+          await client
+            .from("PosCashMovement")
+            .insert({ ...movementRow(request), created_at: new Date().toISOString() })
+            .select("id")
+            .single(),
+        ),
+      ),
+    findSent: async ({ sentAt, before }) => {
+      const made = await movementsLike(client, request, earliestAfter(sentAt));
+      const found = made.find(
+        ({ id, created_at }) => !before.includes(id) && madeAfter(created_at, sentAt),
+      );
+      return found ? { id: found.id } : null;
+    },
+    whereToCheck: "Revisá Movimientos antes de repetir.",
+  });
 }
 
 export async function listShifts(

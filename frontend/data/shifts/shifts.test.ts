@@ -4,7 +4,8 @@ import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import type { ShiftStatus } from "@/data/domain";
 import { inventoryKeys } from "@/data/inventory/keys";
 import { records } from "@/test/backend-records";
-import type { FakeResponse } from "@/test/fetch-fake";
+import type { BackendClient } from "@/data/client";
+import type { Answer } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -33,7 +34,6 @@ import * as shifts from "./service";
 const NOW = "2025-06-01T12:00:00.000Z";
 const RETURNING = "return=representation";
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
-const ALREADY_CLOSED = { message: "El turno ya está cerrado", code: "P0001" };
 const SHIFT_LIST =
   "id,opened_at,closed_at,status,terminal:Terminal{T}(id,name,branch_id)," +
   "opened_by:PosOperator!shift_op_open_fkey{O}(id,name)," +
@@ -44,10 +44,21 @@ const shiftList = (terminal: string, openedBy: string) =>
 const BALANCES =
   'POST PosShiftBalance?columns="shift_id","currency_id","opening_amount","expected_amount"';
 
-const CLOSED_READ = "GET PosShift?select=id,status,closed_at&id=eq.8";
-
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
+
+// A look-up's lower bound: the clock margin before the send.
+const SINCE = "2025-06-01T11:58:00.000Z";
+const OPEN_BEFORE = "GET PosShift?select=id&terminal_id=eq.4&status=eq.OPEN";
+const OPENED_LOOKUP =
+  "GET PosShift?select=id,opened_at,status&terminal_id=eq.4&opened_by_operator_id=eq.2" +
+  `&status=eq.OPEN&opened_at=gte.${SINCE}&order=opened_at.asc`;
+const BALANCE_LOOKUP = "GET PosShiftBalance?select=currency_id,opening_amount&shift_id=eq.8";
+const MOVEMENTS_LIKE =
+  "GET PosCashMovement?select=id,created_at&shift_id=eq.8&type=eq.PAY_OUT&amount=eq.1000" +
+  `&currency_id=eq.1&concept=eq.proveedor&created_at=gte.${SINCE}&operator_id=is.null` +
+  "&user_id=eq.u1&order=created_at.asc";
+const CLOSE = "POST rpc/close_pos_shift";
 
 const newShift = { terminal_id: 4, opened_by_operator_id: 2, status: "OPEN", opened_at: NOW };
 const shiftInsert = {
@@ -95,8 +106,9 @@ const cases: ServiceCase[] = [
         openingCash: 500000,
         openingBalances: [],
       }),
-    [{ body: { id: 8, opened_at: NOW, status: "OPEN" } }, { status: 201 }],
+    [{ body: [] }, { body: { id: 8, opened_at: NOW, status: "OPEN" } }, { status: 201 }],
     [
+      { call: OPEN_BEFORE },
       shiftInsert,
       {
         call: BALANCES,
@@ -117,8 +129,9 @@ const cases: ServiceCase[] = [
           { currency_id: 2, amount: 50 },
         ],
       }),
-    [{ body: records.newShift({ id: 8 }) }, { status: 201 }],
+    [{ body: [] }, { body: records.newShift({ id: 8 }) }, { status: 201 }],
     [
+      { call: OPEN_BEFORE },
       shiftInsert,
       {
         call: BALANCES,
@@ -161,8 +174,9 @@ const cases: ServiceCase[] = [
         amount: 1000,
         concept: "proveedor",
       }),
-    [{ body: { id: 70 } }],
+    [{ body: [] }, { body: { id: 70 } }],
     [
+      { call: MOVEMENTS_LIKE },
       {
         call: "POST PosCashMovement?select=id",
         body: {
@@ -231,8 +245,13 @@ const cases: ServiceCase[] = [
 describe("shift services", () => {
   itSendsEachCase(backend, cases);
 
-  // A refused close puts its own error around the backend's and keeps only the text.
-  itFailsWithTheBackendError(backend, cases, { message: "down" });
+  // A refused close puts its own error around the backend's and keeps only the text. A close
+  // whose answer a failing backend loses is read back (below).
+  itFailsWithTheBackendError(
+    backend,
+    cases.filter(([name]) => !name.startsWith("closing")),
+    { message: "down" },
+  );
 
   it("logs a refused close and falls back to its own text when the backend gives none", async () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
@@ -242,91 +261,256 @@ describe("shift services", () => {
     ).rejects.toThrow("No se pudo cerrar el turno de caja");
     expect(logged).toHaveBeenCalledWith("Error al cerrar turno:", { code: "P0001" });
   });
+});
 
-  // The shift is read back only after a close whose answer was lost, this one's or an earlier
-  // one's from this terminal; else the close's answer is the outcome.
-  const lostConnection = () => {
+// Each write that records money or a shift goes out once: answered, it is its answer; refused,
+// its refusal, never looked up; with its answer lost, what it sent is looked for before anyone
+// may repeat it: found, it is done; not found, the failure stands; the look-up failing leaves
+// it in doubt and says where to check.
+describe("writes whose answer may be lost", () => {
+  const lost = () => {
     throw new TypeError("Failed to fetch");
   };
-  const read = (status: ShiftStatus) => ({ body: [records.closedShift({ id: 8, status })] });
-  it.each<[string, FakeResponse | typeof lostConnection, boolean, FakeResponse | null, string]>([
+  const GATEWAY = { status: 502, body: "<html>" };
+  const refused = (message: string) => ({ status: 400, body: { message, code: "P0001" } });
+  const REFUSED = refused("no");
+  const UNCONFIRMED_SHIFTS =
+    "No se pudo confirmar si se registró: puede haberse registrado. " +
+    "Revisá Control de Turnos antes de repetir.";
+
+  const movement = {
+    shiftId: 8,
+    userId: "u1",
+    type: "PAY_OUT" as const,
+    amount: 1000,
+    concept: "proveedor",
+  };
+  const made = (id: number, createdAt = NOW) => ({ id, created_at: createdAt });
+  const EARLIER = "2025-06-01T11:59:00.000Z";
+  const MOVEMENT_INSERT = "POST PosCashMovement?select=id";
+
+  const open = { terminalId: 4, operatorId: 2, openingCash: 500000, openingBalances: [] };
+  const opened = (id: number) => records.newShift({ id, opened_at: NOW });
+  const SHIFT_INSERT = "POST PosShift?select=id,opened_at,status";
+
+  const count = {
+    shiftId: 8,
+    countedBalances: [
+      { currency_id: 1, counted_amount: 520000 },
+      { currency_id: 2, counted_amount: 0 },
+    ],
+    operatorId: 2,
+  };
+  const closedWith = (operator: number | null, ars: number, status: ShiftStatus = "CLOSED") => ({
+    body: [
+      records.closedShift({
+        id: 8,
+        status,
+        closed_by_operator_id: operator,
+        balances: [
+          { currency_id: 1, counted_amount: ars },
+          { currency_id: 2, counted_amount: 0 },
+        ],
+      }),
+    ],
+  });
+  const CLOSED_READ =
+    "GET PosShift?select=id,status,closed_at,closed_by_operator_id," +
+    "balances:PosShiftBalance(currency_id,counted_amount)&id=eq.8";
+
+  type Outcome = { value: unknown } | { failure: object | string };
+  it.each<[string, (c: BackendClient) => Promise<unknown>, Answer[], string[], Outcome]>([
+    // The cash movement: the movements like it before, the insert, the same look-up after.
     [
-      "refused as already closed, no close lost before: the refusal",
-      { status: 400, body: ALREADY_CLOSED },
-      false,
-      null,
-      "El turno ya está cerrado",
+      "a movement answered",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [] }, { body: { id: 70 } }],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT],
+      { value: { id: 70 } },
     ],
     [
-      "refused as already closed after a lost close, read closed: done",
-      { status: 400, body: ALREADY_CLOSED },
-      true,
-      read("CLOSED"),
-      "",
+      "a movement refused",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [] }, REFUSED],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT],
+      { failure: { code: "P0001" } },
+    ],
+    [
+      "a movement lost and found beside a twin made before it",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [made(60, EARLIER)] }, lost, { body: [made(60, EARLIER), made(71)] }],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
+      { value: { id: 71 } },
+    ],
+    [
+      "a movement lost, only the twin made before it found: the failure",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [made(60, EARLIER)] }, GATEWAY, { body: [made(60, EARLIER)] }],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
+      { failure: { status: 502 } },
+    ],
+    [
+      "a movement lost, its look-up failing: in doubt, check Movimientos",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [] }, lost, DOWN],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
+      {
+        failure:
+          "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá Movimientos antes de repetir.",
+      },
+    ],
+    [
+      "a movement whose read before fails is not sent",
+      (c) => shifts.createCashMovement(c, movement),
+      [DOWN],
+      [MOVEMENTS_LIKE],
+      { failure: { message: "down" } },
+    ],
+    // The opening: the shifts open before, the shift, its balances.
+    [
+      "an opening refused",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, REFUSED],
+      [OPEN_BEFORE, SHIFT_INSERT],
+      { failure: { code: "P0001" } },
+    ],
+    [
+      "an opening lost and found beside a shift open before it, then its balances",
+      (c) => shifts.createShift(c, open),
+      [{ body: [{ id: 5 }] }, lost, { body: [opened(5), opened(8)] }, { status: 201 }],
+      [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP, BALANCES],
+      { value: opened(8) },
+    ],
+    [
+      "an opening lost and not found: the failure",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, GATEWAY, { body: [] }],
+      [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP],
+      { failure: { status: 502 } },
+    ],
+    [
+      "an opening lost, its look-up failing: in doubt",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, lost, DOWN],
+      [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP],
+      { failure: UNCONFIRMED_SHIFTS },
+    ],
+    [
+      "balances lost and found",
+      (c) => shifts.createShift(c, open),
+      [
+        { body: [] },
+        { body: opened(8) },
+        lost,
+        { body: [{ currency_id: 1, opening_amount: 500000 }] },
+      ],
+      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP],
+      { value: opened(8) },
+    ],
+    [
+      "balances lost and not found: the shift is removed again",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, lost, { body: [] }, {}],
+      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP, "DELETE PosShift?id=eq.8"],
+      { failure: "Failed to fetch" },
+    ],
+    [
+      "balances refused: the shift is removed again",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, refused("balances refused"), {}],
+      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, "DELETE PosShift?id=eq.8"],
+      { failure: { message: "balances refused" } },
+    ],
+    [
+      "balances lost, their look-up failing: the shift stays, to be checked",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, lost, DOWN],
+      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP],
+      { failure: UNCONFIRMED_SHIFTS },
+    ],
+    // The close: read back only after a lost answer, or after a refusal that follows a close
+    // of its own that was lost.
+    [
+      "a close refused as already closed: the refusal",
+      (c) => shifts.closeShift(c, count),
+      [refused("El turno ya está cerrado")],
+      [CLOSE],
+      { failure: "El turno ya está cerrado" },
+    ],
+    [
+      "a close answered 401: the lapsed session, never read back",
+      (c) => shifts.closeShift(c, count, true),
+      [{ status: 401, body: { message: "JWT expired", code: "PGRST301" } }],
+      [CLOSE],
+      { failure: "JWT expired" },
+    ],
+    [
+      "a close answered 403: the denied right, never read back",
+      (c) => shifts.closeShift(c, count, true),
+      [{ status: 403, body: { message: "permission denied", code: "42501" } }],
+      [CLOSE],
+      { failure: "permission denied" },
+    ],
+    [
+      "a close lost, read closed with this count by this operator: closed",
+      (c) => shifts.closeShift(c, count),
+      [GATEWAY, closedWith(2, 520000)],
+      [CLOSE, CLOSED_READ],
+      { value: undefined },
+    ],
+    [
+      "a close lost, read open: the failure",
+      (c) => shifts.closeShift(c, count),
+      [lost, closedWith(null, 0, "OPEN")],
+      [CLOSE, CLOSED_READ],
+      { failure: NO_CONNECTION_MESSAGE },
+    ],
+    [
+      "a close lost while the shift was force-closed: closed elsewhere",
+      (c) => shifts.closeShift(c, count),
+      [lost, closedWith(null, 0)],
+      [CLOSE, CLOSED_READ],
+      { failure: "La caja ya fue cerrada desde otro lugar." },
+    ],
+    [
+      "a close lost, read closed with this count by another operator: closed elsewhere",
+      (c) => shifts.closeShift(c, count),
+      [lost, closedWith(3, 520000)],
+      [CLOSE, CLOSED_READ],
+      { failure: "La caja ya fue cerrada desde otro lugar." },
+    ],
+    [
+      "a close lost, its read-back failing: in doubt",
+      (c) => shifts.closeShift(c, count),
+      [lost, DOWN],
+      [CLOSE, CLOSED_READ],
+      { failure: UNCONFIRMED_SHIFTS },
+    ],
+    [
+      "refused as already closed after a lost close, read closed with this count: closed",
+      (c) => shifts.closeShift(c, count, true),
+      [refused("El turno ya está cerrado"), closedWith(2, 520000)],
+      [CLOSE, CLOSED_READ],
+      { value: undefined },
     ],
     [
       "refused after a lost close, read open: the refusal",
-      { status: 400, body: ALREADY_CLOSED },
-      true,
-      read("OPEN"),
-      "El turno ya está cerrado",
+      (c) => shifts.closeShift(c, count, true),
+      [refused("El turno ya está cerrado"), closedWith(null, 0, "OPEN")],
+      [CLOSE, CLOSED_READ],
+      { failure: "El turno ya está cerrado" },
     ],
-    [
-      "lost at a gateway, read closed: done",
-      { status: 502, body: "<html>" },
-      false,
-      read("CLOSED"),
-      "",
-    ],
-    [
-      "lost with the connection, read open: no connection",
-      lostConnection,
-      false,
-      read("OPEN"),
-      NO_CONNECTION_MESSAGE,
-    ],
-    [
-      "lost with the connection, read back failing: no connection",
-      lostConnection,
-      false,
-      DOWN,
-      NO_CONNECTION_MESSAGE,
-    ],
-  ])("%s", async (_, answer, earlierCloseLost, readBack, failure) => {
+  ])("%s", async (_, run, answers, calls, outcome) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    fake.respond(answer, ...(readBack ? [readBack] : []));
-    const close = shifts.closeShift(
-      client,
-      { shiftId: 8, countedBalances: [], operatorId: 2 },
-      earlierCloseLost,
-    );
-    if (failure) await expect(close).rejects.toThrow(failure);
-    else await expect(close).resolves.toBeUndefined();
-    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
-      "POST rpc/close_pos_shift",
-      ...(readBack ? [CLOSED_READ] : []),
-    ]);
-  });
-
-  it("removes a new shift again when its balances cannot be stored", async () => {
-    fake.respond(
-      { body: records.newShift({ id: 8 }) },
-      { status: 500, body: { message: "balances down" } },
-      {},
-    );
-    await expect(
-      shifts.createShift(client, {
-        terminalId: 4,
-        operatorId: 2,
-        openingCash: 100,
-        openingBalances: [],
-      }),
-    ).rejects.toMatchObject({ message: "balances down" });
-    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual([
-      "POST PosShift?select=id,opened_at,status",
-      BALANCES,
-      "DELETE PosShift?id=eq.8",
-    ]);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    fake.respond(...answers);
+    const result = run(client);
+    if ("value" in outcome) await expect(result).resolves.toEqual(outcome.value);
+    else if (typeof outcome.failure === "string")
+      await expect(result).rejects.toThrow(outcome.failure);
+    else await expect(result).rejects.toMatchObject(outcome.failure);
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual(calls);
   });
 });
 
@@ -478,7 +662,7 @@ describe("shift mutations refresh", () => {
       "opening",
       () => useCreateShift(client),
       open,
-      [{ body: records.newShift({ id: 8 }) }, {}],
+      [{ body: [] }, { body: records.newShift({ id: 8 }) }, {}],
       [seeded[0]],
     ],
     [
@@ -492,7 +676,7 @@ describe("shift mutations refresh", () => {
       "a cash movement",
       () => useCreateCashMovement(client),
       movement,
-      [{ body: { id: 1 } }],
+      [{ body: [] }, { body: { id: 1 } }],
       [seeded[3], seeded[5]],
     ],
     ["a failed movement: nothing", () => useCreateCashMovement(client), movement, [DOWN], []],

@@ -57,13 +57,26 @@ export const newShiftSchema = z.object({
 });
 export type NewShift = z.infer<typeof newShiftSchema>;
 
-// A shift as read back after its close: done when it reads CLOSED.
+// A shift as read back after a close whose answer was lost: closed by that close when it reads
+// CLOSED by its operator with its count.
 export const closedShiftSchema = z.object({
   id: z.number(),
   status: shiftStatusSchema,
   closed_at: z.nullable(z.string()),
+  closed_by_operator_id: z.nullable(z.number()),
+  balances: listIn(z.object({ currency_id: z.number(), counted_amount: amountSchema })),
 });
 export type ClosedShift = z.infer<typeof closedShiftSchema>;
+
+// An opening balance as read back after its insert's answer was lost.
+export const openingBalanceSchema = z.object({
+  currency_id: z.number(),
+  opening_amount: amountSchema,
+});
+
+// A cash movement as a look-up for a lost one reads it.
+export const sentMovementSchema = z.object({ id: z.number(), created_at: z.string() });
+export type SentMovement = z.infer<typeof sentMovementSchema>;
 
 export interface ShiftListFilters {
   branchId?: number | null;

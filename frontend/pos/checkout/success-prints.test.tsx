@@ -75,14 +75,22 @@ function setup(settings: TerminalSettings, answerRecord: (fake: FetchFake) => vo
       }),
     );
   const rows = () =>
-    fake.requests.filter((request) => request.url.includes("OrderPrintJob")).map((r) => r.body);
+    fake.requests
+      .filter((request) => request.method === "POST" && request.url.includes("OrderPrintJob"))
+      .map((r) => r.body);
   return { press, rows };
 }
 
-const saved = (fake: FetchFake) =>
+// Each job is sent once: the jobs like it are read before it, and looked for after a lost answer.
+const noJobsLikeIt = (fake: FetchFake) => fake.route("GET", /OrderPrintJob/, { body: [] });
+const saved = (fake: FetchFake) => {
+  noJobsLikeIt(fake);
   fake.route("POST", /OrderPrintJob/, { status: 201, body: records.printJob() });
-const refused = (fake: FetchFake) =>
+};
+const refused = (fake: FetchFake) => {
+  noJobsLikeIt(fake);
   fake.route("POST", /OrderPrintJob/, { status: 500, body: { message: "db down" } });
+};
 
 describe("the success screen's tickets", () => {
   it("builds the receipt from the sale: weighed line total, final customer, default business", () => {
