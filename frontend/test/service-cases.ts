@@ -6,7 +6,13 @@
 import type { QueryKey } from "@tanstack/react-query";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
-import { createFetchFake, createTestClient, type FakeResponse, type FetchFake } from "./fetch-fake";
+import {
+  createFetchFake,
+  createTestClient,
+  type Answer,
+  type FakeResponse,
+  type FetchFake,
+} from "./fetch-fake";
 import { invalidatedKeys, type AnyMutation } from "./invalidated-keys";
 import { summarizeRequests, type RequestSummary } from "./request-summary";
 
@@ -27,6 +33,18 @@ export type RefreshCase = [
   variables: unknown,
   answers: FakeResponse[],
   expected: readonly unknown[],
+];
+
+// A write whose answer may be lost: the backend's answers in order (a thrown one is a lost
+// answer), the calls that must leave, and what the write gives or fails with (a text the
+// failure's message holds, or fields it has).
+export type WriteOutcome = { value: unknown } | { failure: string | object };
+export type WriteCase = [
+  name: string,
+  run: (client: BackendClient) => Promise<unknown>,
+  answers: Answer[],
+  calls: string[],
+  outcome: WriteOutcome,
 ];
 
 export type KeyCase = [key: QueryKey, expected: readonly unknown[]];
@@ -69,6 +87,22 @@ export function itSendsEachCase({ fake, client }: ServiceBackend, cases: readonl
     const value = await run(client);
     expect(summarizeRequests(fake.requests)).toEqual(requests);
     if (result !== undefined) expect(value).toEqual(result);
+  });
+}
+
+// Each write's notes of its look-ups are kept out of the test's output.
+export function itEndsEachWrite({ fake, client }: ServiceBackend, cases: readonly WriteCase[]) {
+  it.each(cases)("%s", async (_, run, answers, calls, outcome) => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    fake.respond(...answers);
+    const result = run(client);
+    if ("value" in outcome) await expect(result).resolves.toEqual(outcome.value);
+    else if (typeof outcome.failure === "string")
+      await expect(result).rejects.toThrow(outcome.failure);
+    else await expect(result).rejects.toMatchObject(outcome.failure);
+    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual(calls);
   });
 }
 

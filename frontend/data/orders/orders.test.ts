@@ -1,13 +1,13 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { BackendClient } from "@/data/client";
-import type { Answer, FakeResponse } from "@/test/fetch-fake";
+import type { FakeResponse } from "@/test/fetch-fake";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
-import { summarizeRequests } from "@/test/request-summary";
 import { asRead, records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import {
   createServiceBackend,
+  itEndsEachWrite,
   itMakesKeys,
   itMakesQueries,
   itRefreshes,
@@ -675,8 +675,7 @@ describe("order writes whose answer may be lost", () => {
     records.printJob({ id, ...printJob, created_at: NOW, ...changes });
   const printed: NewOrderPrintJob = { ...printJob, status: "PRINTED", printed_at: NOW };
 
-  type Outcome = { value: unknown } | { failure: string | object };
-  it.each<[string, (c: BackendClient) => Promise<unknown>, Answer[], string[], Outcome]>([
+  itEndsEachWrite(backend, [
     [
       "a completion refused",
       (c) => orders.completePosOrder(c, completion),
@@ -781,18 +780,7 @@ describe("order writes whose answer may be lost", () => {
           "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
       },
     ],
-  ])("%s", async (_, run, answers, calls, outcome) => {
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    vi.spyOn(console, "warn").mockImplementation(() => {});
-    vi.spyOn(console, "info").mockImplementation(() => {});
-    fake.respond(...answers);
-    const result = run(client);
-    if ("value" in outcome) await expect(result).resolves.toEqual(outcome.value);
-    else if (typeof outcome.failure === "string")
-      await expect(result).rejects.toThrow(outcome.failure);
-    else await expect(result).rejects.toMatchObject(outcome.failure);
-    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual(calls);
-  });
+  ]);
 });
 
 describe("the order a checkout attempt recorded", () => {

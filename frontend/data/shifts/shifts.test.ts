@@ -4,12 +4,11 @@ import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import type { ShiftStatus } from "@/data/domain";
 import { inventoryKeys } from "@/data/inventory/keys";
 import { records } from "@/test/backend-records";
-import type { BackendClient } from "@/data/client";
-import type { Answer } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { summarizeRequests } from "@/test/request-summary";
 import {
   createServiceBackend,
+  itEndsEachWrite,
   itFailsWithTheBackendError,
   itMakesKeys,
   itMakesQueries,
@@ -318,8 +317,7 @@ describe("writes whose answer may be lost", () => {
     "GET PosShift?select=id,status,closed_at,closed_by_operator_id," +
     "balances:PosShiftBalance(currency_id,counted_amount)&id=eq.8";
 
-  type Outcome = { value: unknown } | { failure: object | string };
-  it.each<[string, (c: BackendClient) => Promise<unknown>, Answer[], string[], Outcome]>([
+  itEndsEachWrite(backend, [
     // The cash movement: the movements like it before, the insert, the same look-up after.
     [
       "a movement answered",
@@ -501,17 +499,7 @@ describe("writes whose answer may be lost", () => {
       [CLOSE, CLOSED_READ],
       { failure: "El turno ya está cerrado" },
     ],
-  ])("%s", async (_, run, answers, calls, outcome) => {
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    vi.spyOn(console, "warn").mockImplementation(() => {});
-    fake.respond(...answers);
-    const result = run(client);
-    if ("value" in outcome) await expect(result).resolves.toEqual(outcome.value);
-    else if (typeof outcome.failure === "string")
-      await expect(result).rejects.toThrow(outcome.failure);
-    else await expect(result).rejects.toMatchObject(outcome.failure);
-    expect(summarizeRequests(fake.requests).map((request) => request.call)).toEqual(calls);
-  });
+  ]);
 });
 
 describe("shift detail", () => {
