@@ -13,6 +13,24 @@ const CAJA_2_CODE = "654321";
 const ADMIN_PIN = "1234";
 const ALFAJOR = 3;
 
+// The new audit's dialog from the inventory, with the chocolate alfajor chosen and its system
+// stock read.
+async function newAuditOfAlfajor(page: Page) {
+  await page.getByRole("link", { name: "Inventario / Stock" }).click();
+  await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
+  await page.getByRole("button", { name: "Nueva Auditoría" }).click();
+  const creation = page.getByRole("dialog", { name: "Nueva Auditoría / Ingreso" });
+  await creation.getByPlaceholder("Buscar producto a agregar...").fill("Alfajor");
+  await page.getByRole("option", { name: /Alfajor de Chocolate/ }).click();
+  // The list stays open for more choices; a click beside it closes it.
+  await creation.getByRole("heading", { name: "Nueva Auditoría / Ingreso" }).click();
+  await creation
+    .getByText(/^Sist: /)
+    .filter({ hasNotText: "…" })
+    .waitFor();
+  return creation;
+}
+
 async function countTask(page: Page, auditId: number, counts: Record<string, string>) {
   await page.getByRole("link", { name: "Tareas" }).click();
   await page.getByRole("heading", { name: "Tareas Pendientes" }).waitFor();
@@ -54,18 +72,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the stock-audit cycle in the brow
         .read("BranchItem")
         .find((row) => row.branch_id === 1 && row.item_id === itemId)?.current_stock;
 
-    await page.getByRole("link", { name: "Inventario / Stock" }).click();
-    await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
-    await page.getByRole("button", { name: "Nueva Auditoría" }).click();
-    const creation = page.getByRole("dialog", { name: "Nueva Auditoría / Ingreso" });
-    await creation.getByPlaceholder("Buscar producto a agregar...").fill("Alfajor");
-    await page.getByRole("option", { name: /Alfajor de Chocolate/ }).click();
-    // The list stays open for more choices; a click beside it closes it.
-    await creation.getByRole("heading", { name: "Nueva Auditoría / Ingreso" }).click();
-    await creation
-      .getByText(/^Sist: /)
-      .filter({ hasNotText: "…" })
-      .waitFor();
+    const creation = await newAuditOfAlfajor(page);
     await creation.getByRole("button", { name: "Crear Auditoría" }).click();
     await page.getByText("Auditoría creada correctamente").waitFor();
     const created = Number(audits().at(-1)?.id);
@@ -129,17 +136,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the stock-audit cycle in the brow
     const WRITES = (url: URL) =>
       /\/rest\/v1\/(StockAudit|StockAuditItem|rpc\/approve_stock_audit)$/.test(url.pathname);
 
-    await page.getByRole("link", { name: "Inventario / Stock" }).click();
-    await page.getByRole("tab", { name: "Movimientos y Auditorías" }).click();
-    await page.getByRole("button", { name: "Nueva Auditoría" }).click();
-    const creation = page.getByRole("dialog", { name: "Nueva Auditoría / Ingreso" });
-    await creation.getByPlaceholder("Buscar producto a agregar...").fill("Alfajor");
-    await page.getByRole("option", { name: /Alfajor de Chocolate/ }).click();
-    await creation.getByRole("heading", { name: "Nueva Auditoría / Ingreso" }).click();
-    await creation
-      .getByText(/^Sist: /)
-      .filter({ hasNotText: "…" })
-      .waitFor();
+    const creation = await newAuditOfAlfajor(page);
     await page.route(
       (url) => WRITES(url),
       async (route) =>
