@@ -3,10 +3,11 @@
 // that finds a damaged line beside them, and is then charged in cash with a discount and
 // change, every amount with cents to two decimals; the sold cart stays sold over leaving the
 // screen and a restart. A charge whose answer is lost is found recorded, never sent twice; a
-// scan after a tap adds once. A scan while paying in cash adds to the sale and neither touches
-// the amount nor charges; a scan on the success screen starts the next order. Items with names
-// of any length are sold with every line's price and buttons inside the cart panel; in the
-// window's 800 × 600 the success screen and the order history keep every control in view.
+// scan after a tap adds once. A scan while paying in cash, its Enter at once or late, adds to
+// the sale and neither touches the amount nor charges; a scan on the success screen starts the
+// next order. Items with names of any length are sold with every line's price and buttons
+// inside the cart panel; in the window's 800 × 600 the success screen and the order history
+// keep every control in view.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -27,10 +28,11 @@ import { signIn } from "./sign-in";
 const CAJA_2 = "654321";
 const CASHIER = { pin: "5678", heading: "Punto de Venta" };
 
-// A scanner types the whole code 5 ms a key and ends with Enter, as trusted key presses into
+// A scanner types the whole code 5 ms a key and ends with Enter (at once, or `enterLagMs` after
+// the last key, as a wireless scanner or a suffix delay sends it), as trusted key presses into
 // whatever has focus. Each key carries the time the scanner pressed it, as a real device's does,
 // so a busy machine handing them over late cannot make them look like a person typing.
-async function scan(page: Page, code: string): Promise<void> {
+async function scan(page: Page, code: string, enterLagMs = 0): Promise<void> {
   const input = await page.context().newCDPSession(page);
   const start = Date.now() / 1000;
   for (const [index, key] of [...code, "Enter"].entries()) {
@@ -38,7 +40,7 @@ async function scan(page: Page, code: string): Promise<void> {
       key,
       text: key === "Enter" ? "\r" : key,
       windowsVirtualKeyCode: key === "Enter" ? 13 : key.toUpperCase().charCodeAt(0),
-      timestamp: start + index * 0.005,
+      timestamp: start + index * 0.005 + (key === "Enter" ? enterLagMs / 1000 : 0),
     };
     await input.send("Input.dispatchKeyEvent", { type: "keyDown", ...press });
     await input.send("Input.dispatchKeyEvent", { type: "keyUp", ...press });
@@ -233,7 +235,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await expect.poll(() => page.getByTestId("subtotal").textContent()).toBe("$3.000");
   });
 
-  it("takes a scan at the cash tender as a scan, not an amount nor a charge, and a scan on the success screen, after a restart, as the next order", async () => {
+  it("takes a scan at the cash tender, its Enter late or not, as a scan, not an amount nor a charge, and a scan on the success screen, after a restart, as the next order", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2, ...CASHIER });
@@ -244,8 +246,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     await page.getByRole("button", { name: "Cobrar Orden" }).click();
     const tender = page.getByRole("textbox", { name: "¿Con cuánto abona el cliente?" });
     await tender.fill("2000");
-    // The field keeps the focus and its amount; the water joins the sale and the total.
-    await scan(page, "7798113300010");
+    // The field keeps the focus and its amount; the water joins the sale and the total, though
+    // the scanner's Enter lags its code by 300 ms.
+    await scan(page, "7798113300010", 300);
     await expect.poll(() => page.getByTestId("tender-total").textContent()).toBe("$2.400");
     expect(await tender.inputValue()).toBe("2000");
     expect(await tender.evaluate((field) => field === document.activeElement)).toBe(true);

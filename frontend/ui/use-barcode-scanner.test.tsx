@@ -172,11 +172,20 @@ describe("useBarcodeScanner", () => {
   const typedEvery = (text: string, gapMs: number, from = 0) =>
     [...text].map((key, index): [string, number] => [key, from + index * gapMs]);
 
+  // A scanner's code, 5 ms a key, with its Enter at once or lagging the last key, as a wireless
+  // link or a suffix delay set in the scanner sends it: a scan every time.
+  const scannedWithEnterAfter = (lagMs: number) => [
+    `a scanner's code and its Enter ${String(lagMs)} ms after the last key is a scan`,
+    [...typedEvery("7798113300010", 5), ["Enter", 60 + lagMs]],
+    { scanned: ["7798113300010"], text: "1500", sent: false },
+  ];
+
   it.each([
+    ...[0, 50, 80, 300].map(scannedWithEnterAfter),
     [
-      "a scanner's code and Enter is a scan",
-      [...typedEvery("7798113300010", 5), ["Enter", 65]],
-      { scanned: ["7798113300010"], text: "1500", sent: false },
+      "a seven-character burst whose Enter comes 80 ms later stays typed",
+      [...typedEvery("7790895", 5), ["Enter", 110]],
+      { scanned: [], text: "7790895", sent: true },
     ],
     [
       "a person's Enter 400 ms after \"2000\" typed 40 ms a key is the field's",

@@ -7,7 +7,9 @@
 // focus (a tile just tapped, "Sumar", "Vaciar orden") must not be pressed by it, nor the form
 // of a field it typed into be sent. In such a field a person's fast keys (a keypad's "000" key,
 // rolled digits) can look like a scan, but a scanner also sends its Enter at once, and a person
-// does not: a burst whose Enter comes later stays typed, and that Enter is the field's.
+// does not: a short burst whose Enter comes later stays typed, and that Enter is the field's. A
+// long burst is past any person's keys, and a scanner's Enter may lag it (a wireless link, a
+// suffix delay set in the scanner): its Enter is the scan's for a while after.
 import { useEffect, useRef } from "react";
 
 export interface BarcodeScannerOptions {
@@ -22,6 +24,13 @@ export interface BarcodeScannerOptions {
 // deliver it once: the last delivery is shared by every listener for the whole run.
 export const REPEAT_WINDOW_MS = 300;
 const lastDelivery = { code: "", at: 0 };
+
+// In a guarded field, a burst of this many characters is a scan whose Enter may come up to
+// LAGGING_ENTER_MS after its last key: a wireless scanner's link or a configured suffix delay
+// holds it back by a few hundred ms, and nobody types eight characters at a scanner's pace,
+// so a second still leaves that Enter to the scan.
+const LONG_BURST_CHARACTERS = 8;
+const LAGGING_ENTER_MS = 1000;
 
 // Spread on a region whose fields a scan must never type into: a burst there is read as a scan
 // and the field gets back the text it had before it.
@@ -105,7 +114,8 @@ export function useBarcodeScanner({
         buffer = "";
         before = null;
         if (code.length < minCharacters) return;
-        if (field && gap > timeThreshold) return;
+        const enterWithin = code.length >= LONG_BURST_CHARACTERS ? LAGGING_ENTER_MS : timeThreshold;
+        if (field && gap > enterWithin) return;
         // Heard before the page and kept from it, so neither the browser's click on a focused
         // button, nor a field's form, nor any handler of the page acts on it. A repeat dropped
         // below is the same scanner's Enter and is kept from the page as well.
