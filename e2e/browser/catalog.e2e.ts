@@ -1,11 +1,13 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
 // cropped picture and a variant group of its own, finds it in the list and pauses it; retries
 // creates that failed, after a refusal and after an answer that never came, without ever taking
-// over someone else's item; saves a batch whose answer was lost once; and items with names of
-// any length leave every row's price, state and menu in view.
-import type { Page } from "playwright-core";
+// over someone else's item, not even one alike in all but its description or open price; saves
+// a batch whose answer was lost once; and items with names of any length leave every row's
+// price, state and menu in view.
+import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { upsertItem } from "@/data/catalog/service";
+import type { Row } from "../backend/dialect/schema";
 import { DEMO } from "../backend/seed";
 import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -110,7 +112,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     );
   });
 
-  it("retries a create refused for its barcode as a new item, and one whose answer was lost beside another's item of its name as a new item too", async () => {
+  it("retries a create refused for its barcode as a new item, one lost on its way beside another's items alike as a new item too, and one whose answer was lost as the item it made", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
@@ -122,6 +124,14 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       if (request.url().includes("/rest/v1/Item?") && request.url().includes("created_at=gte"))
         lookUps.push(request.url());
     });
+    // Presses "Crear" and waits until the create's request has failed.
+    const createAndLoseIt = async (editor: Locator) => {
+      const lost = page.waitForEvent("requestfailed", (request) =>
+        request.url().includes("/rpc/upsert_item"),
+      );
+      await editor.getByRole("button", { name: "Crear" }).click();
+      await lost;
+    };
 
     // A barcode already taken is refused; corrected, the next "Crear" makes a second item
     // without looking for anything.
@@ -171,11 +181,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       times: 1,
     });
     editor = await typeNewItem(page, { name: "Pan Casero", price: "1500" });
-    const lost = page.waitForEvent("requestfailed", (request) =>
-      request.url().includes("/rpc/upsert_item"),
-    );
-    await editor.getByRole("button", { name: "Crear" }).click();
-    await lost;
+    await createAndLoseIt(editor);
     await editor.getByRole("button", { name: "Crear" }).click();
     await page.getByText("Artículo creado con éxito").last().waitFor();
     await editor.waitFor({ state: "hidden" });
@@ -185,6 +191,97 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       expect.objectContaining({ price: 150000, category_id: ALMACEN }),
     ]);
     expect(theirs).toMatchObject({ price: 90000, category_id: PANADERIA });
+
+    // A minute ago the other administrator made two "Pan de Campo" that differ from the one
+    // about to be typed only in a description, and in taking an open price. The create lost
+    // before the backend is retried beside them: neither is taken for it, nor loses its fields.
+    // Rows are live, so each is kept as it was made.
+    const everyShop = journey.backend.db
+      .read("Shop")
+      .filter((shop) => shop.business_id === DEMO.businessId)
+      .map((shop) => Number(shop.id));
+    const shopsOf = (item: Row | undefined) =>
+      journey.backend.db
+        .read("ShopItem")
+        .filter((link) => link.item_id === item?.id)
+        .map((link) => link.shop_id);
+    const aMinuteAgo = new Date(Date.now() - 60_000).toISOString();
+    const twinOfPanDeCampo = (differs: { description?: string; allow_open_price?: boolean }) => {
+      const twin = journey.backend.db.insert("Item", {
+        business_id: DEMO.businessId,
+        category_id: ALMACEN,
+        kind_id: 1,
+        name: "Pan de Campo",
+        price: 180000,
+        created_at: aMinuteAgo,
+        ...differs,
+      });
+      for (const shopId of everyShop)
+        journey.backend.db.insert("ShopItem", { item_id: twin.id, shop_id: shopId });
+      return structuredClone(twin);
+    };
+    const described = twinOfPanDeCampo({ description: "Masa madre, horno de barro" });
+    const openPriced = twinOfPanDeCampo({ allow_open_price: true });
+    await page.route("**/rpc/upsert_item", (route) => route.abort("connectionreset"), {
+      times: 1,
+    });
+    editor = await typeNewItem(page, { name: "Pan de Campo", price: "1800" });
+    await createAndLoseIt(editor);
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await editor.waitFor({ state: "hidden" });
+    await page.getByText("Artículo creado con éxito").last().waitFor();
+    expect(lookUps).toHaveLength(2);
+    const [, , made] = items("Pan de Campo");
+    expect(items("Pan de Campo")).toEqual([described, openPriced, made]);
+    expect(made).toEqual({
+      ...described,
+      id: made?.id,
+      created_at: made?.created_at,
+      description: null,
+    });
+    expect([shopsOf(described), shopsOf(openPriced), shopsOf(made)]).toEqual([
+      everyShop,
+      everyShop,
+      everyShop,
+    ]);
+
+    // The next create reaches the backend and its answer is lost on the way back; meanwhile the
+    // other administrator makes the same "Pan de Salvado" with a description. The retry finds
+    // the one this editor made, newer one of theirs or not, and saves it again: one of its own,
+    // theirs untouched.
+    let recorded = 0;
+    await page.route(
+      "**/rpc/upsert_item",
+      async (route) => {
+        const url = new URL(route.request().url());
+        await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+        recorded += 1;
+        await route.abort("connectionreset");
+      },
+      { times: 1 },
+    );
+    editor = await typeNewItem(page, { name: "Pan de Salvado", price: "2100" });
+    await createAndLoseIt(editor);
+    const mine = structuredClone(items("Pan de Salvado"));
+    await upsertItem(other.client, {
+      business_id: DEMO.businessId,
+      category_id: ALMACEN,
+      kind_id: 1,
+      name: "Pan de Salvado",
+      description: "Con semillas",
+      price: 210000,
+      shopIds: everyShop,
+    });
+    const theirsToo = structuredClone(items("Pan de Salvado")[1]);
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await editor.waitFor({ state: "hidden" });
+    await page.getByText("Artículo creado con éxito").last().waitFor();
+    expect(recorded).toBe(1);
+    expect(lookUps).toHaveLength(3);
+    expect(items("Pan de Salvado")).toEqual([...mine, theirsToo]);
+    expect(mine).toEqual([
+      { ...theirsToo, id: mine[0]?.id, created_at: mine[0]?.created_at, description: null },
+    ]);
   });
 
   it("saves a batch whose answer is lost after the backend recorded it once, told as saved", async () => {
