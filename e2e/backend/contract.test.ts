@@ -8,7 +8,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
-import { findCreatedItem } from "@/data/catalog/look-ups";
+import { findCreatedItem, itemsBeforeCreate } from "@/data/catalog/look-ups";
 import * as catalog from "@/data/catalog/service";
 import { ApiClient, type BackendClient } from "@/data/client";
 import { listSupportedCurrencies } from "@/data/currencies/service";
@@ -302,18 +302,20 @@ const writes: Case[] = [
     },
   ],
   [
-    "the item a create whose answer was lost made, told from another's alike and from an older one",
+    "the item a create whose answer was lost made, told from another's alike, from a twin there before it and from an older one",
     async (c) => {
       const input = {
         business_id: BUSINESS,
         kind_id: 1,
         name: "Yerba",
-        barcode: "7790011",
         price: 250000,
         shopIds: [SHOP],
       };
-      const sent = { input, sentAt: Date.now() };
-      await catalog.upsertItem(c, { ...input, barcode: null, price: 240000 });
+      // Another terminal's item alike in every field, made just before the create left.
+      await catalog.upsertItem(c, input);
+      const sent = { input, before: await itemsBeforeCreate(c, input), sentAt: Date.now() };
+      expect(await findCreatedItem(c, sent)).toBeNull();
+      await catalog.upsertItem(c, { ...input, barcode: "7790011", price: 240000 });
       const made = await catalog.upsertItem(c, input);
       expect(await findCreatedItem(c, sent)).toBe(made.id);
       // An item made well before the create was sent is another one.
@@ -494,9 +496,10 @@ const writes: Case[] = [
           { price_list_name: "Delivery", price_cents: 130000 },
         ],
       };
+      const before = await itemsBeforeCreate(c, input);
       const sentAt = Date.now();
       await expect(catalog.upsertItem(lossy, input)).rejects.toThrow("Failed to fetch");
-      return findCreatedItem(c, { input, sentAt });
+      return findCreatedItem(c, { input, sentAt, before });
     },
   ],
   [

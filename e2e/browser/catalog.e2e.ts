@@ -192,10 +192,11 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     ]);
     expect(theirs).toMatchObject({ price: 90000, category_id: PANADERIA });
 
-    // A minute ago the other administrator made two "Pan de Campo" that differ from the one
-    // about to be typed only in a description, and in taking an open price. The create lost
-    // before the backend is retried beside them: neither is taken for it, nor loses its fields.
-    // Rows are live, so each is kept as it was made.
+    // A minute ago the other administrator made three "Pan de Campo": one alike in every field
+    // to the one about to be typed, and two that differ from it only in a description, and in
+    // taking an open price. The create lost before the backend is retried beside them: none is
+    // taken for it (the first was there before it left), nor loses its fields. Rows are live,
+    // so each is kept as it was made.
     const everyShop = journey.backend.db
       .read("Shop")
       .filter((shop) => shop.business_id === DEMO.businessId)
@@ -222,6 +223,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     };
     const described = twinOfPanDeCampo({ description: "Masa madre, horno de barro" });
     const openPriced = twinOfPanDeCampo({ allow_open_price: true });
+    const alike = twinOfPanDeCampo({});
     await page.route("**/rpc/upsert_item", (route) => route.abort("connectionreset"), {
       times: 1,
     });
@@ -231,15 +233,12 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     await editor.waitFor({ state: "hidden" });
     await page.getByText("Artículo creado con éxito").last().waitFor();
     expect(lookUps).toHaveLength(2);
-    const [, , made] = items("Pan de Campo");
-    expect(items("Pan de Campo")).toEqual([described, openPriced, made]);
-    expect(made).toEqual({
-      ...described,
-      id: made?.id,
-      created_at: made?.created_at,
-      description: null,
-    });
-    expect([shopsOf(described), shopsOf(openPriced), shopsOf(made)]).toEqual([
+    const [, , , made] = items("Pan de Campo");
+    expect(items("Pan de Campo")).toEqual([described, openPriced, alike, made]);
+    expect(made).toEqual({ ...alike, id: made?.id, created_at: made?.created_at });
+    expect(alike).toEqual({ ...described, id: alike.id, description: null });
+    expect([shopsOf(described), shopsOf(openPriced), shopsOf(alike), shopsOf(made)]).toEqual([
+      everyShop,
       everyShop,
       everyShop,
       everyShop,

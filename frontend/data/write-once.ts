@@ -65,6 +65,18 @@ export interface SentWrite<Before> {
   before: Before;
 }
 
+// The records a write whose answer was lost may have made: those made after it left and not
+// among the ones read before it. The look-up reads every such row whole: one it can't read
+// might be the write's, so it fails instead.
+export function newSince<T extends { id: number; created_at?: string | null }>(
+  records: readonly T[],
+  { sentAt, before }: SentWrite<readonly number[]>,
+): T[] {
+  return records.filter(
+    (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
+  );
+}
+
 // The look-up found that the record the write would have made was made by another write first
 // (a shift closed from the back office with another count): this write is not recorded, and
 // repeating it cannot record it either.

@@ -27,6 +27,7 @@ function recordingSteps(failing: string[] = []) {
   const steps: SaveSteps = {
     createCategory: step("createCategory", () => ({ id: 55 })),
     upsertItem: step("upsertItem", (input: { id?: number | null }) => ({ id: input.id ?? 9 })),
+    itemsBeforeCreate: step("itemsBeforeCreate", () => [5]),
     findCreatedItem: step("findCreatedItem", () => null),
     deleteVariantGroup: step("deleteVariantGroup", () => true),
     updateVariantGroup: step("updateVariantGroup", (input: { id: number }) => ({ id: input.id })),
@@ -89,7 +90,9 @@ describe("saveItem", () => {
       }),
     );
     expect(outcome).toEqual({ kind: "saved", id: 9, image: "none" });
-    const [first, created, second] = calls;
+    const [before, first, created, second] = calls;
+    // The items of its name already there are read with what the create sends, before it.
+    expect(before).toEqual(["itemsBeforeCreate", first?.[1]]);
     expect(first).toEqual([
       "upsertItem",
       expect.objectContaining({
@@ -242,26 +245,34 @@ describe("saveItem", () => {
 
     expect(outcome).toMatchObject({ kind: "saved", id: savedId });
     expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: savedId }]]);
-    const firstCreate = calls[0]?.[1];
+    const firstCreate = calls[1]?.[1];
+    expect(calls[0]).toEqual(["itemsBeforeCreate", firstCreate]);
     if (failure === refused) {
       expect(lostCreates).toEqual([]);
-      expect(names()).toEqual(["upsertItem", "upsertItem", "upsertItem"]);
-      expect(calls[1]?.[1]).toMatchObject({ id: null });
-    } else {
-      // Looked for with what the lost create sent and when it left; then saved as the item it
-      // made, or created.
-      expect(lostCreates).toEqual([{ input: firstCreate, sentAt: 1700000000000 }]);
-      expect(calls.slice(1, 3)).toEqual([
-        ["findCreatedItem", lostCreates[0]],
-        ["upsertItem", expect.objectContaining({ id: made })],
+      expect(names()).toEqual([
+        "itemsBeforeCreate",
+        "upsertItem",
+        "itemsBeforeCreate",
+        "upsertItem",
+        "upsertItem",
       ]);
-      expect(names()).toHaveLength(4);
+      expect(calls[3]?.[1]).toMatchObject({ id: null });
+    } else {
+      // Looked for with what the lost create sent, when it left and the items of its name there
+      // before it; then saved as the item it made, or created afresh.
+      expect(lostCreates).toEqual([{ input: firstCreate, sentAt: 1700000000000, before: [5] }]);
+      expect(calls.slice(2)).toEqual([
+        ["findCreatedItem", lostCreates[0]],
+        ...(made === null ? [["itemsBeforeCreate", expect.objectContaining({ id: null })]] : []),
+        ["upsertItem", expect.objectContaining({ id: made })],
+        ["upsertItem", expect.objectContaining({ id: savedId })],
+      ]);
     }
   });
 
   it("writes nothing while the item a lost create may have made can't be looked for, and says where to check", async () => {
     const { steps, calls } = recordingSteps(["findCreatedItem"]);
-    const lost = { input: { business_id: 1, kind_id: 1, name: "Empanada" }, sentAt: 1 };
+    const lost = { input: { business_id: 1, kind_id: 1, name: "Empanada" }, sentAt: 1, before: [] };
     const failure: unknown = await saveItem(steps, request({ lostCreates: [lost] })).catch(
       (error: unknown) => error,
     );
@@ -270,6 +281,16 @@ describe("saveItem", () => {
       `${UNCONFIRMED_WRITE_MESSAGE} Revisá el Catálogo antes de repetir.`,
     );
     expect(calls).toEqual([["findCreatedItem", lost]]);
+  });
+
+  it("sends no create while the items already of its name can't be read", async () => {
+    const { steps, names } = recordingSteps(["itemsBeforeCreate"]);
+    const onCreateLost = vi.fn();
+    await expect(saveItem(steps, request({ onCreateLost }))).rejects.toThrow(
+      "itemsBeforeCreate failed",
+    );
+    expect(names()).toEqual(["itemsBeforeCreate"]);
+    expect(onCreateLost).not.toHaveBeenCalled();
   });
 
   it.each([
@@ -344,7 +365,7 @@ describe("saveItem", () => {
     const { steps, names } = recordingSteps(["uploadImage"]);
     const outcome = await saveItem(steps, request({ pendingImage: new Blob(["x"]) }));
     expect(outcome).toMatchObject({ kind: "saved", id: 9, image: "failed" });
-    expect(names()).toEqual(["upsertItem", "upsertItem", "uploadImage"]);
+    expect(names()).toEqual(["itemsBeforeCreate", "upsertItem", "upsertItem", "uploadImage"]);
   });
 
   it("without a new picture an edited item keeps its stored address", async () => {

@@ -14,6 +14,8 @@ import { itemPayload, type ItemFormValues } from "./item-form";
 export interface SaveSteps {
   createCategory: (params: { businessId: number; name: string }) => Promise<{ id: number }>;
   upsertItem: (input: ItemSaveInput) => Promise<{ id: number }>;
+  // The ids of the business's items of the new item's name, read before its first write.
+  itemsBeforeCreate: (input: ItemSaveInput) => Promise<number[]>;
   findCreatedItem: (sent: SentItemCreate) => Promise<number | null>;
   deleteVariantGroup: (params: { id: number; businessId: number }) => Promise<unknown>;
   updateVariantGroup: (input: VariantGroupUpdateInput) => Promise<{ id: number }>;
@@ -86,13 +88,16 @@ async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<n
 }
 
 // A new item's first write. Its answer, when it comes, is the item, or a refusal that made
-// nothing; a lost answer leaves the item maybe made, which the editor keeps for the retry.
+// nothing; a lost answer leaves the item maybe made, which the editor keeps for the retry. The
+// items of its name already there are read first, so that the retry's look-up never takes one
+// of them for it; without them nothing is sent.
 async function createItem(
   steps: SaveSteps,
   input: ItemSaveInput,
   request: SaveRequest,
 ): Promise<number> {
-  const sent = { input, sentAt: steps.now() };
+  const before = await steps.itemsBeforeCreate(input);
+  const sent = { input, sentAt: steps.now(), before };
   try {
     const { id } = await steps.upsertItem(input);
     request.onCreated({ kind: "item", id });

@@ -64,6 +64,7 @@ describe("useItemFormSubmit", () => {
 
   it("reports a failed picture beside the saved item, then closes", async () => {
     const { submit, toasts, onSuccess, fake } = setup(null);
+    fake.route("GET", /\/rest\/v1\/Item\?/, { body: [] });
     fake.route("POST", /\/rpc\/upsert_item/, { body: 9 });
     fake.route("POST", /\/functions\/v1\/cloudflare-image-upload/, {
       status: 500,
@@ -77,6 +78,15 @@ describe("useItemFormSubmit", () => {
     );
     expect(toasts.success).toHaveBeenCalledWith("Artículo creado con éxito");
     expect(onSuccess).toHaveBeenCalledOnce();
+  });
+
+  it("sends no create while the items already of its name can't be read, and says the save failed", async () => {
+    const { submit, toasts, onSuccess, fake } = setup(null);
+    fake.route("GET", /\/rest\/v1\/Item\?/, { status: 500, body: { message: "" } });
+    await submit();
+    expect(toasts.error).toHaveBeenCalledWith("Ocurrió un error al guardar el artículo");
+    expect(onSuccess).not.toHaveBeenCalled();
+    expect(fake.requests.map((request) => request.method)).toEqual(["GET"]);
   });
 
   it.each([

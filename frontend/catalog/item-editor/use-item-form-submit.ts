@@ -10,7 +10,7 @@ import {
   useUploadItemImage,
   useUpsertItem,
 } from "@/data/catalog/hooks";
-import { findCreatedItem } from "@/data/catalog/look-ups";
+import { findCreatedItem, itemsBeforeCreate } from "@/data/catalog/look-ups";
 import { errorTextOr } from "../error-text";
 import { saveItem, type SaveRequest } from "./save-item";
 
@@ -41,6 +41,7 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
         {
           createCategory: (params) => createCategory.mutateAsync(params),
           upsertItem: (input) => upsertItem.mutateAsync(input),
+          itemsBeforeCreate: (input) => itemsBeforeCreate(client, input),
           findCreatedItem: (sent) => findCreatedItem(client, sent),
           deleteVariantGroup: ({ id }) => deleteGroup.mutateAsync({ id }),
           updateVariantGroup: (input) => updateGroup.mutateAsync(input),

@@ -407,11 +407,19 @@ const cases: ServiceCase[] = [
     { id: 31 },
   ],
   [
+    "a create reads, before it is sent, the ids of the business's items of its name",
+    (c) => lookUps.itemsBeforeCreate(c, { business_id: 7, kind_id: 1, name: "Pan" }),
+    [{ body: [{ id: 3 }, { id: 5 }] }],
+    [{ call: "GET Item?select=id&business_id=eq.7&name=eq.Pan" }],
+    [3, 5],
+  ],
+  [
     "the look-up for a lost create reads the business's items of its name made since it left",
     (c) =>
       lookUps.findCreatedItem(c, {
         input: { business_id: 7, kind_id: 1, name: "Pan" },
         sentAt: Date.parse("2026-12-01T12:02:00.000Z"),
+        before: [],
       }),
     [{ body: [] }],
     [
@@ -758,6 +766,8 @@ describe("the item a create whose answer was lost made", () => {
       components: [{ itemId: 4, quantity: 2 }],
     },
     sentAt,
+    // Another terminal's item of the name, there before the create left.
+    before: [15],
   };
   const madeAt = (offset: number) => new Date(sentAt + offset).toISOString();
   const ours = {
@@ -804,6 +814,7 @@ describe("the item a create whose answer was lost made", () => {
       null,
     ],
     ["without the time it was made", [{ created_at: null }], null],
+    ["a twin alike in every field, there before it left", [twin({ id: 15 })], null],
     ["a twin with another description", [twin({ description: "Casero" })], null],
     ["a twin with an open price", [twin({ allow_open_price: true })], null],
     ["another's at another price", [{ price: 140000 }], null],

@@ -1,18 +1,20 @@
 // How an item create or a batch insert whose answer was lost is looked for: the items made
-// since it left that hold everything it sent. The item editor asks at its retry; the batch
-// loads this with its send.
+// since it left, and not there before it, that hold everything it sent. The item editor reads
+// what was there before its create and asks at its retry; the batch loads this with its send.
 import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { rowOf, unwrap, type BackendAnswer } from "@/data/rows";
-import { earliestAfter, madeAfter, type OnceOnlyWrite, type SentWrite } from "@/data/write-once";
+import { earliestAfter, newSince, type OnceOnlyWrite, type SentWrite } from "@/data/write-once";
 import { upsertItemParams } from "./item-params";
 import {
   createdItemCandidateSchema,
   itemCodeSchema,
+  itemIdSchema,
   type BatchInsertItem,
   type BatchInsertParams,
   type BatchInsertResult,
   type CreatedItemCandidate,
+  type ItemSaveInput,
   type SentItemCreate,
 } from "./types";
 
@@ -35,10 +37,28 @@ function sameEntries<A, B>(sent: readonly A[], held: readonly B[], same: (a: A, 
   return left.length === 0;
 }
 
+// What the look-up for a lost create must leave out: the business's items of its name, read
+// before it is sent. An item someone made earlier with the very same fields is theirs, however
+// close to the send it was made.
+export async function itemsBeforeCreate(
+  client: BackendClient,
+  input: ItemSaveInput,
+): Promise<number[]> {
+  const params = upsertItemParams(input);
+  const data = unwrap(
+    await client
+      .from("Item")
+      .select("id")
+      .eq("business_id", params.p_business_id)
+      .eq("name", params.p_name),
+  );
+  return rowOf(z.array(itemIdSchema), data).map((item) => item.id);
+}
+
 // The item a create whose answer was lost made, if any: one of the business's items made after
-// it left that holds every field the create sent, with its shops, variant groups (in their
-// order), prices per list and combo lines. Anything else, however alike, is someone else's: the
-// caller creates the item afresh.
+// it left, and not among those read before it, that holds every field the create sent, with its
+// shops, variant groups (in their order), prices per list and combo lines. Anything else,
+// however alike, is someone else's: the caller creates the item afresh.
 export async function findCreatedItem(
   client: BackendClient,
   sent: SentItemCreate,
@@ -54,7 +74,6 @@ export async function findCreatedItem(
       .order("created_at", { ascending: false }),
   );
   const holdsTheCreate = (item: CreatedItemCandidate) =>
-    madeAfter(item.created_at, sent.sentAt) &&
     item.name === params.p_name &&
     item.description === params.p_description &&
     trimmedCode(item.barcode) === trimmedCode(params.p_barcode) &&
@@ -87,7 +106,10 @@ export async function findCreatedItem(
       item.components,
       (line, held) => line.itemId === held.component_item_id && line.quantity === held.quantity,
     );
-  return rowOf(z.array(createdItemCandidateSchema), data).find(holdsTheCreate)?.id ?? null;
+  return (
+    newSince(rowOf(z.array(createdItemCandidateSchema), data), sent).find(holdsTheCreate)?.id ??
+    null
+  );
 }
 
 // Where the catalog lists what a batch insert may have made: the place to look before repeating
@@ -134,9 +156,10 @@ async function findInsertedBatch(
       .gte("created_at", earliestAfter(sentAt))
       .order("created_at", { ascending: false }),
   );
-  const candidates = rowOf(z.array(createdItemCandidateSchema), data).filter(
-    (item) => madeAfter(item.created_at, sentAt) && !before.ids.includes(item.id),
-  );
+  const candidates = newSince(rowOf(z.array(createdItemCandidateSchema), data), {
+    sentAt,
+    before: before.ids,
+  });
   const holdsLine = (line: BatchInsertItem) => (item: CreatedItemCandidate) =>
     item.name === line.name &&
     item.price === line.price &&

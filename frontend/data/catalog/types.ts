@@ -2,6 +2,7 @@
 import { z } from "zod/mini";
 import { BaseUnit, SelectionType } from "@/data/domain";
 import { embedded, embeddedRecord, listIn, orElse } from "@/data/rows";
+import type { SentWrite } from "@/data/write-once";
 
 const baseUnitSchema = z.enum(BaseUnit);
 const selectionTypeSchema = z.enum(SelectionType);
@@ -213,11 +214,11 @@ export interface ItemSaveInput {
   components?: ComboComponentInput[] | null;
 }
 
-// A new item's first write as it left, stamped with the terminal's clock: should its answer be
-// lost, what tells the item it made from everyone else's.
-export interface SentItemCreate {
+// A new item's first write as it left, stamped with the terminal's clock, with the ids of the
+// business's items of its name read just before it: should its answer be lost, what tells the
+// item it made from everyone else's.
+export interface SentItemCreate extends SentWrite<number[]> {
   input: ItemSaveInput;
-  sentAt: number;
 }
 
 // An item as the look-up for a lost create compares it with what that create sent: every field
@@ -376,6 +377,9 @@ export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
   options: listIn(variantOptionRowSchema),
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
+
+// An item's id alone: what a lost create's look-up reads of the items it must leave out.
+export const itemIdSchema = z.object({ id: z.number() });
 
 // An item's code alone: what a lost batch insert's look-up reads of the items it must leave out.
 export const itemCodeSchema = z.object({ id: z.number(), barcode: orElse(z.string(), null) });

@@ -4,7 +4,13 @@
 import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { rowOf, unwrap } from "@/data/rows";
-import { earliestAfter, madeAfter, type OnceOnlyWrite, type SentWrite } from "@/data/write-once";
+import {
+  earliestAfter,
+  madeAfter,
+  newSince,
+  type OnceOnlyWrite,
+  type SentWrite,
+} from "@/data/write-once";
 import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
   recordIdSchema,
@@ -91,17 +97,6 @@ async function idsSince(
       .gte("created_at", earliestAfter(Date.now())),
   );
   return rowOf(z.array(recordIdSchema), data).map((record) => record.id);
-}
-
-// A write's records are those made after it left and not there before it. The look-up reads
-// every such row whole: one it can't read might be the write's, so it fails instead.
-function newSince<T extends { id: number; created_at: string }>(
-  records: readonly T[],
-  { sentAt, before }: SentWrite<number[]>,
-): T[] {
-  return records.filter(
-    (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
-  );
 }
 
 async function transactionsSince(
