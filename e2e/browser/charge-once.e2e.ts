@@ -106,6 +106,16 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await page.getByRole("button", { name: new RegExp(`^${decision}`) }).click();
   };
 
+  // The sale charged with the wallet, no look-up reaching the backend, and given up on by the
+  // cashier past the time limit: the cart is back, with its attempt id.
+  const giveUpOnAWalletSale = async (page: Page) => {
+    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
+    await page.getByRole("button", { name: "Virtual" }).click();
+    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
+    await decide(page, "No se registró");
+  };
+
   it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
     const { page, ids, orders } = await openTill({ clock: true });
 
@@ -381,11 +391,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     // Recorded with the wallet, its answer lost, and no look-up reaches the backend: the
     // cashier sends it back to the cart.
     await recordButLoseTheAnswer(page);
-    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
-    await page.getByRole("button", { name: "Virtual" }).click();
-    await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
-    await decide(page, "No se registró");
+    await giveUpOnAWalletSale(page);
     await page.unroute(DISPATCH);
     await page.unroute(LOOK_UP);
 
@@ -426,11 +432,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
       late = await heldCopy(route);
       await route.abort("connectionreset");
     });
-    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
-    await page.getByRole("button", { name: "Virtual" }).click();
-    await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
-    await decide(page, "No se registró");
+    await giveUpOnAWalletSale(page);
     await page.getByRole("button", { name: "Vaciar orden" }).click();
     await page.getByRole("link", { name: "Historial de Órdenes" }).click();
     await page.getByRole("heading", { name: "Órdenes", exact: true }).waitFor();
@@ -457,11 +459,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await addSoda(page);
     // The first send is recorded, its answer lost; no look-up reaches the backend.
     await recordButLoseTheAnswer(page);
-    await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
-    await page.getByRole("button", { name: "Virtual" }).click();
-    await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
-    await decide(page, "No se registró");
+    await giveUpOnAWalletSale(page);
 
     // Water added and charged again; this send is held on its way while the cashier takes the
     // sale for recorded and goes on to the order history.

@@ -8,7 +8,7 @@ import { closeShift } from "@/data/shifts/service";
 import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
-import { signIn } from "./sign-in";
+import { signInAndOpenShift } from "./sign-in";
 
 const CAJA_1 = { id: 1, code: "123456" };
 const CAJA_2 = { code: "654321" };
@@ -23,10 +23,7 @@ describe.skipIf(buildUsesConfiguredBackend())("money in the drawer recorded once
   const openShift = async (): Promise<{ page: Page; shiftId: number }> => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_1.code, pin: CASHIER_PIN, heading: "Apertura de Caja" });
-    await page.locator("#opening-1").fill("5000");
-    await page.getByRole("button", { name: "Confirmar y Abrir Caja" }).click();
-    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    await signInAndOpenShift(page, { code: CAJA_1.code, pin: CASHIER_PIN });
     const shift = journey.backend.db
       .read("PosShift")
       .find((row) => row.terminal_id === CAJA_1.id && row.status === "OPEN");

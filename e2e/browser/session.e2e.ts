@@ -9,7 +9,7 @@ import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import { shellStandIn } from "./shell-stand-in";
-import { pairTerminal, signIn, typePin } from "./sign-in";
+import { pairTerminal, signIn, signInAndOpenShift, typePin } from "./sign-in";
 
 const CAJA_1 = { id: 1, code: "123456", name: "Caja 1" };
 const CAJA_2 = { id: 2, code: "654321", name: "Caja 2" };
@@ -114,10 +114,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the terminal session in the brows
   it("tells a cashier who counts a shift the back office has force-closed meanwhile that it is already closed, and keeps the count", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_1.code, pin: CASHIER_PIN, heading: "Apertura de Caja" });
-    await page.locator("#opening-1").fill("5000");
-    await page.getByRole("button", { name: "Confirmar y Abrir Caja" }).click();
-    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    await signInAndOpenShift(page, { code: CAJA_1.code, pin: CASHIER_PIN });
     const shift = journey.backend.db
       .read("PosShift")
       .find((row) => row.terminal_id === CAJA_1.id && row.status === "OPEN");

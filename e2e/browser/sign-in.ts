@@ -25,3 +25,11 @@ export async function signIn(page: Page, { code, pin, heading }: SignIn): Promis
   await typePin(page, pin);
   await page.getByRole("heading", { name: heading }).waitFor();
 }
+
+/** Signs the operator in on a terminal that sells only in a shift and opens one with $5.000. */
+export async function signInAndOpenShift(page: Page, { code, pin }: Omit<SignIn, "heading">) {
+  await signIn(page, { code, pin, heading: "Apertura de Caja" });
+  await page.locator("#opening-1").fill("5000");
+  await page.getByRole("button", { name: "Confirmar y Abrir Caja" }).click();
+  await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+}
