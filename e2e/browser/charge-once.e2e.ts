@@ -13,7 +13,7 @@ import { DEMO } from "../backend/seed";
 import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
-import { shellStandIn } from "./shell-stand-in";
+import { pairedTerminalSettings, shellStandIn } from "./shell-stand-in";
 import { signIn } from "./sign-in";
 
 const [, CAJA_2] = DEMO.terminals;
@@ -79,17 +79,12 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     let page: Page;
     if (printer) {
       const { deviceToken } = await connect(journey.backend, CAJA_2.pairingCode);
-      page = await journey.openPage({
-        deviceToken,
-        terminalData: {
-          id: CAJA_2.id,
-          name: CAJA_2.name,
-          businessId: DEMO.businessId,
-          branchId: DEMO.branchId,
-          shopId: DEMO.shopId,
-          settings: { receiptPrinterName: "Caja Termica", receiptPrinterSize: "80mm" },
-        },
-      });
+      page = await journey.openPage(
+        pairedTerminalSettings(CAJA_2, deviceToken, {
+          receiptPrinterName: "Caja Termica",
+          receiptPrinterSize: "80mm",
+        }),
+      );
     } else {
       page = await journey.openPage();
     }

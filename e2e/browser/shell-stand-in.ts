@@ -3,6 +3,7 @@
 // The journeys read what it recorded through `window.__QV_SHELL_STAND_IN__`.
 import type { BrowserContext, Page } from "playwright-core";
 import { installBridgeFake } from "@/bridge/fake";
+import { DEMO } from "../backend/seed";
 
 export interface ShellStandInState {
   /** The settings file's contents as of the last save: what a restart would read. */
@@ -56,4 +57,23 @@ export async function shellStandIn(page: Page): Promise<ShellStandInState> {
   const state = await page.evaluate(() => window.__QV_SHELL_STAND_IN__?.());
   if (!state) throw new Error("the page has no shell stand-in");
   return state;
+}
+
+/** The settings file of a demo terminal paired already with `deviceToken`, with its own settings. */
+export function pairedTerminalSettings(
+  terminal: (typeof DEMO.terminals)[number],
+  deviceToken: string,
+  settings: Record<string, string>,
+): Record<string, unknown> {
+  return {
+    deviceToken,
+    terminalData: {
+      id: terminal.id,
+      name: terminal.name,
+      businessId: DEMO.businessId,
+      branchId: DEMO.branchId,
+      shopId: DEMO.shopId,
+      settings,
+    },
+  };
 }

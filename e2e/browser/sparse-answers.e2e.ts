@@ -16,7 +16,7 @@ import { DEMO, saleLine } from "../backend/seed";
 import { connect } from "../backend/testing";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
-import { shellStandIn } from "./shell-stand-in";
+import { pairedTerminalSettings, shellStandIn } from "./shell-stand-in";
 import { signIn } from "./sign-in";
 
 const [, CAJA_2] = DEMO.terminals;
@@ -31,17 +31,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
 
   // A page of Caja 2, paired with the device token given and with these printer settings.
   const openCaja2 = (deviceToken: string, settings: Record<string, string>) =>
-    journey.openPage({
-      deviceToken,
-      terminalData: {
-        id: CAJA_2.id,
-        name: CAJA_2.name,
-        businessId: DEMO.businessId,
-        branchId: DEMO.branchId,
-        shopId: DEMO.shopId,
-        settings,
-      },
-    });
+    journey.openPage(pairedTerminalSettings(CAJA_2, deviceToken, settings));
 
   it("shows a day without sales, a paid order and a lean one with their details, prints their queued receipts, counts the lean one's shift, sells beside a priceless product and closes the shift", async () => {
     // Caja 2, paired and with its own receipt printer, has an open shift.
