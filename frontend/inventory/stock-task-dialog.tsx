@@ -3,6 +3,7 @@ import { useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
+  errorTextOr,
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
   getQuantityUnitLabel,
@@ -79,7 +80,9 @@ export function StockTaskDialog({
       },
       onError: (error) => {
         console.error("Error claiming task:", error);
-        toast.error(error.message || "No se pudo asignar la tarea. Quizás alguien la tomó antes.");
+        toast.error(
+          errorTextOr(error, "No se pudo asignar la tarea. Quizás alguien la tomó antes."),
+        );
         onClose();
       },
     });

@@ -5,6 +5,7 @@ import { useMutation } from "@tanstack/react-query";
 import { LoaderCircle } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { supabase } from "@/data/client";
+import { getErrorMessage } from "@/data/domain";
 import { loginOperator } from "@/data/operator/service";
 import type { CurrentOperator } from "@/data/stores/operator-store";
 import { Button } from "@/ui/button";
@@ -66,7 +67,7 @@ export function CloseShiftPinDialog({ onOpenChange, onVerified }: CloseShiftPinD
             />
             {check.isError && (
               <p role="alert" className="text-sm text-destructive">
-                {check.error.message}
+                {getErrorMessage(check.error)}
               </p>
             )}
           </div>

@@ -6,7 +6,7 @@ import { ArrowDown, ArrowUp, LoaderCircle, Plus } from "lucide-react";
 import { useState, type FormEvent, type ReactNode } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
-import { CashMovementType, ShiftStatus } from "@/data/domain";
+import { CashMovementType, errorTextOr, ShiftStatus } from "@/data/domain";
 import { useCashMovements, useCreateCashMovement, useShifts } from "@/data/shifts/hooks";
 import type { CashMovementFilters } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
@@ -216,11 +216,7 @@ export function NewCashMovementDialog({
         concept: entry.concept,
       });
     } catch (failure) {
-      toast.error(
-        failure instanceof Error && failure.message
-          ? failure.message
-          : "Error al registrar el movimiento.",
-      );
+      toast.error(errorTextOr(failure, "Error al registrar el movimiento."));
       return;
     }
     toast.success(`${movementName(type)} registrado correctamente.`);

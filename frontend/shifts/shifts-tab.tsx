@@ -5,7 +5,7 @@ import { es } from "date-fns/locale";
 import { useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
-import { ShiftStatus } from "@/data/domain";
+import { errorTextOr, ShiftStatus } from "@/data/domain";
 import { useCloseShift, useShiftDetail, useShifts } from "@/data/shifts/hooks";
 import type { ShiftListFilters, ShiftListRow } from "@/data/shifts/types";
 import { Badge } from "@/ui/badge";
@@ -93,9 +93,7 @@ export function ShiftsTab({
       toast.success("Turno cerrado forzosamente");
       void shifts.refetch();
     } catch (failure) {
-      toast.error(
-        failure instanceof Error && failure.message ? failure.message : "Error al cerrar el turno",
-      );
+      toast.error(errorTextOr(failure, "Error al cerrar el turno"));
     }
   }
 

@@ -11,7 +11,7 @@ import {
   useUpsertItem,
 } from "@/data/catalog/hooks";
 import { findCreatedItem, itemsBeforeCreate } from "@/data/catalog/look-ups";
-import { errorTextOr } from "../error-text";
+import { errorTextOr } from "@/data/domain";
 import { saveItem, type SaveRequest } from "./save-item";
 
 const IMAGE_TOAST = "image-upload";

@@ -7,7 +7,7 @@ import { toast } from "@/ui/toast";
 import { Button } from "@/ui/button";
 import { mergeClassNames } from "@/ui/merge-class-names";
 import { QueryState, type ReadState } from "@/ui/query-state";
-import { errorTextOr } from "../error-text";
+import { errorTextOr } from "@/data/domain";
 
 export interface ListTabTexts {
   heading: string;

@@ -14,7 +14,7 @@ import {
 } from "@/ui/dialog";
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
-import { errorTextOr } from "../error-text";
+import { errorTextOr } from "@/data/domain";
 
 export interface NameDialogTexts {
   editTitle: string;

@@ -22,7 +22,7 @@ import { MoneyInput } from "@/ui/money-input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Separator } from "@/ui/separator";
 import { Switch } from "@/ui/switch";
-import { errorTextOr } from "../error-text";
+import { errorTextOr } from "@/data/domain";
 import {
   deltaTextError,
   MAX_SELECTIONS_FLOOR,

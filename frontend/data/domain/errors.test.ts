@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { NO_CONNECTION_MESSAGE } from "../connection";
-import { GENERIC_ERROR_MESSAGE, getErrorMessage } from "./errors";
+import { errorTextOr, GENERIC_ERROR_MESSAGE, getErrorMessage } from "./errors";
 
 describe("the text shown for a failure", () => {
   it.each<[string, unknown, string]>([
@@ -32,5 +32,16 @@ describe("the text shown for a failure", () => {
     ["anything else", 42, GENERIC_ERROR_MESSAGE],
   ])("%s", (_, failure, text) => {
     expect(getErrorMessage(failure)).toBe(text);
+  });
+});
+
+describe("the text shown for a failure, or the screen's own", () => {
+  it.each<[string, unknown, string]>([
+    ["a failed fetch", new TypeError("Load failed"), NO_CONNECTION_MESSAGE],
+    ["the backend's refusal", { message: "Turno cerrado" }, "Turno cerrado"],
+    ["an Error without a message", new Error(""), "Error al cerrar el turno"],
+    ["something without a message", 42, "Error al cerrar el turno"],
+  ])("%s", (_, failure, text) => {
+    expect(errorTextOr(failure, "Error al cerrar el turno")).toBe(text);
   });
 });
