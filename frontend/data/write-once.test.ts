@@ -4,6 +4,7 @@ import { AnswerShapeError } from "./rows";
 import {
   answerWasLost,
   CLOCK_MARGIN_MS,
+  heldParts,
   madeAfter,
   OvertakenWriteError,
   UnconfirmedWriteError,
@@ -47,6 +48,19 @@ describe("made after a send", () => {
     ["an unreadable date", "ayer", false],
   ])("%s", (_name, createdAt, after) => {
     expect(madeAfter(createdAt, sentAt)).toBe(after);
+  });
+});
+
+describe("the parts a record holds against those sent", () => {
+  it.each<[string, number[], number[], string]>([
+    ["the same, in another order", [1, 2, 2], [2, 1, 2], "whole"],
+    ["nothing sent, nothing held", [], [], "whole"],
+    ["one of two held", [1, 2], [2], "part"],
+    ["one held twice where it was sent once", [1, 2], [1, 1], "none"],
+    ["a part never sent", [1, 2], [1, 2, 3], "none"],
+    ["none held", [1], [], "none"],
+  ])("%s", (_name, sent, held, expected) => {
+    expect(heldParts(sent, held, (a, b) => a === b)).toBe(expected);
   });
 });
 

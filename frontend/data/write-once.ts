@@ -77,6 +77,33 @@ export function newSince<T extends { id: number; created_at?: string | null }>(
   );
 }
 
+// How the parts a record holds (its lines, its shops) stand to those a write sent: all of them
+// and nothing else, only some of them, or none of them (a part the write never sent makes the
+// record someone else's). Each part held is matched to one part sent.
+export type Held = "whole" | "part" | "none";
+
+export function heldParts<Sent, Part>(
+  sent: readonly Sent[],
+  held: readonly Part[],
+  same: (sent: Sent, held: Part) => boolean,
+): Held {
+  const left = [...sent];
+  for (const part of held) {
+    const at = left.findIndex((candidate) => same(candidate, part));
+    if (at < 0) return "none";
+    left.splice(at, 1);
+  }
+  if (left.length === 0) return "whole";
+  return left.length < sent.length ? "part" : "none";
+}
+
+// Thrown by a look-up that found part of what a write sent. Whether the backend records a
+// batch whole is its own affair: the rest may be recorded where the look-up can't see it, or
+// may not, so the write is neither done nor safe to repeat.
+export function partlyFound(): Error {
+  return new Error("Se encontró registrada solo una parte de lo enviado.");
+}
+
 // The look-up found that the record the write would have made was made by another write first
 // (a shift closed from the back office with another count): this write is not recorded, and
 // repeating it cannot record it either.

@@ -4,7 +4,14 @@
 import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { rowOf, unwrap, type BackendAnswer } from "@/data/rows";
-import { earliestAfter, newSince, type OnceOnlyWrite, type SentWrite } from "@/data/write-once";
+import {
+  earliestAfter,
+  heldParts,
+  newSince,
+  partlyFound,
+  type OnceOnlyWrite,
+  type SentWrite,
+} from "@/data/write-once";
 import { upsertItemParams } from "./item-params";
 import {
   createdItemCandidateSchema,
@@ -27,15 +34,8 @@ const CREATED_ITEM_SELECT = `*,
 const trimmedCode = (code: string | null) => code?.trim() || null;
 
 // Whether two lists hold the same entries, each as often, in any order.
-function sameEntries<A, B>(sent: readonly A[], held: readonly B[], same: (a: A, b: B) => boolean) {
-  const left = [...held];
-  for (const entry of sent) {
-    const at = left.findIndex((candidate) => same(entry, candidate));
-    if (at < 0) return false;
-    left.splice(at, 1);
-  }
-  return left.length === 0;
-}
+const sameEntries = <A, B>(sent: readonly A[], held: readonly B[], same: (a: A, b: B) => boolean) =>
+  heldParts(sent, held, same) === "whole";
 
 // What the look-up for a lost create must leave out: the business's items of its name, read
 // before it is sent. An item someone made earlier with the very same fields is theirs, however
@@ -185,7 +185,7 @@ async function findInsertedBatch(
   }
   if (missing === 0) return { insertedCount, skippedBarcodes };
   if (insertedCount === 0) return null;
-  throw new Error("Se encontraron registrados solo algunos artículos del lote.");
+  throw partlyFound();
 }
 
 export function batchInsertLookUp(

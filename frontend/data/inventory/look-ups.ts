@@ -6,8 +6,11 @@ import type { BackendClient } from "@/data/client";
 import { rowOf, unwrap } from "@/data/rows";
 import {
   earliestAfter,
+  heldParts,
   madeAfter,
   newSince,
+  partlyFound,
+  type Held,
   type OnceOnlyWrite,
   type SentWrite,
 } from "@/data/write-once";
@@ -31,25 +34,6 @@ export const CHECK_STOCK_HISTORY = "Revisá Movimientos y Auditorías antes de r
 
 type LookUp<Result> = Omit<OnceOnlyWrite<Result, number[]>, "send">;
 
-// How the lines a record holds stand to those a write sent: all of them and nothing else, only
-// some of them, or none of them (a line the write never sent makes the record someone else's).
-type Held = "whole" | "part" | "none";
-
-function heldLines<Sent, Line>(
-  sent: readonly Sent[],
-  held: readonly Line[],
-  same: (sent: Sent, held: Line) => boolean,
-): Held {
-  const left = [...sent];
-  for (const line of held) {
-    const at = left.findIndex((candidate) => same(candidate, line));
-    if (at < 0) return "none";
-    left.splice(at, 1);
-  }
-  if (left.length === 0) return "whole";
-  return left.length < sent.length ? "part" : "none";
-}
-
 const sameLine = (sent: StockBatchLine, held: StockBatchLine) =>
   sent.item_id === held.item_id && sent.quantity === held.quantity;
 
@@ -62,13 +46,6 @@ function closest<T>(records: readonly T[], match: (record: T) => Held) {
     part ||= held === "part";
   }
   return { held: part ? ("part" as const) : ("none" as const), record: null };
-}
-
-// A look-up that found part of what a write sent. Whether the backend records a batch whole is
-// its own affair: the rest may be recorded where the look-up can't see it, or may not, so the
-// write is neither done nor safe to repeat.
-function partlyFound(): Error {
-  return new Error("Se encontró registrada solo una parte de lo enviado.");
 }
 
 function wholeOrNone<T>(records: readonly T[], match: (record: T) => Held): T | null {
@@ -151,7 +128,7 @@ export function adjustmentLookUp(
     findSent: async (sent) =>
       wholeOrNone(await transactionsSince(client, [branch_id], type, sent), (record) =>
         record.branch_id === branch_id && holdsNote(record.note, note) && madeBy(record, acting)
-          ? heldLines(items, record.movements, sameLine)
+          ? heldParts(items, record.movements, sameLine)
           : "none",
       ),
     whereToCheck: CHECK_STOCK_HISTORY,
@@ -170,7 +147,7 @@ export function transferLookUp(
   const holds =
     (branchId: number, lines: StockBatchLine[]) => (record: StockTransactionWithDetails) =>
       record.branch_id === branchId && holdsNote(record.note, note) && madeBy(record, acting)
-        ? heldLines(lines, record.movements, sameLine)
+        ? heldParts(lines, record.movements, sameLine)
         : "none";
   return {
     readBefore: () => idsSince(client, "StockTransaction", branches),
@@ -200,7 +177,7 @@ export function adjustmentAuditLookUp(
     findSent: async (sent) =>
       wholeOrNone(await auditsSince(client, branchId, sent), (audit) =>
         audit.created_by === userId && holdsNote(audit.admin_notes, note)
-          ? heldLines(
+          ? heldParts(
               lines,
               audit.items,
               (line, held) =>
@@ -252,7 +229,7 @@ export function auditLinesLookUp(
     findSent: async () => {
       const audit = await auditOf(client, auditId);
       return wholeOrNone(audit ? [audit] : [], (held) =>
-        heldLines(
+        heldParts(
           lines,
           held.items,
           (line, item) => line.item_id === item.item_id && line.expected_qty === item.expected_qty,

@@ -1,7 +1,13 @@
 import type { BackendClient } from "@/data/client";
 import { PrintJobStatus, Status } from "@/data/domain";
 import { embedded, rowOf, rowsOf, unwrap } from "@/data/rows";
-import { earliestAfter, madeAfter, UnconfirmedWriteError, writeOnce } from "@/data/write-once";
+import {
+  earliestAfter,
+  madeAfter,
+  newSince,
+  UnconfirmedWriteError,
+  writeOnce,
+} from "@/data/write-once";
 import { z } from "zod/mini";
 import {
   bulkStatusResultSchema,
@@ -343,9 +349,8 @@ export async function createPrintJob(
           unwrap(await client.from("OrderPrintJob").insert(row).select().single()),
         ),
       findSent: async ({ sentAt, before }) =>
-        (await jobsLike(client, row, earliestAfter(sentAt))).find(
-          (job) =>
-            !before.includes(job.id) && madeAfter(job.created_at, sentAt) && holdsJob(job, row),
+        newSince(await jobsLike(client, row, earliestAfter(sentAt)), { sentAt, before }).find(
+          (job) => holdsJob(job, row),
         ) ?? null,
       whereToCheck: "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
     });

@@ -8,6 +8,7 @@ import {
   answerWasLost,
   earliestAfter,
   madeAfter,
+  newSince,
   nothingBefore,
   OvertakenWriteError,
   UnconfirmedWriteError,
@@ -366,9 +367,7 @@ export async function createCashMovement(
       ),
     findSent: async ({ sentAt, before }) => {
       const made = await movementsLike(client, request, earliestAfter(sentAt));
-      const found = made.find(
-        ({ id, created_at }) => !before.includes(id) && madeAfter(created_at, sentAt),
-      );
+      const [found] = newSince(made, { sentAt, before });
       return found ? { id: found.id } : null;
     },
     whereToCheck: "Revisá Movimientos antes de repetir.",
