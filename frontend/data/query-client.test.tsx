@@ -1,7 +1,7 @@
 // A read the server leaves unanswered is told as failed once a charge would have stopped waiting,
 // with "Reintentar", and is not asked again behind the operator's back; an answer that comes
 // after all is shown, unless a newer one came first. A refused read is still tried again.
-import { QueryClientProvider, useQuery } from "@tanstack/react-query";
+import { QueryClientProvider, useInfiniteQuery, useQuery } from "@tanstack/react-query";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { QueryState } from "@/ui/query-state";
@@ -88,6 +88,44 @@ describe("a read the server leaves unanswered", () => {
     await waitFor(ANSWER_TIME_LIMIT_MS);
     expect(await screen.findByRole("button", { name: "Reintentar" })).toBeEnabled();
     expect(reads).toHaveLength(2);
+  });
+});
+
+describe("a list read page by page that the server leaves unanswered", () => {
+  function PagedList({ read }: { read: () => Promise<string[]> }) {
+    const rows = useInfiniteQuery({
+      queryKey: ["paged"],
+      queryFn: read,
+      initialPageParam: 0,
+      getNextPageParam: () => undefined,
+    });
+    return (
+      <QueryState read={rows} loading={<p>Cargando filas...</p>} failure={FAILURE}>
+        <ul>
+          {rows.data?.pages.flat().map((row) => (
+            <li key={row}>{row}</li>
+          ))}
+        </ul>
+      </QueryState>
+    );
+  }
+
+  it("shows its pages when they come late, as the list", async () => {
+    const reads: HeldAnswer[] = [];
+    const read = () =>
+      new Promise<string[]>((resolve, reject) => reads.push({ answer: resolve, refuse: reject }));
+    render(
+      <QueryClientProvider client={createQueryClient()}>
+        <PagedList read={read} />
+      </QueryClientProvider>,
+    );
+    await waitFor(ANSWER_TIME_LIMIT_MS);
+    expect(await screen.findByRole("alert")).toHaveTextContent(FAILURE);
+
+    await act(async () => reads[0]?.answer(["tarde"]));
+    expect(await screen.findByText("tarde")).toBeVisible();
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    expect(reads).toHaveLength(1);
   });
 });
 

@@ -13,7 +13,8 @@ export class UnansweredReadError extends Error {
 // Every read waits for its answer as long as a charge does, then fails, so its screen shows the
 // failure with "Reintentar" instead of loading for as long as the server is frozen. The request
 // is not dropped: an answer that comes after all is shown, unless a newer one came first. The
-// library calls this around each query function, a list's pages included.
+// library calls this around each read, around all of a list's pages at once for a list read
+// page by page, so a late answer is always the whole list.
 function answeredWithinTimeLimit<T>(
   read: (context: QueryFunctionContext) => T | Promise<T>,
   context: QueryFunctionContext,
