@@ -2,15 +2,13 @@ import { type ColumnDef, fk, type Row, type Schema, type TableDef } from "./dial
 
 /** The backend's tables, their columns and every foreign key that embedding follows. */
 
-const now = () => new Date().toISOString();
-
 const id: ColumnDef = { type: "int", serial: true };
 const int: ColumnDef = { type: "int" };
 const float: ColumnDef = { type: "float" };
 const text: ColumnDef = { type: "text" };
 const json: ColumnDef = { type: "json" };
 const time: ColumnDef = { type: "timestamptz" };
-const createdAt: ColumnDef = { type: "timestamptz", default: now, required: true };
+const createdAt: ColumnDef = { type: "timestamptz", stamped: true, required: true };
 const required = (def: ColumnDef): ColumnDef => ({ ...def, required: true });
 const withDefault = (def: ColumnDef, value: unknown): ColumnDef => ({ ...def, default: value });
 const bool = (value: boolean): ColumnDef => ({ type: "bool", default: value, required: true });

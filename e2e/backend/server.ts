@@ -41,7 +41,22 @@ export interface Backend {
   reset: () => void;
   /** Fixes the time the backend's functions stamp rows with; null returns to the real clock. */
   setNow: (now: (() => string) | null) => void;
+  /** Runs the backend's clock this far ahead of the real one (behind when negative). */
+  setClockOffset: (offsetMs: number) => void;
+  /**
+   * The next request that `matches` picks is answered at once with a gateway's time-out (504)
+   * and carried out only when `land` is called: a write the backend records after its answer
+   * was given up, as when the gateway stops waiting while the database goes on.
+   */
+  holdPastTimeout: (matches: (method: string, path: string) => boolean) => HeldWrite;
   close: () => Promise<void>;
+}
+
+export interface HeldWrite {
+  /** Settles once the request has come and been answered 504. */
+  answered: Promise<void>;
+  /** Carries the held request out now, as the backend would have. */
+  land: () => void;
 }
 
 export interface BackendOptions {
@@ -106,7 +121,14 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
   const uploads = new Uploads();
   const requests: RecordedRequest[] = [];
   let clock: (() => string) | null = null;
-  const now = () => (clock ? clock() : new Date().toISOString());
+  let clockOffsetMs = 0;
+  const now = () => (clock ? clock() : new Date(Date.now() + clockOffsetMs).toISOString());
+  db.now = now;
+  // Requests to be answered 504 at once and carried out later (`holdPastTimeout`).
+  const held: {
+    matches: (method: string, path: string) => boolean;
+    arrived: (run: () => void) => void;
+  }[] = [];
   seed(db, now, (value) => (clock = value));
   if (options.sparse) sparseSeed(db);
   db.markSeeded();
@@ -217,6 +239,21 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
       return;
     }
     const bytes = await readBody(request);
+    const hold = held.findIndex((entry) => entry.matches(method, url.pathname));
+    if (hold >= 0) {
+      held.splice(hold, 1)[0]?.arrived(() => route(method, url, headers, bytes));
+      requests.push({
+        method,
+        path: url.pathname,
+        search: url.search,
+        headers: {},
+        body: parseJson(bytes),
+        status: 504,
+      });
+      response.writeHead(504, { ...CORS_HEADERS, "Content-Type": "text/plain" });
+      response.end("upstream request timeout");
+      return;
+    }
     let answer: RestResponse | { raw: Buffer; type: string };
     try {
       answer = route(method, url, headers, bytes);
@@ -294,6 +331,28 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
     },
     setNow: (value) => {
       clock = value;
+    },
+    setClockOffset: (offsetMs) => {
+      clockOffsetMs = offsetMs;
+    },
+    holdPastTimeout: (matches) => {
+      let run: (() => void) | null = null;
+      let arrived: () => void = () => undefined;
+      const answered = new Promise<void>((resolve) => (arrived = resolve));
+      held.push({
+        matches,
+        arrived: (carryOut) => {
+          run = carryOut;
+          arrived();
+        },
+      });
+      return {
+        answered,
+        land: () => {
+          if (!run) throw new Error("The held request has not come yet.");
+          run();
+        },
+      };
     },
     close: () =>
       new Promise((resolve, reject) => {

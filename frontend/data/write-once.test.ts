@@ -1,4 +1,5 @@
-import { describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { ANSWER_TIME_LIMIT_MS } from "./connection";
 import { z } from "zod/mini";
 import { AnswerShapeError } from "./rows";
 import {
@@ -6,11 +7,13 @@ import {
   CLOCK_MARGIN_MS,
   heldParts,
   madeAfter,
+  markOf,
   OvertakenWriteError,
   UnconfirmedWriteError,
   writeOnce,
   type OnceOnlyWrite,
 } from "./write-once";
+import { readStoredSends, sendsInDoubt, useWritesInDoubt } from "./stores/writes-in-doubt";
 
 const answered = (status: number, code?: string) =>
   Object.assign(new Error("respuesta"), { status, code });
@@ -64,8 +67,12 @@ describe("the parts a record holds against those sent", () => {
   });
 });
 
-function write(overrides: Partial<OnceOnlyWrite<{ id: number }, number[]>>) {
+const sentRow = { amount: 100 };
+
+function write(overrides: Partial<OnceOnlyWrite<{ id: number }, number[], { amount: number }>>) {
   return {
+    kind: "movement",
+    sent: sentRow,
     readBefore: vi.fn(() => Promise.resolve([1, 2])),
     send: vi.fn(() => Promise.resolve({ id: 3 })),
     findSent: vi.fn(() => Promise.resolve(null)),
@@ -75,11 +82,16 @@ function write(overrides: Partial<OnceOnlyWrite<{ id: number }, number[]>>) {
   };
 }
 
+const doubtOf = (failure: unknown) => (failure as UnconfirmedWriteError).doubtId ?? "";
+
 describe("writeOnce", () => {
-  it("an answered write is its answer, looked up never", async () => {
+  beforeEach(() => useWritesInDoubt.setState({ sends: [] }));
+
+  it("an answered write is its answer, looked up never, and leaves no doubt", async () => {
     const sent = write({});
     await expect(writeOnce(sent)).resolves.toEqual({ id: 3 });
     expect(sent.findSent).not.toHaveBeenCalled();
+    expect(sendsInDoubt("movement")).toEqual([]);
   });
 
   it("a refusal stays a failure, looked up never", async () => {
@@ -87,20 +99,89 @@ describe("writeOnce", () => {
     const sent = write({ send: () => Promise.reject(refusal) });
     await expect(writeOnce(sent)).rejects.toBe(refusal);
     expect(sent.findSent).not.toHaveBeenCalled();
+    expect(sendsInDoubt("movement")).toEqual([]);
   });
 
-  it("a lost answer whose record is found is the write done, looked for with what was there before", async () => {
+  it("a lost answer whose record is found is the write done, looked for with what was sent and read before", async () => {
     const sent = write({
       send: () => Promise.reject(dropped),
       findSent: vi.fn(() => Promise.resolve({ id: 7 })),
     });
     await expect(writeOnce(sent)).resolves.toEqual({ id: 7 });
-    expect(sent.findSent).toHaveBeenCalledWith({ sentAt: 1000, before: [1, 2] });
+    expect(sent.findSent).toHaveBeenCalledWith({ sent: sentRow, sentAt: 1000, before: [1, 2] });
+    expect(sendsInDoubt("movement")).toEqual([]);
   });
 
-  it("a lost answer whose record is not found is the failure, to be retried", async () => {
-    const sent = write({ send: () => Promise.reject(answered(502)) });
-    await expect(writeOnce(sent)).rejects.toMatchObject({ status: 502 });
+  it("a lost answer not found yet stays in doubt, and the next press looks again instead of sending", async () => {
+    const findSent = vi.fn<() => Promise<{ id: number } | null>>(() => Promise.resolve(null));
+    const first = write({ send: () => Promise.reject(answered(504, "504")), findSent });
+    const failure = await writeOnce(first).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+    expect((failure as Error).message).toBe(
+      "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes. Revisá Movimientos antes de repetir.",
+    );
+    expect(sendsInDoubt("movement")).toMatchObject([{ id: doubtOf(failure), sent: sentRow }]);
+
+    // Still not there: nothing is sent.
+    const second = write({ findSent });
+    await expect(writeOnce(second)).rejects.toBeInstanceOf(UnconfirmedWriteError);
+    expect(second.send).not.toHaveBeenCalled();
+
+    // It landed since: told as recorded, still not sent.
+    findSent.mockResolvedValue({ id: 7 });
+    const third = write({ findSent });
+    await expect(writeOnce(third)).resolves.toEqual({ id: 7 });
+    expect(third.send).not.toHaveBeenCalled();
+    expect(sendsInDoubt("movement")).toEqual([]);
+  });
+
+  it("another write of the same kind is sent past a send in doubt, which stays", async () => {
+    await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(() => undefined);
+    const other = write({ sent: { amount: 200 } });
+    await expect(writeOnce(other)).resolves.toEqual({ id: 3 });
+    expect(other.findSent).not.toHaveBeenCalled();
+    expect(sendsInDoubt("movement")).toMatchObject([{ sent: sentRow }]);
+  });
+
+  it("said not recorded, the same write is sent; a refusal of it as done finds the earlier send", async () => {
+    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
+      (error: unknown) => error,
+    );
+    useWritesInDoubt.getState().decide(doubtOf(failure), "not-recorded");
+    const refusal = answered(400, "P0001");
+    const repeat = write({
+      send: vi.fn(() => Promise.reject(refusal)),
+      findSent: vi.fn(() => Promise.resolve({ id: 7 })),
+      inDoubt: (error, isRepeat) => isRepeat && error === refusal,
+    });
+    await expect(writeOnce(repeat)).resolves.toEqual({ id: 7 });
+    expect(repeat.send).toHaveBeenCalledOnce();
+    expect(sendsInDoubt("movement")).toEqual([]);
+  });
+
+  it("said recorded, the doubt is dropped and the next write is sent", async () => {
+    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
+      (error: unknown) => error,
+    );
+    useWritesInDoubt.getState().decide(doubtOf(failure), "recorded");
+    const next = write({});
+    await expect(writeOnce(next)).resolves.toEqual({ id: 3 });
+    expect(next.findSent).not.toHaveBeenCalled();
+  });
+
+  it("a write with no answer within the time limit is in doubt and looked up", async () => {
+    vi.useFakeTimers();
+    try {
+      const sent = write({
+        send: () => new Promise(() => undefined),
+        findSent: vi.fn(() => Promise.resolve({ id: 7 })),
+      });
+      const outcome = writeOnce(sent);
+      await vi.advanceTimersByTimeAsync(ANSWER_TIME_LIMIT_MS);
+      await expect(outcome).resolves.toEqual({ id: 7 });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("a look-up that fails leaves the write in doubt and says where to check", async () => {
@@ -113,6 +194,7 @@ describe("writeOnce", () => {
     expect((failure as Error).message).toBe(
       "No se pudo confirmar si se registró: puede haberse registrado. Revisá Movimientos antes de repetir.",
     );
+    expect(sendsInDoubt("movement")).toHaveLength(1);
   });
 
   it("a look-up that finds the write overtaken by another says so, not that it may be recorded", async () => {
@@ -122,24 +204,36 @@ describe("writeOnce", () => {
       findSent: () => Promise.reject(overtaken),
     });
     await expect(writeOnce(sent)).rejects.toBe(overtaken);
+    expect(sendsInDoubt("movement")).toEqual([]);
   });
 
-  it("a write that knows more looks up after the failures it names, and only those", async () => {
-    const refusal = answered(400, "P0001");
-    const looked = write({
-      send: () => Promise.reject(refusal),
-      findSent: vi.fn(() => Promise.resolve({ id: 7 })),
-      inDoubt: (failure) => failure === refusal,
-    });
-    await expect(writeOnce(looked)).resolves.toEqual({ id: 7 });
-    const notLooked = write({ send: () => Promise.reject(dropped), inDoubt: () => false });
-    await expect(writeOnce(notLooked)).rejects.toBe(dropped);
-    expect(notLooked.findSent).not.toHaveBeenCalled();
-  });
-
-  it("a failed read before the send sends nothing", async () => {
+  it("a failed read before the send sends nothing and leaves no doubt", async () => {
     const sent = write({ readBefore: () => Promise.reject(dropped) });
     await expect(writeOnce(sent)).rejects.toBe(dropped);
     expect(sent.send).not.toHaveBeenCalled();
+    expect(sendsInDoubt("movement")).toEqual([]);
+  });
+});
+
+describe("the sends in doubt as stored", () => {
+  it("keeps each readable entry and drops a damaged one", () => {
+    const kept = { id: "a", kind: "movement", sent: { amount: 1 }, before: null, sentAt: 5 };
+    expect(readStoredSends({ sends: [kept, { id: 3 }, null] })).toEqual([
+      { ...kept, sendAgain: false },
+    ]);
+    expect(readStoredSends("basura")).toEqual([]);
+  });
+});
+
+describe("where the backend stood before a send", () => {
+  it("is the newest time it stamped and the ids it held, whatever the terminal's clock", () => {
+    expect(
+      markOf([
+        { id: 1, created_at: "2026-12-18T10:00:00Z" },
+        { id: 2, created_at: "2026-12-18T10:05:00Z" },
+        { id: 3, created_at: null },
+      ]),
+    ).toEqual({ since: "2026-12-18T10:05:00Z", ids: [1, 2, 3] });
+    expect(markOf([])).toEqual({ since: null, ids: [] });
   });
 });

@@ -1,12 +1,14 @@
 // A write whose answer is lost may have been recorded all the same. Sent again blindly, it is
 // recorded twice: two cash movements, two stock adjustments, two payments of one order. So a
 // write that records money, stock or a record nobody wants twice goes through `writeOnce`: sent
-// once; on a lost answer, the record it would have made is looked for before anyone may repeat
-// it. Found, the write is done as if answered; not found, the failure stands and a retry is
-// safe; the look-up itself failing leaves the write in doubt, and the person is told where to
-// check before repeating.
-import { answerField, isConnectionFailure } from "./connection";
+// once, within a time limit; on a lost answer, the record it would have made is looked for.
+// Found, the write is done as if answered. Not found is not "not made": the backend may still
+// be recording it. The send stays in doubt, kept beside the cart, until a look-up finds it or
+// the person says what became of it, and every later send of the same write looks for it first
+// instead of sending again.
+import { ANSWER_TIME_LIMIT_MS, answerField, isConnectionFailure } from "./connection";
 import { AnswerShapeError } from "./rows";
+import { sendsInDoubt, useWritesInDoubt, type SendInDoubt } from "./stores/writes-in-doubt";
 
 // How far ahead of the backend's clock the terminal's may run when the time a write left (the
 // terminal's clock) is compared with the time the backend recorded it (its own). A terminal
@@ -44,25 +46,89 @@ export function answerWasLost(failure: unknown): boolean {
 // Never "intentá de nuevo": a repeat may record the write twice.
 export const UNCONFIRMED_WRITE_MESSAGE =
   "No se pudo confirmar si se registró: puede haberse registrado.";
+// A lost answer whose record is not there yet: the backend may still be recording it.
+export const NOT_FOUND_YET_MESSAGE =
+  "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes.";
 
-// A write that may have been recorded, though neither its answer nor its look-up said so. The
-// form it came from stays filled; the text says where to look before sending it again.
+// Why a write is in doubt: its look-up could not be made or could not tell
+// ("look-up-failed"), or it found nothing yet ("not-found-yet").
+export type DoubtReason = "look-up-failed" | "not-found-yet";
+
+// A write that may have been recorded, though neither its answer nor its look-up said so. It
+// stays in doubt (`useWritesInDoubt`) under `doubtId`; the form it came from stays filled and
+// the text says where to look. The person then says whether it was recorded
+// (`useWritesInDoubt.getState().decide`), or sends again, which looks for it first.
 export class UnconfirmedWriteError extends Error {
   constructor(
     readonly failure: unknown,
     readonly lookUpFailure: unknown,
     whereToCheck: string,
+    readonly reason: DoubtReason = "look-up-failed",
+    readonly doubtId: string | null = null,
   ) {
-    super(`${UNCONFIRMED_WRITE_MESSAGE} ${whereToCheck}`);
+    super(
+      `${reason === "not-found-yet" ? NOT_FOUND_YET_MESSAGE : UNCONFIRMED_WRITE_MESSAGE} ${whereToCheck}`,
+    );
     this.name = "UnconfirmedWriteError";
   }
 }
 
-export interface SentWrite<Before> {
-  // The terminal's clock when the write left.
-  sentAt: number;
+// A write with no answer within the time limit: in doubt, as if its answer had been lost.
+export class WriteTimeLimitError extends Error {
+  constructor() {
+    super(`Sin respuesta del servidor en ${String(ANSWER_TIME_LIMIT_MS / 1000)} segundos.`);
+    this.name = "WriteTimeLimitError";
+  }
+}
+
+// The work's outcome, or a `WriteTimeLimitError` once the time limit passes without one. The
+// work itself is not stopped: what it records is found by the look-up.
+export function withinTimeLimit<T>(work: Promise<T>, limitMs = ANSWER_TIME_LIMIT_MS): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const limit = new Promise<never>((_resolve, reject) => {
+    timer = setTimeout(() => reject(new WriteTimeLimitError()), limitMs);
+  });
+  return Promise.race([work, limit]).finally(() => clearTimeout(timer));
+}
+
+export interface SentWrite<Before, Sent = unknown> {
+  // What the write sent, as kept while it is in doubt.
+  sent: Sent;
   // What `readBefore` read before the send.
   before: Before;
+  // The terminal's clock when the write left. Never compared with a time the backend stamped:
+  // "made since" is measured by what was read before the send (`BackendMark`).
+  sentAt: number;
+}
+
+// Where the backend stood, on its own clock, just before a send: the newest creation time
+// among the records read (null when there were none) and their ids. What a lost send made is
+// among the records made since then and not among those read, whatever the terminal's clock
+// says: a terminal minutes off neither misses its own record nor adopts one made before it.
+export interface BackendMark {
+  since: string | null;
+  ids: number[];
+}
+
+export function markOf(
+  records: readonly { id: number; created_at?: string | null }[],
+): BackendMark {
+  let since: string | null = null;
+  for (const { created_at } of records) {
+    if (created_at && (since === null || Date.parse(created_at) > Date.parse(since))) {
+      since = created_at;
+    }
+  }
+  return { since, ids: records.map(({ id }) => id) };
+}
+
+// The records a write whose answer was lost may have made: those not among the ones read
+// before it. The look-up asked only for those made since the mark (`created_at >= since`).
+export function newSinceMark<T extends { id: number }>(
+  records: readonly T[],
+  mark: BackendMark,
+): T[] {
+  return records.filter((record) => !mark.ids.includes(record.id));
 }
 
 // The records a write whose answer was lost may have made: those made after it left and not
@@ -70,7 +136,7 @@ export interface SentWrite<Before> {
 // might be the write's, so it fails instead.
 export function newSince<T extends { id: number; created_at?: string | null }>(
   records: readonly T[],
-  { sentAt, before }: SentWrite<readonly number[]>,
+  { sentAt, before }: { sentAt: number; before: readonly number[] },
 ): T[] {
   return records.filter(
     (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
@@ -118,47 +184,130 @@ export class OvertakenWriteError extends Error {
   }
 }
 
-export interface OnceOnlyWrite<Result, Before> {
-  // The records the look-up must not take for this write's, read before it is sent.
+export interface OnceOnlyWrite<Result, Before, Sent = unknown> {
+  // The kind of write: a send of this kind first looks for the earlier ones still in doubt.
+  kind: string;
+  // What is sent, as plain data: kept with the send while it is in doubt, so that its look-up
+  // can be made after a reload.
+  sent: Sent;
+  // Whether an earlier send in doubt is this same write sent again; equal data by default.
+  sameWrite?: (earlier: Sent, now: Sent) => boolean;
+  // The records the look-up must not take for this write's, read before it is sent, as plain
+  // data.
   readBefore: () => Promise<Before>;
   send: () => Promise<Result>;
-  // The record the lost send made: one that holds every field sent, made after it left and not
-  // among those read before it; null when there is none. It throws an `OvertakenWriteError`
-  // when what it found rules the write out.
-  findSent: (sent: SentWrite<Before>) => Promise<Result | null>;
-  // Where the person checks before repeating when the look-up fails ("Revisá Movimientos antes
-  // de repetir.").
+  // The record a lost send made: one that holds every field sent (in the Parts' reading), made
+  // since it left and not among those read before it; null when there is none yet. It throws
+  // when a candidate can't be read or only part of the write is found (the write stays in
+  // doubt), and an `OvertakenWriteError` when what it found rules the write out.
+  findSent: (sent: SentWrite<Before, Sent>) => Promise<Result | null>;
+  // Where the person checks ("Revisá Movimientos antes de repetir."): a screen they can open.
   whereToCheck: string;
   // The failures after which the record is looked for; `answerWasLost` unless the write knows
-  // more (a repeat refused as already done, after an earlier send of it was lost).
-  inDoubt?: (failure: unknown) => boolean;
+  // more: `repeat` is true when the person sent again a write they said was not recorded, so a
+  // refusal as already done may be that earlier send, recorded after all.
+  inDoubt?: (failure: unknown, repeat: boolean) => boolean;
   now?: () => number;
 }
 
-export async function writeOnce<Result, Before>(
-  write: OnceOnlyWrite<Result, Before>,
+const sameData = (earlier: unknown, now: unknown) =>
+  JSON.stringify(earlier) === JSON.stringify(now);
+
+// Looks one send in doubt up: found, it is settled and its record returned; not found, null; a
+// look-up that fails or can't tell leaves it in doubt and throws.
+async function lookUp<Result, Before, Sent>(
+  write: OnceOnlyWrite<Result, Before, Sent>,
+  doubt: SendInDoubt,
+  failure: unknown,
+): Promise<Result | null> {
+  let found: Result | null;
+  try {
+    found = await withinTimeLimit(
+      write.findSent({
+        sent: doubt.sent as Sent,
+        before: doubt.before as Before,
+        sentAt: doubt.sentAt,
+      }),
+    );
+  } catch (lookUpFailure) {
+    if (lookUpFailure instanceof OvertakenWriteError) {
+      useWritesInDoubt.getState().settle(doubt.id, "found-recorded");
+      throw lookUpFailure;
+    }
+    console.error("No se pudo buscar la escritura en duda:", lookUpFailure);
+    throw new UnconfirmedWriteError(
+      failure,
+      lookUpFailure,
+      write.whereToCheck,
+      "look-up-failed",
+      doubt.id,
+    );
+  }
+  if (found !== null) {
+    console.info("Escritura en duda encontrada registrada:", found);
+    useWritesInDoubt.getState().settle(doubt.id, "found-recorded");
+  }
+  return found;
+}
+
+export async function writeOnce<Result, Before, Sent>(
+  write: OnceOnlyWrite<Result, Before, Sent>,
 ): Promise<Result> {
   const now = write.now ?? Date.now;
-  const before = await write.readBefore();
+  const sameWrite = write.sameWrite ?? sameData;
+  const earlier = sendsInDoubt(write.kind).filter((doubt) =>
+    sameWrite(doubt.sent as Sent, write.sent),
+  );
+  // An earlier send of this same write that may be recorded: found, it is this write, told as
+  // recorded and not sent again; not found, it is still in doubt, and nothing is sent until the
+  // person says it was not recorded.
+  for (const doubt of earlier.filter(({ sendAgain }) => !sendAgain)) {
+    const found = await lookUp(write, doubt, null);
+    if (found !== null) return found;
+    throw new UnconfirmedWriteError(null, null, write.whereToCheck, "not-found-yet", doubt.id);
+  }
+  const before = await withinTimeLimit(write.readBefore());
   const sentAt = now();
+  const doubt: SendInDoubt = {
+    id: crypto.randomUUID(),
+    kind: write.kind,
+    sent: write.sent,
+    before,
+    sentAt,
+    sendAgain: false,
+  };
+  // Kept before it leaves, so that a reload while it is under way leaves it in doubt too.
+  const { keep, settle } = useWritesInDoubt.getState();
+  keep(doubt);
+  const settleEarlier = () => {
+    for (const { id } of earlier) settle(id, "superseded");
+  };
   try {
-    return await write.send();
+    const result = await withinTimeLimit(write.send());
+    settle(doubt.id, "answered");
+    settleEarlier();
+    return result;
   } catch (failure) {
-    if (!(write.inDoubt ?? answerWasLost)(failure)) throw failure;
-    console.warn("Escritura sin respuesta: se busca lo enviado antes de repetir.", failure);
-    let found: Result | null;
-    try {
-      found = await write.findSent({ sentAt, before });
-    } catch (lookUpFailure) {
-      if (lookUpFailure instanceof OvertakenWriteError) throw lookUpFailure;
-      console.error("No se pudo buscar la escritura sin respuesta:", lookUpFailure);
-      throw new UnconfirmedWriteError(failure, lookUpFailure, write.whereToCheck);
+    if (!(write.inDoubt ?? answerWasLost)(failure, earlier.length > 0)) {
+      settle(doubt.id, "answered");
+      settleEarlier();
+      throw failure;
     }
-    if (found === null) throw failure;
-    console.info("Escritura sin respuesta encontrada registrada:", found);
-    return found;
+    console.warn("Escritura sin respuesta: se busca lo enviado antes de repetir.", failure);
+    // A refusal of a repeat as already done is the earlier send, recorded after all.
+    for (const earlierDoubt of earlier) {
+      const found = await lookUp(write, earlierDoubt, failure);
+      if (found !== null) {
+        settle(doubt.id, "superseded");
+        return found;
+      }
+    }
+    settleEarlier();
+    const found = await lookUp(write, doubt, failure);
+    if (found !== null) return found;
+    throw new UnconfirmedWriteError(failure, null, write.whereToCheck, "not-found-yet", doubt.id);
   }
 }
 
 // For a write whose look-up needs nothing read before it.
-export const nothingBefore = (): Promise<undefined> => Promise.resolve(undefined);
+export const nothingBefore = (): Promise<null> => Promise.resolve(null);

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, vi } from "vitest";
 import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
 import { takeUnexpectedShapeFailures } from "./answer-shapes";
 
 // Every answer a service takes over goes through its declared shape; a fake that fails it
@@ -69,6 +70,7 @@ afterEach(() => {
   cleanup();
   useTerminalStore.setState(useTerminalStore.getInitialState(), true);
   useOperatorStore.setState(useOperatorStore.getInitialState(), true);
+  useWritesInDoubt.setState({ sends: [] });
   localStorage.clear();
   uninstallBridgeFake();
   const failures = takeUnexpectedShapeFailures();

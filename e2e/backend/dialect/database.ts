@@ -34,6 +34,8 @@ export class Database {
   private untouched: Map<string, Row[]> | null = null;
   private seeded: Snapshot | null = null;
   readonly tables = new Map<string, TableDef>();
+  /** The clock that stamps a row's time columns, as the database's `now()` does. */
+  now: () => string = () => new Date().toISOString();
 
   constructor(readonly schema: Schema) {
     for (const table of schema.tables) {
@@ -72,6 +74,8 @@ export class Database {
         row[column] = coerce(table.name, column, def.type, given);
       } else if (def.serial) {
         row[column] = this.nextId(table.name, column);
+      } else if (def.stamped) {
+        row[column] = this.now();
       } else if (def.default !== undefined) {
         row[column] =
           typeof def.default === "function" ? def.default() : structuredClone(def.default);

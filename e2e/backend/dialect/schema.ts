@@ -13,6 +13,8 @@ export interface ColumnDef {
   serial?: boolean;
   /** A value, or a function called for each inserted row, used when the row has none. */
   default?: unknown;
+  /** Takes the database's clock (`Database.now`) when the inserted row has no value. */
+  stamped?: boolean;
   /** Refuses null, as a NOT NULL constraint does. */
   required?: boolean;
 }

@@ -194,6 +194,8 @@ export function batchInsertLookUp(
 ): Omit<OnceOnlyWrite<BatchInsertResult, { ids: number[]; codes: string[] }>, "send"> {
   const codes = [...new Set(params.items.flatMap((line) => trimmedCode(line.barcode) ?? []))];
   return {
+    kind: "item-batch-insert",
+    sent: params,
     readBefore: () => itemsBeforeBatch(client, params.businessId, codes),
     findSent: (sent) => findInsertedBatch(client, params, sent),
     whereToCheck: CHECK_CATALOG,

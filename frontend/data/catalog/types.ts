@@ -217,7 +217,7 @@ export interface ItemSaveInput {
 // A new item's first write as it left, stamped with the terminal's clock, with the ids of the
 // business's items of its name read just before it: should its answer be lost, what tells the
 // item it made from everyone else's.
-export interface SentItemCreate extends SentWrite<number[]> {
+export interface SentItemCreate extends Omit<SentWrite<number[]>, "sent"> {
   input: ItemSaveInput;
 }
 

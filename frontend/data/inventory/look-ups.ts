@@ -124,6 +124,8 @@ export function adjustmentLookUp(
   acting: ActingIds,
 ): LookUp<unknown> {
   return {
+    kind: "stock-batch",
+    sent: { branch_id, type, items, note: note ?? null, acting },
     readBefore: () => idsSince(client, "StockTransaction", [branch_id]),
     findSent: async (sent) =>
       wholeOrNone(await transactionsSince(client, [branch_id], type, sent), (record) =>
@@ -150,6 +152,8 @@ export function transferLookUp(
         ? heldParts(lines, record.movements, sameLine)
         : "none";
   return {
+    kind: "stock-transfer",
+    sent: { source_branch_id, destination_branch_id, items, note: note ?? null, acting },
     readBefore: () => idsSince(client, "StockTransaction", branches),
     findSent: async (sent) => {
       const records = await transactionsSince(client, branches, "TRANSFER", sent);
@@ -173,6 +177,8 @@ export function adjustmentAuditLookUp(
   lines: readonly AdjustmentAuditLine[],
 ): LookUp<unknown> {
   return {
+    kind: "stock-adjustment-audit",
+    sent: { branchId, userId, note: note ?? null, lines },
     readBefore: () => idsSince(client, "StockAudit", [branchId]),
     findSent: async (sent) =>
       wholeOrNone(await auditsSince(client, branchId, sent), (audit) =>
@@ -204,6 +210,8 @@ export function newAuditLookUp(
   },
 ): LookUp<StockAuditWithDetails> {
   return {
+    kind: "stock-count-task",
+    sent: fields,
     readBefore: () => idsSince(client, "StockAudit", [fields.branch_id]),
     findSent: async (sent) =>
       (await auditsSince(client, fields.branch_id, sent)).find(
@@ -225,6 +233,8 @@ export function auditLinesLookUp(
   lines: readonly { item_id: number; expected_qty: number | null }[],
 ): LookUp<StockAuditWithDetails> {
   return {
+    kind: "stock-count-task-lines",
+    sent: { auditId, lines },
     readBefore: () => Promise.resolve([]),
     findSent: async () => {
       const audit = await auditOf(client, auditId);
@@ -247,6 +257,8 @@ export function approvalLookUp(
   approver: string | null,
 ): LookUp<StockAuditWithDetails> {
   return {
+    kind: "stock-count-approval",
+    sent: { auditId, approver },
     readBefore: () => Promise.resolve([]),
     findSent: async ({ sentAt }) => {
       const audit = await auditOf(client, auditId);

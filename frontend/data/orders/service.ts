@@ -216,6 +216,8 @@ export async function completePosOrder(
   params: CompleteOrderParams,
 ): Promise<unknown> {
   return writeOnce({
+    kind: "order-payment",
+    sent: params,
     readBefore: () => readSettlement(client, params),
     send: async () => unwrap(await client.rpc("complete_pos_order", { p_params: params })),
     findSent: async ({ sentAt, before }) => {
@@ -341,6 +343,8 @@ export async function createPrintJob(
 ): Promise<OrderPrintJob> {
   try {
     return await writeOnce({
+      kind: "print-job",
+      sent: row,
       readBefore: async () =>
         (await jobsLike(client, row, earliestAfter(Date.now()))).map(({ id }) => id),
       send: async () =>

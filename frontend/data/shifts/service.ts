@@ -170,6 +170,8 @@ export async function createShift(
 ): Promise<NewShift> {
   const { terminalId, operatorId, openingCash, openingBalances } = request;
   const shift = await writeOnce({
+    kind: "shift-opening",
+    sent: { terminalId, operatorId },
     readBefore: () => openShiftIds(client, terminalId),
     send: async () =>
       rowOf(
@@ -196,6 +198,8 @@ export async function createShift(
       : [{ currency_id: DEFAULT_CURRENCY_ID, amount: openingCash }];
   try {
     await writeOnce({
+      kind: "shift-balances",
+      sent: { shiftId: shift.id, balances },
       readBefore: nothingBefore,
       send: async () => {
         unwrap(
@@ -290,6 +294,8 @@ export async function closeShift(
   earlierCloseLost = false,
 ): Promise<void> {
   await writeOnce({
+    kind: "shift-close",
+    sent: request,
     readBefore: nothingBefore,
     send: () => sendClose(client, request),
     inDoubt: (failure) => answerWasLost(failure) || (earlierCloseLost && isRefusal(failure)),
@@ -352,6 +358,8 @@ export async function createCashMovement(
   request: CashMovementRequest,
 ): Promise<{ id: number }> {
   return writeOnce({
+    kind: "cash-movement",
+    sent: movementRow(request),
     readBefore: async () =>
       (await movementsLike(client, request, earliestAfter(Date.now()))).map(({ id }) => id),
     send: async () =>
