@@ -1,3 +1,5 @@
+import { z } from "zod/mini";
+
 // Query hooks run only when the ids they need are present: 0, an empty text and none all
 // count as absent.
 export function isPresentId(id: number | string | null | undefined): boolean {
@@ -6,3 +8,7 @@ export function isPresentId(id: number | string | null | undefined): boolean {
 
 // An id a screen may not know yet.
 export type MaybeId = number | null | undefined;
+
+// The id the backend gave a record: a whole number above 0. Anything else names no record, so
+// a row that carries it proves nothing and a line that points at it points at none.
+export const recordIdSchema = z.int().check(z.positive());

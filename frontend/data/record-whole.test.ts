@@ -82,13 +82,17 @@ describe("a record with a part that can't be read is unreadable", () => {
       "an order whose payment has no amount",
       () => orderDetail(order({ payments: [{ amount: null }] })),
     ],
+    ["an order whose id is not whole", () => orderDetail(order({ id: 12.5 }))],
     [
-      "an order whose delivery has no price",
-      () => orderDetail(order({ deliveries: [{ price: null }] })),
+      "an order whose line's id is not whole",
+      () => orderDetail(order({ items: [line({ id: 11.5 })] })),
     ],
     [
-      "an order whose line's choice has no name",
-      () => orderDetail(order({ items: [line({ modifiers: [{ price_delta: 500 }] })] })),
+      "an order whose line names a part of nothing and has neither its total nor its price",
+      () =>
+        orderDetail(
+          order({ items: [line(), line({ id: 12, parent_item_id: 0, price_at_order: null })] }),
+        ),
     ],
     [
       "an order's payments, one of them without an amount",
@@ -196,7 +200,72 @@ describe("an order reads what it shows only on a condition as not there", () => 
   const address = { street_name: "Av. Siempre Viva", street_number: "742", apartment: null };
   const delivery = { logistic: { name: "DELIVERY" }, price: 50000, address };
   const metadataOf = (read: OrderDetail) => read.metadata;
+  // Each line as where it shows: a line of its own with its amount, or a part under its combo.
+  const linesOf = (read: OrderDetail) =>
+    read.items.map((item) =>
+      isSaleLine(item) ? [item.id, item.amount] : [item.id, "part of", item.parent_item_id],
+    );
   it.each<[string, Record<string, unknown>, (read: OrderDetail) => unknown, unknown]>([
+    [
+      "a pickup without a price",
+      { deliveries: [{ logistic: { name: "PICKUP" }, price: null, address: null }] },
+      (read) => read.deliveries,
+      [{ logistic: { name: "PICKUP" }, price: null, address: null }],
+    ],
+    [
+      "a delivery whose price is left out",
+      { deliveries: [{ logistic: { name: "PICKUP" } }] },
+      (read) => read.deliveries[0]?.price,
+      null,
+    ],
+    [
+      "a business without a name",
+      { business: { id: 1, name: null } },
+      (read) => read.business,
+      { id: 1, name: null },
+    ],
+    [
+      "a shop without a branch",
+      { shop: { id: 3, branch_id: null } },
+      (read) => read.shop,
+      { id: 3, branch_id: null },
+    ],
+    ["a number kept as text, as it came", { local_id: "42" }, (read) => read.local_id, "42"],
+    ["a blank text for a number", { local_id: " " }, (read) => read.local_id, null],
+    [
+      "a line whose parent is 0: a line of its own",
+      { items: [line(), line({ id: 12, parent_item_id: 0, total_price: 800 })] },
+      linesOf,
+      [
+        [11, 1500],
+        [12, 800],
+      ],
+    ],
+    [
+      "a line whose parent the order doesn't hold, or that names itself: lines of their own",
+      {
+        items: [
+          line({ parent_item_id: 11 }),
+          line({ id: 12, parent_item_id: 99, total_price: 800 }),
+          line({ id: 13, parent_item_id: 11, price_at_order: null }),
+        ],
+      },
+      linesOf,
+      [
+        [11, 1500],
+        [12, 800],
+        [13, "part of", 11],
+      ],
+    ],
+    [
+      "a line that names its parent before the parent comes",
+      { items: [line({ id: 13, parent_item_id: 11, price_at_order: null }), line()] },
+      linesOf,
+      [
+        [13, "part of", 11],
+        [11, 1500],
+      ],
+    ],
     [
       "a booking without a period",
       { bookings: [{ period: null }] },
@@ -249,6 +318,24 @@ describe("an order reads what it shows only on a condition as not there", () => 
       { items: [line({ modifiers: [{ group_name: null, option_name: "Grande" }] })] },
       (read) => read.items[0]?.modifiers,
       [{ group_name: null, option_name: "Grande", price_delta: null }],
+    ],
+    [
+      "a line's choice without its option's name, or without any name",
+      {
+        items: [
+          line({
+            modifiers: [
+              { group_name: "Extra", option_name: null, price_delta: 500 },
+              { price_delta: 300 },
+            ],
+          }),
+        ],
+      },
+      (read) => read.items[0]?.modifiers,
+      [
+        { group_name: "Extra", option_name: null, price_delta: 500 },
+        { group_name: null, option_name: null, price_delta: 300 },
+      ],
     ],
     [
       "nulls in the metadata",

@@ -198,6 +198,45 @@ describe("order detail", () => {
     expect(await screen.findByText("Av. Siempre Viva")).toBeVisible();
   });
 
+  it("opens a pickup without a price, a number kept as text, a choice without its option's name and a line whose parent is none", async () => {
+    const water = { ...part, id: 7, quantity: 1, name_at_order: "Agua", total_price: 30000 };
+    serve({
+      local_id: "P-17",
+      subtotal_amount: null,
+      total_amount: 530000,
+      paid_amount: 530000,
+      business: { id: 42, name: null },
+      shop: { id: 9, branch_id: null },
+      deliveries: [{ logistic: { name: "PICKUP" }, price: null, address: null }],
+      items: [
+        {
+          ...combo,
+          modifiers: [
+            { group_name: "Bebida", option_name: null, price_delta: 10000 },
+            { group_name: null, option_name: null, price_delta: 0 },
+          ],
+        },
+        part,
+        { ...water, parent_item_id: 0 },
+      ],
+    });
+    renderPanel();
+    expect(await screen.findByText("Detalle de la orden #P-17")).toBeVisible();
+    expect(screen.getByText("Retiro en tienda")).toBeVisible();
+    // No cost of delivery: the subtotal is the whole total.
+    expect(screen.queryByText("Costo de envío")).toBeNull();
+    expect(screen.getByText("Subtotal").nextSibling).toHaveTextContent(/^\$\s5\.300$/);
+    // The choice shows by its group and its price; the one with no name at all, not at all.
+    expect(screen.getByText("> Bebida")).toBeVisible();
+    expect(screen.getByText(/\+\s\$\s100$/)).toBeVisible();
+    expect(screen.queryByText(">")).toBeNull();
+    // The line whose parent is 0 is a line of its own, with its amount; the combo keeps its part.
+    expect(screen.getByText("Agua")).toBeVisible();
+    expect(screen.getByText("$ 300")).toBeVisible();
+    expect(screen.getByText("- 2x Empanada")).toBeVisible();
+    expect(screen.getByText("Imprimir Ticket")).toBeVisible();
+  });
+
   it("shows a foreign payment with its pesos", async () => {
     serve({});
     renderPanel();

@@ -15,7 +15,7 @@ import {
   Status,
 } from "@/data/domain";
 import { useOrderDetail, useOrderPayments } from "@/data/orders/hooks";
-import { isSaleLine, type OrderDetail } from "@/data/orders/types";
+import { isSaleLine, type OrderDetail, type OrderDetailItem } from "@/data/orders/types";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/ui/card";
@@ -50,8 +50,12 @@ function Row({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
-// A discount, a surcharge or a choice's price shows only when there and above 0.
+// A discount, a surcharge, a delivery's or a choice's price shows only when there and above 0.
 const above0 = (amount: number | null): amount is number => amount !== null && amount > 0;
+
+// A choice shows by its group and option, each when there; with neither it says nothing.
+const isNamedChoice = (choice: OrderDetailItem["modifiers"][number]) =>
+  Boolean(choice.group_name || choice.option_name);
 
 function methodLabel(name: string | undefined): string {
   if (!name) return "Efectivo";
@@ -69,8 +73,10 @@ function SummaryTab({
   const customerName = order.customer?.full_name || order.owner?.full_name || "Consumidor Final";
   const delivery = order.deliveries[0];
   const booking = parseTstzRange(order.bookings[0]?.period);
-  const deliveryPrice = delivery?.price ?? 0;
-  const subtotal = order.subtotal_amount ?? order.total_amount - deliveryPrice;
+  // Without a subtotal of its own, the order's is its total less the delivery's price, when the
+  // delivery has one (a pickup has none).
+  const deliveryPrice = delivery?.price ?? null;
+  const subtotal = order.subtotal_amount ?? order.total_amount - (deliveryPrice ?? 0);
   const balanceDue = order.total_amount - order.paid_amount;
   const lines = order.items.filter(isSaleLine);
   const longDate = (date: Date) => format(date, "dd MMMM yyyy, HH:mm", { locale: es });
@@ -143,12 +149,12 @@ function SummaryTab({
                   </div>
                   <span className="shrink-0">{formatCurrency(line.amount)}</span>
                 </div>
-                {line.modifiers.map((modifier) => (
-                  <p
-                    key={`${modifier.group_name}-${modifier.option_name}`}
-                    className="pl-2 break-words"
-                  >
-                    <span className="font-bold">&gt; {modifier.group_name}:</span>{" "}
+                {line.modifiers.filter(isNamedChoice).map((modifier, index) => (
+                  <p key={index} className="pl-2 break-words">
+                    <span className="font-bold">
+                      &gt; {modifier.group_name}
+                      {modifier.group_name && modifier.option_name && ":"}
+                    </span>{" "}
                     {modifier.option_name}
                     {above0(modifier.price_delta) && ` + ${formatCurrency(modifier.price_delta)}`}
                   </p>
@@ -195,7 +201,7 @@ function SummaryTab({
               <span>{formatCurrency(order.surcharge_total)}</span>
             </div>
           )}
-          {deliveryPrice > 0 && (
+          {above0(deliveryPrice) && (
             <div className="flex justify-between">
               <span>Costo de envío</span>
               <span>{formatCurrency(deliveryPrice)}</span>

@@ -7,7 +7,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { useOrderDetail } from "@/data/orders/hooks";
 import {
-  orderDetailItemSchema,
+  orderLinesSchema,
   type NewOrderPrintJob,
   type OrderDetail,
   type OrderDetailItem,
@@ -27,10 +27,11 @@ const JOBS = `${TEST_BACKEND_URL}/rest/v1/OrderPrintJob`;
 const PRINT = "plugin:thermal-printer|print_thermal_printer";
 const REFUSED = "The printer name is invalid.";
 
-type LineInput = Partial<z.input<typeof orderDetailItemSchema>>;
+// A line as the backend sends it.
+type LineInput = NonNullable<z.input<typeof orderLinesSchema>>[number];
 
-function line(id: number, changes: LineInput = {}): OrderDetailItem {
-  return orderDetailItemSchema.parse({
+function line(id: number, changes: Partial<LineInput> = {}): LineInput {
+  return {
     id,
     parent_item_id: null,
     quantity: 1,
@@ -42,7 +43,7 @@ function line(id: number, changes: LineInput = {}): OrderDetailItem {
     modifiers: [],
     metadata: null,
     ...changes,
-  });
+  };
 }
 
 function makeOrder(changes: Parameters<typeof records.orderDetail>[0] = {}): OrderDetail {
@@ -235,18 +236,37 @@ describe("order reprints", () => {
     expect(toast.success).toHaveBeenCalledWith("Ticket enviado a la cola de impresión");
   });
 
-  it.each<[string, TerminalSettings, boolean]>([
-    ["a terminal whose kitchen printer is none", { kitchenPrinterName: "none" }, true],
-    ["the floor plan, without a direct print", { kitchenPrinterName: "Cocina" }, false],
-  ])("queues silently from %s", async (_, settings, direct) => {
+  it.each<[string, TerminalSettings, boolean, OrderDetail, typeof orderJob]>([
+    [
+      "a terminal whose kitchen printer is none",
+      { kitchenPrinterName: "none" },
+      true,
+      makeOrder(),
+      orderJob,
+    ],
+    [
+      "the floor plan, without a direct print",
+      { kitchenPrinterName: "Cocina" },
+      false,
+      makeOrder(),
+      orderJob,
+    ],
+    [
+      "the floor plan, for an order whose shop has no branch: under the terminal's branch",
+      { kitchenPrinterName: "Cocina" },
+      false,
+      makeOrder({ shop: { id: 3, branch_id: null } }),
+      { ...orderJob, branch_id: 7 },
+    ],
+  ])("queues silently from %s", async (_, settings, direct, order, job) => {
     await setUp(settings);
-    renderButtons(makeOrder(), direct);
+    renderButtons(order, direct);
     await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
 
     await waitFor(() => expect(toast.success).toHaveBeenCalled());
     expect(recordedJobs()).toEqual([
       {
-        ...orderJob,
+        ...job,
         job_type: "COMANDA",
         status: "PENDING",
         job_metadata: { is_reprint: false, item_ids: [5, 7] },
@@ -311,7 +331,9 @@ describe("order reprints", () => {
     // The backend's view of the order: a recorded PRINTED comanda marks its dishes as sent,
     // and the panel shows the order as its detail query last read it.
     function serveOrder(order: OrderDetail) {
-      const served = { order };
+      const served: {
+        order: Omit<OrderDetail, "items"> & { items: (OrderDetailItem | LineInput)[] };
+      } = { order };
       backend.route("POST", `${TEST_BACKEND_URL}/rest/v1/rpc/get_order_by_id`, () => {
         const sent = recordedJobs()
           .map((job) => job as NewOrderPrintJob)
@@ -348,7 +370,7 @@ describe("order reprints", () => {
       }
       render(<Panel />, { wrapper });
       // Meanwhile the order may change: a waiter adds dishes.
-      const saveFirstRecord = async (added: OrderDetailItem[]) => {
+      const saveFirstRecord = async (added: LineInput[]) => {
         await waitFor(() => expect(recordsSent).toBe(1));
         served.order = { ...served.order, items: [...served.order.items, ...added] };
         releaseFirstRecord?.();
@@ -356,7 +378,7 @@ describe("order reprints", () => {
       return saveFirstRecord;
     }
 
-    it.each<[string, OrderDetailItem[], string, number[], boolean]>([
+    it.each<[string, LineInput[], string, number[], boolean]>([
       ["sends every dish again, marked, when nothing is new", [], "Reimprimir todo", [5, 7], true],
       ["sends only a dish added since, unmarked", [line(8)], "Marchar solo faltantes", [8], false],
     ])("%s", async (_, added, defaultMode, itemIds, isReprint) => {

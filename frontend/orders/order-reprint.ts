@@ -80,16 +80,7 @@ async function printOnPrinter(
   }
   // A reprint carries no tendered cash: the receipt shows the payments without change.
   const receipt = orderReceipt(order, items);
-  await printReceipt(
-    {
-      ...receipt,
-      business: { name: order.business?.name || "Negocio" },
-      amount_tendered: undefined,
-      change: undefined,
-    },
-    printer,
-    size,
-  );
+  await printReceipt({ ...receipt, amount_tendered: undefined, change: undefined }, printer, size);
 }
 
 // The orders page's direct print: on this terminal's printer for the job type, or into the
@@ -184,11 +175,15 @@ export function useOrderReprint(
           }
         }
         const kind = kindOf(jobType);
+        // A job goes under the order's shop's branch; without one, under this terminal's, which
+        // queues it.
+        const branchId =
+          order.shop?.branch_id ?? useTerminalStore.getState().terminalData?.branchId ?? 0;
         try {
           await recordJob({
             order_id: order.id,
             business_id: businessId,
-            branch_id: order.shop?.branch_id ?? 0,
+            branch_id: branchId,
             shop_id: order.shop?.id ?? 0,
             job_type: jobType,
             status: PrintJobStatus.PENDING,

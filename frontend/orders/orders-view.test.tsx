@@ -220,8 +220,12 @@ describe("order list", () => {
       { ...row(2, "PENDING"), status: undefined, totalAmount: undefined, createdAt: undefined },
       // An order without a number is listed by its id, as its detail shows it.
       row(3, "COMPLETED", { localId: null }),
+      // One whose number is a text is listed by it as it came, never by its id.
+      row(4, "COMPLETED", { localId: "42" }),
     ]);
     renderView();
+    expect((await screen.findByText("#42")).closest("tr")).toHaveTextContent("Completado");
+    expect(screen.queryByText("#4")).toBeNull();
     const listed = (await screen.findByText("#101")).closest("tr") as HTMLElement;
     expect(within(listed).getByText("Listo para entrega")).toBeVisible();
     const numberless = (await screen.findByText("#3")).closest("tr") as HTMLElement;

@@ -1,7 +1,10 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { asRead, records } from "@/test/backend-records";
 import type { OrderDetail } from "@/data/orders/types";
+import { buildKitchenTicketJob } from "./kitchen-ticket";
 import { orderKitchenTicket, orderReceipt, orderTicketItems } from "./order-tickets";
+import { buildReceiptJob } from "./receipt";
+import type { PrintJobRequest } from "./sections";
 
 const line = (id: number, changes: Record<string, unknown> = {}) => ({
   id,
@@ -107,5 +110,98 @@ describe("tickets rebuilt from a stored order", () => {
       generalNote: "",
       isReprint: true,
     });
+  });
+});
+
+// Every text a job prints, in order: titles, texts and table cells.
+const printedTexts = (job: PrintJobRequest) =>
+  job.sections.flatMap((section) => {
+    if ("Title" in section) return [section.Title.text];
+    if ("Text" in section) return [section.Text.text];
+    if ("Table" in section) return section.Table.body.flat().map((cell) => cell.text);
+    return [];
+  });
+
+describe("an order in the forms it may come in prints whole", () => {
+  const lean = (fields: Parameters<typeof records.orderDetail>[0]): OrderDetail =>
+    asRead(
+      records.orderDetail({
+        id: 31,
+        total_amount: 2500,
+        paid_amount: 2500,
+        items: [line(5, { total_price: 2500 })],
+        ...fields,
+      }),
+    );
+  const tickets = (read: OrderDetail) => {
+    const items = orderTicketItems(read);
+    return {
+      receipt: printedTexts(buildReceiptJob(orderReceipt(read, items), "Caja")),
+      kitchen: printedTexts(
+        buildKitchenTicketJob(orderKitchenTicket(read, items, false), "Cocina"),
+      ),
+    };
+  };
+
+  it.each<[string, Parameters<typeof records.orderDetail>[0], string[], string[]]>([
+    [
+      "a pickup without a price and an order without a subtotal: no delivery cost anywhere",
+      {
+        subtotal_amount: null,
+        deliveries: [{ logistic: { name: "PICKUP" }, price: null, address: null }],
+      },
+      ["Linea 5", "TOTAL:", "$ 25,00"],
+      ["1x LINEA 5"],
+    ],
+    [
+      "a business without a name: its receipt's title is Negocio",
+      { business: { id: 1, name: null } },
+      ["Negocio", "ORDEN #31"],
+      ["ORDEN #31"],
+    ],
+    [
+      "a number kept as text: printed as it came, never the id",
+      { local_id: "P-17" },
+      ["ORDEN #P-17", "ORDEN   : #P-17"],
+      ["ORDEN #P-17"],
+    ],
+    [
+      "a choice without its option's name prints its group; one with no name, nothing",
+      {
+        items: [
+          line(5, {
+            total_price: 2500,
+            modifiers: [
+              { group_name: "Extra", option_name: null, price_delta: 500 },
+              { group_name: null, option_name: null, price_delta: 0 },
+            ],
+          }),
+        ],
+      },
+      [" > Extra"],
+      ["> EXTRA"],
+    ],
+    [
+      "a line whose parent is 0 or none of the order's: a line of its own, with its amount",
+      {
+        items: [
+          line(5, { total_price: 1500 }),
+          line(6, { parent_item_id: 0, name_at_order: "Agua", total_price: 600 }),
+          line(7, { parent_item_id: 99, name_at_order: "Pan", total_price: 400 }),
+          line(8, { parent_item_id: 5, name_at_order: "Papas", price_at_order: null }),
+        ],
+      },
+      ["Linea 5", "Agua", "$ 6,00", "Pan", "$ 4,00", "- 1x Papas"],
+      ["1x LINEA 5", "  - 1x PAPAS", "1x AGUA", "1x PAN"],
+    ],
+  ])("%s", (_, fields, onReceipt, onKitchenTicket) => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    const { receipt, kitchen } = tickets(lean(fields));
+    expect(receipt).toEqual(expect.arrayContaining(onReceipt));
+    expect(kitchen).toEqual(expect.arrayContaining(onKitchenTicket));
+    // Nothing prints empty where a name was missing, and nothing by the backend's id instead
+    // of the order's own number.
+    expect(receipt).not.toContain(" > ");
+    expect(kitchen).not.toContain("> ");
   });
 });

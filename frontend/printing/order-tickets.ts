@@ -6,6 +6,7 @@ import type { KitchenTicketData } from "./kitchen-ticket";
 import { modifierText, type ReceiptData, type ReceiptItem, type ReceiptPayment } from "./receipt";
 
 const FINAL_CUSTOMER = "Cliente final";
+const NAMELESS_BUSINESS = "Negocio";
 
 // The order's top-level lines (combo parts travel inside their combo), limited to the lines
 // named when any are named.
@@ -21,9 +22,9 @@ export function orderTicketItems(
       quantity: line.quantity,
       name: line.name_at_order,
       total_amount: line.amount,
-      modifiers: line.modifiers.map((choice) =>
-        modifierText(choice.group_name, choice.option_name),
-      ),
+      modifiers: line.modifiers
+        .map((choice) => modifierText(choice.group_name, choice.option_name))
+        .filter((text) => text !== ""),
       components: order.items
         .filter((part) => part.parent_item_id === line.id)
         .map((part) => ({ quantity: part.quantity, name: part.name_at_order })),
@@ -49,7 +50,7 @@ export function orderReceipt(order: OrderDetail, items: ReceiptItem[]): ReceiptD
   return {
     id: orderNumber(order),
     customer: { full_name: order.customer?.full_name || FINAL_CUSTOMER },
-    business: { name: order.business?.name ?? "" },
+    business: { name: order.business?.name || NAMELESS_BUSINESS },
     items,
     total_amount: order.total_amount,
     subtotal_amount: order.subtotal_amount,

@@ -38,10 +38,13 @@ export interface ReceiptItem {
   note?: string | null;
 }
 
-// A chosen option as the tickets print it: "Punto: Jugoso", or the option alone when its
-// group has no name.
-export function modifierText(groupName: string | null | undefined, optionName: string): string {
-  return groupName ? `${groupName}: ${optionName}` : optionName;
+// A chosen option as the tickets print it: "Punto: Jugoso"; the group or the option alone when
+// the other has no name, and nothing when neither has one.
+export function modifierText(
+  groupName: string | null | undefined,
+  optionName: string | null | undefined,
+): string {
+  return [groupName, optionName].filter(Boolean).join(": ");
 }
 
 export interface ReceiptPayment {

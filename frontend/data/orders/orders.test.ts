@@ -281,6 +281,35 @@ const cases: ServiceCase[] = [
     { orderId: 5, localId: 12, items: [] },
   ],
   [
+    "a sale's lines: one whose parent is 0 or none of the order's is a line of its own",
+    (c) => orders.createPosOrder(c, { ...sale, modules: undefined }),
+    [
+      {
+        body: {
+          orderId: 5,
+          localId: "A-12",
+          items: [
+            { id: 1 },
+            { id: 2, parent_item_id: 1 },
+            { id: 3, parent_item_id: 0 },
+            { id: 4, parent_item_id: 99 },
+          ],
+        },
+      },
+    ],
+    [expect.objectContaining({ call: "POST rpc/dispatch_pos_order" })],
+    {
+      orderId: 5,
+      localId: "A-12",
+      items: [
+        { id: 1 },
+        { id: 2, parent_item_id: 1 },
+        { id: 3, parent_item_id: null },
+        { id: 4, parent_item_id: null },
+      ],
+    },
+  ],
+  [
     "a sale without modules sends an empty object",
     (c) => orders.createPosOrder(c, { ...sale, modules: undefined }),
     [{ body: records.dispatchResult() }],
@@ -805,9 +834,15 @@ describe("the order a checkout attempt recorded", () => {
       [{ body: [row] }, DOWN],
       { ...found, detail: null },
     ],
+    [
+      "a row whose number is a text: found by it as it came",
+      [{ body: [{ ...row, local_id: "42" }] }, DOWN],
+      { ...found, localId: "42", detail: null },
+    ],
     ["an empty record: no proof", [{ body: [{}] }], shapeError],
     ["a null row: no proof", [{ body: [null] }], shapeError],
     ["an id that is no number: no proof", [{ body: [{ id: "x" }] }], shapeError],
+    ["an id that is not whole: no proof", [{ body: [{ ...row, id: 12.5 }] }], shapeError],
   ])("%s", async (_, answers, expected) => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     // Broken answers are what these cases are about.

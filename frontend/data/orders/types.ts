@@ -6,8 +6,10 @@ import {
   PrintJobStatus,
   PrintJobType,
   Status,
+  type OrderNumber,
   type PaymentMethodName,
 } from "@/data/domain";
+import { recordIdSchema } from "@/data/ids";
 import { embedded, listIn, orElse, rowsIn, whenReadable } from "@/data/rows";
 
 export interface OrderListParams {
@@ -46,10 +48,14 @@ const orderStatusSchema = z.pipe(
 const optionalText = orElse(z.nullable(z.string()), null);
 const optionalNumber = orElse(z.nullable(z.number()), null);
 
+// An order's own number: a number or a text, shown and printed as it came. A blank text is no
+// number.
+export const orderNumberSchema = z.union([z.number(), z.string().check(z.regex(/\S/))]);
+
 export const orderListRowSchema = z.object({
-  id: z.number(),
+  id: recordIdSchema,
   // Without a number of its own the order goes by its id, as its detail and tickets do.
-  localId: whenReadable(z.number()),
+  localId: whenReadable(orderNumberSchema),
   // Without a date the list says it doesn't know it.
   createdAt: orElse(z.string(), ""),
   // A record, or a list whose first element counts; the screens read its name.
@@ -84,8 +90,10 @@ export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 const shownText = whenReadable(z.string());
 const shownNumber = whenReadable(z.number());
 
-const lineFields = {
-  id: z.number(),
+const orderLineSchema = z.object({
+  id: recordIdSchema,
+  // The line it is a part of, when it names one of the order's lines (see `orderLinesSchema`).
+  parent_item_id: whenReadable(z.number()),
   quantity: orElse(z.number(), 1),
   // A line kept without a name, or with an empty one, reads "Producto".
   name_at_order: z.pipe(
@@ -96,44 +104,74 @@ const lineFields = {
   total_price: shownNumber,
   note: shownText,
   item: whenReadable(embedded(z.object({ base_unit: shownText }))),
-  // A choice prints as its group and option; its price shows only when above 0.
+  // A choice prints as its group and option, each when there; its price shows only when above 0.
   modifiers: listIn(
     z.object({
       group_name: shownText,
-      option_name: z.string(),
+      option_name: shownText,
       price_delta: shownNumber,
     }),
   ),
   metadata: whenReadable(z.object({ print_status: shownText })),
-};
+});
+type OrderLine = z.output<typeof orderLineSchema>;
 
 // A combo's component shows only its quantity and name, under its combo: no amount of its own
 // is read, so it needs no price.
-const orderComponentLineSchema = z.object({ ...lineFields, parent_item_id: z.number() });
+export type OrderComponentLine = OrderLine & { parent_item_id: number };
+// A line of the sale, with the amount it shows and prints.
+export type OrderSaleLine = OrderLine & { parent_item_id: null; amount: number };
+export type OrderDetailItem = OrderComponentLine | OrderSaleLine;
 
-// A line of the sale shows and prints its amount: its total, or, when none was stored (or 0), its
-// price for its quantity. A line with neither can't be shown without a wrong amount.
-const orderSaleLineSchema = z.pipe(
-  z.object({ ...lineFields, parent_item_id: orElse(z.null(), null) }),
-  z.transform((line, context) => {
-    if (line.total_price) return { ...line, amount: line.total_price };
-    if (line.price_at_order === null) {
-      context.issues.push({
-        code: "custom",
-        message: "a line without its total needs its price",
-        input: line,
-      });
-      return z.NEVER;
+// A line of the sale shows and prints its amount: its total, or, when none was stored (or 0),
+// its price for its quantity; null when it has neither.
+function saleAmount(line: OrderLine): number | null {
+  if (line.total_price) return line.total_price;
+  if (line.price_at_order === null) return null;
+  const unit = line.item?.base_unit ?? BaseUnit.UNIT;
+  return calculateLineTotal(line.price_at_order, line.quantity, unit);
+}
+
+// Whether each line of a list is a part of another of its lines: only when it names one of them
+// (not itself). A line whose parent is 0, or a line the list doesn't hold, is a line of its own
+// and is read, shown and printed as one, never dropped as the part of nothing.
+export function partsNamed<Line extends { id: number; parent_item_id?: number | null }>(
+  lines: readonly Line[],
+): Line[] {
+  const ids = new Set(lines.map((line) => line.id));
+  return lines.map((line) => {
+    const parent = line.parent_item_id ?? null;
+    const isPart = parent !== null && parent !== line.id && ids.has(parent);
+    return isPart || parent === null ? line : { ...line, parent_item_id: null };
+  });
+}
+
+// An order's lines, read together: which are parts of a combo depends on the lines the order
+// holds. A line of the sale without an amount can't be shown without a wrong one, so it makes
+// the order unreadable.
+export const orderLinesSchema = z.pipe(
+  listIn(orderLineSchema),
+  z.transform((lines, context): OrderDetailItem[] => {
+    const read: OrderDetailItem[] = [];
+    for (const line of partsNamed(lines)) {
+      if (line.parent_item_id !== null) {
+        read.push({ ...line, parent_item_id: line.parent_item_id });
+        continue;
+      }
+      const amount = saleAmount(line);
+      if (amount === null) {
+        context.issues.push({
+          code: "custom",
+          message: "a line without its total needs its price",
+          input: line,
+        });
+        return z.NEVER;
+      }
+      read.push({ ...line, parent_item_id: null, amount });
     }
-    const unit = line.item?.base_unit ?? BaseUnit.UNIT;
-    return { ...line, amount: calculateLineTotal(line.price_at_order, line.quantity, unit) };
+    return read;
   }),
 );
-
-export const orderDetailItemSchema = z.union([orderComponentLineSchema, orderSaleLineSchema]);
-export type OrderDetailItem = z.infer<typeof orderDetailItemSchema>;
-// A top-level line of an order, with the amount it shows and prints.
-export type OrderSaleLine = z.infer<typeof orderSaleLineSchema>;
 
 export const isSaleLine = (line: OrderDetailItem): line is OrderSaleLine =>
   line.parent_item_id === null;
@@ -145,9 +183,9 @@ const shownNamed = whenReadable(embedded(namedSchema));
 // than being shown, summed or printed without it. What shows only on a condition (a discount,
 // a surcharge, an address, a booking's dates, the print state) is read with that condition.
 export const orderDetailSchema = z.object({
-  id: z.number(),
+  id: recordIdSchema,
   // Without a number of its own the order goes by its id (`orderNumber`).
-  local_id: shownNumber,
+  local_id: whenReadable(orderNumberSchema),
   // Without a date the screens say "---".
   created_at: shownText,
   source: shownText,
@@ -162,8 +200,10 @@ export const orderDetailSchema = z.object({
   customer_note: shownText,
   customer: whenReadable(embedded(z.object({ full_name: shownText, phone: shownText }))),
   owner: whenReadable(embedded(z.object({ full_name: shownText }))),
-  business: embedded(z.object({ id: z.number(), name: z.string() })),
-  shop: embedded(z.object({ id: z.number(), branch_id: z.number() })),
+  // Its tickets print its name, or "Negocio" without one.
+  business: embedded(z.object({ id: z.number(), name: shownText })),
+  // A job queued from the order goes under its shop's branch, else under the terminal's.
+  shop: embedded(z.object({ id: z.number(), branch_id: shownNumber })),
   operator: shownNamed,
   payments: listIn(
     z.object({
@@ -177,8 +217,9 @@ export const orderDetailSchema = z.object({
   deliveries: listIn(
     z.object({
       logistic: shownNamed,
-      // The subtotal is the total less it when the order gives none.
-      price: z.number(),
+      // Shown only when above 0 (a pickup has none); the subtotal is the total less it only when
+      // the order gives no subtotal.
+      price: shownNumber,
       // Shown as street name, number and apartment; the number as the backend keeps it.
       address: whenReadable(
         embedded(
@@ -211,7 +252,7 @@ export const orderDetailSchema = z.object({
     }),
   ),
   print_jobs: whenReadable(listIn(orderDetailPrintJobSchema), []),
-  items: listIn(orderDetailItemSchema),
+  items: orderLinesSchema,
 });
 export type OrderDetail = z.infer<typeof orderDetailSchema>;
 
@@ -249,13 +290,15 @@ export interface DispatchOrderParams {
   modules?: Record<string, unknown>;
 }
 
-// The recorded sale: without its order id (a real one, above 0) and number the sale is not
-// known to be recorded, so an answer without them is refused.
+// The recorded sale: without its order id (a real one) and number the sale is not known to be
+// recorded, so an answer without them is refused. Its lines are the order's lines: a line whose
+// parent is none of them is a line of its own.
 export const dispatchOrderResultSchema = z.object({
-  orderId: z.number().check(z.positive()),
-  localId: z.number(),
-  items: z.array(
-    z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) }),
+  orderId: recordIdSchema,
+  localId: orderNumberSchema,
+  items: z.pipe(
+    z.array(z.looseObject({ id: z.number(), parent_item_id: z.optional(z.nullable(z.number())) })),
+    z.transform((lines) => partsNamed(lines)),
   ),
 });
 export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
@@ -264,8 +307,8 @@ export type DispatchOrderResult = z.infer<typeof dispatchOrderResultSchema>;
 // proof that the sale is recorded: a row without one is an answer of another shape, never a
 // found order. What else the row gives is read where it can be.
 export const foundOrderFieldsSchema = z.object({
-  id: z.number().check(z.positive()),
-  local_id: z.catch(z.nullable(z.number()), null),
+  id: recordIdSchema,
+  local_id: z.catch(z.nullable(orderNumberSchema), null),
   total_amount: z.catch(z.nullable(z.number()), null),
   paid_amount: z.catch(z.nullable(z.number()), null),
 });
@@ -274,7 +317,7 @@ export const foundOrderFieldsSchema = z.object({
 // whole (`get_order_by_id`); found, the sale is recorded either way.
 export interface FoundCheckoutOrder {
   orderId: number;
-  localId: number | null;
+  localId: OrderNumber | null;
   total: number | null;
   paid: number | null;
   detail: OrderDetail | null;

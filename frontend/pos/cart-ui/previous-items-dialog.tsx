@@ -36,17 +36,19 @@ export function PreviousItemsDialog({
                     <span>{formatCurrency(item.amount)}</span>
                   </div>
                   {item.note && <p className="text-sm italic">{`Nota: ${item.note}`}</p>}
-                  {(item.modifiers ?? []).map((modifier) => (
-                    <p
-                      key={`${modifier.group_name}-${modifier.option_name}`}
-                      className="text-sm text-muted-foreground"
-                    >
-                      {`+ ${modifierText(modifier.group_name, modifier.option_name)}`}
-                      {modifier.price_delta !== null &&
-                        modifier.price_delta > 0 &&
-                        ` ${formatCurrency(modifier.price_delta)}`}
-                    </p>
-                  ))}
+                  {(item.modifiers ?? []).map((modifier, index) => {
+                    const text = modifierText(modifier.group_name, modifier.option_name);
+                    // A choice with neither a group nor an option name says nothing.
+                    if (text === "") return null;
+                    return (
+                      <p key={index} className="text-sm text-muted-foreground">
+                        {`+ ${text}`}
+                        {modifier.price_delta !== null &&
+                          modifier.price_delta > 0 &&
+                          ` ${formatCurrency(modifier.price_delta)}`}
+                      </p>
+                    );
+                  })}
                   {children.length > 0 && (
                     <div className="text-sm">
                       <p>Incluye:</p>

@@ -3,6 +3,7 @@
 // a charge that was recorded or whose answer is still owed.
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
+import type { OrderNumber } from "@/data/domain";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import { repriceLines } from "./lines";
@@ -34,7 +35,7 @@ export interface CartData {
   selectedTableId: number | null;
   selectedTableDiners: number | null;
   editingOrderId: number | null;
-  editingOrderLocalId: number | null;
+  editingOrderLocalId: OrderNumber | null;
   editingOrderPreviousData: EditedOrder | null;
   // The order this cart was charged as. While it is set the cart is sold: the success screen
   // shows it until "Nueva Orden", and the cart can never be charged again.
@@ -49,7 +50,7 @@ export interface CartData {
 
 export interface EditingOrderInput {
   orderId: number;
-  localId: number;
+  localId: OrderNumber;
   order: EditedOrder;
   clientName: string;
   customerNote: string;

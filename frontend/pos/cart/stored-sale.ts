@@ -3,7 +3,7 @@
 // it, or every start would end on the error screen. Each valid line is kept, each damaged one
 // dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
 import { z } from "zod/mini";
-import { orderDetailItemSchema } from "@/data/orders/types";
+import { orderLinesSchema, orderNumberSchema } from "@/data/orders/types";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
@@ -123,7 +123,7 @@ const saleCheckSchema = z.discriminatedUnion("kind", [
 // with nothing handed on; one stored before orders were read back shows the sale's figures.
 const completedOrderSchema = z.looseObject({
   id: z.nullable(z.number()),
-  localId: z.nullable(z.number()),
+  localId: z.nullable(orderNumberSchema),
   clientName: z.string(),
   customerNote: z.string(),
   total: z.number(),
@@ -178,7 +178,7 @@ const checkoutAttemptSchema = z.object({
 
 // The order being added to, as stored: its lines are read again as the order's lines are, so a
 // sale stored before a line carried its amount shows it too.
-const editedOrderSchema = z.looseObject({ items: z.array(orderDetailItemSchema) });
+const editedOrderSchema = z.looseObject({ items: orderLinesSchema });
 
 // The sale's fields other than its lines, paused orders and sold state, with their defaults.
 const fieldSchemas = {
@@ -191,7 +191,7 @@ const fieldSchemas = {
   selectedTableId: [nullableId, null],
   selectedTableDiners: [nullableId, null],
   editingOrderId: [nullableId, null],
-  editingOrderLocalId: [nullableId, null],
+  editingOrderLocalId: [z.nullable(orderNumberSchema), null],
   editingOrderPreviousData: [z.nullable(editedOrderSchema), null],
 } as const;
 

@@ -1,6 +1,6 @@
 // The record of a charge that went through, kept for the success screen and its tickets, and
 // the payments it lists.
-import type { SupportedCurrency } from "@/data/domain";
+import type { OrderNumber, SupportedCurrency } from "@/data/domain";
 import type { DispatchOrderResult, OrderDetail } from "@/data/orders/types";
 import type { ReceiptPayment } from "@/printing";
 import type { CartLine, CustomPayment, PaymentMode } from "../cart/types";
@@ -45,7 +45,7 @@ export type SaleCheck =
 export interface CompletedOrder {
   // The order's id and number, as far as they were read; null when they were not.
   id: number | null;
-  localId: number | null;
+  localId: OrderNumber | null;
   clientName: string;
   customerNote: string;
   total: number;
@@ -150,7 +150,7 @@ export function receiptPayments(
 // or what could be read of one (nothing, on the cashier's word).
 export interface RecordedAs {
   orderId: number | null;
-  localId: number | null;
+  localId: OrderNumber | null;
   items: DispatchOrderResult["items"] | null;
 }
 

@@ -40,7 +40,8 @@ interface ComparableLine extends LineSummary {
   unitPrice: number;
 }
 
-const optionOf = (group: string | null, option: string) => JSON.stringify([group ?? "", option]);
+const optionOf = (group: string | null, option: string | null) =>
+  JSON.stringify([group ?? "", option]);
 
 function ofCartLine(line: CartLine): ComparableLine {
   return {

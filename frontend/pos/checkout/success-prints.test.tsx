@@ -8,11 +8,13 @@ import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { terminal } from "@/test/terminal-app";
 import { addQuantity } from "../cart/lines";
+import { readStoredSale } from "../cart/stored-sale";
 import {
   type CompletedOrder,
   type CompletedSale,
   completedOrderOf,
   isPrintable,
+  orderLabel,
 } from "./completed-order";
 import { saleKitchenTicket, saleReceipt, useSalePrints } from "./success-prints";
 
@@ -197,5 +199,21 @@ describe("the success screen's tickets", () => {
       expect.stringMatching(/^El ticket se imprimió, pero no se pudo registrar la impresión: /),
     );
     expect(toasts.error).not.toHaveBeenCalledWith(expect.stringContaining("Error de impresora"));
+  });
+});
+
+describe("a sale whose order's number is a text", () => {
+  it("is named and printed by it as it came, never by the order's id, and keeps it over a restart", () => {
+    const sold = printable(
+      completedOrderOf({ ...sale, result: { ...sale.result, localId: "A-42" } }),
+    );
+    expect(orderLabel(sold)).toBe("Orden #A-42");
+    expect(saleReceipt(sold, "Kiosco", "luis").id).toBe("A-42");
+    expect(saleKitchenTicket(sold, new Date()).id).toBe("A-42");
+    const { state, notice } = readStoredSale(JSON.parse(JSON.stringify({ completedOrder: sold })));
+    expect([state.completedOrder, notice]).toEqual([
+      expect.objectContaining({ localId: "A-42" }),
+      null,
+    ]);
   });
 });
