@@ -754,15 +754,65 @@ describe.each([
       null,
       [{ period: null }],
     ]);
+    expect([detail.business?.name, detail.shop?.branch_id]).toEqual([null, null]);
 
     const [order] = unwrap(
       await client.from("Order").select("local_id, shift_id").eq("id", listed.id),
     ) as { local_id: number | null; shift_id: number }[];
     expect(order?.local_id).toBeNull();
     const shift = await shifts.getShiftDetail(client, order?.shift_id ?? 0);
+    // The shift's pickup was taken by the cashier; the phone order by the administrator.
     expect(shift.orders).toEqual([
+      { operator: { id: CASHIER, name: DEMO.operators[1].name } },
       { operator: { id: DEMO.operators[0].id, name: DEMO.operators[0].name } },
     ]);
+    expect(rowsLeftOut).toBe(0);
+  });
+
+  // A pickup without a price, for a business without a name at a shop without a branch, whose
+  // coffee's milk was kept without the option's name: listed, read whole and counted in its
+  // shift, each form read as not there.
+  it.runIf(sparse)("a pickup in its lean forms is listed, read whole and counted", async () => {
+    const [pickup] = unwrap(
+      await client
+        .from("Order")
+        .select("id, local_id, shift_id")
+        .eq("business_id", BUSINESS)
+        .eq("total_amount", 350000),
+    ) as { id: number; local_id: number; shift_id: number }[];
+    if (!pickup) throw new Error("the sparse backend has no pickup");
+    const page = await orders.listOrders(client, { businessId: BUSINESS, terminalId: CAJA_2.id });
+    expect(page.data.filter((row) => row.id === pickup.id)).toEqual([
+      expect.objectContaining({ localId: pickup.local_id, totalAmount: 350000 }),
+    ]);
+
+    const sent = unwrap(await client.rpc("get_order_by_id", { p_order_id: pickup.id }));
+    expect(sent).toMatchObject({
+      business: { name: null },
+      shop: { branch_id: null },
+      deliveries: [{ logistic: { name: "PICKUP" }, price: null, address: null }],
+      items: [{ modifiers: [{ group_name: "Leche", option_name: null }] }, { modifiers: null }],
+    });
+    expect(sent).not.toHaveProperty("subtotal_amount");
+
+    const detail = await orders.getOrderById(client, pickup.id);
+    expect(detail.deliveries).toEqual([
+      { logistic: { name: "PICKUP" }, price: null, address: null },
+    ]);
+    expect(detail.items.filter(isSaleLine).map((line) => line.amount)).toEqual([230000, 120000]);
+    expect(detail.items[0]?.modifiers).toEqual([
+      { group_name: "Leche", option_name: null, price_delta: 30000 },
+    ]);
+    expect([detail.business?.name, detail.shop?.branch_id, detail.subtotal_amount]).toEqual([
+      null,
+      null,
+      null,
+    ]);
+
+    const shift = await shifts.getShiftDetail(client, pickup.shift_id);
+    expect(
+      shift.payments.map((payment) => [payment.amount, payment.orderpayments[0]?.order?.id]),
+    ).toContainEqual([350000, pickup.id]);
     expect(rowsLeftOut).toBe(0);
   });
 

@@ -2,12 +2,14 @@
 // figures over no rows, keys left out where the screens have a fallback, an order's status as
 // the list its join built, a price left empty, a shift close that returns nothing, an order
 // without a number, surcharge or discount, with nulls in its metadata, a delivery's street number
-// kept as a number, a booking without a period and a combo whose parts have no price. An
-// administrator reads a day without sales on the dashboard, finds a paid order in the list and
-// opens it, sees its queued receipt printed by this terminal, does the same with the lean order
-// and finds its taker in its shift's count, finds the priceless product among the others on the
-// sales grid and closes the shift. A product that can't be read whole is left
-// off the grid, the others shown, and the grid stops asking for more.
+// kept as a number, a booking without a period and a combo whose parts have no price; a pickup
+// without a price, a business without a name, a shop without a branch and a choice without its
+// option's name. An administrator reads a day without sales on the dashboard, finds a paid order
+// in the list and opens it, sees its queued receipt printed by this terminal, does the same with
+// the lean order and the pickup, finds the lean order's taker and the pickup's payment in their
+// shift's count, finds the priceless product among the others on the sales grid and closes the
+// shift. A product that can't be read whole is left off the grid, the others shown, and the grid
+// stops asking for more.
 import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
@@ -33,7 +35,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
   const openCaja2 = (deviceToken: string, settings: Record<string, string>) =>
     journey.openPage(pairedTerminalSettings(CAJA_2, deviceToken, settings));
 
-  it("shows a day without sales, a paid order and a lean one with their details, prints their queued receipts, counts the lean one's shift, sells beside a priceless product and closes the shift", async () => {
+  it("shows a day without sales, a paid order, a lean one and a pickup with their details, prints their queued receipts, counts their shift, sells beside a priceless product and closes the shift", async () => {
     // Caja 2, paired and with its own receipt printer, has an open shift.
     const session = await connect(journey.backend, CAJA_2.pairingCode, ADMIN.pin);
     await createShift(session.client, {
@@ -159,6 +161,58 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       journey.backend.rows("OrderPrintJob").find((row) => row.id === phoneJob.id),
     ).toMatchObject({ status: "PRINTED", error_log: null });
 
+    // A breakfast picked up at the counter in the same shift comes leaner still: its pickup has
+    // no price, its business no name, its shop no branch and its coffee's milk no option's name.
+    // It is listed by its number and opens whole, with no cost of delivery.
+    const pickup = journey.backend
+      .rows("Order")
+      .find((order) => order.shift_id === phone.shift_id && order.id !== phone.id);
+    if (!pickup) throw new Error("the sparse demo data has no pickup");
+    const pickupNumber = `#${String(pickup.local_id)}`;
+    await page.keyboard.press("Escape");
+    await detail.waitFor({ state: "hidden" });
+    const pickupRow = page
+      .getByRole("row")
+      .filter({ has: page.getByRole("cell", { name: pickupNumber, exact: true }) });
+    await pickupRow.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    await detail.getByText(`Detalle de la orden ${pickupNumber}`).waitFor();
+    await detail.getByText("Retiro en tienda").waitFor();
+    await detail.getByText("> Leche", { exact: true }).waitFor();
+    await detail.getByText("Medialuna").waitFor();
+    expect(
+      await Promise.all(
+        ["Costo de envío", "Dirección:", "Ocurrió un error o la orden no existe."].map((text) =>
+          detail.getByText(text).count(),
+        ),
+      ),
+    ).toEqual([0, 0, 0]);
+
+    // Its receipt, queued elsewhere, prints here under the business's fallback name, with the
+    // milk by its group alone.
+    const pickupJob = await createPrintJob(session.client, {
+      order_id: Number(pickup.id),
+      business_id: DEMO.businessId,
+      branch_id: DEMO.branchId,
+      shop_id: DEMO.shopId,
+      job_type: "CUSTOMER_RECEIPT",
+      status: "PENDING",
+      job_metadata: { item_ids: [] },
+    });
+    await page.getByText(`Ticket remoto #${String(pickup.id)} impreso.`).waitFor();
+    const pickupReceipt = JSON.stringify((await shellStandIn(page)).printed.at(-1));
+    for (const text of [
+      '"Negocio"',
+      `ORDEN ${pickupNumber}`,
+      '" > Leche"',
+      "Medialuna",
+      "3.500,00",
+    ])
+      expect(pickupReceipt).toContain(text);
+    expect(
+      journey.backend.rows("OrderPrintJob").find((row) => row.id === pickupJob.id),
+    ).toMatchObject({ status: "PRINTED", error_log: null });
+
     // Its shift counts it: who took it is among the people involved. The terminal's menu sends
     // the count to the web panel, so it is reached at its address, within the running app.
     await page.evaluate(
@@ -170,6 +224,10 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     const staff = count.locator("dt:text-is('Personal Involucrado') + dd");
     await staff.getByText(CASHIER.name).waitFor();
     expect(await staff.getByText(ADMIN.name).count()).toBe(1);
+    // The pickup's card payment is among the shift's card sales, and listed by its number.
+    await count.getByText("$3.500,00").waitFor();
+    await count.getByRole("tab", { name: "Pagos" }).click();
+    await count.getByRole("row").filter({ hasText: pickupNumber }).getByText("$3.500,00").waitFor();
     await page.keyboard.press("Escape");
     await count.waitFor({ state: "hidden" });
 

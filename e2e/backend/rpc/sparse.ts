@@ -1,6 +1,7 @@
 import type { Database } from "../dialect/database";
 import type { Row } from "../dialect/schema";
 import { lineTotal } from "./helpers";
+import { nextLocalId } from "./orders";
 
 // A real backend answers in the leanest form its functions allow: an aggregate over no rows
 // is null, a key whose value the client reads with a fallback may be missing, a status may
@@ -82,6 +83,10 @@ function orderMetadata(metadata: Row): Row {
   };
 }
 
+/** A delivery kept without a street (a pickup) comes without an address. */
+const orderDelivery = (delivery: Row): Row =>
+  record(delivery.address).street_name === null ? { ...delivery, address: null } : delivery;
+
 function orderDetail(detail: Row): Row {
   return {
     ...leaving(detail, {
@@ -99,8 +104,13 @@ function orderDetail(detail: Row): Row {
         leaving(payment, { exchange_rate: (value) => value === 1 }),
       ),
     ),
-    deliveries: orNull(detail.deliveries),
+    deliveries: orNull((detail.deliveries as Row[]).map(orderDelivery)),
     bookings: orNull(detail.bookings),
+    // What the order's tickets fall back from comes empty: the business without its name (the
+    // receipt then prints "Negocio") and the shop without its branch (a job queued from the
+    // order then goes under the terminal's branch).
+    business: detail.business && { ...record(detail.business), name: null },
+    shop: detail.shop && { ...record(detail.shop), branch_id: null },
     print_jobs: orNull(detail.print_jobs),
     metadata: orderMetadata(record(detail.metadata)),
     items: (detail.items as Row[]).map(orderLine),
@@ -243,9 +253,9 @@ const idOf = (db: Database, table: string, name: string) =>
  * An order taken by phone on Caja 2 yesterday, in a shift of its own: it has no number, is
  * delivered to a street whose number is kept as a number, has a booking without a period and a
  * breakfast combo. The shift was opened and closed by the cashier; the order was taken by the
- * administrator, who did nothing else in it.
+ * administrator, who did nothing else in it. Returns the shift.
  */
-function phoneOrder(db: Database): void {
+function phoneOrder(db: Database): Row {
   const [cashier, admin] = ["Carlos Cajero", "Ana Administradora"].map((name) =>
     idOf(db, "PosOperator", name),
   );
@@ -319,14 +329,70 @@ function phoneOrder(db: Database): void {
     apartment: "3B",
   });
   db.insert("OrderBooking", { order_id: order.id, period: null });
+  return shift;
 }
 
 /**
- * The demo data's sparse rows: the open-price item has no price at all, and an order comes in
- * every lean form an order may take (see `phoneOrder`).
+ * A breakfast picked up at the counter later in the phone order's shift, paid by card: its
+ * pickup has no price, and its coffee's milk was kept without the option's name.
+ */
+function pickupOrder(db: Database, shift: Row): void {
+  const cashier = idOf(db, "PosOperator", "Carlos Cajero");
+  const completed = idOf(db, "Status", "COMPLETED");
+  const order = db.insert("Order", {
+    business_id: 1,
+    branch_id: 1,
+    shop_id: 1,
+    terminal_id: 2,
+    operator_id: cashier,
+    shift_id: shift.id,
+    status_id: completed,
+    local_id: nextLocalId(db, 1),
+    total_amount: 350000,
+    paid_amount: 350000,
+    subtotal_amount: 350000,
+    created_at: yesterdayAt(14, 20),
+  });
+  const coffee = db.insert("OrderItem", {
+    order_id: order.id,
+    item_id: idOf(db, "Item", "Café"),
+    quantity: 1,
+    name_at_order: "Café",
+    price_at_order: 230000,
+    total_price: 230000,
+  });
+  db.insert("OrderItemModifier", {
+    order_item_id: coffee.id,
+    group_name: "Leche",
+    option_name: null,
+    price_delta: 30000,
+  });
+  db.insert("OrderItem", {
+    order_id: order.id,
+    item_id: idOf(db, "Item", "Medialuna"),
+    quantity: 2,
+    name_at_order: "Medialuna",
+    price_at_order: 60000,
+    total_price: 120000,
+  });
+  const payment = db.insert("Payment", {
+    business_id: 1,
+    amount: 350000,
+    method_id: idOf(db, "PaymentMethod", "DEBIT_CARD"),
+    status_id: completed,
+    shift_id: shift.id,
+    created_at: yesterdayAt(14, 20),
+  });
+  db.insert("OrderPayment", { order_id: order.id, payment_id: payment.id });
+  db.insert("OrderDelivery", { order_id: order.id, logistic: "PICKUP", price: null });
+}
+
+/**
+ * The demo data's sparse rows: the open-price item has no price at all, and two orders of one
+ * shift come in every lean form an order may take (see `phoneOrder` and `pickupOrder`).
  */
 export function sparseSeed(db: Database): void {
   const open = db.read("Item").find((row) => row.allow_open_price === true);
   if (open) db.update("Item", open, { price: null });
-  phoneOrder(db);
+  pickupOrder(db, phoneOrder(db));
 }
