@@ -132,9 +132,10 @@ function saleAmount(line: OrderLine): number | null {
   return calculateLineTotal(line.price_at_order, line.quantity, unit);
 }
 
-// Whether each line of a list is a part of another of its lines: only when it names one of them
-// (not itself). A line whose parent is 0, or a line the list doesn't hold, is a line of its own
-// and is read, shown and printed as one, never dropped as the part of nothing.
+// An order's lines with their parents as they stand: a line is a part of another only when it
+// names another line of the list. A line whose parent is 0, or a line the list doesn't hold,
+// reads as a line of its own (no parent), and is shown and printed as one, never dropped as the
+// part of nothing.
 export function partsNamed<Line extends { id: number; parent_item_id?: number | null }>(
   lines: readonly Line[],
 ): Line[] {
