@@ -64,8 +64,8 @@ export interface BackendOptions {
   port?: number;
   /**
    * Answers in the leanest forms the backend allows (nulls for aggregates over no rows, keys
-   * left out of functions' answers and nulls in table reads where the client has a fallback)
-   * instead of the full ones. Default false.
+   * left out of functions' answers, and nulls or keys left out in the rows of table reads and
+   * writes where the client has a fallback) instead of the full ones. Default false.
    */
   sparse?: boolean;
 }
@@ -199,9 +199,8 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
         headers,
         body: parseJson(bytes),
       });
-      return options.sparse && method === "GET"
-        ? { ...answer, body: sparseRead(name, answer.body) }
-        : answer;
+      // A write that returns its rows sends them as a read would.
+      return options.sparse ? { ...answer, body: sparseRead(name, answer.body) } : answer;
     }
     const edge = /^\/functions\/v1\/([\w-]+)$/.exec(path);
     if (edge) {
