@@ -37,7 +37,10 @@ export interface Backend {
   requests: RecordedRequest[];
   /** A copy of a table's rows. */
   rows: (table: string) => Row[];
-  /** Puts the data back to the seeded state and forgets tokens, uploads and requests. */
+  /**
+   * Puts the data back to the seeded state and forgets tokens, uploads, requests, the clock
+   * offset and the writes held.
+   */
   reset: () => void;
   /** Fixes the time the backend's functions stamp rows with; null returns to the real clock. */
   setNow: (now: (() => string) | null) => void;
@@ -327,6 +330,9 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
       tokens.forgetOperatorTokens();
       uploads.clear();
       requests.length = 0;
+      // A journey's clock and held writes are its own.
+      clockOffsetMs = 0;
+      held.length = 0;
     },
     setNow: (value) => {
       clock = value;
