@@ -24,6 +24,7 @@ import {
   useActivateItem,
   useBatchInsertItems,
   useCreateCategory,
+  useCreateItem,
   useCreatePriceList,
   useCreateVariantGroup,
   useDeactivateItem,
@@ -1495,13 +1496,21 @@ describe("catalog mutations refresh", () => {
       [{ body: 1 }],
       [...lists, seeded[4], seeded[5]],
     ],
+    [
+      "a new item's first write",
+      () => useCreateItem(client),
+      { business_id: 7, kind_id: 1, name: "Pan" },
+      // Where the backend stood among the items of its name; then its answer.
+      [{ body: [] }, { body: 1 }],
+      [...lists, seeded[4], seeded[5]],
+    ],
     ["deactivation", () => useDeactivateItem(client), 1, [{ body: records.adminItem() }], lists],
     ["activation", () => useActivateItem(client), 1, [{ body: records.adminItem() }], lists],
     [
       "batch insert",
       () => useBatchInsertItems(client),
       { businessId: 7, shopIds: [], categoryId: null, items: [] },
-      // The items made just before it, which its look-up would leave out; then its answer.
+      // Where the backend stood among the items of its names; then its answer.
       [{ body: [] }, { body: { insertedCount: 0, skippedBarcodes: [] } }],
       [...lists, seeded[3]],
     ],
