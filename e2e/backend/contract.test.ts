@@ -8,7 +8,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { getBranchesWithShops } from "@/data/branch/service";
 import { getBusinessById, getBusinessTypes, updateBusiness } from "@/data/business/service";
-import { findCreatedItem, itemsBeforeCreate } from "@/data/catalog/look-ups";
+import { itemCreateLookUp } from "@/data/catalog/look-ups";
 import * as catalog from "@/data/catalog/service";
 import { ApiClient, type BackendClient } from "@/data/client";
 import { listSupportedCurrencies } from "@/data/currencies/service";
@@ -302,7 +302,7 @@ const writes: Case[] = [
     },
   ],
   [
-    "the item a create whose answer was lost made, told from another's alike, from a twin there before it and from an older one",
+    "the item a create whose answer was lost made, told from another's alike and from a twin there before it",
     async (c) => {
       const input = {
         business_id: BUSINESS,
@@ -313,14 +313,13 @@ const writes: Case[] = [
       };
       // Another terminal's item alike in every field, made just before the create left.
       await catalog.upsertItem(c, input);
-      const sent = { input, before: await itemsBeforeCreate(c, input), sentAt: Date.now() };
-      expect(await findCreatedItem(c, sent)).toBeNull();
+      const lookUp = itemCreateLookUp(c, input);
+      const sent = { sent: input, before: await lookUp.readBefore(), sentAt: Date.now() };
+      expect(await lookUp.findSent(sent)).toBeNull();
       await catalog.upsertItem(c, { ...input, barcode: "7790011", price: 240000 });
       const made = await catalog.upsertItem(c, input);
-      expect(await findCreatedItem(c, sent)).toBe(made.id);
-      // An item made well before the create was sent is another one.
-      const later = { ...sent, sentAt: sent.sentAt + 3_600_000 };
-      return (await findCreatedItem(c, later)) === null;
+      expect(await lookUp.findSent(sent)).toEqual(made);
+      return made;
     },
   ],
   [
@@ -496,10 +495,7 @@ const writes: Case[] = [
           { price_list_name: "Delivery", price_cents: 130000 },
         ],
       };
-      const before = await itemsBeforeCreate(c, input);
-      const sentAt = Date.now();
-      await expect(catalog.upsertItem(lossy, input)).rejects.toThrow("Failed to fetch");
-      return findCreatedItem(c, { input, sentAt, before });
+      return catalog.createItem(lossy, input);
     },
   ],
   [
@@ -666,6 +662,39 @@ const writes: Case[] = [
       });
       expect(await orders.getOrderPayments(c, sale.orderId)).toHaveLength(1);
       return [completed, job];
+    },
+  ],
+  [
+    "print jobs whose answers were lost, each found once as the queue reads it: a comanda that is no reprint, a receipt naming its lines, a failed print",
+    async (c) => {
+      const sale = await orders.createPosOrder(c, saleOf());
+      const lossy = losingWrites();
+      const job = {
+        order_id: sale.orderId,
+        business_id: BUSINESS,
+        branch_id: BRANCH,
+        shop_id: SHOP,
+        job_metadata: { item_ids: sale.items.map((line) => line.id), is_reprint: false },
+      };
+      const found = [
+        await orders.createPrintJob(lossy, { ...job, job_type: "COMANDA", status: "PENDING" }),
+        await orders.createPrintJob(lossy, {
+          ...job,
+          job_type: "CUSTOMER_RECEIPT",
+          status: "PENDING",
+          job_metadata: { item_ids: job.job_metadata.item_ids },
+        }),
+        await orders.createPrintJob(lossy, {
+          ...job,
+          job_type: "CUSTOMER_RECEIPT",
+          status: "FAILED",
+          error_log: "Fallo de comunicación con la impresora térmica.",
+          retry_count: 1,
+        }),
+      ];
+      const jobs = await orders.listPrintJobs(c, { businessId: BUSINESS });
+      expect(jobs.filter((row) => row.order_id === sale.orderId)).toEqual(found);
+      return found;
     },
   ],
   [

@@ -37,7 +37,10 @@ export interface Backend {
   requests: RecordedRequest[];
   /** A copy of a table's rows. */
   rows: (table: string) => Row[];
-  /** Puts the data back to the seeded state and forgets tokens, uploads and requests. */
+  /**
+   * Puts the data back to the seeded state and forgets tokens, uploads, requests, the clock
+   * offset and the writes held.
+   */
   reset: () => void;
   /** Fixes the time the backend's functions stamp rows with; null returns to the real clock. */
   setNow: (now: (() => string) | null) => void;
@@ -64,8 +67,8 @@ export interface BackendOptions {
   port?: number;
   /**
    * Answers in the leanest forms the backend allows (nulls for aggregates over no rows, keys
-   * left out of functions' answers and nulls in table reads where the client has a fallback)
-   * instead of the full ones. Default false.
+   * left out of functions' answers, and nulls or keys left out in the rows of table reads and
+   * writes where the client has a fallback) instead of the full ones. Default false.
    */
   sparse?: boolean;
 }
@@ -199,9 +202,8 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
         headers,
         body: parseJson(bytes),
       });
-      return options.sparse && method === "GET"
-        ? { ...answer, body: sparseRead(name, answer.body) }
-        : answer;
+      // A write that returns its rows sends them as a read would.
+      return options.sparse ? { ...answer, body: sparseRead(name, answer.body) } : answer;
     }
     const edge = /^\/functions\/v1\/([\w-]+)$/.exec(path);
     if (edge) {
@@ -328,6 +330,9 @@ export async function startBackend(options: BackendOptions = {}): Promise<Backen
       tokens.forgetOperatorTokens();
       uploads.clear();
       requests.length = 0;
+      // A journey's clock and held writes are its own.
+      clockOffsetMs = 0;
+      held.length = 0;
     },
     setNow: (value) => {
       clock = value;

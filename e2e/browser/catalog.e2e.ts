@@ -1,12 +1,16 @@
 // The catalog in Chromium against the test backend: an administrator creates an item with a
 // cropped picture and a variant group of its own, finds it in the list and pauses it; retries
 // creates that failed, after a refusal and after an answer that never came, without ever taking
-// over someone else's item, not even one alike in all but its description or open price; saves
-// a batch whose answer was lost once; and items with names of any length leave every row's
+// over someone else's item, not even one alike in all but its description or open price, a
+// create not found yet staying in doubt until the administrator says it was not made; saves
+// batches whose answers were lost, whatever the backend's clock says, and one recorded only
+// after its look-up, each made once; and items with names of any length leave every row's
 // price, state and menu in view.
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { upsertItem } from "@/data/catalog/service";
+import { NOT_FOUND_YET_MESSAGE } from "@/data/write-once";
+import { SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import type { Row } from "../backend/dialect/schema";
 import { DEMO } from "../backend/seed";
 import { connect } from "../backend/testing";
@@ -112,18 +116,24 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     );
   });
 
-  it("retries a create refused for its barcode as a new item, one lost on its way beside another's items alike as a new item too, and one whose answer was lost as the item it made", async () => {
+  it("retries a create refused for its barcode as a new item, keeps one lost on its way beside another's items alike in doubt until told it was not made, and finds one whose answer was lost as the item it made", async () => {
     const page = await journey.openPage();
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
     await page.getByRole("link", { name: "Catálogo", exact: true }).click();
     await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
-    // The look-ups for what a create whose answer was lost made.
+    // The look-ups for what a create whose answer was lost made: they read each item whole.
     const lookUps: string[] = [];
     page.on("request", (request) => {
-      if (request.url().includes("/rest/v1/Item?") && request.url().includes("created_at=gte"))
+      if (request.url().includes("/rest/v1/Item?") && request.url().includes("component_item_id"))
         lookUps.push(request.url());
     });
+    // Says that the create in doubt was not made, and waits until the item is created.
+    const sendAgain = async (editor: Locator) => {
+      await editor.getByRole("alert").getByRole("button", { name: SEND_AGAIN_LABEL }).click();
+      await page.getByText("Artículo creado con éxito").last().waitFor();
+      await editor.waitFor({ state: "hidden" });
+    };
     // Presses "Crear" and waits until the create's request has failed.
     const createAndLoseIt = async (editor: Locator) => {
       const lost = page.waitForEvent("requestfailed", (request) =>
@@ -165,8 +175,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     expect(lookUps).toEqual([]);
 
     // Another administrator, at Caja 1, has just made a "Pan Casero" of the bakery. Here the
-    // first create of a "Pan Casero" is lost before it reaches the backend; the retry looks
-    // for what it made, finds only the other one, and makes its own.
+    // first create of a "Pan Casero" is lost before it reaches the backend; its look-up finds
+    // only the other one, and the create stays in doubt beside the form: pressed again, it is
+    // looked for and not sent. Told it was not made, it makes its own.
     const other = await connect(journey.backend, CAJA_1.pairingCode, ADMIN_PIN);
     await upsertItem(other.client, {
       business_id: DEMO.businessId,
@@ -182,10 +193,14 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     });
     editor = await typeNewItem(page, { name: "Pan Casero", price: "1500" });
     await createAndLoseIt(editor);
-    await editor.getByRole("button", { name: "Crear" }).click();
-    await page.getByText("Artículo creado con éxito").last().waitFor();
-    await editor.waitFor({ state: "hidden" });
+    await editor.getByRole("alert").getByText(NOT_FOUND_YET_MESSAGE).waitFor();
     expect(lookUps).toHaveLength(1);
+    await editor.getByRole("button", { name: "Crear" }).click();
+    await expect.poll(() => lookUps.length).toBe(2);
+    await editor.getByRole("alert").getByText(NOT_FOUND_YET_MESSAGE).waitFor();
+    expect(items("Pan Casero")).toEqual([theirs]);
+    await sendAgain(editor);
+    expect(lookUps).toHaveLength(2);
     expect(items("Pan Casero")).toEqual([
       theirs,
       expect.objectContaining({ price: 150000, category_id: ALMACEN }),
@@ -194,9 +209,10 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
 
     // A minute ago the other administrator made three "Pan de Campo": one alike in every field
     // to the one about to be typed, and two that differ from it only in a description, and in
-    // taking an open price. The create lost before the backend is retried beside them: none is
-    // taken for it (the first was there before it left), nor loses its fields. Rows are live,
-    // so each is kept as it was made.
+    // taking an open price. The create lost before the backend is looked for beside them: none
+    // is taken for it (the first was there before it left), nor loses its fields, and it is
+    // sent again once the administrator says it was not made. Rows are live, so each is kept as
+    // it was made.
     const everyShop = journey.backend.db
       .read("Shop")
       .filter((shop) => shop.business_id === DEMO.businessId)
@@ -229,10 +245,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     });
     editor = await typeNewItem(page, { name: "Pan de Campo", price: "1800" });
     await createAndLoseIt(editor);
-    await editor.getByRole("button", { name: "Crear" }).click();
-    await editor.waitFor({ state: "hidden" });
-    await page.getByText("Artículo creado con éxito").last().waitFor();
-    expect(lookUps).toHaveLength(2);
+    await editor.getByRole("alert").getByText(NOT_FOUND_YET_MESSAGE).waitFor();
+    await sendAgain(editor);
+    expect(lookUps).toHaveLength(3);
     const [, , , made] = items("Pan de Campo");
     expect(items("Pan de Campo")).toEqual([described, openPriced, alike, made]);
     expect(made).toEqual({ ...alike, id: made?.id, created_at: made?.created_at });
@@ -245,9 +260,9 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     ]);
 
     // The next create reaches the backend and its answer is lost on the way back; meanwhile the
-    // other administrator makes the same "Pan de Salvado" with a description. The retry finds
-    // the one this editor made, newer one of theirs or not, and saves it again: one of its own,
-    // theirs untouched.
+    // other administrator makes the same "Pan de Salvado" with a description. The look-up finds
+    // the one this editor made beside theirs, and the save goes on with it: one of its own,
+    // theirs untouched, nothing pressed twice.
     let recorded = 0;
     await page.route(
       "**/rpc/upsert_item",
@@ -255,47 +270,40 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
         const url = new URL(route.request().url());
         await route.fetch({ url: journey.backend.url + url.pathname + url.search });
         recorded += 1;
+        await upsertItem(other.client, {
+          business_id: DEMO.businessId,
+          category_id: ALMACEN,
+          kind_id: 1,
+          name: "Pan de Salvado",
+          description: "Con semillas",
+          price: 210000,
+          shopIds: everyShop,
+        });
         await route.abort("connectionreset");
       },
       { times: 1 },
     );
     editor = await typeNewItem(page, { name: "Pan de Salvado", price: "2100" });
-    await createAndLoseIt(editor);
-    const mine = structuredClone(items("Pan de Salvado"));
-    await upsertItem(other.client, {
-      business_id: DEMO.businessId,
-      category_id: ALMACEN,
-      kind_id: 1,
-      name: "Pan de Salvado",
-      description: "Con semillas",
-      price: 210000,
-      shopIds: everyShop,
-    });
-    const theirsToo = structuredClone(items("Pan de Salvado")[1]);
     await editor.getByRole("button", { name: "Crear" }).click();
-    await editor.waitFor({ state: "hidden" });
     await page.getByText("Artículo creado con éxito").last().waitFor();
+    await editor.waitFor({ state: "hidden" });
     expect(recorded).toBe(1);
-    expect(lookUps).toHaveLength(3);
-    expect(items("Pan de Salvado")).toEqual([...mine, theirsToo]);
-    expect(mine).toEqual([
-      { ...theirsToo, id: mine[0]?.id, created_at: mine[0]?.created_at, description: null },
-    ]);
+    expect(lookUps).toHaveLength(4);
+    const [mine, theirsToo] = items("Pan de Salvado");
+    expect(items("Pan de Salvado")).toHaveLength(2);
+    expect(theirsToo).toMatchObject({ description: "Con semillas" });
+    expect(mine).toEqual({
+      ...theirsToo,
+      id: mine?.id,
+      created_at: mine?.created_at,
+      description: null,
+    });
   });
 
-  it("saves a batch whose answer is lost after the backend recorded it once, told as saved", async () => {
-    const page = await journey.openPage();
-    await page.goto(journey.frontend.url);
-    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
-    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
-    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
-
+  // Opens "Inserción Múltiple", types the lines and chooses Almacén for them.
+  async function typeBatch(page: Page, lines: { name: string; price: string }[]) {
     await page.getByRole("button", { name: "Inserción Múltiple" }).click();
     const batch = page.getByRole("dialog", { name: "Inserción Múltiple" });
-    const lines = [
-      { name: "Mate Cocido", price: "800" },
-      { name: "Té de Boldo", price: "900" },
-    ];
     for (const [index, { name, price }] of lines.entries()) {
       await batch.getByLabel("Nombre del Producto").fill(name);
       await batch.getByLabel("Precio ($)").fill(price);
@@ -306,15 +314,84 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     }
     await batch.getByRole("combobox", { name: "Categoría para el lote" }).click();
     await page.getByRole("option", { name: "Almacén" }).click();
+    return batch;
+  }
 
-    // The backend records the batch; its answer is lost on the way back.
-    let lost = 0;
+  const openCatalog = async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Catálogo", exact: true }).click();
+    await page.getByRole("heading", { name: "Catálogo Maestro" }).waitFor();
+    return page;
+  };
+  const batchSends = () =>
+    journey.backend.requests.filter((request) => request.path.endsWith("/rpc/batch_insert_items"));
+
+  it("saves batches whose answers are lost after the backend recorded them, told as saved and made once, with the backend's clock five minutes ahead and then behind", async () => {
+    const page = await openCatalog();
+    // The backend records each batch; its answer is lost on the way back.
     await page.route("**/rest/v1/rpc/batch_insert_items", async (route) => {
       const url = new URL(route.request().url());
       await route.fetch({ url: journey.backend.url + url.pathname + url.search });
       await route.abort("connectionreset");
-      lost += 1;
     });
+
+    for (const [offset, lines] of [
+      [
+        5 * 60_000,
+        [
+          { name: "Mate Cocido", price: "800" },
+          { name: "Té de Boldo", price: "900" },
+        ],
+      ],
+      [
+        -5 * 60_000,
+        [
+          { name: "Yerba Suave", price: "2500" },
+          { name: "Té Verde", price: "1100" },
+        ],
+      ],
+    ] as const) {
+      journey.backend.setClockOffset(offset);
+      // Another terminal's item of the first name, at another price, made on the backend's clock.
+      const [first, second] = lines;
+      journey.backend.db.insert("Item", {
+        business_id: DEMO.businessId,
+        category_id: ALMACEN,
+        kind_id: 1,
+        name: first.name,
+        price: 100,
+      });
+      const batch = await typeBatch(page, [...lines]);
+      await batch.getByRole("button", { name: "Guardar Lote (2)" }).click();
+      await page.getByText("Se guardaron 2 artículos correctamente").last().waitFor();
+      await batch.waitFor({ state: "hidden" });
+      expect([items(first.name), items(second.name)]).toMatchObject([
+        [{ price: 100 }, { price: Number(first.price) * 100, category_id: ALMACEN }],
+        [{ price: Number(second.price) * 100, category_id: ALMACEN }],
+      ]);
+    }
+    expect(batchSends()).toHaveLength(2);
+  });
+
+  it("tells a batch recorded only after its look-up as not saved yet, and the next press as saved, made once", async () => {
+    const page = await openCatalog();
+    const batch = await typeBatch(page, [
+      { name: "Mate Cocido", price: "800" },
+      { name: "Té de Boldo", price: "900" },
+    ]);
+    // The gateway gives up on the batch at once; the backend records it later.
+    const held = journey.backend.holdPastTimeout(
+      (method, path) => method === "POST" && path.endsWith("/rpc/batch_insert_items"),
+    );
+    await batch.getByRole("button", { name: "Guardar Lote (2)" }).click();
+    await held.answered;
+    const notice = batch.getByRole("alert");
+    await notice.getByText(NOT_FOUND_YET_MESSAGE, { exact: false }).waitFor();
+    expect([items("Mate Cocido"), items("Té de Boldo")]).toEqual([[], []]);
+
+    held.land();
     await batch.getByRole("button", { name: "Guardar Lote (2)" }).click();
     await page.getByText("Se guardaron 2 artículos correctamente").waitFor();
     await batch.waitFor({ state: "hidden" });
@@ -322,7 +399,7 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
       [{ price: 80000, category_id: ALMACEN }],
       [{ price: 90000, category_id: ALMACEN }],
     ]);
-    expect(lost).toBe(1);
+    expect(batchSends()).toHaveLength(1);
   });
 
   it("keeps the price, the state and the menu of every row in view whatever the names, at 1280 px and at 800 × 600", async () => {

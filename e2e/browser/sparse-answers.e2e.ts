@@ -9,7 +9,9 @@
 // the lean order and the pickup, finds the lean order's taker and the pickup's payment in their
 // shift's count, finds the priceless product among the others on the sales grid and closes the
 // shift. A product that can't be read whole is left off the grid, the others shown, and the grid
-// stops asking for more.
+// stops asking for more. From an order's panel, in queue mode, a comanda whose job comes back
+// without its reprint mark and whose answer is lost is found queued once; a receipt whose
+// look-up fails is told in doubt, and the next press finds it queued and sends nothing.
 import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
@@ -254,6 +256,97 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
         .rows("PosShift")
         .filter((shift) => shift.terminal_id === CAJA_2.id && shift.id !== phone.shift_id),
     ).toEqual([expect.objectContaining({ status: "CLOSED", closed_by_operator_id: ADMIN.id })]);
+  });
+
+  it("queues a comanda and a receipt from an order's panel, their answers lost: each queued once and told so, the receipt after its failed look-up on the next press", async () => {
+    const session = await connect(journey.backend, CAJA_2.pairingCode, ADMIN.pin);
+    const page = await openCaja2(session.deviceToken, {
+      receiptPrinterName: "queue",
+      kitchenPrinterName: "queue",
+    });
+    // An order taken at the counter, not yet paid nor sent to the kitchen.
+    const order = await createPosOrder(session.client, {
+      businessId: DEMO.businessId,
+      shopId: DEMO.shopId,
+      terminalId: CAJA_2.id,
+      operatorId: ADMIN.id,
+      shiftId: null,
+      payments: [],
+      totalAmount: 300000,
+      customerNote: "",
+      items: {
+        a: saleLine(1, "Coca-Cola 500 ml", 150000, 2),
+      } as unknown as DispatchOrderParams["items"],
+      metadata: {},
+      priceListId: null,
+      discountTotal: 0,
+      surchargeTotal: 0,
+    });
+    const jobs = (jobType: string) =>
+      journey.backend
+        .rows("OrderPrintJob")
+        .filter((job) => job.order_id === order.orderId && job.job_type === jobType);
+    const sent = (jobType: string) =>
+      journey.backend.requests.filter(
+        (request) =>
+          request.method === "POST" &&
+          request.path === "/rest/v1/OrderPrintJob" &&
+          (request.body as { job_type?: string }).job_type === jobType,
+      );
+
+    // Every job reaches the backend and its answer is lost on the way back; the first look-up
+    // of the receipt fails too.
+    let lookUpsToFail = 0;
+    await page.route(
+      (url) => url.pathname === "/rest/v1/OrderPrintJob",
+      async (route) => {
+        const request = route.request();
+        const url = new URL(request.url());
+        if (request.method() === "POST") {
+          await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+          await route.abort("connectionreset");
+        } else if (url.searchParams.get("select") === "*" && lookUpsToFail > 0) {
+          lookUpsToFail -= 1;
+          await route.fulfill({ status: 503, json: { message: "Service Unavailable" } });
+        } else {
+          await route.fallback();
+        }
+      },
+    );
+    await page.goto(journey.frontend.url);
+    await signIn(page, { pin: ADMIN.pin, heading: "Resumen del Negocio" });
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const row = page.getByRole("row").filter({ hasText: `#${order.localId}` });
+    await row.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    const detail = page.getByRole("dialog");
+    await detail.getByText(`Detalle de la orden #${order.localId}`).waitFor();
+
+    // The comanda is read back without its reprint mark, which is no reprint: the one sent.
+    await detail.getByRole("button", { name: "Imprimir Comanda" }).click();
+    await page.getByText("Comanda enviada a la cola de impresión").waitFor();
+    expect(jobs("COMANDA")).toMatchObject([
+      { status: "PENDING", job_metadata: { item_ids: expect.any(Array), is_reprint: false } },
+    ]);
+    expect(sent("COMANDA")).toHaveLength(1);
+    expect(await detail.getByRole("alert").count()).toBe(0);
+
+    // The receipt's look-up fails: it may be queued, and the panel says where to check.
+    lookUpsToFail = 1;
+    await detail.getByRole("button", { name: "Imprimir Ticket" }).click();
+    await detail
+      .getByRole("alert")
+      .getByText(
+        "No se pudo confirmar si se registró: puede haberse registrado. " +
+          "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
+      )
+      .waitFor();
+    await detail.getByRole("button", { name: "Imprimir Ticket" }).click();
+    await page.getByText("Ticket enviado a la cola de impresión").waitFor();
+    await detail.getByRole("alert").waitFor({ state: "detached" });
+    expect(jobs("CUSTOMER_RECEIPT")).toMatchObject([{ status: "PENDING" }]);
+    expect(sent("CUSTOMER_RECEIPT")).toHaveLength(1);
+    expect(jobs("COMANDA")).toHaveLength(1);
   });
 
   it("leaves a product with a part it can't read off the grid, shows the others and stops asking", async () => {

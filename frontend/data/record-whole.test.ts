@@ -440,7 +440,7 @@ describe("read as the answer allows", () => {
     const [reprint, plain] = await orders.listPrintJobs(client, { businessId: 1 });
     expect([reprint?.job_metadata, plain?.job_metadata]).toEqual([
       { item_ids: [], is_reprint: true },
-      { item_ids: [] },
+      { item_ids: [], is_reprint: false },
     ]);
   });
 

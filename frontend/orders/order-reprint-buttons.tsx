@@ -7,6 +7,7 @@ import type { BackendClient } from "@/data/client";
 import { PrintJobType, Status } from "@/data/domain";
 import type { OrderDetail } from "@/data/orders/types";
 import { Button } from "@/ui/button";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import { comandaState, KitchenTicketPrintDialog } from "./kitchen-ticket-print-dialog";
 import { useOrderReprint, type PrintOrderDirect } from "./order-reprint";
 
@@ -17,7 +18,11 @@ interface OrderReprintButtonsProps {
 }
 
 export function OrderReprintButtons({ client, order, onPrintDirect }: OrderReprintButtonsProps) {
-  const { print, isPrinting } = useOrderReprint(client, order, onPrintDirect);
+  const { print, isPrinting, inDoubt, saidQueued, sendAgain } = useOrderReprint(
+    client,
+    order,
+    onPrintDirect,
+  );
   const [isDialogOpen, setIsDialogOpen] = useState(false);
   const status = order.status.name;
   if (status === Status.CANCELLED) return null;
@@ -31,29 +36,44 @@ export function OrderReprintButtons({ client, order, onPrintDirect }: OrderRepri
   };
 
   return (
-    <div className="flex gap-2">
-      <Button
-        variant="outline"
-        className="flex-1"
-        disabled={isPrinting}
-        onClick={() => void print(PrintJobType.CUSTOMER_RECEIPT)}
-      >
-        {icon(Receipt)}
-        Imprimir Ticket
-      </Button>
-      {status !== Status.COMPLETED && (
-        <>
-          <Button variant="outline" className="flex-1" disabled={isPrinting} onClick={printComanda}>
-            {icon(ClipboardList)}
-            Imprimir Comanda
-          </Button>
-          <KitchenTicketPrintDialog
-            open={isDialogOpen}
-            onOpenChange={setIsDialogOpen}
-            order={order}
-            onConfirm={(choice) => void print(PrintJobType.COMANDA, choice)}
-          />
-        </>
+    <div className="grid gap-2">
+      <div className="flex gap-2">
+        <Button
+          variant="outline"
+          className="flex-1"
+          disabled={isPrinting}
+          onClick={() => void print(PrintJobType.CUSTOMER_RECEIPT)}
+        >
+          {icon(Receipt)}
+          Imprimir Ticket
+        </Button>
+        {status !== Status.COMPLETED && (
+          <>
+            <Button
+              variant="outline"
+              className="flex-1"
+              disabled={isPrinting}
+              onClick={printComanda}
+            >
+              {icon(ClipboardList)}
+              Imprimir Comanda
+            </Button>
+            <KitchenTicketPrintDialog
+              open={isDialogOpen}
+              onOpenChange={setIsDialogOpen}
+              order={order}
+              onConfirm={(choice) => void print(PrintJobType.COMANDA, choice)}
+            />
+          </>
+        )}
+      </div>
+      {inDoubt && (
+        <WriteInDoubtNotice
+          message={inDoubt.message}
+          disabled={isPrinting}
+          onRecorded={saidQueued}
+          onSendAgain={sendAgain}
+        />
       )}
     </div>
   );

@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { z } from "zod/mini";
 import { asRead, records } from "@/test/backend-records";
@@ -13,10 +13,13 @@ import {
   type OrderDetailItem,
 } from "@/data/orders/types";
 import { useTerminalStore, type TerminalSettings } from "@/data/stores/terminal-store";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { SAID_RECORDED_LABEL, SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import {
   createFetchFake,
   createTestClient,
   TEST_BACKEND_URL,
+  type FakeResponse,
   type FetchFake,
 } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
@@ -172,35 +175,76 @@ describe("order reprints", () => {
     expect(toast.success).toHaveBeenCalledWith("Comanda enviada a la cola de impresión");
   });
 
-  it("tells a queued comanda whose answer and look-up were lost that it may be queued, and queues it no more", async () => {
-    await setUp({ kitchenPrinterName: "queue" });
+  // A queued comanda whose answer is lost; its look-ups answer in turn as `lookUps` says.
+  function losingTheQueuedComanda(lookUps: FakeResponse[]) {
     backend.reset();
-    let reads = 0;
+    backend.route("GET", (url) => url.startsWith(JOBS) && url.includes("select=id"), {
+      body: [],
+    });
     backend.route(
       "GET",
-      (url) => url.startsWith(JOBS),
-      () => (reads++ === 0 ? { body: [] } : { status: 503, body: { message: "down" } }),
+      (url) => url.startsWith(JOBS) && url.includes("select=*"),
+      () => {
+        const next = lookUps.shift();
+        if (!next) throw new Error("no look-up expected");
+        return next;
+      },
     );
+    let inserts = 0;
     backend.route(
       "POST",
       (url) => url.startsWith(JOBS),
-      () => {
-        throw new TypeError("Failed to fetch");
+      (request) => {
+        if (inserts++ === 0) throw new TypeError("Failed to fetch");
+        return { status: 201, body: records.printJob({ ...(request.body as object), id: 51 }) };
       },
     );
     vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+  }
+  const queuedComanda = records.printJob({
+    ...terminalJob,
+    id: 50,
+    job_type: "COMANDA",
+    job_metadata: { item_ids: [5, 7] },
+  });
+
+  it("tells a queued comanda whose answer and look-up were lost that it may be queued; the next press finds it and queues nothing", async () => {
+    await setUp({ kitchenPrinterName: "queue" });
+    losingTheQueuedComanda([{ status: 503, body: { message: "down" } }, { body: [queuedComanda] }]);
     renderButtons(makeOrder({ metadata: null }));
     await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
 
-    await waitFor(() =>
-      expect(toast.error).toHaveBeenCalledWith("Error al enviar comanda", {
-        description:
-          "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
-      }),
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
     );
+    expect(toast.error).not.toHaveBeenCalled();
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Comanda enviada a la cola de impresión"),
+    );
+    expect(screen.queryByRole("alert")).toBeNull();
     expect(recordedJobs()).toHaveLength(1);
-    expect(toast.success).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [SAID_RECORDED_LABEL, 1],
+    [SEND_AGAIN_LABEL, 2],
+  ])("takes the word on a comanda not found yet: %s", async (label, sent) => {
+    await setUp({ kitchenPrinterName: "queue" });
+    losingTheQueuedComanda([{ body: [] }]);
+    renderButtons(makeOrder({ metadata: null }));
+    await userEvent.click(screen.getByRole("button", { name: "Imprimir Comanda" }));
+
+    const notice = await screen.findByRole("alert");
+    expect(notice).toHaveTextContent(
+      "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes.",
+    );
+    await userEvent.click(within(notice).getByRole("button", { name: label }));
+    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+    await waitFor(() => expect(recordedJobs()).toHaveLength(sent));
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
   });
 
   it("records a failed direct print and falls back to the order's own queue", async () => {

@@ -11,6 +11,7 @@ import { useCreatePrintJob } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
 import { isSaleLine, type NewOrderPrintJob, type OrderDetail } from "@/data/orders/types";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { UnconfirmedWriteError } from "@/data/write-once";
 import {
   orderKitchenTicket,
@@ -43,14 +44,6 @@ const NOT_CONFIGURED: Record<TicketKind, string> = {
   receipt: "Impresora de recibos no configurada en esta terminal.",
   kitchen: "Impresora de cocina no configurada en esta terminal.",
 };
-
-// A job that may be queued says where to check before it is sent again.
-function tellNotQueued(kind: TicketKind, failure: unknown) {
-  const title = `Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`;
-  if (failure instanceof UnconfirmedWriteError)
-    toast.error(title, { description: failure.message });
-  else toast.error(title);
-}
 
 function kindOf(jobType: PrintJobType): TicketKind {
   return jobType === PrintJobType.COMANDA ? "kitchen" : "receipt";
@@ -137,9 +130,17 @@ export function usePrintOrderDirect(client: BackendClient): PrintOrderDirect {
   );
 }
 
+// The print whose job may be queued, to be sent again if the person says it was not.
+interface PrintInDoubt {
+  jobType: PrintJobType;
+  choice: KitchenPrintChoice | undefined;
+}
+
 // The panel's print buttons: direct first when the page offers it, the queue when there is
 // no direct print or it failed. One print at a time: the buttons stay disabled until the
-// print and its record are done, so a second press cannot print or record twice.
+// print and its record are done, so a second press cannot print or record twice. A job that
+// may be queued is shown in doubt beside the buttons: pressing again looks for it before
+// anything is sent, and the person may say it was queued, or not and send it again.
 export function useOrderReprint(
   client: BackendClient,
   order: OrderDetail | undefined,
@@ -147,8 +148,18 @@ export function useOrderReprint(
 ) {
   const queryClient = useQueryClient();
   const { mutateAsync: recordJob } = useCreatePrintJob(client);
+  const inDoubt = useWriteInDoubt();
+  const printInDoubt = useRef<PrintInDoubt | null>(null);
   const inFlight = useRef(false);
   const [isPrinting, setIsPrinting] = useState(false);
+
+  const refreshDetail = useCallback(
+    () =>
+      order
+        ? queryClient.invalidateQueries({ queryKey: orderKeys.detail(order.id) })
+        : Promise.resolve(),
+    [order, queryClient],
+  );
 
   const print = useCallback(
     async (jobType: PrintJobType, choice?: KitchenPrintChoice) => {
@@ -156,8 +167,19 @@ export function useOrderReprint(
       if (!order || !businessId || inFlight.current) return;
       inFlight.current = true;
       setIsPrinting(true);
-      const refreshDetail = () =>
-        queryClient.invalidateQueries({ queryKey: orderKeys.detail(order.id) });
+      inDoubt.clear();
+      const kind = kindOf(jobType);
+      // A job this terminal queued may be in the queue: queuing it again may print it twice.
+      const tellNotQueued = (failure: unknown) => {
+        if (inDoubt.show(failure)) {
+          printInDoubt.current = { jobType, choice };
+          return;
+        }
+        const title = `Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`;
+        if (failure instanceof UnconfirmedWriteError)
+          toast.error(title, { description: failure.message });
+        else toast.error(title);
+      };
       try {
         if (onPrintDirect) {
           try {
@@ -165,16 +187,13 @@ export function useOrderReprint(
             await refreshDetail();
             return;
           } catch (failure) {
-            // A job this terminal queued may be in the queue: queuing it again may print it
-            // twice.
             if (failure instanceof UnconfirmedWriteError) {
-              tellNotQueued(kindOf(jobType), failure);
+              tellNotQueued(failure);
               return;
             }
             console.error("Direct print failed, falling back to database queue:", failure);
           }
         }
-        const kind = kindOf(jobType);
         // A job goes under the order's shop's branch; without one, under this terminal's, which
         // queues it.
         const branchId =
@@ -192,15 +211,26 @@ export function useOrderReprint(
           await refreshDetail();
           toast.success(QUEUED[kind]);
         } catch (failure) {
-          tellNotQueued(kind, failure);
+          tellNotQueued(failure);
         }
       } finally {
         inFlight.current = false;
         setIsPrinting(false);
       }
     },
-    [order, onPrintDirect, queryClient, recordJob],
+    [order, onPrintDirect, refreshDetail, recordJob, inDoubt],
   );
 
-  return { print, isPrinting };
+  const saidQueued = useCallback(() => {
+    inDoubt.decide("recorded");
+    void refreshDetail();
+  }, [inDoubt, refreshDetail]);
+
+  const sendAgain = useCallback(() => {
+    const again = printInDoubt.current;
+    inDoubt.decide("not-recorded");
+    if (again) void print(again.jobType, again.choice);
+  }, [inDoubt, print]);
+
+  return { print, isPrinting, inDoubt: inDoubt.doubt, saidQueued, sendAgain };
 }

@@ -72,7 +72,7 @@ function job(id: number, changes: Partial<OrderPrintJob> = {}): OrderPrintJob {
     printed_at: null,
     error_log: null,
     retry_count: 0,
-    job_metadata: { item_ids: [] },
+    job_metadata: { item_ids: [], is_reprint: false },
     ...changes,
   };
 }
@@ -225,7 +225,10 @@ describe("print-queue spooler", () => {
 
   it("leaves receipts to others on a kitchen-only terminal and prints only the named lines", async () => {
     await pairWith({ kitchenPrinterName: "Cocina", receiptPrinterName: "none" });
-    const comanda = job(2, { job_type: "COMANDA", job_metadata: { item_ids: [5, 7] } });
+    const comanda = job(2, {
+      job_type: "COMANDA",
+      job_metadata: { item_ids: [5, 7], is_reprint: false },
+    });
     const { fake, table, client } = serveQueue([job(1), comanda]);
     startSpooler(client);
     await vi.advanceTimersByTimeAsync(1_500);

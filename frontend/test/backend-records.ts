@@ -200,7 +200,6 @@ export const records = {
     created_at: CREATED_AT,
     printed_at: null,
     error_log: null,
-    retry_count: 0,
   }),
 
   // Shifts

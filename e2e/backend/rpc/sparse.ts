@@ -200,7 +200,10 @@ const emptyBalance = nullsFor({
   variance: 0,
 });
 
-/** A job that names no lines (or a receipt, which prints them all) says nothing of them. */
+/**
+ * A job that names no lines (or a receipt, which prints them all) says nothing of them, and one
+ * that is no reprint says nothing of that either: read back, or echoed by its insert.
+ */
 function printJobMetadata(job: Row): unknown {
   const metadata = leaving(record(job.job_metadata), {
     item_ids: (ids) =>
@@ -226,7 +229,10 @@ const rowForms: Record<string, (row: Row) => Row> = {
       : link,
 };
 
-/** The rows of a table read (a list, or the one row asked for) as the sparse backend gives them. */
+/**
+ * The rows of a table read, or those a write returns (a list, or the one row asked for), as the
+ * sparse backend gives them.
+ */
 export function sparseRead(table: string, body: unknown): unknown {
   const form = Object.hasOwn(rowForms, table) ? rowForms[table] : undefined;
   if (!form || body === null || typeof body !== "object") return body;

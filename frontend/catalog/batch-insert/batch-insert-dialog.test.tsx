@@ -11,6 +11,7 @@ import {
 } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { keysStandStill } from "@/test/scanner-keys";
+import { SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import { BatchInsertDialog } from "./batch-insert-dialog";
 
 const REST = `${TEST_BACKEND_URL}/rest/v1`;
@@ -22,7 +23,11 @@ beforeEach(() => {
 });
 
 // `routes` answer before the dialog's usual ones.
-function renderDialog(branches: unknown[] = [], routes: (fake: FetchFake) => void = () => {}) {
+function renderDialog(
+  branches: unknown[] = [],
+  routes: (fake: FetchFake) => void = () => {},
+  onOpenChange: (open: boolean) => void = () => {},
+) {
   const fake = createFetchFake();
   routes(fake);
   fake.route("GET", `${REST}/ItemCategory`, {
@@ -36,7 +41,7 @@ function renderDialog(branches: unknown[] = [], routes: (fake: FetchFake) => voi
       client={createTestClient(fake)}
       businessId={1}
       isOpen
-      onOpenChange={() => {}}
+      onOpenChange={onOpenChange}
     />,
     { wrapper: createQueryWrapper().wrapper },
   );
@@ -75,26 +80,25 @@ describe("the batch insert", () => {
     expect(within(screen.getByRole("dialog")).getByText("Guardar Lote (2)")).toBeVisible();
   });
 
-  it("says a batch whose answer and look-up were lost may be saved, and keeps its lines", async () => {
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  const salon = records.branchWithShops({
+    shops: [{ id: 4, branch_id: 1, name: "Salón", channel_type: "POS" }],
+  });
+  const saves = (fake: FetchFake) =>
+    fake.requests.filter((request) => request.url.endsWith("/rpc/batch_insert_items"));
+
+  // Types the lines, chooses the only category with the keys and saves.
+  async function typeAndSave(fake: FetchFake, lines: [name: string, price: string][]) {
     vi.spyOn(console, "error").mockImplementation(() => {});
     vi.spyOn(console, "warn").mockImplementation(() => {});
-    const lost = () => {
-      throw new TypeError("Failed to fetch");
-    };
-    const branch = records.branchWithShops({
-      shops: [{ id: 4, branch_id: 1, name: "Salón", channel_type: "POS" }],
-    });
-    const fake = renderDialog([branch], (routes) => {
-      routes.route("POST", `${REST}/rpc/batch_insert_items`, lost);
-      // The look-up of the items the batch would have made gets no answer either.
-      routes.route("GET", (url) => url.startsWith(`${REST}/Item?select=*`), lost);
-    });
     const user = userEvent.setup();
-
-    await user.type(screen.getByLabelText("Nombre del Producto"), "Alfajor");
-    await user.type(screen.getByLabelText("Precio ($)"), "1500{Enter}");
-    // The category is chosen with the keys, once the list has it; the list scrolls to the
-    // option, which the test page can't.
+    for (const [name, price] of lines) {
+      await user.type(screen.getByLabelText("Nombre del Producto"), name);
+      await user.type(screen.getByLabelText("Precio ($)"), `${price}{Enter}`);
+    }
+    // The list scrolls to the option, which the test page can't.
     Object.defineProperty(Element.prototype, "scrollIntoView", {
       value: () => {},
       configurable: true,
@@ -106,14 +110,71 @@ describe("the batch insert", () => {
     await user.keyboard("{Enter}");
     await screen.findByRole("option", { name: "Kiosco" });
     await user.keyboard("{Enter}");
-    await user.click(screen.getByRole("button", { name: "Guardar Lote (1)" }));
+    await user.click(
+      screen.getByRole("button", { name: `Guardar Lote (${String(lines.length)})` }),
+    );
+    return user;
+  }
 
-    await waitFor(() =>
-      expect(toast.error).toHaveBeenCalledWith(
-        "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá el Catálogo antes de repetir.",
-      ),
+  it("says a batch whose answer and look-up were lost may be saved, keeps its lines, and closes with Escape", async () => {
+    const onOpenChange = vi.fn();
+    const fake = renderDialog(
+      [salon],
+      (routes) => {
+        routes.route("POST", `${REST}/rpc/batch_insert_items`, lost);
+        // The look-up of the items the batch would have made gets no answer either.
+        routes.route("GET", (url) => url.startsWith(`${REST}/Item?select=*`), lost);
+      },
+      onOpenChange,
+    );
+    const user = await typeAndSave(fake, [["Alfajor", "1500"]]);
+
+    const notice = await screen.findByRole("alert");
+    expect(notice).toHaveTextContent(
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+        "Revisá el Catálogo antes de repetir.",
     );
     expect(screen.getByRole("textbox", { name: "Nombre" })).toHaveValue("Alfajor");
+    expect(toast.error).not.toHaveBeenCalled();
+    await user.keyboard("{Escape}");
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+  });
+
+  it("names the lines of a batch found only in part, and sends again only the others", async () => {
+    const fake = renderDialog([salon], (routes) => {
+      routes.route("POST", `${REST}/rpc/batch_insert_items`, () =>
+        saves(routes).length === 1 ? lost() : { body: { insertedCount: 1, skippedBarcodes: [] } },
+      );
+      routes.route("GET", (url) => url.startsWith(`${REST}/Item?select=*`), {
+        body: [
+          records.createdItemCandidate({
+            id: 21,
+            business_id: 1,
+            category_id: 3,
+            name: "Alfajor",
+            price: 150000,
+            barcode: null,
+            shop_items: [{ shop_id: 4 }],
+          }),
+        ],
+      });
+    });
+    const user = await typeAndSave(fake, [
+      ["Alfajor", "1500"],
+      ["Chicle", "100"],
+    ]);
+
+    const notice = await screen.findByRole("alert");
+    expect(notice).toHaveTextContent(
+      "Ya figuran registrados: Alfajor. Al enviar de nuevo se envían solo los demás.",
+    );
+    await user.click(within(notice).getByRole("button", { name: SEND_AGAIN_LABEL }));
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Se guardaron 1 artículos correctamente"),
+    );
+    expect(saves(fake).map((request) => request.body)).toMatchObject([
+      { p_items: [{ name: "Chicle" }, { name: "Alfajor" }] },
+      { p_items: [{ name: "Chicle", price: 10000 }] },
+    ]);
   });
 });

@@ -1,14 +1,19 @@
 // Loads many simple items at once: each scanned code becomes a line (prefilled from the
 // global catalog when it is known there), lines can be typed too, and one save creates them
-// all in one category and every shop of the business.
+// all in one category and every shop of the business. A batch that may have been saved stays
+// in doubt with its lines until a save finds it or the operator says what became of it.
+import { useQueryClient } from "@tanstack/react-query";
 import { Info, Trash2 } from "lucide-react";
 import { useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
-import { UnconfirmedWriteError } from "@/data/write-once";
 import { useBatchInsertItems, useCategories } from "@/data/catalog/hooks";
+import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
+import { BatchFoundInPart } from "@/data/catalog/look-ups";
 import { findItemByBarcode, searchBarcode } from "@/data/catalog/service";
+import { invalidateKeys } from "@/data/mutations";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Button } from "@/ui/button";
 import {
   Dialog,
@@ -21,6 +26,7 @@ import {
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
 import { everyShopId } from "../item-editor/item-form";
@@ -28,6 +34,7 @@ import {
   batchItems,
   batchProblem,
   linePriceCents,
+  linesLeft,
   savedBatchMessage,
   scannedLine,
   typedLine,
@@ -53,6 +60,8 @@ export function BatchInsertDialog({
   const categories = useCategories(client, businessId);
   const branches = useBranchesWithShops(client, businessId);
   const batchInsert = useBatchInsertItems(client);
+  const inDoubt = useWriteInDoubt();
+  const queryClient = useQueryClient();
   const [chosenCategory, setCategoryId] = useState("");
   const [lines, setLines] = useState<BatchInsertLine[]>([]);
   const [name, setName] = useState("");
@@ -67,6 +76,7 @@ export function BatchInsertDialog({
     setLines([]);
     setName("");
     setPriceText("");
+    inDoubt.clear();
   }
 
   function close(open: boolean) {
@@ -120,19 +130,20 @@ export function BatchInsertDialog({
     setLines((current) => current.map((line) => (line.key === key ? { ...line, ...patch } : line)));
   }
 
-  async function save() {
+  async function save(batch: readonly BatchInsertLine[]) {
     const shopIds = everyShopId(branches.data ?? []);
-    const problem = batchProblem(lines, categoryId, shopIds);
+    const problem = batchProblem(batch, categoryId, shopIds);
     if (problem) {
       toast.error(problem);
       return;
     }
+    inDoubt.clear();
     try {
       const result = await batchInsert.mutateAsync({
         businessId,
         shopIds,
         categoryId: Number.parseInt(categoryId, 10),
-        items: batchItems(lines),
+        items: batchItems(batch),
       });
       const message = savedBatchMessage(result);
       if (message.kind === "info") toast.info(message.text);
@@ -142,12 +153,29 @@ export function BatchInsertDialog({
     } catch (error) {
       console.error(error);
       // A batch that may have been saved says so, and where to look, before it is sent again.
-      toast.error(
-        error instanceof UnconfirmedWriteError
-          ? error.message
-          : "Error al guardar los artículos en lote",
-      );
+      if (!inDoubt.show(error)) toast.error("Error al guardar los artículos en lote");
     }
+  }
+
+  // The lines of a batch found only in part: those found are recorded, and only the others may
+  // be sent again.
+  const foundInPart =
+    inDoubt.doubt?.failure.lookUpFailure instanceof BatchFoundInPart
+      ? inDoubt.doubt.failure.lookUpFailure
+      : null;
+
+  function saidRecorded() {
+    inDoubt.decide("recorded");
+    void invalidateKeys(queryClient, [itemKeys.list, shopProductKeys.all]);
+    clear();
+    onOpenChange(false);
+  }
+
+  function sendAgain() {
+    inDoubt.decide("not-recorded");
+    const rest = foundInPart ? linesLeft(lines, foundInPart.found) : lines;
+    setLines(rest);
+    void save(rest);
   }
 
   const enterAdds = (event: React.KeyboardEvent) => {
@@ -262,6 +290,18 @@ export function BatchInsertDialog({
             </ul>
           )}
         </div>
+        {inDoubt.doubt && (
+          <WriteInDoubtNotice
+            message={
+              foundInPart
+                ? `${inDoubt.doubt.message} ${foundInPart.message} Al enviar de nuevo se envían solo los demás.`
+                : inDoubt.doubt.message
+            }
+            disabled={batchInsert.isPending}
+            onRecorded={saidRecorded}
+            onSendAgain={sendAgain}
+          />
+        )}
         <DialogFooter>
           <Button type="button" variant="outline" onClick={() => close(false)}>
             Cancelar
@@ -269,7 +309,7 @@ export function BatchInsertDialog({
           <Button
             type="button"
             disabled={lines.length === 0 || batchInsert.isPending}
-            onClick={() => void save()}
+            onClick={() => void save(lines)}
           >
             {batchInsert.isPending ? "Guardando..." : `Guardar Lote (${String(lines.length)})`}
           </Button>

@@ -3,6 +3,7 @@ import { MoneyInputError } from "@/data/domain";
 import {
   batchItems,
   batchProblem,
+  linesLeft,
   savedBatchMessage,
   scannedLine,
   typedLine,
@@ -91,6 +92,28 @@ describe("batch lines", () => {
     [[line({})], "3", [1], null],
   ])("checks the batch %#", (lines, category, shops, problem) => {
     expect(batchProblem(lines, category, shops)).toBe(problem);
+  });
+
+  // A batch found only in part: what is left to send once the lines found are taken out.
+  const found = (name: string, price: number, barcode: string | null = null) => ({
+    barcode,
+    name,
+    price,
+    global_item_id: null,
+    base_unit: "UNIT" as const,
+  });
+  it.each([
+    ["one of two alike: the other stays", [found("Pan", 100)], ["b", "c"]],
+    ["one found twice: both go", [found("Pan", 100), found("Pan", 100)], ["c"]],
+    ["by its code", [found("Leche", 90, " 778 ")], ["a", "b"]],
+    ["at another price: nothing goes", [found("Pan", 90)], ["a", "b", "c"]],
+  ])("leaves the lines not found: %s", (_, items, left) => {
+    const lines = [
+      line({ key: "a", priceText: "1" }),
+      line({ key: "b", priceText: "1" }),
+      line({ key: "c", barcode: "778", name: "Leche", priceText: "0,90" }),
+    ];
+    expect(linesLeft(lines, items).map((kept) => kept.key)).toEqual(left);
   });
 
   it.each([

@@ -1,6 +1,7 @@
 // The lines of a batch insert, from a scan or typed by hand, and the batch they become.
 // Prices are kept as typed and read by the shared money parser (decimals allowed).
 import type { BarcodeLookupResult, BatchInsertItem, BatchInsertResult } from "@/data/catalog/types";
+import { sameBatchLine } from "@/data/catalog/look-ups";
 import { centsToMoneyInput, parseMoneyInput, type BaseUnit } from "@/data/domain";
 
 export interface BatchInsertLine {
@@ -93,6 +94,20 @@ export function batchItems(lines: readonly BatchInsertLine[]): BatchInsertItem[]
       base_unit: line.base_unit,
     };
   });
+}
+
+// The lines left once those a batch found in part holds are taken out: each item found takes
+// out one line that would have sent it.
+export function linesLeft(
+  lines: readonly BatchInsertLine[],
+  found: readonly BatchInsertItem[],
+): BatchInsertLine[] {
+  const left = [...lines];
+  for (const item of found) {
+    const at = batchItems(left).findIndex((line) => sameBatchLine(line, item));
+    if (at >= 0) left.splice(at, 1);
+  }
+  return left;
 }
 
 export function savedBatchMessage(result: BatchInsertResult): {

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { MoneyInputError } from "@/data/domain";
+import { SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import { ExclusiveVariantEditor } from "./exclusive-variant-editor";
 import { ItemFormDialog, type ItemFormDialogProps } from "./item-form-dialog";
 import { ItemImagePicker } from "./item-image-picker";
@@ -112,6 +113,47 @@ describe("the item editor's form", () => {
     await user.click(screen.getByRole("button", { name: "Crear" }));
     await waitFor(() => expect(created).toHaveBeenCalledWith("Artículo creado con éxito"));
     expect(saves()).toEqual([null, 9, 9, 9]);
+  });
+
+  it("keeps a new item whose create got no answer in doubt beside its values, sends it again only when told it was not made, and lets Escape close it", async () => {
+    const { fake, client } = catalogBackend();
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    const creates = () =>
+      fake.requests.filter((request) => request.url.endsWith("/rpc/upsert_item")).length;
+    fake.route("POST", /\/rpc\/upsert_item$/, () => {
+      throw new TypeError("Failed to fetch");
+    });
+    const onOpenChange = vi.fn();
+    const user = userEvent.setup();
+    openEditor(client, { onOpenChange });
+    await waitFor(() =>
+      expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas"),
+    );
+    await user.type(screen.getByLabelText("Nombre"), "Empanada");
+    await user.type(screen.getByLabelText("Precio Base ($ARS)"), "1500");
+
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos " +
+        "instantes. Revisá el Catálogo antes de repetir.",
+    );
+    expect(screen.getByLabelText("Nombre")).toHaveValue("Empanada");
+    // Pressed again, it is looked for, not sent.
+    const lookUps = () =>
+      fake.requests.filter((request) => request.url.includes("component_item_id")).length;
+    await user.click(screen.getByRole("button", { name: "Crear" }));
+    await waitFor(() => expect(lookUps()).toBe(2));
+    await screen.findByRole("alert");
+    expect(creates()).toBe(1);
+
+    await user.click(
+      within(screen.getByRole("alert")).getByRole("button", { name: SEND_AGAIN_LABEL }),
+    );
+    await waitFor(() => expect(creates()).toBe(2));
+    await screen.findByRole("alert");
+    await user.keyboard("{Escape}");
+    expect(onOpenChange).toHaveBeenCalledWith(false);
   });
 
   it("says in Spanish what a required field needs, not the browser's own bubble", async () => {

@@ -3,7 +3,6 @@
 // in the background never wipe what the operator typed or the picture they chose.
 import { useStore } from "@tanstack/react-form";
 import { useEffect, useRef, useState } from "react";
-import type { SentItemCreate } from "@/data/catalog/types";
 import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import {
@@ -25,6 +24,7 @@ import {
 } from "@/ui/dialog";
 import { combinedRead, LoadFailure } from "@/ui/query-state";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import { ComboComponentsTab } from "./combo-components-tab";
 import { ItemAvailabilityTab } from "./item-availability-tab";
 import { ItemGeneralTab } from "./item-general-tab";
@@ -74,18 +74,19 @@ export function ItemFormDialog({
   const [newCategoryName, setNewCategoryName] = useState("");
   const openingGroupIds = useRef<number[]>([]);
   const createdItemId = useRef<number | null>(null);
-  const lostCreates = useRef<SentItemCreate[]>([]);
   const filled = useRef({ form: false, components: false, groups: false });
 
-  const { submitForm, isSubmittingForm } = useItemFormSubmit(client, {
-    businessId,
-    itemId,
-    storedImageUrl: initialData?.image_url ?? null,
-    onSuccess: () => onOpenChange(false),
-  });
+  const { submitForm, isSubmittingForm, inDoubt, saidRecorded, saidNotRecorded, forgetDoubt } =
+    useItemFormSubmit(client, {
+      businessId,
+      itemId,
+      storedImageUrl: initialData?.image_url ?? null,
+      onSuccess: () => onOpenChange(false),
+    });
   // What a save creates stays with the editor until it closes, so that a retry after a failure
-  // further on finishes that item, category and those groups instead of creating them again; so
-  // do the creates whose answers never came, whose item the retry looks for first.
+  // further on finishes that item, category and those groups instead of creating them again. A
+  // create whose answer never came is kept beyond it, with the writes in doubt: the next save of
+  // the item looks for it first.
   const form = useItemForm((values, createdIds) =>
     submitForm({
       values,
@@ -95,10 +96,6 @@ export function ItemFormDialog({
       isCombo: isComboKind(kinds.data ?? [], values.kindId),
       openingGroupIds: openingGroupIds.current,
       createdItemId: createdItemId.current,
-      lostCreates: lostCreates.current,
-      onCreateLost: (sent) => {
-        lostCreates.current = [...lostCreates.current, sent];
-      },
       onCreated: (record) => {
         if (record.kind === "item") createdItemId.current = record.id;
         if (record.kind === "category") {
@@ -121,6 +118,7 @@ export function ItemFormDialog({
   useEffect(() => {
     if (!isDialogOpen) {
       filled.current = { form: false, components: false, groups: false };
+      forgetDoubt();
       return;
     }
     if (filled.current.form || !listsReady) return;
@@ -139,8 +137,16 @@ export function ItemFormDialog({
     setNewCategoryName("");
     openingGroupIds.current = [];
     createdItemId.current = null;
-    lostCreates.current = [];
-  }, [isDialogOpen, listsReady, initialData, kinds.data, categories.data, branches.data, form]);
+  }, [
+    isDialogOpen,
+    listsReady,
+    initialData,
+    kinds.data,
+    categories.data,
+    branches.data,
+    form,
+    forgetDoubt,
+  ]);
 
   useEffect(() => {
     if (!filled.current.form || filled.current.components || !comboRows.data) return;
@@ -277,6 +283,17 @@ export function ItemFormDialog({
                   : "No se pudieron cargar las variantes de este artículo. Sin ellas no se puede guardar."
               }
               read={relations}
+            />
+          )}
+          {inDoubt && (
+            <WriteInDoubtNotice
+              message={inDoubt.message}
+              disabled={isSubmittingForm}
+              onRecorded={saidRecorded}
+              onSendAgain={() => {
+                saidNotRecorded();
+                void form.handleSubmit();
+              }}
             />
           )}
           <DialogFooter>

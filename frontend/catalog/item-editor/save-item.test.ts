@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import type { AdminItem, SentItemCreate } from "@/data/catalog/types";
-import { UNCONFIRMED_WRITE_MESSAGE, UnconfirmedWriteError } from "@/data/write-once";
+import type { AdminItem } from "@/data/catalog/types";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { itemFormDefaults, openingState, type ItemFormValues } from "./item-form";
 import {
   CATEGORY_REQUIRED,
@@ -27,8 +27,7 @@ function recordingSteps(failing: string[] = []) {
   const steps: SaveSteps = {
     createCategory: step("createCategory", () => ({ id: 55 })),
     upsertItem: step("upsertItem", (input: { id?: number | null }) => ({ id: input.id ?? 9 })),
-    itemsBeforeCreate: step("itemsBeforeCreate", () => [5]),
-    findCreatedItem: step("findCreatedItem", () => null),
+    createItem: step("createItem", () => ({ id: 9 })),
     deleteVariantGroup: step("deleteVariantGroup", () => true),
     updateVariantGroup: step("updateVariantGroup", (input: { id: number }) => ({ id: input.id })),
     createVariantGroup: step("createVariantGroup", () => ({ id: nextId++ })),
@@ -60,9 +59,7 @@ const request = (patch: Partial<SaveRequest> = {}): SaveRequest => ({
   storedImageUrl: null,
   openingGroupIds: [],
   createdItemId: null,
-  lostCreates: [],
   onCreated: () => {},
-  onCreateLost: () => {},
   ...patch,
 });
 
@@ -90,11 +87,9 @@ describe("saveItem", () => {
       }),
     );
     expect(outcome).toEqual({ kind: "saved", id: 9, image: "none" });
-    const [before, first, created, second] = calls;
-    // The items of its name already there are read with what the create sends, before it.
-    expect(before).toEqual(["itemsBeforeCreate", first?.[1]]);
+    const [first, created, second] = calls;
     expect(first).toEqual([
-      "upsertItem",
+      "createItem",
       expect.objectContaining({
         id: null,
         business_id: 1,
@@ -198,99 +193,53 @@ describe("saveItem", () => {
     ]);
   });
 
-  // The first create fails, and the editor keeps what the save tells it for the retry. Only a
-  // create that got no answer may have made the item; the look-up says whether it did.
+  // The first create fails: refused, it made nothing; in doubt, the item may be made, and the
+  // create itself looks for it before anything is sent again. Either way nothing else is
+  // written, and the retry goes through the create again.
   const refused = Object.assign(new Error("Ya existe un producto con el código de barras 779"), {
     status: 400,
     code: "P0001",
   });
-  const gateway = Object.assign(new Error("Bad Gateway"), { status: 502 });
-  const connectionLost = { message: "TypeError: Failed to fetch", status: 0, code: "" };
+  const inDoubt = new UnconfirmedWriteError(
+    new TypeError("Failed to fetch"),
+    null,
+    "Revisá el Catálogo antes de repetir.",
+    "not-found-yet",
+    "doubt-1",
+  );
   it.each([
-    ["refused: the retry creates afresh without looking", refused, null, 10],
-    ["lost at a gateway, having made the item: the retry saves it", gateway, 9, 9],
-    ["lost with the connection, having made nothing: the retry creates", connectionLost, null, 10],
-  ])("a first create %s", async (_, failure, made, savedId) => {
-    const { steps, calls, names } = recordingSteps();
-    const save = steps.upsertItem;
-    let failed = false;
-    steps.upsertItem = async (input) => {
-      const answer = await save(input);
-      if (input.id) return answer;
-      if (!failed) {
+    ["refused", refused],
+    ["in doubt", inDoubt],
+  ])(
+    "a first create %s: nothing else written, and the retry creates through the create",
+    async (_, failure) => {
+      const { steps, names } = recordingSteps();
+      const create = steps.createItem;
+      let failed = false;
+      steps.createItem = async (input) => {
+        const answer = await create(input);
+        if (failed) return answer;
         failed = true;
         throw failure;
-      }
-      return { id: 10 };
-    };
-    steps.findCreatedItem = async (sent) => {
-      calls.push(["findCreatedItem", sent]);
-      return made;
-    };
-    const lostCreates: SentItemCreate[] = [];
-    const onCreated = vi.fn();
-    const attempt = () =>
-      saveItem(
-        steps,
-        request({
-          values: values({ barcode: "7790000000022" }),
-          lostCreates: [...lostCreates],
-          onCreateLost: (sent) => lostCreates.push(sent),
-          onCreated,
-        }),
-      );
+      };
+      const onCreated = vi.fn();
+      const attempt = () => saveItem(steps, request({ onCreated }));
 
-    await expect(attempt()).rejects.toBe(failure);
-    const outcome = await attempt();
+      await expect(attempt()).rejects.toBe(failure);
+      expect(names()).toEqual(["createItem"]);
+      expect(await attempt()).toMatchObject({ kind: "saved", id: 9 });
+      expect(names()).toEqual(["createItem", "createItem", "upsertItem"]);
+      expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: 9 }]]);
+    },
+  );
 
-    expect(outcome).toMatchObject({ kind: "saved", id: savedId });
-    expect(onCreated.mock.calls).toEqual([[{ kind: "item", id: savedId }]]);
-    const firstCreate = calls[1]?.[1];
-    expect(calls[0]).toEqual(["itemsBeforeCreate", firstCreate]);
-    if (failure === refused) {
-      expect(lostCreates).toEqual([]);
-      expect(names()).toEqual([
-        "itemsBeforeCreate",
-        "upsertItem",
-        "itemsBeforeCreate",
-        "upsertItem",
-        "upsertItem",
-      ]);
-      expect(calls[3]?.[1]).toMatchObject({ id: null });
-    } else {
-      // Looked for with what the lost create sent, when it left and the items of its name there
-      // before it; then saved as the item it made, or created afresh.
-      expect(lostCreates).toEqual([{ input: firstCreate, sentAt: 1700000000000, before: [5] }]);
-      expect(calls.slice(2)).toEqual([
-        ["findCreatedItem", lostCreates[0]],
-        ...(made === null ? [["itemsBeforeCreate", expect.objectContaining({ id: null })]] : []),
-        ["upsertItem", expect.objectContaining({ id: made })],
-        ["upsertItem", expect.objectContaining({ id: savedId })],
-      ]);
-    }
-  });
-
-  it("writes nothing while the item a lost create may have made can't be looked for, and says where to check", async () => {
-    const { steps, calls } = recordingSteps(["findCreatedItem"]);
-    const lost = { input: { business_id: 1, kind_id: 1, name: "Empanada" }, sentAt: 1, before: [] };
-    const failure: unknown = await saveItem(steps, request({ lostCreates: [lost] })).catch(
-      (error: unknown) => error,
-    );
-    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
-    expect((failure as Error).message).toBe(
-      `${UNCONFIRMED_WRITE_MESSAGE} Revisá el Catálogo antes de repetir.`,
-    );
-    expect(calls).toEqual([["findCreatedItem", lost]]);
-  });
-
-  it("sends no create while the items already of its name can't be read", async () => {
-    const { steps, names } = recordingSteps(["itemsBeforeCreate"]);
-    const onCreateLost = vi.fn();
-    await expect(saveItem(steps, request({ onCreateLost }))).rejects.toThrow(
-      "itemsBeforeCreate failed",
-    );
-    expect(names()).toEqual(["itemsBeforeCreate"]);
-    expect(onCreateLost).not.toHaveBeenCalled();
+  it("saves again, never creates, the item an earlier attempt made", async () => {
+    const { steps, calls } = recordingSteps();
+    await saveItem(steps, request({ createdItemId: 9 }));
+    expect(calls.map(([name, input]) => [name, (input as { id: number }).id])).toEqual([
+      ["upsertItem", 9],
+      ["upsertItem", 9],
+    ]);
   });
 
   it.each([
@@ -365,7 +314,7 @@ describe("saveItem", () => {
     const { steps, names } = recordingSteps(["uploadImage"]);
     const outcome = await saveItem(steps, request({ pendingImage: new Blob(["x"]) }));
     expect(outcome).toMatchObject({ kind: "saved", id: 9, image: "failed" });
-    expect(names()).toEqual(["itemsBeforeCreate", "upsertItem", "upsertItem", "uploadImage"]);
+    expect(names()).toEqual(["createItem", "upsertItem", "uploadImage"]);
   });
 
   it("without a new picture an edited item keeps its stored address", async () => {

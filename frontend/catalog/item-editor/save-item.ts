@@ -3,20 +3,17 @@
 // save with every group, and the picture with a third save.
 import type {
   ItemSaveInput,
-  SentItemCreate,
   VariantGroupInput,
   VariantGroupUpdateInput,
 } from "@/data/catalog/types";
-import { CHECK_CATALOG } from "@/data/catalog/look-ups";
-import { answerWasLost, UnconfirmedWriteError } from "@/data/write-once";
 import { itemPayload, type ItemFormValues } from "./item-form";
 
 export interface SaveSteps {
   createCategory: (params: { businessId: number; name: string }) => Promise<{ id: number }>;
   upsertItem: (input: ItemSaveInput) => Promise<{ id: number }>;
-  // The ids of the business's items of the new item's name, read before its first write.
-  itemsBeforeCreate: (input: ItemSaveInput) => Promise<number[]>;
-  findCreatedItem: (sent: SentItemCreate) => Promise<number | null>;
+  // A new item's first write, sent once: an earlier one of the same item whose answer was lost
+  // is looked for first, and one that can't be told made or not is thrown in doubt.
+  createItem: (input: ItemSaveInput) => Promise<{ id: number }>;
   deleteVariantGroup: (params: { id: number; businessId: number }) => Promise<unknown>;
   updateVariantGroup: (input: VariantGroupUpdateInput) => Promise<{ id: number }>;
   createVariantGroup: (input: VariantGroupInput) => Promise<{ id: number }>;
@@ -41,14 +38,8 @@ export interface SaveRequest {
   // The id that an earlier attempt, failed further on, gave the new item on its first write:
   // the retry saves that item again instead of inserting a second one.
   createdItemId: number | null;
-  // Earlier attempts' first writes that got no answer (a lost connection, a time-out, a
-  // gateway's 5xx): each may have made the item all the same, so the retry looks for it before
-  // writing again. A write the backend answered with a refusal made nothing and is not here.
-  lostCreates: readonly SentItemCreate[];
   // Told of each record the save creates or finds made, so the editor keeps it for a retry.
   onCreated: (record: CreatedRecord) => void;
-  // Told of a first write of a new item whose answer never came.
-  onCreateLost: (sent: SentItemCreate) => void;
 }
 
 export type CreatedRecord =
@@ -68,44 +59,6 @@ export const COMBO_NEEDS_COMPONENTS = "Un combo debe tener al menos un producto.
 // A fresh "v" value makes every saved picture a new address, so no cache shows the old one.
 export function versionedImageUrl(url: string, time: number): string {
   return `${url}${url.includes("?") ? "&" : "?"}v=${String(time)}`;
-}
-
-// The item one of the earlier lost first writes made, told to the editor as created; none when
-// none of them made one. A look-up that fails leaves the item maybe made: nothing is written,
-// and the editor says where to check.
-async function lostCreateItem(steps: SaveSteps, request: SaveRequest): Promise<number | null> {
-  for (const sent of request.lostCreates) {
-    // The create's own failure was told when it came.
-    const id = await steps.findCreatedItem(sent).catch((lookUpFailure: unknown) => {
-      throw new UnconfirmedWriteError(null, lookUpFailure, CHECK_CATALOG);
-    });
-    if (id !== null) {
-      request.onCreated({ kind: "item", id });
-      return id;
-    }
-  }
-  return null;
-}
-
-// A new item's first write. Its answer, when it comes, is the item, or a refusal that made
-// nothing; a lost answer leaves the item maybe made, which the editor keeps for the retry. The
-// items of its name already there are read first, so that the retry's look-up never takes one
-// of them for it; without them nothing is sent.
-async function createItem(
-  steps: SaveSteps,
-  input: ItemSaveInput,
-  request: SaveRequest,
-): Promise<number> {
-  const before = await steps.itemsBeforeCreate(input);
-  const sent = { input, sentAt: steps.now(), before };
-  try {
-    const { id } = await steps.upsertItem(input);
-    request.onCreated({ kind: "item", id });
-    return id;
-  } catch (failure) {
-    if (answerWasLost(failure)) request.onCreateLost(sent);
-    throw failure;
-  }
 }
 
 export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<SaveOutcome> {
@@ -133,11 +86,14 @@ export async function saveItem(steps: SaveSteps, request: SaveRequest): Promise<
   // they can be deleted next.
   const keptExclusive = values.customModifiers.flatMap((group) => (group.id ? [group.id] : []));
   const first = { ...payload, modifierGroups: [...values.modifierGroups, ...keptExclusive] };
-  const knownId = request.itemId ?? request.createdItemId ?? (await lostCreateItem(steps, request));
-  const itemId =
-    knownId === null
-      ? await createItem(steps, { ...first, id: null }, request)
-      : (await steps.upsertItem({ ...first, id: knownId })).id;
+  const knownId = request.itemId ?? request.createdItemId;
+  let itemId: number;
+  if (knownId === null) {
+    itemId = (await steps.createItem({ ...first, id: null })).id;
+    request.onCreated({ kind: "item", id: itemId });
+  } else {
+    itemId = (await steps.upsertItem({ ...first, id: knownId })).id;
+  }
 
   for (const groupId of request.openingGroupIds) {
     if (!keptExclusive.includes(groupId)) {

@@ -1,6 +1,9 @@
 import { act, renderHook } from "@testing-library/react";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { ANSWER_TIME_LIMIT_MS } from "@/data/connection";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { NOT_FOUND_YET_MESSAGE } from "@/data/write-once";
 import { createFetchFake, createTestClient } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { itemFormDefaults } from "./item-form";
@@ -45,9 +48,7 @@ function setup(itemId: number | null) {
         isCombo: false,
         openingGroupIds: [],
         createdItemId: null,
-        lostCreates: [],
         onCreated: () => {},
-        onCreateLost: () => {},
       }),
     );
   return { fake, onSuccess, toasts, submit, result };
@@ -87,6 +88,66 @@ describe("useItemFormSubmit", () => {
     expect(toasts.error).toHaveBeenCalledWith("Ocurrió un error al guardar el artículo");
     expect(onSuccess).not.toHaveBeenCalled();
     expect(fake.requests.map((request) => request.method)).toEqual(["GET"]);
+  });
+
+  it("keeps a create that may have made the item in doubt beside the form, told not found yet, and sends it again only when told it was not made", async () => {
+    const { submit, toasts, onSuccess, fake, result } = setup(null);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+    fake.route("GET", /\/rest\/v1\/Item\?/, { body: [] });
+    let creates = 0;
+    fake.route("POST", /\/rpc\/upsert_item/, () => {
+      creates += 1;
+      if (creates === 1) throw new TypeError("Failed to fetch");
+      return { body: 9 };
+    });
+
+    await submit();
+    expect(result.current.inDoubt?.message).toBe(
+      `${NOT_FOUND_YET_MESSAGE} Revisá el Catálogo antes de repetir.`,
+    );
+    expect(toasts.error).not.toHaveBeenCalled();
+    expect(result.current.isSubmittingForm).toBe(false);
+    // Pressed again, it is looked for and not sent.
+    await submit();
+    expect([creates, onSuccess.mock.calls.length]).toEqual([1, 0]);
+    expect(result.current.inDoubt).not.toBeNull();
+
+    act(() => result.current.saidNotRecorded());
+    expect(result.current.inDoubt).toBeNull();
+    await submit();
+    expect(creates).toBe(3);
+    expect(toasts.success).toHaveBeenCalledWith("Artículo creado con éxito");
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it("takes the operator's word that an item in doubt was made: the editor is done, the doubt dropped", async () => {
+    const { submit, onSuccess, fake, result } = setup(null);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    fake.route("GET", /\/rest\/v1\/Item\?/, { body: [] });
+    fake.route("POST", /\/rpc\/upsert_item/, { status: 504, body: { message: "timeout" } });
+    await submit();
+    expect(result.current.inDoubt).not.toBeNull();
+
+    act(() => result.current.saidRecorded());
+    expect(onSuccess).toHaveBeenCalledOnce();
+    expect(result.current.inDoubt).toBeNull();
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it("stops saving once a write goes unanswered past the time limit, and says so", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      const { submit, toasts, result, fake } = setup(9);
+      fake.route("POST", /\/rpc\/upsert_item/, () => new Promise(() => {}));
+      const saving = submit();
+      await act(() => vi.advanceTimersByTimeAsync(ANSWER_TIME_LIMIT_MS));
+      await saving;
+      expect(result.current.isSubmittingForm).toBe(false);
+      expect(toasts.error).toHaveBeenCalledWith("Sin respuesta del servidor en 30 segundos.");
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it.each([

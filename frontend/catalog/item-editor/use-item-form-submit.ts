@@ -1,18 +1,31 @@
-// Runs the item save with the data layer's mutations and tells the operator how it went.
+// Runs the item save with the data layer's mutations and tells the operator how it went. Each
+// write has the answer time limit, so the editor is never left saving; a new item whose first
+// write can't be told made or not stays in doubt beside the form until a save finds it or the
+// operator says what became of it.
+import { useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
   useCreateCategory,
+  useCreateItem,
   useCreateVariantGroup,
   useDeleteVariantGroup,
   useUpdateVariantGroup,
   useUploadItemImage,
   useUpsertItem,
 } from "@/data/catalog/hooks";
-import { findCreatedItem, itemsBeforeCreate } from "@/data/catalog/look-ups";
+import { itemKeys } from "@/data/catalog/keys";
 import { errorTextOr } from "@/data/domain";
+import { invalidateKeys } from "@/data/mutations";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
+import { withinTimeLimit } from "@/data/write-once";
 import { saveItem, type SaveRequest } from "./save-item";
+
+const limited =
+  <A, R>(write: (argument: A) => Promise<R>) =>
+  (argument: A) =>
+    withinTimeLimit(write(argument));
 
 const IMAGE_TOAST = "image-upload";
 
@@ -25,7 +38,10 @@ interface Options {
 
 export function useItemFormSubmit(client: BackendClient, options: Options) {
   const [isSubmittingForm, setIsSubmittingForm] = useState(false);
+  const queryClient = useQueryClient();
+  const inDoubt = useWriteInDoubt();
   const createCategory = useCreateCategory(client);
+  const createItem = useCreateItem(client);
   const upsertItem = useUpsertItem(client);
   const uploadImage = useUploadItemImage(client);
   const createGroup = useCreateVariantGroup(client);
@@ -36,20 +52,20 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
     request: Omit<SaveRequest, "businessId" | "itemId" | "storedImageUrl">,
   ) {
     setIsSubmittingForm(true);
+    inDoubt.clear();
     try {
       const outcome = await saveItem(
         {
-          createCategory: (params) => createCategory.mutateAsync(params),
-          upsertItem: (input) => upsertItem.mutateAsync(input),
-          itemsBeforeCreate: (input) => itemsBeforeCreate(client, input),
-          findCreatedItem: (sent) => findCreatedItem(client, sent),
-          deleteVariantGroup: ({ id }) => deleteGroup.mutateAsync({ id }),
-          updateVariantGroup: (input) => updateGroup.mutateAsync(input),
-          createVariantGroup: (input) => createGroup.mutateAsync(input),
-          uploadImage: (params) => {
+          createCategory: limited(createCategory.mutateAsync),
+          upsertItem: limited(upsertItem.mutateAsync),
+          createItem: createItem.mutateAsync,
+          deleteVariantGroup: limited(({ id }) => deleteGroup.mutateAsync({ id })),
+          updateVariantGroup: limited(updateGroup.mutateAsync),
+          createVariantGroup: limited(createGroup.mutateAsync),
+          uploadImage: limited((params) => {
             toast.loading("Guardando imagen...", { id: IMAGE_TOAST });
             return uploadImage.mutateAsync(params);
-          },
+          }),
           now: () => Date.now(),
         },
         { ...request, ...options },
@@ -70,11 +86,29 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
       );
       options.onSuccess();
     } catch (error) {
-      toast.error(errorTextOr(error, "Ocurrió un error al guardar el artículo"));
+      if (!inDoubt.show(error)) {
+        toast.error(errorTextOr(error, "Ocurrió un error al guardar el artículo"));
+      }
     } finally {
       setIsSubmittingForm(false);
     }
   }
 
-  return { submitForm, isSubmittingForm };
+  // The operator says the item in doubt was made: the editor is done as if saved, and the
+  // catalog shows what the backend holds.
+  function saidRecorded() {
+    inDoubt.decide("recorded");
+    void invalidateKeys(queryClient, [itemKeys.list]);
+    options.onSuccess();
+  }
+
+  return {
+    submitForm,
+    isSubmittingForm,
+    inDoubt: inDoubt.doubt,
+    saidRecorded,
+    saidNotRecorded: () => inDoubt.decide("not-recorded"),
+    // A closed editor shows no doubt: the next save of the item finds it again.
+    forgetDoubt: inDoubt.clear,
+  };
 }

@@ -24,6 +24,7 @@ import {
   useActivateItem,
   useBatchInsertItems,
   useCreateCategory,
+  useCreateItem,
   useCreatePriceList,
   useCreateVariantGroup,
   useDeactivateItem,
@@ -46,12 +47,15 @@ import {
   variantGroupKeys,
 } from "./keys";
 import type { BackendClient } from "@/data/client";
-import { onRowsLeftOut } from "@/data/rows";
+import { AnswerShapeError, onRowsLeftOut } from "@/data/rows";
+import { sendsInDoubt, useWritesInDoubt } from "@/data/stores/writes-in-doubt";
 import {
-  CLOCK_MARGIN_MS,
+  NOT_FOUND_YET_MESSAGE,
   UNCONFIRMED_WRITE_MESSAGE,
   UnconfirmedWriteError,
 } from "@/data/write-once";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
+import { CHECK_CATALOG } from "./look-ups";
 import * as lookUps from "./look-ups";
 import * as catalog from "./service";
 
@@ -407,33 +411,18 @@ const cases: ServiceCase[] = [
     { id: 31 },
   ],
   [
-    "a create reads, before it is sent, the ids of the business's items of its name",
-    (c) => lookUps.itemsBeforeCreate(c, { business_id: 7, kind_id: 1, name: "Pan" }),
-    [{ body: [{ id: 3 }, { id: 5 }] }],
-    [{ call: "GET Item?select=id&business_id=eq.7&name=eq.Pan" }],
-    [3, 5],
-  ],
-  [
-    "the look-up for a lost create reads the business's items of its name made since it left",
-    (c) =>
-      lookUps.findCreatedItem(c, {
-        input: { business_id: 7, kind_id: 1, name: "Pan" },
-        sentAt: Date.parse("2026-12-01T12:02:00.000Z"),
-        before: [],
-      }),
-    [{ body: [] }],
+    "a new item's first write: where the backend stood among the business's items of its name, then the write",
+    (c) => catalog.createItem(c, { business_id: 7, kind_id: 1, name: "Pan" }),
+    [{ body: [{ id: 5, created_at: "2026-12-01T11:00:00.000Z" }] }, { body: 31 }],
     [
       {
         call:
-          "GET Item?select=*,shop_items:ShopItem(shop_id)," +
-          "item_price_list:ItemPriceList(price_list_id,price_cents,price_list:PriceList(name))," +
-          "variant_groups:ItemVariantGroup(sort_order,group:VariantGroup(id))," +
-          "components:ItemCombo!combo_item_id(component_item_id,quantity)" +
-          "&business_id=eq.7&name=eq.Pan&created_at=gte.2026-12-01T12:00:00.000Z" +
-          "&order=created_at.desc",
+          "GET Item?select=id,created_at&business_id=eq.7&name=in.(Pan)" +
+          "&order=created_at.desc&limit=100",
       },
+      { call: "POST rpc/upsert_item", body: expect.objectContaining({ p_id: null }) as unknown },
     ],
-    null,
+    { id: 31 },
   ],
   [
     "deactivating an item",
@@ -741,35 +730,47 @@ describe("catalog services", () => {
   itFailsWithTheBackendError(backend, cases);
 });
 
-// Only an item that holds every field the lost create sent, made after it left, is the item it
-// made; anything alike is someone else's, and the editor creates its own.
+const CREATED_ITEM =
+  "*,shop_items:ShopItem(shop_id)," +
+  "item_price_list:ItemPriceList(price_list_id,price_cents,price_list:PriceList(name))," +
+  "variant_groups:ItemVariantGroup(sort_order,group:VariantGroup(id))," +
+  "components:ItemCombo!combo_item_id(component_item_id,quantity)";
+const quiet = () => {
+  for (const kind of ["warn", "info", "error"] as const) {
+    vi.spyOn(console, kind).mockImplementation(() => {});
+  }
+};
+const lost = () => {
+  throw new TypeError("Failed to fetch");
+};
+const calls = () => summarizeRequests(fake.requests).map((request) => request.call);
+const failureOf = (write: Promise<unknown>) => write.then(() => null).catch((e: unknown) => e);
+
+// Only an item that holds every field the lost create sent, made since where the backend stood
+// before it and not among the items it held then, is the item it made; anything alike is
+// someone else's.
 type Candidate = NonNullable<Parameters<typeof records.createdItemCandidate>[0]>;
 
 describe("the item a create whose answer was lost made", () => {
-  const sentAt = Date.parse("2026-12-01T12:00:00.000Z");
   const sent = {
-    input: {
-      business_id: 7,
-      category_id: 3,
-      kind_id: 1,
-      name: "Pan Casero",
-      description: "De masa madre",
-      barcode: "7790000000022",
-      price: 150000,
-      cost_price: 80000,
-      shopIds: [3, 4],
-      modifierGroups: [10, 20],
-      price_lists: [
-        { price_list_id: 2, price_cents: 140000 },
-        { price_list_name: "Rappi", price_cents: 160000 },
-      ],
-      components: [{ itemId: 4, quantity: 2 }],
-    },
-    sentAt,
-    // Another terminal's item of the name, there before the create left.
-    before: [15],
+    business_id: 7,
+    category_id: 3,
+    kind_id: 1,
+    name: "Pan Casero",
+    description: "De masa madre",
+    barcode: "7790000000022",
+    price: 150000,
+    cost_price: 80000,
+    shopIds: [3, 4],
+    modifierGroups: [10, 20],
+    price_lists: [
+      { price_list_id: 2, price_cents: 140000 },
+      { price_list_name: "Rappi", price_cents: 160000 },
+    ],
+    components: [{ itemId: 4, quantity: 2 }],
   };
-  const madeAt = (offset: number) => new Date(sentAt + offset).toISOString();
+  // Where the backend stood when the create left: another terminal's item of the name, #15.
+  const mark = { since: "2026-12-01T11:59:00.000Z", ids: [15] };
   const ours = {
     id: 17,
     business_id: 7,
@@ -786,7 +787,7 @@ describe("the item a create whose answer was lost made", () => {
     image_url: null,
     image_aspect_ratio: 1,
     global_item_id: null,
-    created_at: madeAt(800),
+    created_at: "2026-12-01T12:00:01.000Z",
     shop_items: [{ shop_id: 4 }, { shop_id: 3 }],
     variant_groups: [
       { sort_order: 1, group: { id: 20 } },
@@ -798,27 +799,19 @@ describe("the item a create whose answer was lost made", () => {
     ],
     components: [{ component_item_id: 4, quantity: 2 }],
   } satisfies Candidate;
-  // Another terminal's item made a minute before the create left, within the clock margin.
-  const twin = (fields: Candidate) => ({ ...fields, created_at: madeAt(-60_000) });
 
   it.each([
-    ["every field and part it sent, made after it left: ours", [ours], 17],
+    ["every field and part it sent: ours", [ours], 17],
     [
-      "made before it left by a terminal clock running ahead: ours",
-      [{ created_at: madeAt(-60_000) }],
+      "ours, read without a unit or a shape: by the unit and square, as the editor reads it",
+      [{ base_unit: null, image_aspect_ratio: null }],
       17,
     ],
-    [
-      "made before it left by more than the clock margin",
-      [{ created_at: madeAt(-CLOCK_MARGIN_MS - 1) }],
-      null,
-    ],
-    ["without the time it was made", [{ created_at: null }], null],
-    ["a twin alike in every field, there before it left", [twin({ id: 15 })], null],
-    ["a twin with another description", [twin({ description: "Casero" })], null],
-    ["a twin with an open price", [twin({ allow_open_price: true })], null],
+    ["a twin alike in every field, there before it left", [{ id: 15 }], null],
+    ["another's with another description", [{ description: "Casero" }], null],
+    ["another's with an open price", [{ allow_open_price: true }], null],
     ["another's at another price", [{ price: 140000 }], null],
-    ["another's at another cost", [{ cost_price: null }], null],
+    ["another's at another cost, or none", [{ cost_price: 70000 }, { cost_price: null }], null],
     ["another's in another category", [{ category_id: 4 }], null],
     [
       "another's with another barcode, or none",
@@ -880,27 +873,64 @@ describe("the item a create whose answer was lost made", () => {
     fake.respond({
       body: rows.map((row: Candidate) => records.createdItemCandidate({ ...ours, ...row })),
     });
-    expect(await lookUps.findCreatedItem(client, sent)).toBe(found);
+    expect(await lookUps.findCreatedItem(client, { sent, before: mark })).toEqual(
+      found === null ? null : { id: found },
+    );
+  });
+
+  it("asks for the items of its name made since the mark, or for all of them when there were none", async () => {
+    fake.respond({ body: [] }, { body: [] });
+    await lookUps.findCreatedItem(client, { sent, before: mark });
+    await lookUps.findCreatedItem(client, { sent, before: { since: null, ids: [] } });
+    const items = `GET Item?select=${CREATED_ITEM}&business_id=eq.7&name=in.(Pan Casero)`;
+    expect(calls()).toEqual([
+      `${items}&created_at=gte.2026-12-01T11:59:00.000Z&order=created_at.desc`,
+      `${items}&order=created_at.desc`,
+    ]);
+  });
+
+  it("can't tell, and says so, when an item of its name can't be read", async () => {
+    allowAnswerShapeFailures();
+    fake.respond({ body: [{ ...records.createdItemCandidate(ours), shop_items: null }] });
+    await expect(lookUps.findCreatedItem(client, { sent, before: mark })).rejects.toBeInstanceOf(
+      AnswerShapeError,
+    );
+  });
+
+  it("lost and not found yet: in doubt and nothing sent again; the next save finds it once it lands, and saves nothing", async () => {
+    quiet();
+    let landed = false;
+    fake.route("GET", (url) => url.includes("select=id%2Ccreated_at"), { body: [] });
+    fake.route("POST", () => true, lost);
+    fake.route(
+      "GET",
+      (url) => url.includes("select=*"),
+      () => ({
+        body: landed ? [records.createdItemCandidate({ ...ours, id: 21 })] : [],
+      }),
+    );
+
+    const first = await failureOf(catalog.createItem(client, sent));
+    expect(first).toMatchObject({ reason: "not-found-yet", doubtId: expect.any(String) });
+    expect((first as Error).message).toBe(`${NOT_FOUND_YET_MESSAGE} ${CHECK_CATALOG}`);
+    // The same item typed again, at another price: still not there, so nothing is sent.
+    expect(await failureOf(catalog.createItem(client, { ...sent, price: 160000 }))).toMatchObject({
+      reason: "not-found-yet",
+    });
+    landed = true;
+    expect(await catalog.createItem(client, { ...sent, price: 160000 })).toEqual({ id: 21 });
+    expect(calls().filter((call) => call.startsWith("POST"))).toHaveLength(1);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
   });
 });
 
 // A batch insert is sent once: answered or refused it is told as it came; with its answer lost
-// every line is looked for among the items made since, and only the whole batch found is done.
+// every line is looked for among the items made since where the backend stood before it, and
+// only the whole batch found is done. Not found yet, or found in part, it stays in doubt.
 describe("a batch insert", () => {
-  const NOW = "2026-12-01T12:00:00.000Z";
-  const SINCE = "created_at=gte.2026-12-01T11:58:00.000Z";
-  const LATER = "2026-12-01T12:00:01.000Z";
-  beforeEach(() => {
-    vi.useFakeTimers({ toFake: ["Date"] });
-    vi.setSystemTime(new Date(NOW));
-    for (const kind of ["warn", "info", "error"] as const) {
-      vi.spyOn(console, kind).mockImplementation(() => {});
-    }
-  });
-  afterEach(() => {
-    vi.useRealTimers();
-  });
+  beforeEach(quiet);
 
+  const MARK_TIME = "2026-12-01T11:59:00.000Z";
   const line = (barcode: string | null, name: string, price: number) => ({
     barcode,
     name,
@@ -919,7 +949,7 @@ describe("a batch insert", () => {
       price,
       barcode,
       base_unit: "UNIT",
-      created_at: LATER,
+      created_at: "2026-12-01T12:00:01.000Z",
       shop_items: [{ shop_id: 4 }, { shop_id: 3 }],
       ...fields,
     });
@@ -928,37 +958,30 @@ describe("a batch insert", () => {
     (typeof lines)[0],
     (typeof lines)[0],
   ];
-  const lost = () => {
-    throw new TypeError("Failed to fetch");
-  };
-  const BEFORE = `GET Item?select=id,barcode&business_id=eq.7&${SINCE}`;
+  const MARK =
+    "GET Item?select=id,created_at&business_id=eq.7&name=in.(Pan,Leche)" +
+    "&order=created_at.desc&limit=100";
   const CODES_BEFORE = "GET Item?select=id,barcode&business_id=eq.7&barcode=in.(779,778)";
   const SEND = "POST rpc/batch_insert_items";
   const LOOK_UP =
-    "GET Item?select=*,shop_items:ShopItem(shop_id)," +
-    "item_price_list:ItemPriceList(price_list_id,price_cents,price_list:PriceList(name))," +
-    "variant_groups:ItemVariantGroup(sort_order,group:VariantGroup(id))," +
-    "components:ItemCombo!combo_item_id(component_item_id,quantity)" +
-    `&business_id=eq.7&name=in.(Pan,Leche)&${SINCE}&order=created_at.desc`;
+    `GET Item?select=${CREATED_ITEM}&business_id=eq.7&name=in.(Pan,Leche)` +
+    `&created_at=gte.${MARK_TIME}&order=created_at.desc`;
+  const sends = () => calls().filter((call) => call === SEND).length;
 
-  // The reads before the send answer with what the business held; the send and the look-up
-  // as each case says.
+  // The reads before the send answer with what the business held (by default an older "Pan"),
+  // the send and the look-up as each case says.
   function backendWith(
     send: Answer,
     lookUp: Answer,
-    before: { made?: unknown[]; coded?: unknown[] } = {},
+    before: { marked?: unknown[]; coded?: unknown[] } = {},
   ) {
-    fake.route("GET", (url) => url.includes("select=id%2Cbarcode") && url.includes("created_at"), {
-      body: before.made ?? [],
+    fake.route("GET", (url) => url.includes("select=id%2Ccreated_at"), {
+      body: before.marked ?? [{ id: 1, created_at: MARK_TIME }],
     });
     fake.route("GET", (url) => url.includes("barcode=in."), { body: before.coded ?? [] });
     fake.route("POST", () => true, send);
     fake.route("GET", (url) => url.includes("select=*"), lookUp);
   }
-  const calls = () =>
-    summarizeRequests(fake.requests)
-      .map((request) => request.call)
-      .sort();
 
   it("answered: its answer, never looked for; skipped codes none", async () => {
     backendWith({ body: { insertedCount: 3, skippedBarcodes: null } }, { body: [] });
@@ -966,7 +989,7 @@ describe("a batch insert", () => {
       insertedCount: 3,
       skippedBarcodes: [],
     });
-    expect(calls()).toEqual([BEFORE, CODES_BEFORE, SEND].sort());
+    expect(calls().sort()).toEqual([MARK, CODES_BEFORE, SEND].sort());
     expect(fake.requests.find((request) => request.method === "POST")?.body).toEqual({
       p_business_id: 7,
       p_shop_ids: [3, 4],
@@ -994,10 +1017,33 @@ describe("a batch insert", () => {
       { coded: [{ id: 5, barcode: "778" }] },
       { insertedCount: 2, skippedBarcodes: ["778"] },
     ],
+    [
+      "every line, read without a unit: by the unit",
+      [
+        made(21, pan, { base_unit: null }),
+        made(22, panSinCodigo, { base_unit: null }),
+        made(23, leche, { base_unit: null }),
+      ],
+      {},
+      { insertedCount: 3, skippedBarcodes: [] },
+    ],
   ])("lost, and found: %s", async (_, rows, before, result) => {
     backendWith(lost, { body: rows }, before);
     expect(await catalog.batchInsertItems(client, batch)).toEqual(result);
-    expect(calls()).toEqual([BEFORE, CODES_BEFORE, SEND, LOOK_UP].sort());
+    expect(calls().sort()).toEqual([MARK, CODES_BEFORE, SEND, LOOK_UP].sort());
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it("lost, the business holding none of its names before: every item of them is looked at", async () => {
+    backendWith(
+      lost,
+      { body: [made(21, pan), made(22, panSinCodigo), made(23, leche)] },
+      {
+        marked: [],
+      },
+    );
+    await catalog.batchInsertItems(client, batch);
+    expect(calls()).toContain(LOOK_UP.replace(`&created_at=gte.${MARK_TIME}`, ""));
   });
 
   it.each([
@@ -1006,7 +1052,6 @@ describe("a batch insert", () => {
       "only others' items alike",
       [
         made(21, pan, { price: 90 }),
-        made(22, panSinCodigo, { created_at: "2026-12-01T11:57:59.000Z" }),
         made(23, leche, { shop_items: [{ shop_id: 3 }] }),
         made(24, leche, { category_id: 3 }),
         made(25, pan, { base_unit: "GRAM" }),
@@ -1017,27 +1062,102 @@ describe("a batch insert", () => {
       "items that were there before",
       [made(21, pan), made(22, panSinCodigo), made(23, leche)],
       {
-        made: [{ id: 21 }, { id: 22 }, { id: 23 }],
+        marked: [21, 22, 23].map((id) => ({ id, created_at: MARK_TIME })),
       },
     ],
-  ])("lost, and not found: the failure, to be retried: %s", async (_, rows, before) => {
+  ])("lost, and not found yet: in doubt, told so: %s", async (_, rows, before) => {
     backendWith(lost, { body: rows }, before);
-    const failure: unknown = await catalog.batchInsertItems(client, batch).catch((e: unknown) => e);
-    expect(failure).not.toBeInstanceOf(UnconfirmedWriteError);
-    expect(failure).toMatchObject({ message: expect.stringContaining("Failed to fetch") });
+    const failure = await failureOf(catalog.batchInsertItems(client, batch));
+    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+    expect(failure).toMatchObject({
+      reason: "not-found-yet",
+      message: `${NOT_FOUND_YET_MESSAGE} ${CHECK_CATALOG}`,
+    });
+    expect(sendsInDoubt("item-batch-insert")).toHaveLength(1);
   });
 
   it.each([
     ["the look-up failed", { status: 500, body: { message: "down" } }],
-    // One item cannot stand for both lines of the same name and price.
-    ["only some lines found", { body: [made(21, pan), made(23, leche)] }],
+    ["an item of its names could not be read", { body: [{ id: 21, name: "Pan" }] }],
   ] as const)("lost, and %s: maybe saved, and where to check", async (_, lookUp) => {
+    allowAnswerShapeFailures();
     backendWith(lost, lookUp);
-    const failure: unknown = await catalog.batchInsertItems(client, batch).catch((e: unknown) => e);
-    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
-    expect((failure as Error).message).toBe(
-      `${UNCONFIRMED_WRITE_MESSAGE} Revisá el Catálogo antes de repetir.`,
+    const failure = await failureOf(catalog.batchInsertItems(client, batch));
+    expect(failure).toMatchObject({
+      reason: "look-up-failed",
+      message: `${UNCONFIRMED_WRITE_MESSAGE} ${CHECK_CATALOG}`,
+    });
+  });
+
+  it("lost, and only some lines found: in doubt, naming the lines found", async () => {
+    // One item cannot stand for both lines of the same name and price.
+    backendWith(lost, { body: [made(21, pan), made(23, leche)] });
+    const failure = await failureOf(catalog.batchInsertItems(client, batch));
+    expect(failure).toMatchObject({ reason: "look-up-failed" });
+    const found = (failure as UnconfirmedWriteError).lookUpFailure;
+    expect(found).toBeInstanceOf(lookUps.BatchFoundInPart);
+    expect(found).toMatchObject({
+      found: [pan, leche],
+      message: "Ya figuran registrados: Pan, Leche.",
+    });
+  });
+
+  it("sent again while in doubt: looked for, nothing sent until it lands, then told as saved", async () => {
+    let landed = false;
+    backendWith(lost, () => ({
+      body: landed ? [made(21, pan), made(22, panSinCodigo), made(23, leche)] : [],
+    }));
+    await failureOf(catalog.batchInsertItems(client, batch));
+    // Closed, reopened and typed again in another order: the same batch.
+    const again = { ...batch, items: [leche, pan, panSinCodigo] };
+    expect(await failureOf(catalog.batchInsertItems(client, again))).toMatchObject({
+      reason: "not-found-yet",
+    });
+    landed = true;
+    expect(await catalog.batchInsertItems(client, again)).toEqual({
+      insertedCount: 3,
+      skippedBarcodes: [],
+    });
+    expect(sends()).toBe(1);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it.each([
+    ["the lines found taken out", { items: [panSinCodigo] }, 1],
+    ["a line more", { items: [...lines, line(null, "Sal", 50)] }, 2],
+    ["another category", { categoryId: 3 }, 2],
+    ["other shops", { shopIds: [3] }, 2],
+  ])(
+    "a batch in doubt, then one with %s: sent only if it is another batch",
+    async (_, changes, sent) => {
+      let answers = 0;
+      backendWith(
+        () => (answers++ === 0 ? lost() : { body: { insertedCount: 1, skippedBarcodes: [] } }),
+        { body: [] },
+      );
+      await failureOf(catalog.batchInsertItems(client, batch));
+      await failureOf(catalog.batchInsertItems(client, { ...batch, ...changes }));
+      expect(sends()).toBe(sent);
+    },
+  );
+
+  it("found in part, said not recorded: only the lines not found are sent, and the doubt is over", async () => {
+    let answers = 0;
+    backendWith(
+      () => (answers++ === 0 ? lost() : { body: { insertedCount: 1, skippedBarcodes: [] } }),
+      { body: [made(21, pan), made(23, leche)] },
     );
+    const failure = await failureOf(catalog.batchInsertItems(client, batch));
+    useWritesInDoubt
+      .getState()
+      .decide((failure as UnconfirmedWriteError).doubtId ?? "", "not-recorded");
+    expect(await catalog.batchInsertItems(client, { ...batch, items: [panSinCodigo] })).toEqual({
+      insertedCount: 1,
+      skippedBarcodes: [],
+    });
+    const [, repeat] = fake.requests.filter((request) => request.method === "POST");
+    expect(repeat?.body).toMatchObject({ p_items: [panSinCodigo] });
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
   });
 });
 
@@ -1376,13 +1496,21 @@ describe("catalog mutations refresh", () => {
       [{ body: 1 }],
       [...lists, seeded[4], seeded[5]],
     ],
+    [
+      "a new item's first write",
+      () => useCreateItem(client),
+      { business_id: 7, kind_id: 1, name: "Pan" },
+      // Where the backend stood among the items of its name; then its answer.
+      [{ body: [] }, { body: 1 }],
+      [...lists, seeded[4], seeded[5]],
+    ],
     ["deactivation", () => useDeactivateItem(client), 1, [{ body: records.adminItem() }], lists],
     ["activation", () => useActivateItem(client), 1, [{ body: records.adminItem() }], lists],
     [
       "batch insert",
       () => useBatchInsertItems(client),
       { businessId: 7, shopIds: [], categoryId: null, items: [] },
-      // The items made just before it, which its look-up would leave out; then its answer.
+      // Where the backend stood among the items of its names; then its answer.
       [{ body: [] }, { body: { insertedCount: 0, skippedBarcodes: [] } }],
       [...lists, seeded[3]],
     ],

@@ -24,6 +24,7 @@ import {
   activateItem,
   batchInsertItems,
   createCategory,
+  createItem,
   createPriceList,
   createVariantGroup,
   deactivateItem,
@@ -212,6 +213,13 @@ export function useVariantGroups(client: BackendClient, businessId: MaybeId) {
 export function useUpsertItem(client: BackendClient) {
   return useInvalidatingMutation(
     (input: ItemSaveInput) => upsertItem(client, input),
+    [itemKeys.list, itemModifierKeys.all, comboItemKeys.all],
+  );
+}
+
+export function useCreateItem(client: BackendClient) {
+  return useInvalidatingMutation(
+    (input: ItemSaveInput) => createItem(client, input),
     [itemKeys.list, itemModifierKeys.all, comboItemKeys.all],
   );
 }

@@ -196,6 +196,17 @@ export async function upsertItem(
   return { id: rowOf(z.int().check(z.positive()), data) };
 }
 
+// A new item's first write, sent once: with its answer lost, the item it may have made is looked
+// for before anything is sent again (the look-up loads with the write, so the screens that only
+// read the catalog never carry it).
+export async function createItem(
+  client: BackendClient,
+  input: ItemSaveInput,
+): Promise<{ id: number }> {
+  const { itemCreateLookUp } = await import("./look-ups");
+  return writeOnce({ ...itemCreateLookUp(client, input), send: () => upsertItem(client, input) });
+}
+
 async function setItemActive(
   client: BackendClient,
   itemId: number,

@@ -2,7 +2,6 @@
 import { z } from "zod/mini";
 import { BaseUnit, SelectionType } from "@/data/domain";
 import { embedded, embeddedRecord, listIn, orElse } from "@/data/rows";
-import type { SentWrite } from "@/data/write-once";
 
 const baseUnitSchema = z.enum(BaseUnit);
 const selectionTypeSchema = z.enum(SelectionType);
@@ -214,13 +213,6 @@ export interface ItemSaveInput {
   components?: ComboComponentInput[] | null;
 }
 
-// A new item's first write as it left, stamped with the terminal's clock, with the ids of the
-// business's items of its name read just before it: should its answer be lost, what tells the
-// item it made from everyone else's.
-export interface SentItemCreate extends Omit<SentWrite<number[]>, "sent"> {
-  input: ItemSaveInput;
-}
-
 // An item as the look-up for a lost create compares it with what that create sent: every field
 // with every part the create writes, read whole.
 export const createdItemCandidateSchema = z.extend(itemRowSchema, {
@@ -378,8 +370,9 @@ export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
 
-// An item's id alone: what a lost create's look-up reads of the items it must leave out.
-export const itemIdSchema = z.object({ id: z.number() });
+// An item as a look-up marks where the backend stood before a create or a batch: its id and
+// when the backend made it.
+export const itemMarkSchema = z.object({ id: z.number(), created_at: orElse(z.string(), null) });
 
 // An item's code alone: what a lost batch insert's look-up reads of the items it must leave out.
 export const itemCodeSchema = z.object({ id: z.number(), barcode: orElse(z.string(), null) });

@@ -43,15 +43,19 @@ const RETURNING = "return=representation";
 const NO_ROW = { status: 406, body: { code: "PGRST116", message: "0 rows" } };
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
 
-// A look-up's lower bound: the clock margin before the send.
-const SINCE = "2025-06-01T11:58:00.000Z";
 const SETTLEMENT =
   "GET Order?select=status:Status(name),updated_at,orderpayments:OrderPayment(payment:Payment(" +
   "id,amount,created_at,exchange_rate,currency_id,shift_id,method:PaymentMethod(name)))" +
   "&id=eq.5&business_id=eq.7";
-const JOBS_LIKE =
+// Where the backend stood among the order's comandas before a job was sent: its newest, #30.
+const MARKED_AT = "2025-06-01T11:59:00.000Z";
+const MARKED = { body: [{ id: 30, created_at: MARKED_AT }] };
+const JOB_MARK =
+  "GET OrderPrintJob?select=id,created_at&order_id=eq.5&business_id=eq.7&job_type=eq.COMANDA" +
+  "&order=created_at.desc&limit=100";
+const JOBS_SINCE =
   "GET OrderPrintJob?select=*&order_id=eq.5&business_id=eq.7&job_type=eq.COMANDA" +
-  `&created_at=gte.${SINCE}&order=created_at.asc`;
+  `&created_at=gte.${MARKED_AT}&order=created_at.asc`;
 const READY = {
   status: { name: "READY" },
   updated_at: "2025-06-01T11:00:00.000Z",
@@ -87,6 +91,8 @@ const printJob: NewOrderPrintJob = {
   status: "PENDING",
   job_metadata: { item_ids: [11] },
 };
+
+const printJobRecord = records.printJob({ id: 40, ...printJob });
 
 const payment = {
   id: 1,
@@ -443,12 +449,12 @@ const cases: ServiceCase[] = [
   [
     "queuing a print job",
     (c) => orders.createPrintJob(c, printJob),
-    [{ body: [] }, { body: records.printJob({ id: 40, ...printJob }) }],
+    [MARKED, { body: printJobRecord }],
     [
-      { call: JOBS_LIKE },
+      { call: JOB_MARK },
       { call: "POST OrderPrintJob?select=*", body: printJob, prefer: RETURNING, single: true },
     ],
-    records.printJob({ id: 40, ...printJob }),
+    asRead(printJobRecord),
   ],
   [
     "the spooler's list of one status, oldest first",
@@ -700,8 +706,11 @@ describe("order writes whose answer may be lost", () => {
     paid(4, pay("CASH", 2, 2, 1500)),
   ];
 
-  const job = (id: number, changes: Partial<OrderPrintJob> = {}) =>
+  const job = (id: number, changes: Parameters<typeof records.printJob>[0] = {}) =>
     records.printJob({ id, ...printJob, created_at: NOW, ...changes });
+  const NOT_FOUND_YET =
+    "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos " +
+    "instantes. Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.";
   const printed: NewOrderPrintJob = { ...printJob, status: "PRINTED", printed_at: NOW };
 
   itEndsEachWrite(backend, [
@@ -758,58 +767,158 @@ describe("order writes whose answer may be lost", () => {
     [
       "a print job refused",
       (c) => orders.createPrintJob(c, printJob),
-      [{ body: [] }, { status: 403, body: { code: "42501", message: "denied" } }],
-      [JOBS_LIKE, INSERT],
+      [MARKED, { status: 403, body: { code: "42501", message: "denied" } }],
+      [JOB_MARK, INSERT],
       { failure: "Failed to create print job" },
     ],
     [
-      "a queued job lost and found though a spooler claimed it, a twin made before left out",
+      "a queued job lost and found though a spooler claimed it, the one there before left out",
       (c) => orders.createPrintJob(c, printJob),
-      [
-        { body: [job(30)] },
-        lost,
-        { body: [job(30), job(41, { status: "PRINTED", printed_at: NOW })] },
-      ],
-      [JOBS_LIKE, INSERT, JOBS_LIKE],
-      { value: job(41, { status: "PRINTED", printed_at: NOW }) },
+      [MARKED, lost, { body: [job(30), job(41, { status: "PRINTED", printed_at: NOW })] }],
+      [JOB_MARK, INSERT, JOBS_SINCE],
+      { value: asRead(job(41, { status: "PRINTED", printed_at: NOW })) },
     ],
     [
-      "a queued job lost, only one for other dishes found: not found",
+      "a queued job lost, only one for other dishes found: not found yet, in doubt",
       (c) => orders.createPrintJob(c, printJob),
-      [{ body: [] }, lost, { body: [job(41, { job_metadata: { item_ids: [12] } })] }],
-      [JOBS_LIKE, INSERT, JOBS_LIKE],
-      { failure: "Failed to create print job" },
+      [MARKED, lost, { body: [job(41, { job_metadata: { item_ids: [12] } })] }],
+      [JOB_MARK, INSERT, JOBS_SINCE],
+      { failure: { reason: "not-found-yet", message: NOT_FOUND_YET } },
     ],
     [
-      "a printed record lost, only a print recorded at another time found: not found",
+      "a printed record lost, only a print recorded at another time found: not found yet",
       (c) => orders.createPrintJob(c, printed),
       [
-        { body: [] },
+        MARKED,
         GATEWAY,
         { body: [job(41, { status: "PRINTED", printed_at: "2025-06-01T11:59:30.000Z" })] },
       ],
-      [JOBS_LIKE, INSERT, JOBS_LIKE],
-      { failure: "Failed to create print job" },
+      [JOB_MARK, INSERT, JOBS_SINCE],
+      { failure: { reason: "not-found-yet" } },
     ],
     [
-      "a printed record lost and found",
+      "a printed record lost and found, the order holding no comanda before",
       (c) => orders.createPrintJob(c, printed),
       [{ body: [] }, GATEWAY, { body: [job(41, { status: "PRINTED", printed_at: NOW })] }],
-      [JOBS_LIKE, INSERT, JOBS_LIKE],
-      { value: job(41, { status: "PRINTED", printed_at: NOW }) },
+      [JOB_MARK, INSERT, JOBS_SINCE.replace(`&created_at=gte.${MARKED_AT}`, "")],
+      { value: asRead(job(41, { status: "PRINTED", printed_at: NOW })) },
     ],
     [
       "a print job lost, its look-up failing: in doubt",
       (c) => orders.createPrintJob(c, printJob),
-      [{ body: [] }, lost, DOWN],
-      [JOBS_LIKE, INSERT, JOBS_LIKE],
+      [MARKED, lost, DOWN],
+      [JOB_MARK, INSERT, JOBS_SINCE],
       {
         failure:
           "No se pudo confirmar si se registró: puede haberse registrado. " +
           "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
       },
     ],
+    [
+      "a print job lost, a job of the order that can't be read: in doubt, never not found",
+      (c) => {
+        allowAnswerShapeFailures();
+        return orders.createPrintJob(c, printJob);
+      },
+      [MARKED, lost, { body: [{ id: 41, order_id: 5 }] }],
+      [JOB_MARK, INSERT, JOBS_SINCE],
+      { failure: { reason: "look-up-failed" } },
+    ],
+    [
+      "a print job in doubt sent again: looked for, and nothing sent while it is not there",
+      async (c) => {
+        await orders.createPrintJob(c, printJob).catch(() => null);
+        return orders.createPrintJob(c, printJob);
+      },
+      [MARKED, lost, { body: [] }, { body: [] }],
+      [JOB_MARK, INSERT, JOBS_SINCE, JOBS_SINCE],
+      { failure: { reason: "not-found-yet" } },
+    ],
   ]);
+
+  // The job a lost insert made is read as the queue reads a job: no reprint mark is none, no
+  // retries are none, a receipt prints every line whatever lines it names; and each of its
+  // fields is compared with what was sent, read the same way.
+  const comanda: NewOrderPrintJob = { ...printJob, job_metadata: { item_ids: [11, 12] } };
+  const receipt: NewOrderPrintJob = { ...comanda, job_type: "CUSTOMER_RECEIPT" };
+  const failedPrint: NewOrderPrintJob = {
+    ...comanda,
+    status: "FAILED",
+    error_log: "Fallo de comunicación con la impresora térmica.",
+    retry_count: 1,
+  };
+  type JobRead = Parameters<typeof records.printJob>[0];
+  it.each<[string, NewOrderPrintJob, JobRead, boolean]>([
+    [
+      "a comanda that is no reprint, read without the mark",
+      { ...comanda, job_metadata: { item_ids: [11, 12], is_reprint: false } },
+      { job_metadata: { item_ids: [11, 12] } },
+      true,
+    ],
+    [
+      "a comanda that is no reprint, read with a null mark",
+      { ...comanda, job_metadata: { item_ids: [11, 12], is_reprint: false } },
+      { job_metadata: { item_ids: [11, 12], is_reprint: null } },
+      true,
+    ],
+    [
+      "a comanda sent without the mark, read as no reprint",
+      comanda,
+      { job_metadata: { item_ids: [11, 12], is_reprint: false } },
+      true,
+    ],
+    [
+      "a reprint, read without the mark: another job",
+      { ...comanda, job_metadata: { item_ids: [11, 12], is_reprint: true } },
+      { job_metadata: { item_ids: [11, 12] } },
+      false,
+    ],
+    ["its dishes in another order", comanda, { job_metadata: { item_ids: [12, 11] } }, true],
+    [
+      "a comanda read without its dishes: every line, another job",
+      comanda,
+      { job_metadata: null },
+      false,
+    ],
+    ["one dish fewer: another job", comanda, { job_metadata: { item_ids: [11] } }, false],
+    [
+      "a receipt read without the lines it named: it prints every line all the same",
+      { ...receipt, job_type: "CUSTOMER_RECEIPT" },
+      { job_type: "CUSTOMER_RECEIPT", job_metadata: null },
+      true,
+    ],
+    ["a queued job read with retries none", comanda, { retry_count: null }, true],
+    [
+      "a failed print read with its one retry",
+      failedPrint,
+      { status: "FAILED", error_log: failedPrint.error_log, retry_count: 1 },
+      true,
+    ],
+    [
+      "a failed print read with retries none: another job",
+      failedPrint,
+      { status: "FAILED", error_log: failedPrint.error_log, retry_count: null },
+      false,
+    ],
+    [
+      "a print read at the same moment, written in another zone",
+      { ...comanda, status: "PRINTED", printed_at: "2025-06-01T12:00:00.000Z" },
+      { status: "PRINTED", printed_at: "2025-06-01T09:00:00-03:00" },
+      true,
+    ],
+    ["another branch: another terminal's job", comanda, { branch_id: 2 }, false],
+    ["another shop: another terminal's job", comanda, { shop_id: 0 }, false],
+  ])("a lost job, %s", async (_, sent, read, found) => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    const row = job(41, { ...sent, ...read } as Partial<OrderPrintJob>);
+    const mark = { body: [] };
+    backend.fake.respond(mark, lost, { body: [row] });
+    const outcome = orders.createPrintJob(backend.client, sent);
+    if (found) await expect(outcome).resolves.toEqual(asRead(row));
+    else await expect(outcome).rejects.toMatchObject({ reason: "not-found-yet" });
+  });
 });
 
 describe("the order a checkout attempt recorded", () => {

@@ -1,12 +1,14 @@
 import type { BackendClient } from "@/data/client";
-import { PrintJobStatus, Status } from "@/data/domain";
+import { PrintJobStatus, PrintJobType, Status } from "@/data/domain";
 import { embedded, rowOf, rowsOf, unwrap } from "@/data/rows";
 import {
-  earliestAfter,
+  heldParts,
   madeAfter,
-  newSince,
+  markOf,
+  newSinceMark,
   UnconfirmedWriteError,
   writeOnce,
+  type BackendMark,
 } from "@/data/write-once";
 import { z } from "zod/mini";
 import {
@@ -18,6 +20,7 @@ import {
   orderPaymentSchema,
   orderPrintJobSchema,
   orderRowSchema,
+  printJobMarkSchema,
   orderSettlementSchema,
   type BulkStatusChange,
   type BulkStatusResult,
@@ -291,52 +294,72 @@ export async function bulkUpdateOrderStatuses(
   return { processed_count, requested_count };
 }
 
-// The jobs of an order's kind of ticket made since `since` (the backend's clock), oldest first.
-async function jobsLike(
+// How many of an order's newest jobs of one kind mark where the backend stood before a job is
+// sent: only the newest time bounds the look-up, and jobs made at that very time must be among
+// the ids read.
+const MARK_JOBS = 100;
+
+const jobsOfKind = (client: BackendClient, row: NewOrderPrintJob, columns: string) =>
+  client
+    .from("OrderPrintJob")
+    .select(columns)
+    .eq("order_id", row.order_id)
+    .eq("business_id", row.business_id)
+    .eq("job_type", row.job_type);
+
+// Where the backend stood, on its own clock, among the order's jobs of the row's kind.
+async function jobsMark(client: BackendClient, row: NewOrderPrintJob): Promise<BackendMark> {
+  const data = unwrap(
+    await jobsOfKind(client, row, "id, created_at")
+      .order("created_at", { ascending: false })
+      .limit(MARK_JOBS),
+  );
+  return markOf(rowOf(z.array(printJobMarkSchema), data));
+}
+
+// The order's jobs of the row's kind made since the mark and not among those it read, oldest
+// first, each read whole: one that can't be read might be the lost job, so the look-up fails
+// instead of calling it not found.
+async function jobsMadeSince(
   client: BackendClient,
   row: NewOrderPrintJob,
-  since: string,
+  mark: BackendMark,
 ): Promise<OrderPrintJob[]> {
-  const data = unwrap(
-    await client
-      .from("OrderPrintJob")
-      .select("*")
-      .eq("order_id", row.order_id)
-      .eq("business_id", row.business_id)
-      .eq("job_type", row.job_type)
-      .gte("created_at", since)
-      .order("created_at", { ascending: true }),
-  );
-  return rowsOf(orderPrintJobSchema, data);
+  let query = jobsOfKind(client, row, "*");
+  if (mark.since !== null) query = query.gte("created_at", mark.since);
+  const data = unwrap(await query.order("created_at", { ascending: true }));
+  return newSinceMark(rowOf(z.array(orderPrintJobSchema), data), mark);
 }
 
 const sameTime = (read: string | null, sent: string | null | undefined) =>
   (read === null ? null : Date.parse(read)) === (sent ? Date.parse(sent) : null);
 
-// Whether a job holds every field a row sent. A queued job is the spoolers' to claim and print,
-// so its status and what its printing records may have moved on; a printed or failed one is
-// never changed again.
+const sameIds = (read: readonly number[], sent: readonly number[]) =>
+  heldParts(sent, read, (a, b) => a === b) === "whole";
+
+// Whether a job holds every field a row sent, both read as the queue reads a job: no reprint
+// mark is none, no retries are 0, and a receipt prints every line whatever lines it names. A
+// queued job is the spoolers' to claim and print, so its status and what its printing records
+// may have moved on; a printed or failed one is never changed again.
 function holdsJob(job: OrderPrintJob, row: NewOrderPrintJob): boolean {
-  const { item_ids, is_reprint } = job.job_metadata;
-  const sentIds = row.job_metadata.item_ids;
   const sameJob =
     job.branch_id === row.branch_id &&
     job.shop_id === row.shop_id &&
-    is_reprint === row.job_metadata.is_reprint &&
-    item_ids.length === sentIds.length &&
-    item_ids.every((id, index) => id === sentIds[index]);
+    job.job_metadata.is_reprint === (row.job_metadata.is_reprint ?? false) &&
+    (row.job_type === PrintJobType.CUSTOMER_RECEIPT ||
+      sameIds(job.job_metadata.item_ids, row.job_metadata.item_ids));
   if (!sameJob || row.status === PrintJobStatus.PENDING) return sameJob;
   return (
     job.status === row.status &&
     sameTime(job.printed_at, row.printed_at) &&
     job.error_log === (row.error_log ?? null) &&
-    (row.retry_count === undefined || job.retry_count === row.retry_count)
+    job.retry_count === (row.retry_count ?? 0)
   );
 }
 
 // A job queued twice prints its ticket twice, and a print recorded twice counts twice in the
-// order's print state: a lost answer is looked for (every field sent, made after the send, not
-// one of the jobs like it read before) before the job can be sent again.
+// order's print state: a lost answer is looked for (every field sent, among the jobs made since
+// the send) before the job can be sent again.
 export async function createPrintJob(
   client: BackendClient,
   row: NewOrderPrintJob,
@@ -345,17 +368,14 @@ export async function createPrintJob(
     return await writeOnce({
       kind: "print-job",
       sent: row,
-      readBefore: async () =>
-        (await jobsLike(client, row, earliestAfter(Date.now()))).map(({ id }) => id),
+      readBefore: () => jobsMark(client, row),
       send: async () =>
         rowOf(
           orderPrintJobSchema,
           unwrap(await client.from("OrderPrintJob").insert(row).select().single()),
         ),
-      findSent: async ({ sentAt, before }) =>
-        newSince(await jobsLike(client, row, earliestAfter(sentAt)), { sentAt, before }).find(
-          (job) => holdsJob(job, row),
-        ) ?? null,
+      findSent: async ({ sent, before }) =>
+        (await jobsMadeSince(client, sent, before)).find((job) => holdsJob(job, sent)) ?? null,
       whereToCheck: "Revisá las impresiones de la orden en Historial de Órdenes antes de repetir.",
     });
   } catch (error) {

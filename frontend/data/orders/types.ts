@@ -382,12 +382,13 @@ export const bulkStatusResultSchema = z.object({
 });
 export type BulkStatusResult = z.infer<typeof bulkStatusResultSchema>;
 
+// Only a kitchen reprint says it is one: a job without the mark is none.
 const printJobMetadataSchema = z.object({
   item_ids: orElse(z.array(z.number()), [] as number[]),
-  is_reprint: z.optional(z.boolean()),
+  is_reprint: orElse(z.boolean(), false),
 });
 // Without the lines it names, a job prints every top-level line of its order.
-const everyLine: z.output<typeof printJobMetadataSchema> = { item_ids: [] };
+const everyLine: z.output<typeof printJobMetadataSchema> = { item_ids: [], is_reprint: false };
 
 export const orderPrintJobSchema = z.object({
   id: z.number(),
@@ -400,17 +401,27 @@ export const orderPrintJobSchema = z.object({
   created_at: z.string(),
   printed_at: z.nullable(z.string()),
   error_log: z.nullable(z.string()),
-  retry_count: z.number(),
+  // A job never tried again has no retries.
+  retry_count: orElse(z.number(), 0),
   job_metadata: orElse(printJobMetadataSchema, everyLine),
 });
 export type OrderPrintJob = z.infer<typeof orderPrintJobSchema>;
 
-// The row a caller queues: the backend assigns the id and the creation time.
+// The row a caller queues: the backend assigns the id and the creation time, and a job that is
+// no reprint may leave the mark out.
 export type NewOrderPrintJob = Omit<
   OrderPrintJob,
-  "id" | "created_at" | "printed_at" | "error_log" | "retry_count"
+  "id" | "created_at" | "printed_at" | "error_log" | "retry_count" | "job_metadata"
 > &
-  Partial<Pick<OrderPrintJob, "printed_at" | "error_log" | "retry_count">>;
+  Partial<Pick<OrderPrintJob, "printed_at" | "error_log" | "retry_count">> & {
+    job_metadata: { item_ids: number[]; is_reprint?: boolean };
+  };
+
+// Where the backend stood among an order's jobs of one kind: the look-up for a lost job marks it.
+export const printJobMarkSchema = z.object({
+  id: z.number(),
+  created_at: orElse(z.string(), null),
+});
 
 export const orderRowSchema = z.looseObject({
   id: z.number(),
