@@ -6,6 +6,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { Answer, FetchFake } from "@/test/fetch-fake";
+import { ANSWER_TIME_LIMIT_MS } from "@/data/connection";
 import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
 import { SAID_RECORDED_LABEL, SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import {
@@ -254,6 +255,22 @@ describe("the sales screen's stock movement whose answer is lost", () => {
     expect(await dialog.findByRole("alert")).toHaveTextContent(
       `${NOT_FOUND_YET} Revisá Inventario / Stock → Movimientos y Auditorías antes de repetir.`,
     );
+  });
+
+  it("never answered, is busy no longer than the time limit: then it is in doubt, and Cancelar works", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      const { dialog, onOpenChange } = await fillInbound(() => new Promise(() => undefined));
+      fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+      const cancel = dialog.getByRole("button", { name: "Cancelar" });
+      await waitFor(() => expect(cancel).toBeDisabled());
+      await vi.advanceTimersByTimeAsync(ANSWER_TIME_LIMIT_MS);
+      expect(await dialog.findByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+      fireEvent.click(cancel);
+      expect(onOpenChange).toHaveBeenCalledWith(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("closes with Escape once in doubt, the doubt kept for the next movement", async () => {
