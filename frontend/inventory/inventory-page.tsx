@@ -71,7 +71,6 @@ const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YE
 // its values, with the person's two ways forward.
 interface WriteInDoubt {
   dialog: OpenDialog;
-  doubtId: string;
   message: string;
   done: () => void;
   sendAgain: () => void;
@@ -202,7 +201,6 @@ export function InventoryView({
           const { decide } = useWritesInDoubt.getState();
           setInDoubt({
             dialog: from,
-            doubtId,
             message: stockDoubtText(error),
             done: () => {
               decide(doubtId, "recorded");
