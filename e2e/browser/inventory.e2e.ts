@@ -1,11 +1,14 @@
 // Stock control in Chromium against the test backend: an administrator adds stock of a weighed
 // item typed in kilograms, takes some off with an inbound below 0, transfers part of it to the
-// other branch, and finds the movements in the branch's history; an adjustment whose answer is
-// lost is recorded once, whether the backend got it or not, and one whose look-up fails too is
-// told as maybe recorded; items with names of any length leave every row's stock, settings and
-// menu in view, and the batch adjustment's list of items within its dialog.
+// other branch, and finds the movements in the branch's history. A stock write whose answer is
+// lost is recorded once: found when the backend got it; not found yet, and sent again only when
+// the person says so, when it did not; maybe recorded while its look-up fails, until the next
+// press finds it; not found yet while the backend still works on it, and found at the next press
+// once it lands; and found whatever the backend's clock says. Items with names of any length
+// leave every row's stock, settings and menu in view, and the batch adjustment's list of items
+// within its dialog.
 import type { Page, Route } from "playwright-core";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, onTestFinished } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
 import { useBrowserJourney } from "./chromium";
 import {
@@ -23,11 +26,19 @@ const CAJA_2_CODE = "654321";
 const ADMIN_PIN = "1234";
 const QUESO = 4;
 const ADJUST = "**/rest/v1/rpc/adjust_stock_batch";
-// The look-up of an adjustment whose answer was lost: the branch's transactions of its type.
+// The look-up of an adjustment whose answer was lost: the branch's transactions of its type,
+// read whole (before the send only their ids and times are read).
 const LOOK_UP = (url: URL) =>
-  url.pathname.endsWith("/StockTransaction") && url.searchParams.has("type");
-const NO_CONNECTION =
-  "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.";
+  url.pathname.endsWith("/StockTransaction") &&
+  url.searchParams.has("type") &&
+  (url.searchParams.get("select") ?? "").startsWith("*");
+const NOT_FOUND_YET =
+  "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos " +
+  "instantes. Revisá Movimientos y Auditorías antes de repetir.";
+const MAYBE_RECORDED =
+  "No se pudo confirmar si se registró: puede haberse registrado. " +
+  "Revisá Movimientos y Auditorías antes de repetir.";
+const SEND_AGAIN = "No se registró: enviar de nuevo";
 
 function stockCell(page: Page, text: string) {
   return page
@@ -107,30 +118,42 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(previous).toContain("Lucía DueñaPanel Web (Admin)");
   });
 
-  it("records an adjustment whose answer is lost once: found when the backend got it, sent again when it did not, and told as maybe recorded when the look-up fails too", async () => {
-    const page = await journey.openPage();
+  // The adjustment reaches the backend (or not) and its answer is lost on the way back.
+  const loseTheAnswer = (reachesTheBackend: boolean) => async (route: Route) => {
+    if (reachesTheBackend) {
+      const url = new URL(route.request().url());
+      await route.fetch({ url: journey.backend.url + url.pathname + url.search });
+    }
+    await route.abort("connectionreset");
+  };
+  const lookUps = () =>
+    journey.backend.requests.filter(
+      (request) =>
+        request.path.endsWith("/StockTransaction") &&
+        new URLSearchParams(request.search).get("select")?.startsWith("*") &&
+        request.search.includes("type=eq."),
+    ).length;
+
+  async function openInventory(page: Page) {
     await page.goto(journey.frontend.url);
     await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
     await page.getByRole("link", { name: "Inventario / Stock" }).click();
     await page.getByRole("heading", { name: "Inventario" }).waitFor();
+  }
+
+  it("records an adjustment whose answer is lost once: found when the backend got it; not found yet when it did not, looked for again at the next press and sent again once the person says it was not recorded; maybe recorded while the look-up fails, and found at the next press", async () => {
+    const page = await journey.openPage();
+    await openInventory(page);
     const transactions = () => journey.backend.db.read("StockTransaction").length;
     const before = { stock: stockOf(1, QUESO), transactions: transactions() };
-
-    // The adjustment reaches the backend (or not) and its answer is lost on the way back.
-    const loseTheAnswer = (reachesTheBackend: boolean) => async (route: Route) => {
-      if (reachesTheBackend) {
-        const url = new URL(route.request().url());
-        await route.fetch({ url: journey.backend.url + url.pathname + url.search });
-      }
-      await route.abort("connectionreset");
-    };
+    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
+    const register = quick.getByRole("button", { name: "Registrar Movimiento" });
     const adjustFive = async () => {
       await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
       await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
       await quick.getByRole("textbox", { name: "Cantidad" }).fill("5");
-      await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+      await register.click();
     };
-    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
 
     // Recorded, the answer lost: the look-up finds it, and it is a success.
     await page.route(ADJUST, loseTheAnswer(true));
@@ -141,32 +164,115 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(stockOf(1, QUESO)).toBe(before.stock + 5);
 
     // The same adjustment again, lost before the backend: the first one, alike in every field,
-    // is not taken for it. The failure is told, the form kept, and a retry records it.
+    // is not taken for it. Not found yet, the form kept; the next press looks again and sends
+    // nothing; said not recorded, it is sent and recorded.
     await page.unroute(ADJUST);
     await page.route(ADJUST, loseTheAnswer(false));
     await adjustFive();
-    await page.getByText(NO_CONNECTION).waitFor();
+    await quick.getByRole("alert").getByText(NOT_FOUND_YET).waitFor();
     expect(await quick.getByRole("textbox", { name: "Cantidad" }).inputValue()).toBe("5");
+    const looked = lookUps();
+    await register.click();
+    await expect.poll(lookUps).toBe(looked + 1);
+    await quick.getByRole("alert").getByText(NOT_FOUND_YET).waitFor();
     expect(transactions()).toBe(before.transactions + 1);
     await page.unroute(ADJUST);
-    await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+    await quick.getByRole("button", { name: SEND_AGAIN }).click();
     await quick.waitFor({ state: "hidden" });
     expect(transactions()).toBe(before.transactions + 2);
     expect(stockOf(1, QUESO)).toBe(before.stock + 10);
 
     // Recorded, the answer lost, and the look-up gets no answer either: maybe recorded, where
-    // to check, and the form kept.
+    // to check, and the form kept. The next press, with the look-up answered, finds it.
     await page.route(ADJUST, loseTheAnswer(true));
     await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
     await adjustFive();
-    await page
-      .getByText(
-        "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá Movimientos y Auditorías antes de repetir.",
-      )
-      .waitFor();
+    await quick.getByRole("alert").getByText(MAYBE_RECORDED).waitFor();
     expect(await quick.getByRole("textbox", { name: "Cantidad" }).inputValue()).toBe("5");
     expect(transactions()).toBe(before.transactions + 3);
+    await page.unroute(LOOK_UP);
+    await register.click();
+    await quick.waitFor({ state: "hidden" });
+    expect(transactions()).toBe(before.transactions + 3);
+    expect(stockOf(1, QUESO)).toBe(before.stock + 15);
+  });
+
+  it("tells a stock batch whose record lands after its look-up as not found yet, and the next press finds it: one transaction, added once", async () => {
+    const page = await journey.openPage();
+    await openInventory(page);
+    const transactions = () => journey.backend.db.read("StockTransaction").length;
+    const before = { stock: stockOf(1, QUESO), transactions: transactions() };
+    const held = journey.backend.holdPastTimeout(
+      (method, path) => method === "POST" && path.endsWith("/rpc/adjust_stock_batch"),
+    );
+
+    await page.getByRole("button", { name: "Ajuste de stock" }).click();
+    const batch = page.getByRole("dialog", { name: "Ajuste de Stock por Lotes" });
+    await batch.getByPlaceholder("Buscar producto a agregar...").fill("Queso");
+    await page.getByRole("option", { name: /Queso Cremoso/ }).click();
+    await batch.getByRole("heading", { name: "Ajuste de Stock por Lotes" }).click();
+    await batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }).fill("10");
+    const confirm = batch.getByRole("button", { name: "Confirmar Lote (1)" });
+    await confirm.click();
+    await held.answered;
+    await batch.getByRole("alert").getByText(NOT_FOUND_YET).waitFor();
+    expect(transactions()).toBe(before.transactions);
+
+    // The backend finishes what it was doing; the next press finds it and sends nothing.
+    held.land();
+    expect(transactions()).toBe(before.transactions + 1);
+    await confirm.click();
+    await page.getByText("1 movimientos registrados correctamente.").waitFor();
+    await batch.waitFor({ state: "hidden" });
+    expect(transactions()).toBe(before.transactions + 1);
+    expect(stockOf(1, QUESO)).toBe(before.stock + 10);
+    expect(
+      journey.backend.requests.filter((request) => request.path.endsWith("/adjust_stock_batch")),
+    ).toHaveLength(1);
+  });
+
+  it("records a transfer and an absolute adjustment once each when their answers are lost, with the backend's clock five minutes ahead of the terminal's", async () => {
+    journey.backend.setClockOffset(5 * 60_000);
+    onTestFinished(() => journey.backend.setClockOffset(0));
+    const page = await journey.openPage();
+    await openInventory(page);
+    const transfers = () =>
+      journey.backend.db.read("StockTransaction").filter((row) => row.type === "TRANSFER");
+    const audits = () => journey.backend.db.read("StockAudit").length;
+    const before = {
+      home: stockOf(1, QUESO),
+      north: stockOf(2, QUESO),
+      transfers: transfers().length,
+      audits: audits(),
+    };
+
+    await page.route("**/rest/v1/rpc/transfer_stock_batch", loseTheAnswer(true));
+    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
+    await page.getByRole("menuitem", { name: "Transferir stock" }).click();
+    const transfer = page.getByRole("dialog", { name: "Transferir Stock" });
+    await transfer.getByRole("combobox", { name: "Seleccione una sucursal" }).click();
+    await page.getByRole("option", { name: "Sucursal Norte" }).click();
+    await transfer.getByLabel("Cantidad a transferir").fill("250");
+    await transfer.getByRole("button", { name: "Transferir" }).click();
+    await page.getByText("Transferencia registrada exitosamente").waitFor();
+    await transfer.waitFor({ state: "hidden" });
+    // Taken out of one branch and put into the other: two transactions, one transfer.
+    expect(transfers()).toHaveLength(before.transfers + 2);
+    expect(stockOf(1, QUESO)).toBe(before.home - 250);
+    expect(stockOf(2, QUESO)).toBe(before.north + 250);
+
+    await page.route("**/rest/v1/rpc/create_adjustment_audit", loseTheAnswer(true));
+    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
+    await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
+    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
+    await quick.getByRole("combobox", { name: "Seleccione un tipo" }).click();
+    await page.getByRole("option", { name: "Ajuste", exact: true }).click();
+    await quick.getByRole("textbox", { name: "Nuevo stock (valor absoluto)" }).fill("3000");
+    await quick.getByRole("button", { name: "Registrar Movimiento" }).click();
+    await page.getByText("Ajuste registrado con auditoría de trazabilidad").waitFor();
+    await quick.waitFor({ state: "hidden" });
+    expect(audits()).toBe(before.audits + 1);
+    expect(stockOf(1, QUESO)).toBe(3000);
   });
 
   it("keeps the stock, its settings and the menu of every row in view whatever the names, at 1280 px and at 800 × 600, and the batch adjustment's list within its dialog", async () => {

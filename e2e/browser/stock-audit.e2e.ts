@@ -2,7 +2,9 @@
 // audit, takes it from the tasks page, counts blind and approves the differences, which sets
 // the stock; then sends the demo's pending audit back after its count, and its recount,
 // which starts from the first count, goes to review again. An audit created and approved with
-// every answer lost after the backend recorded it is made once and approved once.
+// every answer lost after the backend recorded it is made once and approved once; an approval
+// the backend records only after its look-up, sent again and refused as no longer in review, is
+// told as approved, once.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { buildUsesConfiguredBackend } from "../frontend-build";
@@ -166,5 +168,49 @@ describe.skipIf(buildUsesConfiguredBackend())("the stock-audit cycle in the brow
         .find((row) => row.branch_id === 1 && row.item_id === ALFAJOR)?.current_stock,
     ).toBe(7);
     expect(lost).toEqual(["StockAudit", "StockAuditItem", "rpc/approve_stock_audit"]);
+  });
+
+  it("tells an approval recorded after its look-up, sent again and refused as no longer in review, as approved: the stock set once", async () => {
+    const page = await journey.openPage();
+    await page.goto(journey.frontend.url);
+    await signIn(page, { code: CAJA_2_CODE, pin: ADMIN_PIN, heading: "Resumen del Negocio" });
+    const audits = () => journey.backend.db.read("StockAudit");
+    const creation = await newAuditOfAlfajor(page);
+    await creation.getByRole("button", { name: "Crear Auditoría" }).click();
+    await page.getByText("Auditoría creada correctamente").waitFor();
+    const created = Number(audits().at(-1)?.id);
+    await countTask(page, created, { "Alfajor de Chocolate": "7" });
+    const review = await reviewAudit(page, created);
+    await review.getByText("Revisión de Diferencias").waitFor();
+    const approvals = () =>
+      journey.backend.requests.filter((request) => request.path.endsWith("/approve_stock_audit"));
+    const transactions = () => journey.backend.db.read("StockTransaction").length;
+
+    const held = journey.backend.holdPastTimeout(
+      (method, path) => method === "POST" && path.endsWith("/rpc/approve_stock_audit"),
+    );
+    await review.getByRole("button", { name: "Aprobar Diferencias" }).click();
+    await held.answered;
+    await review
+      .getByRole("alert")
+      .getByText(/^El servidor no respondió y todavía no aparece registrado/)
+      .waitFor();
+    expect(audits().find((audit) => audit.id === created)?.status).toBe("REVIEW");
+
+    // The backend finishes the approval; the person, who does not see it, sends it again.
+    held.land();
+    const afterApproval = transactions();
+    await review.getByRole("button", { name: "No se registró: enviar de nuevo" }).click();
+    await page.getByText("Auditoría aprobada y stock ajustado").waitFor();
+    await review.waitFor({ state: "hidden" });
+    expect(approvals().map((request) => request.status)).toEqual([504, 400]);
+    expect(audits().find((audit) => audit.id === created)?.status).toBe("COMPLETED");
+    expect(transactions()).toBe(afterApproval);
+    expect(
+      journey.backend.db
+        .read("BranchItem")
+        .find((row) => row.branch_id === 1 && row.item_id === ALFAJOR)?.current_stock,
+    ).toBe(7);
+    expect(await page.getByText("Solo se pueden aprobar tareas en revisión").count()).toBe(0);
   });
 });

@@ -159,6 +159,21 @@ describe("writeOnce", () => {
     expect(sendsInDoubt("movement")).toEqual([]);
   });
 
+  it("said not recorded, the same write is sent; a refusal of it that no earlier send explains stands, and leaves no doubt", async () => {
+    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
+      (error: unknown) => error,
+    );
+    useWritesInDoubt.getState().decide(doubtOf(failure), "not-recorded");
+    const refusal = answered(400, "P0001");
+    const repeat = write({
+      send: vi.fn(() => Promise.reject(refusal)),
+      inDoubt: (error, isRepeat) => isRepeat && error === refusal,
+    });
+    await expect(writeOnce(repeat)).rejects.toBe(refusal);
+    expect(repeat.findSent).toHaveBeenCalledOnce();
+    expect(sendsInDoubt("movement")).toEqual([]);
+  });
+
   it("said recorded, the doubt is dropped and the next write is sent", async () => {
     const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
       (error: unknown) => error,

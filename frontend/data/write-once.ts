@@ -303,6 +303,12 @@ export async function writeOnce<Result, Before, Sent>(
       }
     }
     settleEarlier();
+    // A refusal that only the repeat put in doubt, which no earlier send explains: the backend
+    // said this send made nothing.
+    if (!(write.inDoubt ?? answerWasLost)(failure, false)) {
+      settle(doubt.id, "answered");
+      throw failure;
+    }
     const found = await lookUp(write, doubt, failure);
     if (found !== null) return found;
     throw new UnconfirmedWriteError(failure, null, write.whereToCheck, "not-found-yet", doubt.id);

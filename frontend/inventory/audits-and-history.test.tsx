@@ -1,12 +1,13 @@
 import { screen, within } from "@testing-library/react";
 import type { UserEvent } from "@testing-library/user-event";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { MoneyInputError } from "@/data/domain";
 import type {
   InventoryActivity,
   StockAuditWithDetails,
   StockTransactionWithDetails,
 } from "@/data/inventory/types";
+import { SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import { choose, COCA, dialogNamed, QUESO, renderInventory, rpcCalls } from "./test-support";
 
 const item = (id: number, name: string, base_unit = "UNIT") => ({ id, name, base_unit });
@@ -118,6 +119,49 @@ describe("the audit review", () => {
     await screen.findByText("Auditoría aprobada y stock ajustado");
     expect(rpcCalls(fake, "approve_stock_audit")).toEqual([{ p_audit_id: 31, p_user_id: null }]);
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+  });
+
+  it("approves once when the approval's answer is lost: not found yet, then sent again and refused as no longer in review, it is the first one, found approved", async () => {
+    for (const kind of ["warn", "info", "error"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    let approvals = 0;
+    const { fake, user } = renderInventory({
+      activity: [audit({ status: "REVIEW" })],
+      answers: [
+        [
+          "POST",
+          /\/rpc\/approve_stock_audit$/,
+          () => {
+            approvals += 1;
+            if (approvals === 1) throw new TypeError("Failed to fetch");
+            return {
+              status: 400,
+              body: { code: "P0001", message: "Solo se pueden aprobar tareas en revisión" },
+            };
+          },
+        ],
+        // The first approval lands after its look-up, before it is sent again.
+        [
+          "GET",
+          /\/StockAudit\?select=\*.*&id=eq\.31/,
+          () => ({ body: [audit({ status: approvals > 1 ? "COMPLETED" : "REVIEW" })] }),
+        ],
+      ],
+    });
+    await openHistory(user);
+    await reviewAudit(user, 31);
+    const detail = dialogNamed("Detalle de auditoría #31 REVIEW");
+    await user.click(detail.getByRole("button", { name: "Aprobar Diferencias" }));
+    expect(await detail.findByRole("alert")).toHaveTextContent(
+      "El servidor no respondió y todavía no aparece registrado",
+    );
+
+    await user.click(detail.getByRole("button", { name: SEND_AGAIN_LABEL }));
+    await screen.findByText("Auditoría aprobada y stock ajustado");
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    expect(rpcCalls(fake, "approve_stock_audit")).toHaveLength(2);
+    expect(screen.queryByText("Solo se pueden aprobar tareas en revisión")).not.toBeInTheDocument();
   });
 
   it("sends an audit in review back for a recount", async () => {

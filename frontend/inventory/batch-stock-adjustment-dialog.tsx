@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import type { BackendClient } from "@/data/client";
 import { formatQuantity, StockMovementType } from "@/data/domain";
 import type { AdminItem } from "@/data/catalog/types";
@@ -47,6 +47,8 @@ export interface BatchStockAdjustmentDialogProps {
   onAdjustmentAudit: (lines: AdjustmentAuditLine[], note: string) => void;
   isSaving: boolean;
   initialItems: readonly BranchStockRow[];
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 function newLine(item: CatalogItem): PickedLine {
@@ -87,6 +89,7 @@ function BatchAdjustment({
   onAdjustmentAudit,
   isSaving,
   initialItems,
+  notice,
   onCancel,
 }: Omit<BatchStockAdjustmentDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
   const [picked, setPicked] = useState<PickedLine[]>(() =>
@@ -212,6 +215,7 @@ function BatchAdjustment({
           read={stockRead}
         />
       )}
+      {notice}
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar

@@ -1,4 +1,5 @@
 import { Trash2Icon } from "lucide-react";
+import type { ReactNode } from "react";
 import { formatQuantity, getQuantityUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferBatchInput } from "@/data/inventory/types";
 import { Button } from "@/ui/button";
@@ -28,6 +29,8 @@ export interface BulkTransferDialogProps {
   onSubmit: (transfer: StockTransferBatchInput) => void;
   isSaving: boolean;
   initialItems: readonly BranchStockRow[];
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 export function BulkTransferDialog({ open, onOpenChange, ...formProps }: BulkTransferDialogProps) {
@@ -48,6 +51,7 @@ function BulkTransferForm({
   onSubmit,
   isSaving,
   initialItems,
+  notice,
   onCancel,
 }: Omit<BulkTransferDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
   const form = useAppForm({
@@ -189,6 +193,7 @@ function BulkTransferForm({
                 disabled={!canSubmit || count === 0}
                 isSaving={isSaving}
                 savingText="Procesando..."
+                notice={notice}
               >
                 {`Transferir ${count} productos`}
               </StockFormFooter>

@@ -1,7 +1,9 @@
+import type { UseMutationResult } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
+import { stockDoubtText } from "@/data/inventory/doubt";
 import {
   useAdjustStockBatch,
   useApproveStockAudit,
@@ -28,7 +30,10 @@ import type {
 import { useOperator, useOperators } from "@/data/operator/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import { ActivityToolbar } from "./activity-toolbar";
 import { failureText } from "./failure-text";
 import { ALL_PEOPLE, filterActivity } from "./activity-people";
@@ -61,6 +66,17 @@ type OpenDialog =
   | null;
 
 const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YES");
+
+// A stock write of the open dialog whose outcome is unknown: told in that dialog, which keeps
+// its values, with the person's two ways forward.
+interface WriteInDoubt {
+  dialog: OpenDialog;
+  message: string;
+  done: () => void;
+  sendAgain: () => void;
+}
+
+type StockMutation<V> = Pick<UseMutationResult<unknown, Error, V>, "mutate">;
 
 export function InventoryPage() {
   const businessId = useTerminalStore((state) => state.terminalData?.businessId);
@@ -104,6 +120,7 @@ export function InventoryView({
   const [personFilter, setPersonFilter] = useState(ALL_PEOPLE);
   const [bulkRows, setBulkRows] = useState<BranchStockRow[]>([]);
   const [dialog, setDialog] = useState<OpenDialog>(null);
+  const [inDoubt, setInDoubt] = useState<WriteInDoubt | null>(null);
 
   const branchesQuery = useBranchesWithShops(client, businessId);
   const branches = branchesQuery.data ?? [];
@@ -162,6 +179,7 @@ export function InventoryView({
   const close = () => {
     setDialog(null);
     setBulkRows([]);
+    setInDoubt(null);
   };
   const succeed = (message: string) => () => {
     toast.success(message);
@@ -169,11 +187,45 @@ export function InventoryView({
   };
   const fail = (fallback: string) => (error: unknown) => toast.error(failureText(error, fallback));
 
-  const quickMovement = (movement: StockMovementInput) =>
-    createMovement.mutate(movement, {
-      onSuccess: succeed("Movimiento registrado exitosamente"),
-      onError: fail("Error al registrar el movimiento"),
+  // A stock write from the open dialog: done, it says so and the dialog closes; refused, the
+  // toast says why; in doubt, the dialog keeps its values and says what is known. Sent again
+  // from there, it is the same write, looked for before anything goes.
+  const write = <V,>(mutation: StockMutation<V>, variables: V, done: string, failed: string) => {
+    const from = dialog;
+    const succeeded = succeed(done);
+    mutation.mutate(variables, {
+      onSuccess: succeeded,
+      onError: (error) => {
+        if (error instanceof UnconfirmedWriteError && error.doubtId !== null) {
+          const { doubtId } = error;
+          const { decide } = useWritesInDoubt.getState();
+          setInDoubt({
+            dialog: from,
+            message: stockDoubtText(error),
+            done: () => {
+              decide(doubtId, "recorded");
+              succeeded();
+            },
+            sendAgain: () => {
+              decide(doubtId, "not-recorded");
+              write(mutation, variables, done, failed);
+            },
+          });
+          return;
+        }
+        setInDoubt(null);
+        fail(failed)(error);
+      },
     });
+  };
+
+  const quickMovement = (movement: StockMovementInput) =>
+    write(
+      createMovement,
+      movement,
+      "Movimiento registrado exitosamente",
+      "Error al registrar el movimiento",
+    );
 
   const quickAbsolute = (row: BranchStockRow, newQuantity: number, note: string) => {
     if (!userId) return;
@@ -182,25 +234,26 @@ export function InventoryView({
       close();
       return;
     }
-    createAdjustmentAudit.mutate(
+    write(
+      createAdjustmentAudit,
       {
         branch_id: row.branch_id,
         user_id: userId,
         note: note || null,
         items: [{ item_id: row.item_id, current_qty: row.current_stock, new_qty: newQuantity }],
       },
-      {
-        onSuccess: succeed("Ajuste registrado con auditoría de trazabilidad"),
-        onError: fail("Error al registrar el ajuste"),
-      },
+      "Ajuste registrado con auditoría de trazabilidad",
+      "Error al registrar el ajuste",
     );
   };
 
   const batchMovements = (movements: StockMovementInput[]) =>
-    adjustBatch.mutate(movements, {
-      onSuccess: succeed(`${movements.length} movimientos registrados correctamente.`),
-      onError: fail("Error al procesar el lote"),
-    });
+    write(
+      adjustBatch,
+      movements,
+      `${movements.length} movimientos registrados correctamente.`,
+      "Error al procesar el lote",
+    );
 
   const batchAbsolute = (lines: AdjustmentAuditLine[], note: string) => {
     if (!userId || !selectedBranchId) return;
@@ -211,26 +264,29 @@ export function InventoryView({
       close();
       return;
     }
-    createAdjustmentAudit.mutate(
+    write(
+      createAdjustmentAudit,
       { branch_id: selectedBranchId, user_id: userId, note: note || null, items: changed },
-      {
-        onSuccess: succeed(`Ajuste de ${changed.length} producto(s) registrado con auditoría`),
-        onError: fail("Error al registrar el ajuste"),
-      },
+      `Ajuste de ${changed.length} producto(s) registrado con auditoría`,
+      "Error al registrar el ajuste",
     );
   };
 
   const singleTransfer = (transfer: StockTransferInput) =>
-    createTransfer.mutate(transfer, {
-      onSuccess: succeed("Transferencia registrada exitosamente"),
-      onError: fail("Error al registrar la transferencia"),
-    });
+    write(
+      createTransfer,
+      transfer,
+      "Transferencia registrada exitosamente",
+      "Error al registrar la transferencia",
+    );
 
   const bulkTransfer = (transfer: StockTransferBatchInput) =>
-    transferBatch.mutate(transfer, {
-      onSuccess: succeed(`${transfer.items.length} productos transferidos correctamente.`),
-      onError: fail("Error al procesar la transferencia masiva"),
-    });
+    write(
+      transferBatch,
+      transfer,
+      `${transfer.items.length} productos transferidos correctamente.`,
+      "Error al procesar la transferencia masiva",
+    );
 
   const saveOversell = (row: BranchStockRow, allowNegativeStock: boolean) =>
     setAllowNegative.mutate(
@@ -262,16 +318,10 @@ export function InventoryView({
   };
 
   const newAudit = (audit: StockAuditInput) =>
-    createAudit.mutate(audit, {
-      onSuccess: succeed("Auditoría creada correctamente"),
-      onError: fail("Error al crear la auditoría"),
-    });
+    write(createAudit, audit, "Auditoría creada correctamente", "Error al crear la auditoría");
 
   const approve = (audit: StockAuditWithDetails) =>
-    approveAudit.mutate(audit.id, {
-      onSuccess: succeed("Auditoría aprobada y stock ajustado"),
-      onError: fail("Error al aprobar"),
-    });
+    write(approveAudit, audit.id, "Auditoría aprobada y stock ajustado", "Error al aprobar");
 
   const reject = (audit: StockAuditWithDetails) =>
     rejectAudit.mutate(audit.id, {
@@ -289,6 +339,22 @@ export function InventoryView({
   };
 
   const dialogRow = dialog && "row" in dialog ? dialog.row : null;
+  const saving =
+    createMovement.isPending ||
+    adjustBatch.isPending ||
+    createTransfer.isPending ||
+    transferBatch.isPending ||
+    createAudit.isPending ||
+    approveAudit.isPending ||
+    createAdjustmentAudit.isPending;
+  const notice = inDoubt && inDoubt.dialog === dialog && (
+    <WriteInDoubtNotice
+      message={inDoubt.message}
+      onRecorded={inDoubt.done}
+      onSendAgain={inDoubt.sendAgain}
+      disabled={saving}
+    />
+  );
   const onDialogOpenChange = (open: boolean) => {
     if (!open) close();
   };
@@ -363,6 +429,7 @@ export function InventoryView({
       </Tabs>
 
       <QuickAdjustmentDialog
+        notice={notice}
         open={dialog?.kind === "quick"}
         onOpenChange={onDialogOpenChange}
         item={dialog?.kind === "quick" ? dialogRow : null}
@@ -373,6 +440,7 @@ export function InventoryView({
         }
       />
       <BatchStockAdjustmentDialog
+        notice={notice}
         open={dialog?.kind === "batch"}
         onOpenChange={onDialogOpenChange}
         client={client}
@@ -384,6 +452,7 @@ export function InventoryView({
         initialItems={bulkRows}
       />
       <StockTransferDialog
+        notice={notice}
         open={dialog?.kind === "transfer"}
         onOpenChange={onDialogOpenChange}
         item={dialog?.kind === "transfer" ? dialogRow : null}
@@ -392,6 +461,7 @@ export function InventoryView({
         isSaving={createTransfer.isPending}
       />
       <BulkTransferDialog
+        notice={notice}
         open={dialog?.kind === "bulkTransfer"}
         onOpenChange={onDialogOpenChange}
         sourceBranchId={selectedBranchId ?? 0}
@@ -410,6 +480,7 @@ export function InventoryView({
         itemName={dialogRow?.item.name ?? ""}
       />
       <NewStockAuditDialog
+        notice={notice}
         open={dialog?.kind === "newAudit"}
         onOpenChange={onDialogOpenChange}
         client={client}
@@ -419,6 +490,7 @@ export function InventoryView({
         isSaving={createAudit.isPending}
       />
       <StockAuditDetailDialog
+        notice={notice}
         open={dialog?.kind === "audit"}
         onOpenChange={onDialogOpenChange}
         audit={dialog?.kind === "audit" ? dialog.audit : null}

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import type { BackendClient } from "@/data/client";
 import {
   formatQuantity,
@@ -26,6 +26,8 @@ export interface NewStockAuditDialogProps {
   operators: readonly Pick<PosOperator, "id" | "name">[];
   onSubmit: (audit: StockAuditInput) => void;
   isSaving: boolean;
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 const UNASSIGNED = "none";
@@ -75,6 +77,7 @@ function NewStockAudit({
   operators,
   onSubmit,
   isSaving,
+  notice,
   onCancel,
 }: Omit<NewStockAuditDialogProps, "open" | "onOpenChange"> & { onCancel: () => void }) {
   const [assignedTo, setAssignedTo] = useState<number | null>(null);
@@ -180,6 +183,7 @@ function NewStockAudit({
           read={stockRead}
         />
       )}
+      {notice}
       <DialogFooter>
         <Button type="button" variant="outline" onClick={onCancel}>
           Cancelar

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { formatQuantity, quantityToInput, StockMovementType } from "@/data/domain";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -25,6 +25,8 @@ export interface QuickAdjustmentDialogProps {
   onSubmit: (movement: StockMovementInput) => void;
   onAdjustmentAudit: (row: BranchStockRow, newQuantity: number, note: string) => void;
   isSaving: boolean;
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 export function QuickAdjustmentDialog({
@@ -50,6 +52,7 @@ function QuickAdjustmentForm({
   onSubmit,
   onAdjustmentAudit,
   isSaving,
+  notice,
 }: Omit<QuickAdjustmentDialogProps, "open" | "onOpenChange" | "item"> & {
   item: BranchStockRow;
   onCancel: () => void;
@@ -176,6 +179,7 @@ function QuickAdjustmentForm({
                       disabled={!canSubmit || quantity === null}
                       isSaving={isSaving}
                       savingText="Guardando..."
+                      notice={notice}
                     >
                       Registrar Movimiento
                     </StockFormFooter>

@@ -1,7 +1,10 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import type { UserEvent } from "@testing-library/user-event";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { ItemQuantityError, MoneyInputError, TypedNumberError } from "@/data/domain";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { records } from "@/test/backend-records";
+import { SAID_RECORDED_LABEL, SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
 import {
   ACEITE,
   choose,
@@ -371,5 +374,113 @@ describe("transfers", () => {
         p_note: null,
       },
     ]);
+  });
+});
+
+// A stock write whose answer is lost stays in its dialog, values kept, until its record answers
+// or the person says what became of it; a press of the dialog's own button looks again and
+// sends nothing.
+describe("a stock write in doubt", () => {
+  const lost = () => {
+    throw new TypeError("Failed to fetch");
+  };
+  // The look-up of a lost stock write: transactions of its type made since the send.
+  const LOOK_UP_TRANSACTIONS = /\/StockTransaction\?select=\*.*&type=eq\./;
+  const NOT_FOUND_YET =
+    "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos " +
+    "instantes. Revisá Movimientos y Auditorías antes de repetir.";
+  const quiet = () => {
+    for (const kind of ["warn", "info", "error"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+  };
+
+  it("not found yet: said in the dialog with its values kept, the next press looks again and sends nothing, and Cancelar closes it", async () => {
+    quiet();
+    const { fake, user } = renderInventory({
+      rows: [COCA],
+      answers: [["POST", /\/rpc\/adjust_stock_batch$/, lost]],
+    });
+    await openRowAction(user, "Coca-Cola", "Ajuste rápido");
+    const quick = dialogNamed(QUICK);
+    await user.type(quick.getByRole("textbox", { name: "Cantidad" }), "5");
+    await user.click(quick.getByRole("button", { name: "Registrar Movimiento" }));
+    expect(await quick.findByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+    expect(quick.getByRole("textbox", { name: "Cantidad" })).toHaveValue("5");
+
+    const lookUps = () => fake.requests.filter((r) => LOOK_UP_TRANSACTIONS.test(r.url)).length;
+    await user.click(quick.getByRole("button", { name: "Registrar Movimiento" }));
+    await waitFor(() => expect(lookUps()).toBe(2));
+    expect(await quick.findByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+    expect(rpcCalls(fake, "adjust_stock_batch")).toHaveLength(1);
+
+    await user.click(quick.getByRole("button", { name: "Cancelar" }));
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    expect(useWritesInDoubt.getState().sends).toHaveLength(1);
+  });
+
+  it("found only in part: names the lines found, and the next press sends nothing", async () => {
+    quiet();
+    const partly = records.stockTransaction({
+      id: 41,
+      branch_id: 7,
+      type: "INBOUND",
+      operator_id: 1,
+      user_id: USER_ID,
+      created_at: "2025-06-01T12:00:00.000Z",
+      movements: [{ id: 1, quantity: 3, item_id: 1, transaction_id: 41, item: COCA.item }],
+    });
+    const { fake, user } = renderInventory({
+      rows: [COCA, QUESO],
+      answers: [
+        ["POST", /\/rpc\/adjust_stock_batch$/, lost],
+        ["GET", LOOK_UP_TRANSACTIONS, { body: [partly] }],
+      ],
+    });
+    const batch = await openBatchFor(user, ["Coca-Cola", "Queso Cremoso"]);
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Coca-Cola" }), "3");
+    await user.type(batch.getByRole("textbox", { name: "Cantidad de Queso Cremoso" }), "250");
+    await user.click(batch.getByRole("button", { name: "Confirmar Lote (2)" }));
+    expect(await batch.findByRole("alert")).toHaveTextContent(
+      "No se pudo confirmar si se registró: puede haberse registrado. Aparece registrada solo " +
+        "una parte de lo enviado: Coca-Cola +3 Unidades. Revisá Movimientos y Auditorías antes " +
+        "de repetir.",
+    );
+
+    await user.click(batch.getByRole("button", { name: "Confirmar Lote (2)" }));
+    await waitFor(() =>
+      expect(fake.requests.filter((r) => LOOK_UP_TRANSACTIONS.test(r.url))).toHaveLength(2),
+    );
+    expect(rpcCalls(fake, "adjust_stock_batch")).toHaveLength(1);
+  });
+
+  it.each([
+    ["said not recorded: sent again, and done", SEND_AGAIN_LABEL, 2],
+    ["said recorded: done as saved, nothing sent", SAID_RECORDED_LABEL, 1],
+  ])("a transfer whose look-up failed, %s", async (_, decision, sent) => {
+    quiet();
+    let transfers = 0;
+    const { fake, user } = renderInventory({
+      rows: [QUESO],
+      answers: [
+        ["POST", /\/rpc\/transfer_stock_batch$/, () => (++transfers === 1 ? lost() : {})],
+        ["GET", LOOK_UP_TRANSACTIONS, lost],
+      ],
+    });
+    await openRowAction(user, "Queso Cremoso", "Transferir stock");
+    await choose(user, "Seleccione una sucursal", "Norte");
+    const transfer = dialogNamed("Transferir Stock");
+    await user.type(transfer.getByRole("textbox", { name: "Cantidad a transferir" }), "250");
+    await user.click(transfer.getByRole("button", { name: "Transferir" }));
+    expect(await transfer.findByRole("alert")).toHaveTextContent(
+      "No se pudo confirmar si se registró: puede haberse registrado. Revisá Movimientos y " +
+        "Auditorías antes de repetir.",
+    );
+
+    await user.click(transfer.getByRole("button", { name: decision }));
+    await screen.findByText("Transferencia registrada exitosamente");
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    expect(rpcCalls(fake, "transfer_stock_batch")).toHaveLength(sent);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
   });
 });

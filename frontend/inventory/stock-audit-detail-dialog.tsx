@@ -1,6 +1,7 @@
 import { format } from "date-fns";
 import { es } from "date-fns/locale";
 import { AlertTriangleIcon } from "lucide-react";
+import type { ReactNode } from "react";
 import {
   getOrderStatusBadgeClass,
   getOrderStatusLabel,
@@ -32,6 +33,8 @@ export interface StockAuditDetailDialogProps {
   onApprove: (audit: StockAuditWithDetails) => void;
   onReject: (audit: StockAuditWithDetails) => void;
   isSaving: boolean;
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 export function StockAuditDetailDialog({
@@ -41,6 +44,7 @@ export function StockAuditDetailDialog({
   onApprove,
   onReject,
   isSaving,
+  notice,
 }: StockAuditDetailDialogProps) {
   if (!audit) return null;
   const inReview = audit.status === StockAuditStatus.REVIEW;
@@ -146,6 +150,7 @@ export function StockAuditDetailDialog({
             </div>
           </div>
         )}
+        {notice}
         <DialogFooter className="sm:justify-between">
           <div>
             {inReview && (

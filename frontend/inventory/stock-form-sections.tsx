@@ -180,27 +180,33 @@ export function PickedItemLine({
   );
 }
 
+// The dialog's buttons, with what is known of a write in doubt above them.
 export function StockFormFooter({
   onCancel,
   disabled,
   isSaving,
   savingText,
+  notice,
   children,
 }: {
   onCancel: () => void;
   disabled: boolean;
   isSaving: boolean;
   savingText: string;
+  notice?: ReactNode;
   children: ReactNode;
 }) {
   return (
-    <DialogFooter>
-      <Button type="button" variant="outline" onClick={onCancel}>
-        Cancelar
-      </Button>
-      <Button type="submit" disabled={isSaving || disabled}>
-        {isSaving ? savingText : children}
-      </Button>
-    </DialogFooter>
+    <>
+      {notice}
+      <DialogFooter>
+        <Button type="button" variant="outline" onClick={onCancel}>
+          Cancelar
+        </Button>
+        <Button type="submit" disabled={isSaving || disabled}>
+          {isSaving ? savingText : children}
+        </Button>
+      </DialogFooter>
+    </>
   );
 }

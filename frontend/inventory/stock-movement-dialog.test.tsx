@@ -6,7 +6,17 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { Answer, FetchFake } from "@/test/fetch-fake";
-import { cashier, installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
+import { ANSWER_TIME_LIMIT_MS } from "@/data/connection";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { SAID_RECORDED_LABEL, SEND_AGAIN_LABEL } from "@/ui/write-in-doubt-notice";
+import {
+  admin,
+  cashier,
+  installBackend,
+  REST,
+  renderWithQueries,
+  terminal,
+} from "@/test/terminal-app";
 import { StockMovementDialog } from "./stock-movement-dialog";
 import { COCA, QUESO, stockRow } from "./test-support";
 
@@ -34,7 +44,7 @@ beforeEach(() => {
     "GET",
     (url) => url.startsWith(`${REST}/StockTransaction?`),
     (request) => {
-      if (!request.url.includes("type=eq.")) return { body: [] };
+      if (request.url.includes("limit=100")) return { body: [] };
       if (typeof lookUp === "function") return lookUp(request);
       return lookUp;
     },
@@ -136,48 +146,140 @@ describe("the sales screen's stock movement", () => {
     expect(toast.error).toHaveBeenCalledWith("Error: Sucursal no configurada.");
   });
 
+  it("keeps the dialog with its values when the movement is refused, with the backend's reason", async () => {
+    const { dialog, onOpenChange } = await fillInbound({
+      status: 400,
+      body: { message: "Stock insuficiente para Coca-Cola", code: "P0001" },
+    });
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+
+    await waitFor(() =>
+      expect(toast.error).toHaveBeenCalledWith("Stock insuficiente para Coca-Cola"),
+    );
+    expect(adjustments()[0]?.body).toMatchObject({ p_type: "INBOUND", p_note: "Reposición" });
+    expect(onOpenChange).not.toHaveBeenCalled();
+    expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
+  });
+});
+
+// An inbound of 5 Coca-Cola with its note, typed and ready to confirm.
+async function fillInbound(adjust: Answer) {
+  const rendered = renderDialog(adjust);
+  const { dialog, search } = rendered;
+  await dialog.findByText("Escribe arriba para buscar un artículo");
+  search("coca");
+  fireEvent.click(dialog.getByRole("button", { name: "Coca-Cola" }));
+  fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "5" } });
+  fireEvent.change(dialog.getByLabelText("Nota / Motivo"), { target: { value: " Reposición " } });
+  // The operator's row, whose user is booked with the movement.
+  await waitFor(() =>
+    expect(backend.requests.some((r) => r.url.includes("PosOperator"))).toBe(true),
+  );
+  return rendered;
+}
+
+describe("the sales screen's stock movement whose answer is lost", () => {
   const lost = () => {
     throw new TypeError("Failed to fetch");
   };
-  it.each([
-    [
-      "refused: the backend's reason",
-      { status: 400, body: { message: "Stock insuficiente para Coca-Cola", code: "P0001" } },
-      { body: [] },
-      "Stock insuficiente para Coca-Cola",
+  const recorded = {
+    body: [
+      records.stockTransaction({
+        id: 41,
+        branch_id: terminal.branchId,
+        type: "INBOUND",
+        note: "Reposición",
+        operator_id: cashier.id,
+        user_id: "u-9",
+        created_at: "2025-06-01T12:00:00.000Z",
+        movements: [
+          { id: 1, quantity: 5, item_id: COCA.item_id, transaction_id: 41, item: COCA.item },
+        ],
+      }),
     ],
-    [
-      "lost, and not found recorded: no connection, to be tried again",
-      lost,
-      { body: [] },
-      "Sin conexión con el servidor. Revisá la conexión a internet e intentá de nuevo.",
-    ],
-    [
-      "lost, and the look-up lost too: maybe recorded, and where to check",
-      lost,
-      lost,
-      "No se pudo confirmar si se registró: puede haberse registrado. " +
-        "Revisá Movimientos y Auditorías antes de repetir.",
-    ],
-  ] as const)(
-    "keeps the dialog with its values when the movement fails, %s",
-    async (_, adjust, lookUpAnswer, text) => {
-      vi.spyOn(console, "warn").mockImplementation(() => {});
-      lookUp = lookUpAnswer;
-      const { dialog, onOpenChange, search } = renderDialog(adjust);
-      await dialog.findByText("Escribe arriba para buscar un artículo");
-      search("coca");
-      fireEvent.click(dialog.getByRole("button", { name: "Coca-Cola" }));
-      fireEvent.change(dialog.getByLabelText("Cantidad"), { target: { value: "5" } });
-      fireEvent.change(dialog.getByLabelText("Nota / Motivo"), {
-        target: { value: " Reposición " },
-      });
-      fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+  };
+  const NOT_FOUND_YET =
+    "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes.";
+  const MAYBE = "No se pudo confirmar si se registró: puede haberse registrado.";
+  const ASK_AN_ADMIN =
+    "Pedile a un administrador que lo revise en Inventario / Stock antes de repetir.";
 
-      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(text));
-      expect(adjustments()[0]?.body).toMatchObject({ p_type: "INBOUND", p_note: "Reposición" });
-      expect(onOpenChange).not.toHaveBeenCalled();
-      expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
-    },
-  );
+  beforeEach(() => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(console, "info").mockImplementation(() => {});
+  });
+
+  it("not found yet: says so in the dialog with its values kept, and the next press looks again and sends nothing until it is found", async () => {
+    const { dialog, onOpenChange } = await fillInbound(lost);
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    expect(await dialog.findByRole("alert")).toHaveTextContent(`${NOT_FOUND_YET} ${ASK_AN_ADMIN}`);
+    expect(dialog.getByLabelText("Cantidad")).toHaveValue("5");
+    expect(toast.error).not.toHaveBeenCalled();
+
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    await waitFor(() =>
+      expect(dialog.getByRole("button", { name: "Confirmar Ingreso" })).toBeEnabled(),
+    );
+    expect(dialog.getByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+
+    lookUp = recorded;
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+    expect(toast.success).toHaveBeenCalledWith("Ingreso de stock registrado correctamente.");
+    expect(adjustments()).toHaveLength(1);
+  });
+
+  it.each([
+    ["said not recorded: sent again", SEND_AGAIN_LABEL, 2],
+    ["said recorded: done as saved, nothing sent", SAID_RECORDED_LABEL, 1],
+  ])("the look-up failed: maybe recorded, and where to ask; %s", async (_, decision, sent) => {
+    lookUp = lost;
+    // Lost the first time; any later send is answered.
+    const { dialog, onOpenChange } = await fillInbound(() =>
+      adjustments().length === 1 ? lost() : { body: null },
+    );
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    expect(await dialog.findByRole("alert")).toHaveTextContent(`${MAYBE} ${ASK_AN_ADMIN}`);
+
+    fireEvent.click(dialog.getByRole("button", { name: decision }));
+    await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
+    expect(toast.success).toHaveBeenCalledWith("Ingreso de stock registrado correctamente.");
+    expect(adjustments()).toHaveLength(sent);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it("tells an administrator where to check on the inventory screen", async () => {
+    useOperatorStore.getState().setOperator(admin, "op-token");
+    const { dialog } = await fillInbound(lost);
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    expect(await dialog.findByRole("alert")).toHaveTextContent(
+      `${NOT_FOUND_YET} Revisá Inventario / Stock → Movimientos y Auditorías antes de repetir.`,
+    );
+  });
+
+  it("never answered, is busy no longer than the time limit: then it is in doubt, and Cancelar works", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      const { dialog, onOpenChange } = await fillInbound(() => new Promise(() => undefined));
+      fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+      const cancel = dialog.getByRole("button", { name: "Cancelar" });
+      await waitFor(() => expect(cancel).toBeDisabled());
+      await vi.advanceTimersByTimeAsync(ANSWER_TIME_LIMIT_MS);
+      expect(await dialog.findByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+      fireEvent.click(cancel);
+      expect(onOpenChange).toHaveBeenCalledWith(false);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("closes with Escape once in doubt, the doubt kept for the next movement", async () => {
+    const user = userEvent.setup();
+    const { dialog, onOpenChange } = await fillInbound(lost);
+    fireEvent.click(dialog.getByRole("button", { name: "Confirmar Ingreso" }));
+    await dialog.findByRole("alert");
+    await user.keyboard("{Escape}");
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    expect(useWritesInDoubt.getState().sends).toHaveLength(1);
+  });
 });

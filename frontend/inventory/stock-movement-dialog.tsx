@@ -4,14 +4,23 @@ import { X } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
-import { getQuantityUnitLabel, parseTypedNumber, StockMovementType } from "@/data/domain";
+import {
+  getQuantityUnitLabel,
+  OperatorRole,
+  parseTypedNumber,
+  StockMovementType,
+} from "@/data/domain";
+import { stockDoubtText } from "@/data/inventory/doubt";
 import { useBranchStock, useCreateStockMovement } from "@/data/inventory/hooks";
-import type { BranchStockRow } from "@/data/inventory/types";
+import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { useOperator } from "@/data/operator/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { Button } from "@/ui/button";
 import { useSingleFlight } from "@/ui/use-single-flight";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import {
   Dialog,
   DialogContent,
@@ -36,6 +45,20 @@ const movementNames: Record<MovementType, string> = {
   WASTE: "Desperdicio",
 };
 
+// Where the person at the sales screen checks a movement whose outcome is unknown: the
+// inventory's history, which only an administrator opens.
+export const CHECK_FROM_SALES_ADMIN =
+  "Revisá Inventario / Stock → Movimientos y Auditorías antes de repetir.";
+export const CHECK_FROM_SALES =
+  "Pedile a un administrador que lo revise en Inventario / Stock antes de repetir.";
+
+// A movement whose outcome is unknown, kept with what it sent.
+interface MovementInDoubt {
+  doubtId: string;
+  message: string;
+  movement: StockMovementInput & { type: MovementType };
+}
+
 export interface StockMovementDialogProps {
   open: boolean;
   onOpenChange(open: boolean): void;
@@ -54,6 +77,7 @@ export function matchingStockRows(rows: readonly BranchStockRow[], text: string)
 export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogProps) {
   const branchId = useTerminalStore((state) => state.terminalData?.branchId ?? null);
   const operatorId = useOperatorStore((state) => state.currentOperator?.id ?? null);
+  const isAdmin = useOperatorStore((state) => state.currentOperator?.role === OperatorRole.ADMIN);
   const operator = useOperator(supabase, operatorId);
   const stock = useBranchStock(supabase, branchId);
   const createMovement = useCreateStockMovement(
@@ -66,6 +90,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
   const [type, setType] = useState<MovementType>(StockMovementType.INBOUND);
   const [quantity, setQuantity] = useState("");
   const [note, setNote] = useState("");
+  const [inDoubt, setInDoubt] = useState<MovementInDoubt | null>(null);
   const { run, busy: sending } = useSingleFlight();
 
   function reset() {
@@ -74,6 +99,36 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
     setType(StockMovementType.INBOUND);
     setQuantity("");
     setNote("");
+    setInDoubt(null);
+  }
+
+  function done(movementType: MovementType) {
+    toast.success(`${movementNames[movementType]} de stock registrado correctamente.`);
+    reset();
+    onOpenChange(false);
+  }
+
+  // Sent, or looked for first when the same movement is in doubt. One whose outcome is unknown
+  // keeps the dialog as it is, saying so.
+  async function send(movement: MovementInDoubt["movement"]) {
+    try {
+      await createMovement.mutateAsync(movement);
+    } catch (failure) {
+      console.error("Error al registrar el movimiento de stock:", failure);
+      if (failure instanceof UnconfirmedWriteError && failure.doubtId !== null) {
+        const whereToCheck = isAdmin ? CHECK_FROM_SALES_ADMIN : CHECK_FROM_SALES;
+        setInDoubt({
+          doubtId: failure.doubtId,
+          message: stockDoubtText(failure, whereToCheck),
+          movement,
+        });
+        return;
+      }
+      setInDoubt(null);
+      toast.error(failureText(failure, "Error al registrar el ajuste de stock."));
+      return;
+    }
+    done(movement.type);
   }
 
   function changeOpen(next: boolean) {
@@ -97,22 +152,20 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
       toast.error("Ingresá una cantidad mayor a cero.");
       return;
     }
-    try {
-      await createMovement.mutateAsync({
-        branch_id: branchId,
-        type,
-        item_id: chosen.item_id,
-        quantity: signedQuantity(type, amount),
-        note: note.trim() || null,
-      });
-    } catch (failure) {
-      console.error("Error al registrar el movimiento de stock:", failure);
-      toast.error(failureText(failure, "Error al registrar el ajuste de stock."));
-      return;
-    }
-    toast.success(`${movementNames[type]} de stock registrado correctamente.`);
-    reset();
-    onOpenChange(false);
+    await send({
+      branch_id: branchId,
+      type,
+      item_id: chosen.item_id,
+      quantity: signedQuantity(type, amount),
+      note: note.trim() || null,
+    });
+  }
+
+  function decide(decision: "recorded" | "not-recorded") {
+    if (!inDoubt) return;
+    useWritesInDoubt.getState().decide(inDoubt.doubtId, decision);
+    if (decision === "recorded") done(inDoubt.movement.type);
+    else void run(() => send(inDoubt.movement));
   }
 
   let stripe = "bg-muted-foreground/40";
@@ -201,6 +254,14 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
               onSearchChange={setSearch}
               stock={stock}
               onChoose={setChosen}
+            />
+          )}
+          {inDoubt && (
+            <WriteInDoubtNotice
+              message={inDoubt.message}
+              onRecorded={() => decide("recorded")}
+              onSendAgain={() => decide("not-recorded")}
+              disabled={sending}
             />
           )}
           <DialogFooter>

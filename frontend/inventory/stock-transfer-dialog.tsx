@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import { formatQuantity, getQuantityUnitLabel } from "@/data/domain";
 import type { BranchStockRow, StockTransferInput } from "@/data/inventory/types";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -24,6 +25,8 @@ export interface StockTransferDialogProps {
   branches: readonly BranchOption[];
   onSubmit: (transfer: StockTransferInput) => void;
   isSaving: boolean;
+  // What is known of a write of this dialog whose outcome is unknown, shown above its buttons.
+  notice?: ReactNode;
 }
 
 export function StockTransferDialog({
@@ -49,6 +52,7 @@ function StockTransferForm({
   onCancel,
   onSubmit,
   isSaving,
+  notice,
 }: Omit<StockTransferDialogProps, "open" | "onOpenChange" | "item"> & {
   item: BranchStockRow;
   onCancel: () => void;
@@ -135,6 +139,7 @@ function StockTransferForm({
               disabled={!canSubmit}
               isSaving={isSaving}
               savingText="Transfiriendo..."
+              notice={notice}
             >
               Transferir
             </StockFormFooter>

@@ -8,7 +8,7 @@ import userEvent, { type UserEvent } from "@testing-library/user-event";
 import { toast, Toaster } from "sonner";
 import { afterEach, beforeAll } from "vitest";
 import type { BranchStockRow, InventoryActivity } from "@/data/inventory/types";
-import { createFetchFake, createTestClient, type FetchFake } from "@/test/fetch-fake";
+import { createFetchFake, createTestClient, type Answer, type FetchFake } from "@/test/fetch-fake";
 import { InventoryView, type InventoryViewProps } from "./inventory-page";
 
 beforeAll(() => {
@@ -56,6 +56,8 @@ export interface InventoryBackend {
   down?: Set<string>;
   /** Answers to a search of the business's items wait for it. */
   searchAnswered?: Promise<void>;
+  /** Answers of the test's own, ahead of the usual ones: [method, URL pattern, answer]. */
+  answers?: [method: string, url: RegExp, answer: Answer][];
 }
 
 // A page read (offset and limit) of the rows whose name holds the searched text (the column
@@ -85,8 +87,10 @@ export function serveInventory(
     rowCap = rows.length,
     down = new Set(),
     searchAnswered,
+    answers = [],
   }: InventoryBackend,
 ) {
+  for (const [method, url, answer] of answers) fake.route(method, url, answer);
   const path = (name: string) => new RegExp(`/rest/v1/${name}\\?`);
   for (const table of ["BranchItem", "Item"]) {
     fake.route("GET", (url) => down.has(table) && path(table).test(url), {

@@ -23,7 +23,7 @@ import {
 import {
   branchStockRowSchema,
   pendingStockTaskSchema,
-  recordIdSchema,
+  stampedRecordSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -267,7 +267,7 @@ export const records = {
     created_at: CREATED_AT,
   }),
   pendingTask: recordOf(pendingStockTaskSchema, stockAudit),
-  recordId: recordOf(recordIdSchema, { id: 1 }),
+  stampedRecord: recordOf(stampedRecordSchema, { id: 1, created_at: "2025-01-01T00:00:00.000Z" }),
 
   // Business, branches, terminals, operators, plugins, floor plan
   business: recordOf(businessSchema, { id: 1, name: "Almacén y Café La Esquina" }),

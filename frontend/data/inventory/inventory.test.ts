@@ -30,7 +30,14 @@ import {
   useTransferStockBatch,
   useUpdateAuditItemCount,
 } from "./hooks";
-import { UNCONFIRMED_WRITE_MESSAGE, UnconfirmedWriteError } from "@/data/write-once";
+import { sendsInDoubt, useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import {
+  NOT_FOUND_YET_MESSAGE,
+  UNCONFIRMED_WRITE_MESSAGE,
+  UnconfirmedWriteError,
+} from "@/data/write-once";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
+import { CHECK_STOCK_HISTORY, stockDoubtText } from "./doubt";
 import { inventoryKeys, taskKeys } from "./keys";
 import * as inventory from "./service";
 
@@ -38,8 +45,14 @@ const BRANCH_STOCK = "*,item:Item!inner(id,name,base_unit,category:ItemCategory(
 const STOCK_ITEM = "item:Item!inner(id,name,base_unit)";
 const RETURNING = "return=representation";
 const NOW = "2025-06-01T12:00:00.000Z";
-// A write sent at NOW looks at what was made since two minutes before it.
-const SINCE = "created_at=gte.2025-06-01T11:58:00.000Z";
+// Before a stock write leaves, where the backend stood: the newest records its look-up would
+// read, with when the backend made them.
+const transactionsBefore = (branches: string, type: string) =>
+  `GET StockTransaction?select=id,created_at&branch_id=in.(${branches})&type=eq.${type}` +
+  "&order=created_at.desc&limit=100";
+const AUDITS_BEFORE =
+  "GET StockAudit?select=id,created_at&branch_id=eq.5&order=created_at.desc&limit=100";
+const statusBefore = (auditId: number) => `GET StockAudit?select=id,status&id=eq.${auditId}`;
 const AUDITS =
   "*,assigned_operator:PosOperator(id,name)," +
   "created_by_user:SafeUserProfiles(id,full_name)," +
@@ -228,7 +241,7 @@ const cases: ServiceCase[] = [
       }),
     [NOTHING_BEFORE, { body: null }],
     [
-      { call: `GET StockTransaction?select=id&branch_id=in.(5)&${SINCE}` },
+      { call: transactionsBefore("5", "WASTE") },
       {
         call: "POST rpc/adjust_stock_batch",
         body: {
@@ -256,7 +269,7 @@ const cases: ServiceCase[] = [
       }),
     [NOTHING_BEFORE, { body: null }],
     [
-      { call: `GET StockTransaction?select=id&branch_id=in.(5,6)&${SINCE}` },
+      { call: transactionsBefore("5,6", "TRANSFER") },
       {
         call: "POST rpc/transfer_stock_batch",
         body: {
@@ -284,7 +297,7 @@ const cases: ServiceCase[] = [
       }),
     [NOTHING_BEFORE, { body: null }],
     [
-      { call: `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}` },
+      { call: AUDITS_BEFORE },
       {
         call: "POST rpc/create_adjustment_audit",
         body: {
@@ -314,7 +327,7 @@ const cases: ServiceCase[] = [
       ),
     [NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, { status: 201 }],
     [
-      { call: `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}` },
+      { call: AUDITS_BEFORE },
       {
         call: "POST StockAudit?select=*",
         body: {
@@ -402,14 +415,20 @@ const approvals: ServiceCase[] = [
   [
     "approving an audit",
     (c) => inventory.approveStockAudit(c, 3, "u1"),
-    [{ body: null }],
-    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } }],
+    [NOTHING_BEFORE, { body: null }],
+    [
+      { call: statusBefore(3) },
+      { call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: "u1" } },
+    ],
   ],
   [
     "approving an audit without a linked user sends no user, never an empty id",
     (c) => inventory.approveStockAudit(c, 3, ""),
-    [{ body: null }],
-    [{ call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: null } }],
+    [NOTHING_BEFORE, { body: null }],
+    [
+      { call: statusBefore(3) },
+      { call: "POST rpc/approve_stock_audit", body: { p_audit_id: 3, p_user_id: null } },
+    ],
   ],
 ];
 
@@ -433,59 +452,73 @@ describe("inventory services", () => {
     expect(fake.requests).toHaveLength(2);
   });
 
-  describe("a new audit whose lines are not stored", () => {
+  describe("a new audit whose lines are not stored, or not known to be", () => {
     const lost = () => {
       throw new TypeError("Failed to fetch");
     };
     const withoutLines = { body: [records.stockAuditWithDetails({ id: 3, items: [] })] };
+    const withLines = {
+      body: [
+        records.stockAuditWithDetails({
+          id: 3,
+          items: [{ audit_id: 3, item_id: 9, expected_qty: 1, item: pan }],
+        }),
+      ],
+    };
     const INSERT_AUDIT = "POST StockAudit?select=*";
     const INSERT_LINES = 'POST StockAuditItem?columns="audit_id","item_id","expected_qty"';
     const LOOK_UP = `GET StockAudit?select=${AUDITS}&id=eq.3`;
     const REMOVE = "DELETE StockAudit?id=eq.3";
+    const create = () =>
+      inventory.createStockAudit(
+        client,
+        { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
+        null,
+      );
+    const calls = () => summarizeRequests(fake.requests).map((request) => request.call);
+    const quiet = () => {
+      for (const kind of ["warn", "info", "error"] as const) {
+        vi.spyOn(console, kind).mockImplementation(() => {});
+      }
+    };
+
     it.each([
       ["refused: the audit goes again", [{ status: 400, body: { code: "P0001" } }, {}], [REMOVE]],
-      [
-        "lost and not among the audit's: the audit goes again",
-        [lost, withoutLines, {}],
-        [LOOK_UP, REMOVE],
-      ],
+      ["lost and not on the audit yet: the audit stays", [lost, withoutLines], [LOOK_UP]],
       ["lost, and the look-up failed: the audit stays, maybe with them", [lost, lost], [LOOK_UP]],
     ] as const)("%s", async (_, answers, after) => {
-      vi.spyOn(console, "error").mockImplementation(() => {});
-      vi.spyOn(console, "warn").mockImplementation(() => {});
+      quiet();
       fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, ...answers);
-      await expect(
-        inventory.createStockAudit(
-          client,
-          { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
-          null,
-        ),
-      ).rejects.toBeDefined();
-      expect(
-        summarizeRequests(fake.requests)
-          .map((request) => request.call)
-          .slice(1),
-      ).toEqual([INSERT_AUDIT, INSERT_LINES, ...after]);
+      await expect(create()).rejects.toBeDefined();
+      expect(calls()).toEqual([AUDITS_BEFORE, INSERT_AUDIT, INSERT_LINES, ...after]);
     });
 
     it("lost and found on the audit: the audit is made", async () => {
-      vi.spyOn(console, "warn").mockImplementation(() => {});
-      vi.spyOn(console, "info").mockImplementation(() => {});
-      const withLines = records.stockAuditWithDetails({
-        id: 3,
-        items: [{ audit_id: 3, item_id: 9, expected_qty: 1, item: pan }],
-      });
-      fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, lost, {
-        body: [withLines],
-      });
-      await expect(
-        inventory.createStockAudit(
-          client,
-          { branch_id: 5, items: [{ item_id: 9, expected_qty: 1 }] },
-          null,
-        ),
-      ).resolves.toMatchObject({ id: 3 });
+      quiet();
+      fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, lost, withLines);
+      await expect(create()).resolves.toMatchObject({ id: 3 });
       expect(fake.requests).toHaveLength(4);
+    });
+
+    it("lines in doubt: the same audit again looks for them on the first task and makes no second one; said not recorded, they go to that task, and refused as already there, they are found", async () => {
+      quiet();
+      fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 3 }) }, lost, withoutLines);
+      const first = await create().catch((error: unknown) => error);
+      expect(first).toMatchObject({ reason: "not-found-yet" });
+
+      fake.reset();
+      fake.respond(withoutLines);
+      await expect(create()).rejects.toMatchObject({ reason: "not-found-yet" });
+      expect(calls()).toEqual([LOOK_UP]);
+
+      useWritesInDoubt
+        .getState()
+        .decide((first as UnconfirmedWriteError).doubtId ?? "", "not-recorded");
+      fake.reset();
+      fake.respond({ status: 409, body: { code: "23505", message: "duplicate key" } }, withLines);
+      await expect(create()).resolves.toMatchObject({ id: 3 });
+      expect(calls()).toEqual([INSERT_LINES, LOOK_UP]);
+      expect(sendsInDoubt("stock-count-task-lines")).toEqual([]);
     });
   });
 });
@@ -694,7 +727,7 @@ describe("inventory mutations refresh", () => {
       [{}, {}],
       [],
     ],
-    ["an approval", () => useApproveStockAudit(client, "u1"), 3, ok, everyInventoryKey],
+    ["an approval", () => useApproveStockAudit(client, "u1"), 3, okAfterBefore, everyInventoryKey],
     ["a rejection", () => useRejectStockAudit(client), 3, ok, everyInventoryKey],
     [
       "the negative-stock flag",
@@ -729,10 +762,14 @@ describe("inventory mutations refresh", () => {
 });
 
 // Every stock write, sent once: answered or refused it is told as it came; with its answer lost
-// the record it would have made is looked for, and only one holding everything it sent, made
-// since and not there before, makes it done.
+// the record it would have made is looked for among those the backend made since it stood where
+// it was read before the send (its own clock: here five minutes ahead of the terminal's), and
+// only one holding everything it sent makes it done. Not found yet, it stays in doubt, and the
+// next send of the same write looks again instead of sending.
 describe("a stock write whose answer is lost", () => {
-  const LATER = "2025-06-01T12:00:01.000Z";
+  const MARK = "2025-06-01T12:05:00.000Z";
+  const LATER = "2025-06-01T12:05:01.000Z";
+  const SINCE = `created_at=gte.${MARK}`;
   const lost = () => {
     throw new TypeError("Failed to fetch");
   };
@@ -770,32 +807,33 @@ describe("a stock write whose answer is lost", () => {
   const audit = (fields: NonNullable<Parameters<typeof records.stockAuditWithDetails>[0]>) =>
     records.stockAuditWithDetails({ id: 51, branch_id: 5, created_at: LATER, ...fields });
   const rows = (...answer: unknown[]) => ({ body: answer });
-  const beforeTransactions = (branches: string) =>
-    `GET StockTransaction?select=id&branch_id=in.(${branches})&${SINCE}`;
-  const beforeAudits = `GET StockAudit?select=id&branch_id=in.(5)&${SINCE}`;
+  const stamped = (id: number) => records.stampedRecord({ id, created_at: MARK });
 
   interface Write {
     run: (c: typeof client) => Promise<unknown>;
     // The reads before the send and their answers, the send, and the look-up's read.
-    before: [call: string, answer: { body: unknown[] }][];
+    before: [call: string, answer: { body: unknown }][];
     send: string;
     answered: { body: unknown };
     lookUp: string;
     found: { body: unknown[] };
     // Look-up answers that hold no record of this write, each its own case.
     notFound: { body: unknown[] }[];
-    // A look-up answer that holds part of what the write sent; none where there are no parts.
-    partly?: { body: unknown[] };
+    // A look-up answer that holds part of what the write sent, and the part it names.
+    partly?: [answer: { body: unknown[] }, named: string];
   }
 
-  const adjustment = (lines: [number, number][]) =>
-    transaction({}, lines) as ReturnType<typeof transaction>;
+  const adjustment = (lines: [number, number][]) => transaction({}, lines);
   const twoLines: [number, number][] = [
     [9, 2],
     [10, 1],
   ];
   const adjustmentAuditOf = (lines: ReturnType<typeof auditLine>[]) =>
     audit({ status: "COMPLETED", created_by: "u1", admin_notes: "conteo", items: lines });
+  const readBack = (...answer: unknown[]): [string, { body: unknown }] => [
+    statusBefore(51),
+    { body: answer },
+  ];
 
   const writes: [string, Write][] = [
     [
@@ -812,19 +850,19 @@ describe("a stock write whose answer is lost", () => {
             },
             acting,
           ),
-        before: [[beforeTransactions("5"), rows(records.recordId({ id: 40 }))]],
+        before: [[transactionsBefore("5", "INBOUND"), rows(stamped(40), stamped(39))]],
         send: "POST rpc/adjust_stock_batch",
         answered: { body: { transaction_id: 41 } },
         lookUp:
           `GET StockTransaction?select=${TRANSACTIONS}&branch_id=in.(5)&type=eq.INBOUND` +
           `&${SINCE}&order=created_at.desc`,
         found: rows(
+          transaction({ id: 40 }, twoLines),
           transaction({ id: 42, note: "otra" }, twoLines),
           adjustment([...twoLines].reverse()),
         ),
         notFound: [
           rows(transaction({ id: 40 }, twoLines)),
-          rows(transaction({ created_at: "2025-06-01T11:57:59.000Z" }, twoLines)),
           rows(
             transaction({ note: "otra" }, twoLines),
             transaction({ operator_id: 3 }, twoLines),
@@ -839,7 +877,7 @@ describe("a stock write whose answer is lost", () => {
             adjustment([...twoLines, [11, 1]]),
           ),
         ],
-        partly: rows(adjustment([[10, 1]])),
+        partly: [rows(adjustment([[10, 1]])), "Pan +1 Gramos"],
       },
     ],
     [
@@ -856,12 +894,13 @@ describe("a stock write whose answer is lost", () => {
             },
             acting,
           ),
-        before: [[beforeTransactions("5,6"), rows()]],
+        before: [[transactionsBefore("5,6", "TRANSFER"), rows()]],
         send: "POST rpc/transfer_stock_batch",
         answered: { body: null },
+        // With nothing before, every transfer of both branches is read.
         lookUp:
           `GET StockTransaction?select=${TRANSACTIONS}&branch_id=in.(5,6)&type=eq.TRANSFER` +
-          `&${SINCE}&order=created_at.desc`,
+          "&order=created_at.desc",
         // Sent without a note, the backend names the transfer itself.
         found: rows(
           transaction({ id: 43, branch_id: 6, type: "TRANSFER", note: "Centro → Norte" }, [[9, 4]]),
@@ -874,7 +913,7 @@ describe("a stock write whose answer is lost", () => {
             transaction({ id: 44, branch_id: 6, type: "TRANSFER" }, [[9, -4]]),
           ),
         ],
-        partly: rows(transaction({ id: 42, type: "TRANSFER" }, [[9, -4]])),
+        partly: [rows(transaction({ id: 42, type: "TRANSFER" }, [[9, -4]])), "Pan -4 Gramos"],
       },
     ],
     [
@@ -890,7 +929,7 @@ describe("a stock write whose answer is lost", () => {
               { item_id: 10, current_qty: 0, new_qty: 6 },
             ],
           }),
-        before: [[beforeAudits, rows(records.recordId({ id: 50 }))]],
+        before: [[AUDITS_BEFORE, rows(stamped(50))]],
         send: "POST rpc/create_adjustment_audit",
         answered: { body: { audit_id: 51 } },
         lookUp: `GET StockAudit?select=${AUDITS}&branch_id=eq.5&${SINCE}&order=created_at.desc`,
@@ -903,7 +942,7 @@ describe("a stock write whose answer is lost", () => {
             adjustmentAuditOf([auditLine(9, 3, 2), auditLine(10, 0, 6)]),
           ),
         ],
-        partly: rows(adjustmentAuditOf([auditLine(9, 3, 1)])),
+        partly: [rows(adjustmentAuditOf([auditLine(9, 3, 1)])), "Pan: 1 Gramos"],
       },
     ],
     [
@@ -921,7 +960,7 @@ describe("a stock write whose answer is lost", () => {
             },
             "u1",
           ),
-        before: [[beforeAudits, rows()]],
+        before: [[AUDITS_BEFORE, rows(stamped(50))]],
         send: "POST StockAudit?select=*",
         answered: { body: records.stockAudit({ id: 51 }) },
         lookUp: `GET StockAudit?select=${AUDITS}&branch_id=eq.5&${SINCE}&order=created_at.desc`,
@@ -937,6 +976,13 @@ describe("a stock write whose answer is lost", () => {
         ),
         notFound: [
           rows(
+            audit({
+              id: 50,
+              assigned_to: 2,
+              created_by: "u1",
+              admin_notes: "mensual",
+              task_type: "RECEIPT",
+            }),
             audit({
               assigned_to: null,
               created_by: "u1",
@@ -960,28 +1006,18 @@ describe("a stock write whose answer is lost", () => {
       "an approval",
       {
         run: (c) => inventory.approveStockAudit(c, 51, "u1"),
-        before: [],
+        before: [readBack({ id: 51, status: "REVIEW" })],
         send: "POST rpc/approve_stock_audit",
         answered: { body: null },
         lookUp: `GET StockAudit?select=${AUDITS}&id=eq.51`,
         found: rows(
           audit({
             status: "COMPLETED",
-            completed_at: LATER,
+            completed_at: "2025-06-01T11:00:00.000Z",
             transaction: { id: 70, user: { id: "u1", full_name: "Ana" } },
           }),
         ),
-        notFound: [
-          rows(audit({ status: "REVIEW", completed_at: LATER })),
-          rows(
-            audit({
-              status: "COMPLETED",
-              completed_at: LATER,
-              transaction: { id: 70, user: { id: "u2", full_name: "Otro" } },
-            }),
-          ),
-          rows(audit({ status: "COMPLETED", completed_at: "2025-06-01T11:50:00.000Z" })),
-        ],
+        notFound: [rows(audit({ status: "REVIEW" })), rows()],
       },
     ],
   ];
@@ -994,6 +1030,12 @@ describe("a stock write whose answer is lost", () => {
   };
   const answersBefore = (write: Write) => write.before.map(([, answer]) => answer);
   const callsBefore = (write: Write) => write.before.map(([call]) => call);
+  const failureOf = (run: Promise<unknown>) =>
+    run.then(
+      () => null,
+      (error: unknown) => error,
+    );
+  const doubtIdOf = (failure: unknown) => (failure as UnconfirmedWriteError).doubtId ?? "";
 
   describe.each(writes)("%s", (_, write) => {
     it("answered: done, never looked for", async () => {
@@ -1018,31 +1060,230 @@ describe("a stock write whose answer is lost", () => {
       expect(calls()).toEqual([...callsBefore(write), write.send, write.lookUp]);
     });
 
-    it("lost, and nothing made since holds all it sent: the failure, to be retried", async () => {
+    it("lost, and nothing made since holds all it sent: not found yet, and the next send looks again instead of sending, until it is found", async () => {
       quiet();
       for (const answer of write.notFound) {
         fake.reset();
+        useWritesInDoubt.setState({ sends: [] });
         fake.respond(...answersBefore(write), lost, answer);
-        const failure: unknown = await write.run(client).catch((error: unknown) => error);
-        expect(failure).not.toBeInstanceOf(UnconfirmedWriteError);
-        expect(failure).toMatchObject({ message: expect.stringContaining("Failed to fetch") });
+        const failure = await failureOf(write.run(client));
+        expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+        expect(failure).toMatchObject({
+          reason: "not-found-yet",
+          message: `${NOT_FOUND_YET_MESSAGE} ${CHECK_STOCK_HISTORY}`,
+        });
       }
+      fake.reset();
+      fake.respond(write.notFound[0] ?? rows(), write.found);
+      await expect(write.run(client)).rejects.toMatchObject({ reason: "not-found-yet" });
+      await write.run(client);
+      expect(calls()).toEqual([write.lookUp, write.lookUp]);
     });
 
-    it("lost, and the look-up failed: maybe recorded, and where to check", async () => {
+    it("lost, and the look-up failed: maybe recorded, and where to check; the next send looks again", async () => {
       quiet();
       fake.respond(...answersBefore(write), lost, { status: 500, body: { message: "down" } });
-      const failure: unknown = await write.run(client).catch((error: unknown) => error);
+      const failure = await failureOf(write.run(client));
       expect(failure).toBeInstanceOf(UnconfirmedWriteError);
       expect((failure as Error).message).toBe(
-        `${UNCONFIRMED_WRITE_MESSAGE} Revisá Movimientos y Auditorías antes de repetir.`,
+        `${UNCONFIRMED_WRITE_MESSAGE} ${CHECK_STOCK_HISTORY}`,
       );
+      fake.reset();
+      fake.respond(write.found);
+      await write.run(client);
+      expect(calls()).toEqual([write.lookUp]);
     });
 
-    it.runIf(write.partly)("lost, and only part of it found: maybe recorded", async () => {
+    it("lost, and a record made since can't be read: in doubt, never not found", async () => {
       quiet();
-      fake.respond(...answersBefore(write), lost, write.partly ?? rows());
-      await expect(write.run(client)).rejects.toBeInstanceOf(UnconfirmedWriteError);
+      allowAnswerShapeFailures();
+      fake.respond(...answersBefore(write), lost, rows({ id: 77, branch_id: "cinco" }));
+      await expect(write.run(client)).rejects.toMatchObject({ reason: "look-up-failed" });
+    });
+
+    it("said not recorded, sent again; refused as already done, the earlier send is found", async () => {
+      quiet();
+      fake.respond(...answersBefore(write), lost, write.notFound[0] ?? rows());
+      const failure = await failureOf(write.run(client));
+      useWritesInDoubt.getState().decide(doubtIdOf(failure), "not-recorded");
+      fake.reset();
+      fake.respond(
+        ...answersBefore(write),
+        { status: 400, body: { message: "ya está hecho", code: "P0001" } },
+        write.found,
+      );
+      await write.run(client);
+      expect(calls()).toEqual([...callsBefore(write), write.send, write.lookUp]);
+      expect(useWritesInDoubt.getState().sends).toEqual([]);
+    });
+
+    it.runIf(write.partly)(
+      "lost, and only part of it found: in doubt, naming the part found; the next send sends nothing",
+      async () => {
+        quiet();
+        const [answer, named] = write.partly ?? [rows(), ""];
+        fake.respond(...answersBefore(write), lost, answer);
+        const failure = await failureOf(write.run(client));
+        expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+        expect(stockDoubtText(failure as UnconfirmedWriteError)).toBe(
+          `${UNCONFIRMED_WRITE_MESSAGE} Aparece registrada solo una parte de lo enviado: ` +
+            `${named}. ${CHECK_STOCK_HISTORY}`,
+        );
+        fake.reset();
+        fake.respond(answer);
+        await expect(write.run(client)).rejects.toBeInstanceOf(UnconfirmedWriteError);
+        expect(calls()).toEqual([write.lookUp]);
+      },
+    );
+  });
+
+  it("a batch with the same lines in another order is the same write: looked for, not sent", async () => {
+    quiet();
+    const batch = (items: [number, number][]) =>
+      inventory.adjustStockBatch(
+        client,
+        {
+          branch_id: 5,
+          type: "INBOUND",
+          note: "compra",
+          items: items.map(([item_id, quantity]) => ({ item_id, quantity })),
+        },
+        acting,
+      );
+    fake.respond(NOTHING_BEFORE, lost, rows(adjustment([[9, 2]])));
+    await expect(batch(twoLines)).rejects.toBeInstanceOf(UnconfirmedWriteError);
+    fake.reset();
+    fake.respond(rows(adjustment([[9, 2]])));
+    await expect(batch([...twoLines].reverse())).rejects.toBeInstanceOf(UnconfirmedWriteError);
+    expect(calls().filter((call) => call.startsWith("POST"))).toEqual([]);
+  });
+
+  it("an adjustment to the same values is the same write, whatever stock the screen showed beside them the second time", async () => {
+    quiet();
+    const adjust = (current: number) =>
+      inventory.createAdjustmentAudit(client, {
+        branch_id: 5,
+        user_id: "u1",
+        note: "conteo",
+        items: [{ item_id: 9, current_qty: current, new_qty: 1 }],
+      });
+    fake.respond(NOTHING_BEFORE, lost, rows());
+    await expect(adjust(3)).rejects.toMatchObject({ reason: "not-found-yet" });
+    fake.reset();
+    fake.respond(rows(adjustmentAuditOf([auditLine(9, 3, 1)])));
+    await adjust(4);
+    expect(calls().filter((call) => call.startsWith("POST"))).toEqual([]);
+  });
+
+  // Null and a missing field read as the screens read them: a count of 0, the task's type
+  // AUDIT, no note, nobody acting.
+  it.each<[string, (c: typeof client) => Promise<unknown>, { body: unknown }[], unknown]>([
+    [
+      "a batch by nobody, read back without its people or a note",
+      (c) =>
+        inventory.adjustStockBatch(
+          c,
+          { branch_id: 5, type: "WASTE", items: [{ item_id: 9, quantity: -2 }] },
+          {},
+        ),
+      [NOTHING_BEFORE],
+      records.stockTransaction({
+        id: 41,
+        branch_id: 5,
+        type: "WASTE",
+        created_at: LATER,
+        movements: [movementOf(41, 9, -2)],
+      }),
+    ],
+    [
+      "absolute values from a stock of 0 and to 0, read back without those quantities",
+      (c) =>
+        inventory.createAdjustmentAudit(c, {
+          branch_id: 5,
+          user_id: "u1",
+          items: [
+            { item_id: 9, current_qty: 0, new_qty: 0.5 },
+            { item_id: 10, current_qty: 2, new_qty: 0 },
+          ],
+        }),
+      [NOTHING_BEFORE],
+      audit({
+        created_by: "u1",
+        items: [
+          { audit_id: 51, item_id: 9, counted_qty: 0.5, item: pan },
+          { audit_id: 51, item_id: 10, expected_qty: 2, item: { ...pan, id: 10 } },
+        ],
+      }),
+    ],
+    [
+      "a blind count task unassigned and without notes, read back without them or its type",
+      (c) => inventory.createStockAudit(c, { branch_id: 5, items: [] }, null),
+      [NOTHING_BEFORE],
+      audit({}),
+    ],
+    [
+      "an approval without a linked user, whose transaction has no user",
+      (c) => inventory.approveStockAudit(c, 51, null),
+      [rows({ id: 51, status: "REVIEW" })],
+      audit({ status: "COMPLETED", transaction: { id: 70 } }),
+    ],
+  ])("lost, and found in the screens' reading: %s", async (_, run, before, candidate) => {
+    quiet();
+    fake.respond(...before, lost, rows(candidate));
+    await run(client);
+    expect(fake.requests).toHaveLength(before.length + 2);
+  });
+
+  it("a receipt's lines left at 0 and a blind count's lines are found read back without their expected quantity", async () => {
+    quiet();
+    const lines = (...expected: (number | null)[]) =>
+      expected.map((expected_qty, index) => ({ item_id: 9 + index, expected_qty }));
+    fake.respond(NOTHING_BEFORE, { body: records.stockAudit({ id: 51 }) }, lost, {
+      body: [
+        audit({
+          items: [
+            { audit_id: 51, item_id: 9, item: pan },
+            { audit_id: 51, item_id: 10, item: { ...pan, id: 10 } },
+          ],
+        }),
+      ],
+    });
+    await expect(
+      inventory.createStockAudit(client, { branch_id: 5, items: lines(0, null) }, null),
+    ).resolves.toMatchObject({ id: 51 });
+  });
+
+  describe("an approval found ruled out", () => {
+    it.each([
+      [
+        "sent back for a recount meanwhile",
+        "REVIEW",
+        audit({ status: "PENDING" }),
+        "La auditoría fue devuelta para recuento: la aprobación no quedó registrada.",
+      ],
+      [
+        "approved by someone else",
+        "REVIEW",
+        audit({
+          status: "COMPLETED",
+          transaction: { id: 70, user: { id: "u2", full_name: "Otro" } },
+        }),
+        "La auditoría ya fue aprobada por otra persona: esta aprobación no quedó registrada.",
+      ],
+      [
+        "approved already before it left",
+        "COMPLETED",
+        audit({ status: "COMPLETED" }),
+        "La auditoría ya fue aprobada por otra persona: esta aprobación no quedó registrada.",
+      ],
+    ])("%s: not recorded, and no doubt kept", async (_, status, found, message) => {
+      quiet();
+      fake.respond(rows({ id: 51, status }), lost, rows(found));
+      await expect(inventory.approveStockAudit(client, 51, "u1")).rejects.toMatchObject({
+        name: "OvertakenWriteError",
+        message,
+      });
+      expect(useWritesInDoubt.getState().sends).toEqual([]);
     });
   });
 });

@@ -282,7 +282,7 @@ export async function createAdjustmentAudit(
   if (changed.length === 0) return;
   const { adjustmentAuditLookUp } = await lookUps();
   await writeOnce({
-    ...adjustmentAuditLookUp(client, branch_id, user_id ?? null, note, changed),
+    ...adjustmentAuditLookUp(client, { branch_id, user_id, note, items: changed }),
     send: async () =>
       unwrap(
         await client.rpc("create_adjustment_audit", {
@@ -295,15 +295,15 @@ export async function createAdjustmentAudit(
   });
 }
 
-// The task first, then its lines, each write sent once. Lines refused, or lost and not found,
-// take the task away again, so a retry leaves one task; lines in doubt leave it for the person
-// to see.
+// The task first, then its lines, each write sent once. Lines refused take the task away again,
+// so a retry leaves one task; lines in doubt leave it, and the same new task sent again looks
+// for its lines on it (or sends them to it again) instead of making a second one.
 export async function createStockAudit(
   client: BackendClient,
   input: StockAuditInput,
   creatorUserId: string | null | undefined,
 ): Promise<StockAuditRow> {
-  const { auditLinesLookUp, newAuditLookUp } = await lookUps();
+  const { auditLinesLookUp, newAuditLookUp, taskOfLinesInDoubt } = await lookUps();
   const fields = {
     branch_id: input.branch_id,
     assigned_to: input.assigned_to ?? null,
@@ -311,30 +311,33 @@ export async function createStockAudit(
     admin_notes: input.admin_notes ?? null,
     task_type: input.task_type || "AUDIT",
   };
-  const audit: StockAuditRow = await writeOnce({
-    ...newAuditLookUp(client, fields),
-    send: async () =>
-      rowOf(
-        stockAuditRowSchema,
-        unwrap(
-          await client
-            .from("StockAudit")
-            .insert({ ...fields, status: "PENDING" })
-            .select()
-            .single(),
+  const lines = input.items.map(({ item_id, expected_qty }) => ({ item_id, expected_qty }));
+  const audit =
+    taskOfLinesInDoubt(fields, lines) ??
+    (await writeOnce({
+      ...newAuditLookUp(client, fields),
+      send: async () =>
+        rowOf(
+          stockAuditRowSchema,
+          unwrap(
+            await client
+              .from("StockAudit")
+              .insert({ ...fields, status: "PENDING" })
+              .select()
+              .single(),
+          ),
         ),
-      ),
-  });
-  if (input.items.length === 0) return audit;
-  const lines = input.items.map((line) => ({
-    audit_id: audit.id,
-    item_id: line.item_id,
-    expected_qty: line.expected_qty,
-  }));
+    }));
+  if (lines.length === 0) return audit;
   try {
     await writeOnce({
-      ...auditLinesLookUp(client, audit.id, lines),
-      send: async () => unwrap(await client.from("StockAuditItem").insert(lines)),
+      ...auditLinesLookUp(client, fields, audit, lines),
+      send: async () =>
+        unwrap(
+          await client
+            .from("StockAuditItem")
+            .insert(lines.map((line) => ({ audit_id: audit.id, ...line }))),
+        ),
     });
   } catch (linesFailure) {
     if (!(linesFailure instanceof UnconfirmedWriteError)) {
