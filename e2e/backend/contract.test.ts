@@ -637,6 +637,26 @@ const writes: Case[] = [
     },
   ],
   [
+    "a shift opened without cash and closed counting none, every answer lost: each found once",
+    async (c) => {
+      const lossy = losingWrites();
+      const shift = await shifts.createShift(lossy, {
+        terminalId: CAJA_1.id,
+        operatorId: CASHIER,
+        openingCash: 0,
+        openingBalances: [],
+      });
+      await shifts.closeShift(lossy, {
+        shiftId: shift.id,
+        countedBalances: [{ currency_id: 1, counted_amount: 0 }],
+        operatorId: CASHIER,
+      });
+      const detail = await shifts.getShiftDetail(c, shift.id);
+      expect(detail.balances).toHaveLength(1);
+      return detail.status === "CLOSED";
+    },
+  ],
+  [
     "an order's payment and a print job, their answers lost: each found once",
     async (c) => {
       const sale = await orders.createPosOrder(
@@ -849,9 +869,17 @@ describe.each([
   it.runIf(sparse)("table reads send null where the client reads a fallback", async () => {
     const job = unwrap(await client.from("OrderPrintJob").select("job_metadata").limit(1));
     const item = unwrap(await client.from("Item").select("is_active, allow_open_price").limit(1));
-    expect([job, item]).toEqual([
+    const balance = unwrap(
+      await client
+        .from("PosShiftBalance")
+        .select("opening_amount")
+        .eq("opening_amount", 0)
+        .limit(1),
+    );
+    expect([job, item, balance]).toEqual([
       [{ job_metadata: null }],
       [{ is_active: null, allow_open_price: null }],
+      [{ opening_amount: null }],
     ]);
   });
 });

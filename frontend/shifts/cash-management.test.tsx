@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { supabase } from "@/data/client";
 import type { ShiftDetail, ShiftListRow } from "@/data/shifts/types";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { NOT_FOUND_YET_MESSAGE } from "@/data/write-once";
 import { installBackend, REST, renderWithQueries, terminal } from "@/test/terminal-app";
 import type { FetchFake } from "@/test/fetch-fake";
 import { CashManagementView, type CashManagementViewProps } from "./cash-management-page";
@@ -357,5 +358,29 @@ describe("a new cash movement", () => {
       amount: 150050,
       concept: "Cambio",
     });
+  });
+
+  it("keeps a movement whose answer is lost in doubt, and looks it up before sending it again", async () => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    backend.routeOnce("POST", `${REST}/PosCashMovement`, () => {
+      throw new TypeError("Failed to fetch");
+    });
+    const dialog = await openDialog();
+    fireEvent.change(dialog.getByLabelText("Monto"), { target: { value: "150" } });
+    fireEvent.change(dialog.getByLabelText("Concepto"), { target: { value: "Cambio" } });
+    const record = dialog.getByRole("button", { name: "Registrar Movimiento" });
+    fireEvent.click(record);
+
+    expect(await dialog.findByRole("alert")).toHaveTextContent(
+      `${NOT_FOUND_YET_MESSAGE} Revisá los movimientos del turno en Control de Turnos antes de repetir.`,
+    );
+    expect(toast.error).not.toHaveBeenCalled();
+    fireEvent.click(record);
+    await waitFor(() => expect(record).toBeEnabled());
+    expect(dialog.getByRole("alert")).toHaveTextContent(NOT_FOUND_YET_MESSAGE);
+    expect(dialog.getByLabelText("Monto")).toHaveValue("150");
+    expect(requestsTo("POST", "PosCashMovement")).toHaveLength(1);
   });
 });

@@ -8,9 +8,7 @@ import { CashMovementType, DEFAULT_CURRENCY_ID } from "@/data/domain";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { useCreateCashMovement } from "@/data/shifts/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
-import { UnconfirmedWriteError } from "@/data/write-once";
 import { Button } from "@/ui/button";
-import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   Dialog,
   DialogContent,
@@ -29,6 +27,8 @@ import {
   MovementStripe,
   readCashMovementEntry,
 } from "./cash-movement-fields";
+import { ShiftWriteStatus } from "./shift-write-status";
+import { useShiftWrite } from "./use-shift-write";
 
 export interface CashMovementDialogProps {
   open: boolean;
@@ -45,18 +45,27 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
   const [currencyId, setCurrencyId] = useState(String(DEFAULT_CURRENCY_ID));
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
-  const { run, busy: sending } = useSingleFlight();
+  const write = useShiftWrite();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
     setCurrencyId(String(DEFAULT_CURRENCY_ID));
     setAmount("");
     setConcept("");
+    write.clearDoubt();
   }
 
+  // Held only while the movement is within its time limit: past it, or in doubt, the cashier
+  // may go (the movement stays in doubt, and sending it again looks for it first).
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
-    if (sending) return;
+    if (!write.canLeave) return;
+    if (write.busy) write.leave();
+    reset();
+    onOpenChange(false);
+  }
+
+  function done() {
     reset();
     onOpenChange(false);
   }
@@ -82,18 +91,17 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
       });
     } catch (failure) {
       console.error("Error al registrar el movimiento de dinero:", failure);
-      // A movement that may be recorded is checked before it is sent again; the form stays.
-      toast.error(
-        failure instanceof UnconfirmedWriteError
-          ? failure.message
-          : "Error al registrar el movimiento. Intentá de nuevo.",
-      );
+      // A movement that may be recorded stays on the form, to be looked for again or decided.
+      if (!write.holdDoubt(failure)) {
+        toast.error("Error al registrar el movimiento. Intentá de nuevo.");
+      }
       return;
     }
     toast.success(`${movementName(type)} registrado correctamente.`);
-    reset();
-    onOpenChange(false);
+    if (!write.isLeft()) done();
   }
+
+  const send = () => void write.submit(submit);
 
   return (
     <Dialog open={open} onOpenChange={changeOpen}>
@@ -102,7 +110,7 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
         <form
           onSubmit={(event: FormEvent) => {
             event.preventDefault();
-            void run(submit);
+            send();
           }}
           className="grid gap-4 px-6 pb-6"
         >
@@ -141,20 +149,26 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
             value={concept}
             onChange={setConcept}
           />
+          <ShiftWriteStatus
+            write={write}
+            onRecorded={done}
+            onSendAgain={send}
+            check={{ shiftId, onFollow: () => changeOpen(false) }}
+          />
           <DialogFooter>
             <Button
               type="button"
               variant="outline"
-              disabled={sending}
+              disabled={!write.canLeave}
               onClick={() => changeOpen(false)}
             >
               Cancelar
             </Button>
-            <Button type="submit" disabled={sending}>
-              {sending ? (
+            <Button type="submit" disabled={write.busy}>
+              {write.busy ? (
                 <>
                   <LoaderCircle className="animate-spin" />
-                  Registrando...
+                  {write.phase === "unanswered" ? "Verificando..." : "Registrando..."}
                 </>
               ) : (
                 `Confirmar ${movementName(type)}`

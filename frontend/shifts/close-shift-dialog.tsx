@@ -4,7 +4,7 @@
 // sidebar end the program, the sales screen goes on to open the next shift.
 import { useQueryClient } from "@tanstack/react-query";
 import { Eye, EyeOff, LoaderCircle } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { getErrorMessage } from "@/data/domain";
@@ -12,11 +12,10 @@ import type { SupportedCurrency } from "@/data/domain";
 import { useActiveShift, useCloseShift, useShiftActiveCurrencies } from "@/data/shifts/hooks";
 import { shiftKeys } from "@/data/shifts/keys";
 import type { CountedBalance } from "@/data/shifts/types";
-import { answerWasLost, OvertakenWriteError, UnconfirmedWriteError } from "@/data/write-once";
+import { OvertakenWriteError } from "@/data/write-once";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { Button } from "@/ui/button";
-import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   Dialog,
   DialogContent,
@@ -27,7 +26,9 @@ import {
 } from "@/ui/dialog";
 import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
+import { ShiftWriteStatus } from "./shift-write-status";
 import { readTypedMoney, typedMoneyError } from "./typed-money";
+import { useShiftWrite } from "./use-shift-write";
 
 export interface CloseShiftDialogProps {
   open: boolean;
@@ -36,6 +37,9 @@ export interface CloseShiftDialogProps {
   // Who counts, when not the signed-in operator: on a locked terminal, the operator whose PIN
   // the window-close guard asked for.
   operator?: CurrentOperator;
+  // What follows a close ends the program (the window goes): said on the way out of a shift
+  // closed elsewhere, which follows as a close does.
+  endsProgram?: boolean;
 }
 
 // Only digits and separators can be typed. A second decimal comma is kept and refused under
@@ -64,15 +68,15 @@ export function countedBalances(
 export const CLOSED_ELSEWHERE =
   "La caja ya fue cerrada desde otro lugar: tu conteo no quedó registrado.";
 
-// What a failed close says. "Intentá de nuevo" once: not after a reason that says it already
-// (no connection, an unreadable answer), and never for a close that may be done.
+// What a failed close says (one whose outcome is unknown is shown on the dialog instead).
+// "Intentá de nuevo" once: not after a reason that says it already (no connection, an
+// unreadable answer).
 export function closeFailureToast(failure: unknown): { title: string; description: string } {
   const description = getErrorMessage(failure);
   const saysRetry = /intent[áa] (de nuevo|nuevamente)/i.test(description);
-  const title =
-    failure instanceof UnconfirmedWriteError || saysRetry
-      ? "Error al cerrar la caja."
-      : "Error al cerrar la caja. Intentá de nuevo.";
+  const title = saysRetry
+    ? "Error al cerrar la caja."
+    : "Error al cerrar la caja. Intentá de nuevo.";
   return { title, description };
 }
 
@@ -81,6 +85,7 @@ export function CloseShiftDialog({
   onOpenChange,
   onSuccess,
   operator: countingOperator,
+  endsProgram = false,
 }: CloseShiftDialogProps) {
   const terminalId = useTerminalStore((state) => state.terminalData?.id);
   const storeShiftId = useOperatorStore((state) => state.shiftId);
@@ -97,11 +102,7 @@ export function CloseShiftDialog({
   const queryClient = useQueryClient();
   const [typed, setTyped] = useState<Record<string, string>>({});
   const [amountsHidden, setAmountsHidden] = useState(false);
-  const { run, busy: running } = useSingleFlight();
-  // The shift whose close, sent from this dialog, got no answer: it may have closed the shift,
-  // so the backend's "already closed" may be that close's own doing. Any other "already closed"
-  // is someone else's close, and this count is stored nowhere.
-  const lostCloseOf = useRef<number | null>(null);
+  const write = useShiftWrite();
 
   const list = currencies.data ?? [];
 
@@ -109,17 +110,35 @@ export function CloseShiftDialog({
     setTyped({});
     setAmountsHidden(false);
     setClosedElsewhere(null);
+    write.clearDoubt();
   }
 
-  // A shift closed elsewhere is closed all the same: once its count has been noted and the
-  // dialog goes, what follows a close follows.
+  // Held only while the close is within its time limit: past it, or in doubt, the operator may
+  // go (the close stays in doubt, and closing again looks for it first). A shift closed
+  // elsewhere is closed all the same: once its count has been noted and the dialog goes, what
+  // follows a close follows.
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
-    if (running) return;
+    if (!write.canLeave) return;
+    if (write.busy) write.leave();
     const closed = closedElsewhere !== null;
     reset();
     onOpenChange(false);
     if (closed) onSuccess?.();
+  }
+
+  // The shift is closed by a close whose answer never came (elsewhere, or said recorded): the
+  // terminal's open shift is read again, as after a close.
+  function shiftGone() {
+    useOperatorStore.getState().setShiftId(null);
+    void queryClient.invalidateQueries({ queryKey: shiftKeys.openShifts });
+  }
+
+  // What follows a close, once it is done.
+  function finish() {
+    reset();
+    onOpenChange(false);
+    onSuccess?.();
   }
 
   async function submit() {
@@ -138,29 +157,29 @@ export function CloseShiftDialog({
         shiftId,
         countedBalances: count.balances,
         operatorId: operator?.id ?? null,
-        earlierCloseLost: lostCloseOf.current === shiftId,
       });
     } catch (failure) {
       console.error("Error al cerrar la caja:", failure);
       if (failure instanceof OvertakenWriteError) {
+        write.clearDoubt();
         setClosedElsewhere(shiftId);
         setAmountsHidden(false);
-        useOperatorStore.getState().setShiftId(null);
-        void queryClient.invalidateQueries({ queryKey: shiftKeys.openShifts });
+        shiftGone();
         toast.error(CLOSED_ELSEWHERE);
         return;
       }
-      if (answerWasLost(failure)) lostCloseOf.current = shiftId;
+      if (write.holdDoubt(failure)) return;
       const { title, description } = closeFailureToast(failure);
       toast.error(title, { description });
       return;
     }
     useOperatorStore.getState().setShiftId(null);
     toast.success("Caja cerrada. ¡Buen trabajo!");
-    reset();
-    onOpenChange(false);
-    onSuccess?.();
+    // Closed late, after the operator went on: told, and nothing else follows.
+    if (!write.isLeft()) finish();
   }
+
+  const send = () => void write.submit(submit);
 
   return (
     <Dialog open={open} onOpenChange={changeOpen}>
@@ -168,7 +187,7 @@ export function CloseShiftDialog({
         <form
           onSubmit={(event: FormEvent) => {
             event.preventDefault();
-            void run(submit);
+            send();
           }}
           className="grid gap-4"
         >
@@ -210,23 +229,32 @@ export function CloseShiftDialog({
               ))
             )}
           </div>
+          <ShiftWriteStatus
+            write={write}
+            onRecorded={() => {
+              shiftGone();
+              finish();
+            }}
+            onSendAgain={send}
+            check={{ shiftId, onFollow: () => changeOpen(false) }}
+          />
           <DialogFooter>
             <Button
               type="button"
               variant="outline"
-              disabled={running}
+              disabled={!write.canLeave}
               onClick={() => changeOpen(false)}
             >
-              Cancelar
+              {closedElsewhere !== null && endsProgram ? "Salir del sistema" : "Cancelar"}
             </Button>
             <Button
               type="submit"
-              disabled={running || closedElsewhere !== null || list.length === 0}
+              disabled={write.busy || closedElsewhere !== null || list.length === 0}
             >
-              {running ? (
+              {write.busy ? (
                 <>
                   <LoaderCircle className="animate-spin" />
-                  Cerrando...
+                  {write.phase === "unanswered" ? "Verificando..." : "Cerrando..."}
                 </>
               ) : (
                 "Cerrar y Salir"

@@ -4,7 +4,7 @@ import { toast } from "@/ui/toast";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
 import { CLOSE_REQUESTED_EVENT } from "@/bridge";
-import { NO_CONNECTION_MESSAGE } from "@/data/connection";
+import { NOT_FOUND_YET_MESSAGE, UNCONFIRMED_WRITE_MESSAGE } from "@/data/write-once";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import {
@@ -13,6 +13,7 @@ import {
   installBackend,
   REST,
   renderWithQueries,
+  renderWithRouter,
   serveTerminal,
   shiftLookupOf,
   startApp,
@@ -89,6 +90,9 @@ beforeEach(() => {
   useOperatorStore.getState().setOperator({ id: 2, name: "Luis", role: "CASHIER" }, "op-token");
   errorToast = vi.spyOn(toast, "error").mockImplementation(() => "");
   successToast = vi.spyOn(toast, "success").mockImplementation(() => "");
+  for (const kind of ["warn", "info"] as const) {
+    vi.spyOn(console, kind).mockImplementation(() => {});
+  }
 });
 afterEach(() => vi.unstubAllGlobals());
 
@@ -121,15 +125,24 @@ describe("the counted amounts", () => {
 });
 
 describe("the close-shift dialog", () => {
-  function renderDialog(onSuccess = vi.fn(), onOpenChange = vi.fn()) {
-    renderWithQueries(<CloseShiftDialog open onOpenChange={onOpenChange} onSuccess={onSuccess} />);
+  async function renderDialog({ endsProgram = false } = {}) {
+    const onSuccess = vi.fn();
+    const onOpenChange = vi.fn();
+    await renderWithRouter(
+      <CloseShiftDialog
+        open
+        onOpenChange={onOpenChange}
+        onSuccess={onSuccess}
+        endsProgram={endsProgram}
+      />,
+    );
     return { onSuccess, onOpenChange };
   }
 
   it("sends every currency of the shift, untouched ones as 0, and clears the shift", async () => {
     serveShift();
     useOperatorStore.getState().setShiftId(8);
-    const { onSuccess, onOpenChange } = renderDialog();
+    const { onSuccess, onOpenChange } = await renderDialog();
 
     expect(await screen.findByText("Luis")).toBeInTheDocument();
     type(await amountField("ARS"), "12,50");
@@ -154,7 +167,7 @@ describe("the close-shift dialog", () => {
 
   it("refuses a second decimal separator visibly, even with the amounts masked", async () => {
     serveShift({ currencies: { body: [ARS] } });
-    renderDialog();
+    await renderDialog();
     const field = await amountField("ARS");
 
     fireEvent.click(screen.getByRole("button", { name: "Ocultar monto" }));
@@ -185,7 +198,7 @@ describe("the close-shift dialog", () => {
     serveShift({ close: ALREADY_CLOSED });
     useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
-    const { onSuccess } = renderDialog();
+    const { onSuccess } = await renderDialog();
     type(await amountField("ARS"), "100");
     confirm();
 
@@ -205,37 +218,99 @@ describe("the close-shift dialog", () => {
       throw new TypeError("Failed to fetch");
     });
 
-  it("takes the backend's 'already closed' for its own close once a close of its own got no answer", async () => {
-    // The first close gets no answer and is recorded late; the retry is refused as closed.
+  const NOT_FOUND_YET = `${NOT_FOUND_YET_MESSAGE} Revisá Control de Turnos antes de repetir.`;
+  const countedAs = (ars: number): ClosedAs => ({
+    closed_by_operator_id: 2,
+    balances: [
+      { currency_id: 1, counted_amount: ars },
+      { currency_id: 2, counted_amount: 0 },
+    ],
+  });
+
+  it("looks a close in doubt up on every press, and takes it for closed once it reads closed with its count", async () => {
+    lostOnce();
+    const shift = serveShift();
+    useOperatorStore.getState().setShiftId(8);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const { onSuccess } = await renderDialog();
+    type(await amountField("ARS"), "100");
+    confirm();
+
+    expect(await screen.findByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+    expect(screen.getByRole("link", { name: "Abrir Control de Turnos" })).toHaveAttribute(
+      "href",
+      "/dashboard/cash-management?shiftId=8",
+    );
+    expect(screen.getByRole("button", { name: "Cancelar" })).toBeEnabled();
+    expect(await amountField("ARS")).toHaveValue("100");
+    expect(errorToast).not.toHaveBeenCalled();
+
+    confirm();
+    await waitFor(() => expect(readBacks()).toHaveLength(2));
+    await waitFor(() =>
+      expect(screen.getByRole("button", { name: "Cerrar y Salir" })).toBeEnabled(),
+    );
+    expect(screen.getByRole("alert")).toHaveTextContent(NOT_FOUND_YET);
+
+    // The lost close lands.
+    shift.closeElsewhere(countedAs(10000));
+    confirm();
+    await waitFor(() => expect(onSuccess).toHaveBeenCalled());
+    expect(successToast).toHaveBeenCalledWith("Caja cerrada. ¡Buen trabajo!");
+    expect(closeCalls()).toHaveLength(1);
+    expect(readBacks()).toHaveLength(3);
+    expect(useOperatorStore.getState().shiftId).toBeNull();
+  });
+
+  it.each([
+    ["it was recorded: closed, nothing sent", "Ya quedó registrado", 1],
+    // Sent again, the close is refused as closed: the lost one, recorded after all, is read back.
+    ["it was not: sent again, and read back closed", "No se registró: enviar de nuevo", 2],
+  ])("takes the operator's word that %s", async (_, decision, closes) => {
     lostOnce();
     const shift = serveShift({ close: ALREADY_CLOSED });
     useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
-    const { onSuccess } = renderDialog();
+    const { onSuccess, onOpenChange } = await renderDialog();
     type(await amountField("ARS"), "100");
     confirm();
-    // No connection says "intentá de nuevo" itself, once.
-    await waitFor(() =>
-      expect(errorToast).toHaveBeenCalledWith("Error al cerrar la caja.", {
-        description: NO_CONNECTION_MESSAGE,
-      }),
-    );
-    expect(await amountField("ARS")).toHaveValue("100");
+    await screen.findByRole("alert");
 
-    shift.closeElsewhere({
-      closed_by_operator_id: 2,
-      balances: [
-        { currency_id: 1, counted_amount: 10000 },
-        { currency_id: 2, counted_amount: 0 },
-      ],
-    });
-    confirm();
+    shift.closeElsewhere(countedAs(10000));
+    fireEvent.click(screen.getByRole("button", { name: decision }));
 
     await waitFor(() => expect(onSuccess).toHaveBeenCalled());
-    expect(successToast).toHaveBeenCalledWith("Caja cerrada. ¡Buen trabajo!");
-    expect(closeCalls()).toHaveLength(2);
-    expect(readBacks()).toHaveLength(2);
+    expect(onOpenChange).toHaveBeenCalledWith(false);
+    expect(closeCalls()).toHaveLength(closes);
     expect(useOperatorStore.getState().shiftId).toBeNull();
+  });
+
+  it("lets the operator go once the close passes its time limit", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"], shouldAdvanceTime: true });
+    try {
+      const never = () => new Promise<never>(() => {});
+      backend.route("POST", CLOSE, never);
+      backend.route("GET", (url) => decodeURIComponent(url).includes("select=id,status"), never);
+      serveShift();
+      useOperatorStore.getState().setShiftId(8);
+      const { onOpenChange } = await renderDialog();
+      type(await amountField("ARS"), "100");
+      confirm();
+
+      const closing = screen.getByRole("button", { name: /Cerrando/ });
+      expect(screen.getByRole("button", { name: "Cancelar" })).toBeDisabled();
+      fireEvent.keyDown(closing, { key: "Escape" });
+      expect(onOpenChange).not.toHaveBeenCalled();
+
+      await act(() => vi.advanceTimersByTimeAsync(30_000));
+      expect(screen.getByRole("button", { name: /Verificando/ })).toBeDisabled();
+      expect(screen.getByRole("status")).toHaveTextContent(/aunque salgas/);
+      expect(screen.getByRole("button", { name: "Cancelar" })).toBeEnabled();
+      fireEvent.keyDown(closing, { key: "Escape" });
+      expect(onOpenChange).toHaveBeenCalledWith(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("leaves the count on screen when a close in doubt finds the shift closed with another count", async () => {
@@ -256,7 +331,7 @@ describe("the close-shift dialog", () => {
       });
     useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
-    const { onSuccess } = renderDialog();
+    const { onSuccess } = await renderDialog({ endsProgram: true });
     type(await amountField("ARS"), "5200");
     fireEvent.click(screen.getAllByRole("button", { name: "Ocultar monto" })[0] as HTMLElement);
     const openShiftReads = () =>
@@ -280,8 +355,9 @@ describe("the close-shift dialog", () => {
     expect(useOperatorStore.getState().shiftId).toBeNull();
     expect(closeCalls()).toHaveLength(1);
 
-    // Noted and dismissed, the shift is closed all the same: what follows a close follows.
-    fireEvent.click(screen.getByRole("button", { name: "Cancelar" }));
+    // Noted and dismissed, the shift is closed all the same: what follows a close follows, and
+    // the way out says the program ends.
+    fireEvent.click(screen.getByRole("button", { name: "Salir del sistema" }));
     expect(onSuccess).toHaveBeenCalledTimes(1);
   });
 
@@ -294,24 +370,21 @@ describe("the close-shift dialog", () => {
     serveShift();
     useOperatorStore.getState().setShiftId(8);
     vi.spyOn(console, "error").mockImplementation(() => {});
-    renderDialog();
+    await renderDialog();
     type(await amountField("ARS"), "100");
     confirm();
 
-    await waitFor(() =>
-      expect(errorToast).toHaveBeenCalledWith("Error al cerrar la caja.", {
-        description:
-          "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá Control de Turnos antes de repetir.",
-      }),
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      `${UNCONFIRMED_WRITE_MESSAGE} Revisá Control de Turnos antes de repetir.`,
     );
+    expect(errorToast).not.toHaveBeenCalled();
     expect(await amountField("ARS")).toHaveValue("100");
   });
 
   it("says why it cannot close when the shift's currencies fail to load, and retries", async () => {
     let currencies: FakeResponse = { status: 500, body: { message: "down" } };
     serveShift({ currencies: () => currencies });
-    renderDialog();
+    await renderDialog();
 
     expect(
       await screen.findByText(/No se pudieron cargar las divisas del turno/),
@@ -325,7 +398,7 @@ describe("the close-shift dialog", () => {
 
   it("shows that a shift without currencies has nothing to count", async () => {
     serveShift({ currencies: { body: [] } });
-    renderDialog();
+    await renderDialog();
     expect(
       await screen.findByText("No hay divisas registradas en este turno."),
     ).toBeInTheDocument();
@@ -334,7 +407,7 @@ describe("the close-shift dialog", () => {
 
   it("tells the operator when no shift is open", async () => {
     serveShift({ openShift: null });
-    renderDialog();
+    await renderDialog();
     await waitFor(() => expect(backend.requests.length).toBeGreaterThan(0));
     fireEvent.submit(
       screen.getByRole("button", { name: "Cerrar y Salir" }).closest("form") as HTMLFormElement,

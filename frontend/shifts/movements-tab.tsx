@@ -16,7 +16,6 @@ import { Label } from "@/ui/label";
 import { LoadFailure, QueryState } from "@/ui/query-state";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/ui/table";
-import { useSingleFlight } from "@/ui/use-single-flight";
 import {
   CashAmountField,
   CashMovementTypeField,
@@ -27,6 +26,8 @@ import {
 } from "./cash-movement-fields";
 import { type BranchChoice, ListToolbar } from "./list-toolbar";
 import { formatListAmount } from "./shift-list";
+import { ShiftWriteStatus } from "./shift-write-status";
+import { useShiftWrite } from "./use-shift-write";
 
 const TYPE_OPTIONS: readonly (readonly [CashMovementFilters["type"], string])[] = [
   ["ALL", "Todos los tipos"],
@@ -181,19 +182,32 @@ export function NewCashMovementDialog({
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
   const shiftId = chosenShiftId || (shifts[0] ? String(shifts[0].id) : "");
-  const { run, busy: sending } = useSingleFlight();
+  const write = useShiftWrite();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
     setAmount("");
     setConcept("");
     setShiftId("");
+    write.clearDoubt();
+  }
+
+  // Left while its movement is under way, the dialog tells the outcome when it comes.
+  function close() {
+    if (write.busy) write.leave();
+    onOpenChange(false);
   }
 
   // Escape, the overlay and the corner button start afresh; "Cancelar" keeps what was typed.
   function dismiss(next: boolean) {
-    if (!next) reset();
-    onOpenChange(next);
+    if (next) return onOpenChange(true);
+    reset();
+    close();
+  }
+
+  function done() {
+    reset();
+    onOpenChange(false);
   }
 
   async function submit() {
@@ -216,13 +230,16 @@ export function NewCashMovementDialog({
         concept: entry.concept,
       });
     } catch (failure) {
-      toast.error(errorTextOr(failure, "Error al registrar el movimiento."));
+      if (!write.holdDoubt(failure)) {
+        toast.error(errorTextOr(failure, "Error al registrar el movimiento."));
+      }
       return;
     }
     toast.success(`${movementName(type)} registrado correctamente.`);
-    reset();
-    onOpenChange(false);
+    done();
   }
+
+  const send = () => void write.submit(submit);
 
   return (
     <Dialog open={open} onOpenChange={dismiss}>
@@ -231,7 +248,7 @@ export function NewCashMovementDialog({
         <form
           onSubmit={(event: FormEvent) => {
             event.preventDefault();
-            void run(submit);
+            send();
           }}
           className="grid gap-4 px-6 pb-6"
         >
@@ -282,20 +299,21 @@ export function NewCashMovementDialog({
             value={concept}
             onChange={setConcept}
           />
+          <ShiftWriteStatus write={write} onRecorded={done} onSendAgain={send} />
           <DialogFooter>
-            <Button type="button" variant="outline" onClick={() => onOpenChange(false)}>
+            <Button type="button" variant="outline" onClick={close}>
               Cancelar
             </Button>
             <Button
               type="submit"
-              disabled={sending || shifts.length === 0}
+              disabled={write.busy || shifts.length === 0}
               className={
                 type === CashMovementType.PAY_IN
                   ? "bg-green-600 hover:bg-green-700"
                   : "bg-red-600 hover:bg-red-700"
               }
             >
-              {sending && <LoaderCircle className="animate-spin" />}
+              {write.busy && <LoaderCircle className="animate-spin" />}
               Registrar Movimiento
             </Button>
           </DialogFooter>

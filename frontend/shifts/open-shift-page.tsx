@@ -1,6 +1,5 @@
 // "Apertura de Caja": the operator declares the cash in the drawer at the start of a shift, in
 // pesos and optionally in further currencies, and goes on to the point of sale.
-import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "@tanstack/react-router";
 import { LoaderCircle, Plus, X } from "lucide-react";
 import { useState, type FormEvent } from "react";
@@ -8,14 +7,12 @@ import { toast } from "@/ui/toast";
 import { supabase } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { currencyDisplayName, formatCurrency, type SupportedCurrency } from "@/data/domain";
-import { activeShiftQuery, useCreateShift } from "@/data/shifts/hooks";
-import type { OpenShiftRequest } from "@/data/shifts/types";
+import { useCreateShift } from "@/data/shifts/hooks";
+import type { OpenedShift, OpenShiftRequest } from "@/data/shifts/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { UnconfirmedWriteError } from "@/data/write-once";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
-import { useSingleFlight } from "@/ui/use-single-flight";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
 import {
   DropdownMenu,
@@ -25,7 +22,9 @@ import {
 } from "@/ui/dropdown-menu";
 import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
+import { ShiftWriteStatus } from "./shift-write-status";
 import { readTypedMoney, typedMoneyError } from "./typed-money";
+import { useShiftWrite } from "./use-shift-write";
 
 const PESOS = "ARS";
 
@@ -76,13 +75,12 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
   const terminal = useTerminalStore((state) => state.terminalData);
   const operator = useOperatorStore((state) => state.currentOperator);
   const { data: currencies = [] } = useSupportedCurrencies(supabase);
-  const queryClient = useQueryClient();
   const createShift = useCreateShift(supabase);
   const [typed, setTyped] = useState<Record<string, string>>({});
   // Null until the operator changes the selection: then it starts from pesos, or from the
   // first currency when the backend has no pesos.
   const [chosenIds, setChosenIds] = useState<number[] | null>(null);
-  const { run, busy } = useSingleFlight();
+  const write = useShiftWrite();
 
   const initialId = (currencies.find((currency) => currency.name === PESOS) ?? currencies[0])?.id;
   const selectedIds = chosenIds ?? (initialId === undefined ? [] : [initialId]);
@@ -110,50 +108,44 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
       toast.error(`Ingresá un monto válido para ${result.currency} (puede ser 0).`);
       return;
     }
+    const pesos = result.balances.find(
+      (balance) => selected.find((currency) => currency.id === balance.currency_id)?.name === PESOS,
+    );
+    let shift: OpenedShift;
     try {
-      // A shift opened meanwhile (another window, a double submit that got through before a
-      // reload) is taken over instead of opening a second one on the same terminal.
-      const existing = await queryClient.fetchQuery({
-        ...activeShiftQuery(supabase, terminal.id),
-        staleTime: 0,
-      });
-      if (existing) {
-        useOperatorStore.getState().setShiftId(existing.id);
-        toast.info(
-          `Esta caja ya tenía un turno abierto (#${existing.id}); se continúa con ese turno.`,
-        );
-        onShiftOpened();
-        return;
-      }
-      const pesos = result.balances.find(
-        (balance) =>
-          selected.find((currency) => currency.id === balance.currency_id)?.name === PESOS,
-      );
-      const shift = await createShift.mutateAsync({
+      // A shift open on the terminal (another window's, or a lost opening's found since) is
+      // taken over instead of opening a second, and goes on only with its fund recorded.
+      shift = await createShift.mutateAsync({
         terminalId: terminal.id,
         operatorId: operator.id,
         openingCash: pesos?.amount ?? 0,
         openingBalances: result.balances,
       });
-      useOperatorStore.getState().setShiftId(shift.id);
-      toast.success("¡Caja abierta exitosamente!");
-      onShiftOpened();
     } catch (failure) {
       console.error("Error al abrir la caja:", failure);
-      toast.error(
-        failure instanceof UnconfirmedWriteError
-          ? failure.message
-          : "No se pudo abrir la caja. Intentá de nuevo.",
-      );
+      // An opening or a fund that may be recorded stays on the page, to be looked for again or
+      // decided.
+      if (!write.holdDoubt(failure)) toast.error("No se pudo abrir la caja. Intentá de nuevo.");
+      return;
     }
+    useOperatorStore.getState().setShiftId(shift.id);
+    if (shift.takenOver) {
+      toast.info(`Esta caja ya tenía un turno abierto (#${shift.id}); se continúa con ese turno.`);
+    } else {
+      toast.success("¡Caja abierta exitosamente!");
+    }
+    // Opened late, after the operator went elsewhere: told, and the operator stays there.
+    if (!write.isLeft()) onShiftOpened();
   }
+
+  const send = () => void write.submit(submit);
 
   return (
     <div className="mx-auto grid max-w-5xl gap-6 p-4 lg:grid-cols-[1fr_18rem]">
       <form
         onSubmit={(event: FormEvent) => {
           event.preventDefault();
-          void run(submit);
+          send();
         }}
         className="grid content-start gap-6"
       >
@@ -210,11 +202,19 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
               <span className="font-semibold">Nota Importante</span>: Si no tienes efectivo inicial,
               ingresá <strong>0.00</strong> para continuar.
             </p>
-            <Button type="submit" size="lg" disabled={busy}>
-              {busy ? (
+            {/* Said recorded, the opening goes on: the sales screen takes the terminal's open
+                shift, or sends the operator back here when there is none. */}
+            <ShiftWriteStatus
+              write={write}
+              onRecorded={onShiftOpened}
+              onSendAgain={send}
+              check={{ shiftId: null }}
+            />
+            <Button type="submit" size="lg" disabled={write.busy}>
+              {write.busy ? (
                 <>
                   <LoaderCircle className="animate-spin" />
-                  Procesando Apertura...
+                  {write.phase === "unanswered" ? "Verificando..." : "Procesando Apertura..."}
                 </>
               ) : (
                 "Confirmar y Abrir Caja"

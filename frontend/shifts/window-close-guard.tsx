@@ -93,6 +93,7 @@ export function WindowCloseGuard() {
       onOpenChange={changeOpen}
       operator={operator}
       onSuccess={() => void endProgram()}
+      endsProgram
     />
   );
 }

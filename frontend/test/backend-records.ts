@@ -50,8 +50,10 @@ import {
 import { restaurantTableSchema, restaurantZoneSchema } from "@/data/restaurant/types";
 import {
   activeShiftSchema,
+  cashMovementRowSchema,
   closedShiftSchema,
   newShiftSchema,
+  openingBalanceSchema,
   shiftRecordSchema,
 } from "@/data/shifts/types";
 
@@ -216,6 +218,17 @@ export const records = {
     status: "CLOSED",
     closed_at: CREATED_AT,
     closed_by_operator_id: null,
+  }),
+  openingBalance: recordOf(openingBalanceSchema, { currency_id: 1 }),
+  cashMovement: recordOf(cashMovementRowSchema, {
+    id: 1,
+    shift_id: 1,
+    operator_id: null,
+    user_id: null,
+    type: "PAY_IN",
+    amount: 100000,
+    concept: "Cambio",
+    created_at: CREATED_AT,
   }),
   shift: recordOf(shiftRecordSchema, {
     id: 1,

@@ -2,8 +2,13 @@
 // shell behind the bridge fake, a paired terminal, and the whole front end at a path.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { records } from "./backend-records";
-import { createMemoryHistory, RouterProvider } from "@tanstack/react-router";
-import { render } from "@testing-library/react";
+import {
+  createMemoryHistory,
+  createRootRoute,
+  createRouter,
+  RouterProvider,
+} from "@tanstack/react-router";
+import { render, screen } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, vi } from "vitest";
 import { installBridgeFake, type BridgeFake } from "@/bridge/fake";
@@ -57,6 +62,25 @@ export async function pairTerminal(options: PairedOptions = {}): Promise<BridgeF
 export function renderWithQueries(ui: ReactNode) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+}
+
+// The same, within a router of its own, for a component whose links must work; resolves once
+// the component is on screen.
+export async function renderWithRouter(ui: ReactNode) {
+  // The router restores the scroll position; jsdom has no scrolling.
+  vi.stubGlobal("scrollTo", () => {});
+  const router = createRouter({
+    routeTree: createRootRoute({ component: () => <div data-testid="routed">{ui}</div> }),
+    history: createMemoryHistory(),
+  });
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const rendered = render(
+    <QueryClientProvider client={client}>
+      <RouterProvider router={router} />
+    </QueryClientProvider>,
+  );
+  await screen.findByTestId("routed");
+  return rendered;
 }
 
 // How a closed shift reads back: who closed it and what was counted, which a close whose

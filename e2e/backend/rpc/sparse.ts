@@ -223,6 +223,7 @@ const rowForms: Record<string, (row: Row) => Row> = {
     Array.isArray(shift.balances)
       ? { ...shift, balances: (shift.balances as Row[]).map(emptyBalance) }
       : shift,
+  PosShiftBalance: emptyBalance,
   OrderPayment: (link) =>
     link.payment
       ? { ...link, payment: nullsFor({ exchange_rate: 1 })(record(link.payment)) }

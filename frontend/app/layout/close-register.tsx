@@ -82,6 +82,7 @@ export function CloseRegisterButton() {
           open
           onOpenChange={(open) => !open && cancel()}
           onSuccess={() => void exitProgram()}
+          endsProgram
         />
       )}
     </>

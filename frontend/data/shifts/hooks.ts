@@ -74,12 +74,10 @@ export function useCreateShift(client: BackendClient) {
 }
 
 // The close resolves only once the open-shift queries on screen have refetched, so what
-// follows the close (the guard, the window) sees the shift gone. `earlierCloseLost`: a close of
-// the same shift sent from here got no answer, and may have closed it.
+// follows the close (the guard, the window) sees the shift gone.
 export function useCloseShift(client: BackendClient) {
   return useInvalidatingMutation(
-    ({ earlierCloseLost, ...request }: CloseShiftRequest & { earlierCloseLost?: boolean }) =>
-      closeShift(client, request, earlierCloseLost),
+    (request: CloseShiftRequest) => closeShift(client, request),
     [shiftKeys.openShifts, inventoryKeys.activities],
   );
 }

@@ -3,25 +3,12 @@ import { z } from "zod/mini";
 import { supportedCurrencySchema } from "@/data/currencies/types";
 import { isConnectionFailure, isRefusal, NO_CONNECTION_MESSAGE } from "@/data/connection";
 import { rowOf, rowsOf, unwrap } from "@/data/rows";
-import { DEFAULT_CURRENCY_ID, ShiftStatus, type SupportedCurrency } from "@/data/domain";
-import {
-  answerWasLost,
-  earliestAfter,
-  madeAfter,
-  newSince,
-  nothingBefore,
-  OvertakenWriteError,
-  UnconfirmedWriteError,
-  writeOnce,
-  type SentWrite,
-} from "@/data/write-once";
+import { DEFAULT_CURRENCY_ID, type SupportedCurrency } from "@/data/domain";
+import { answerWasLost, nothingBefore, UnconfirmedWriteError, writeOnce } from "@/data/write-once";
 import {
   activeShiftSchema,
   cashMovementListRowSchema,
-  closedShiftSchema,
   newShiftSchema,
-  openingBalanceSchema,
-  sentMovementSchema,
   shiftListRowSchema,
   shiftOrderSchema,
   shiftPaymentSchema,
@@ -31,10 +18,13 @@ import {
   type CashMovementFilters,
   type CashMovementListRow,
   type CashMovementRequest,
-  type ClosedShift,
   type CloseShiftRequest,
+  type MovementSent,
   type NewShift,
-  type SentMovement,
+  type OpenedShift,
+  type OpeningBalance,
+  type OpeningFund,
+  type OpeningSent,
   type OpenShiftRequest,
   type ShiftDetail,
   type ShiftListFilters,
@@ -101,132 +91,109 @@ export async function getShiftActiveCurrencies(
   );
 }
 
-// Where the person checks a shift write in doubt before repeating it.
-const CHECK_SHIFTS = "Revisá Control de Turnos antes de repetir.";
+const lookUps = () => import("./look-ups");
 
-// The shifts of the terminal that are open: the opening's look-up takes none of them for its own.
-async function openShiftIds(client: BackendClient, terminalId: number): Promise<number[]> {
-  const data = unwrap(
-    await client
-      .from("PosShift")
-      .select("id")
-      .eq("terminal_id", terminalId)
-      .eq("status", ShiftStatus.OPEN),
-  );
-  return rowOf(z.array(z.object({ id: z.number() })), data).map(({ id }) => id);
-}
-
-// The shift a lost opening made: open on this terminal, opened by this operator after the send,
-// and not among the shifts open before it.
-async function findOpenedShift(
+async function insertShift(
   client: BackendClient,
-  { terminalId, operatorId }: OpenShiftRequest,
-  { sentAt, before }: SentWrite<number[]>,
-): Promise<NewShift | null> {
-  const data = unwrap(
-    await client
-      .from("PosShift")
-      .select("id, opened_at, status")
-      .eq("terminal_id", terminalId)
-      .eq("opened_by_operator_id", operatorId)
-      .eq("status", ShiftStatus.OPEN)
-      .gte("opened_at", earliestAfter(sentAt))
-      .order("opened_at", { ascending: true }),
-  );
-  return (
-    rowOf(z.array(newShiftSchema), data).find(
-      (shift) => !before.includes(shift.id) && madeAfter(shift.opened_at, sentAt),
-    ) ?? null
+  { terminalId, operatorId }: OpeningSent,
+): Promise<NewShift> {
+  return rowOf(
+    newShiftSchema,
+    unwrap(
+      await client
+        .from("PosShift")
+        .insert({
+          terminal_id: terminalId,
+          opened_by_operator_id: operatorId,
+          status: "OPEN",
+          opened_at: new Date().toISOString(),
+        })
+        .select("id, opened_at, status")
+        .single(),
+    ),
   );
 }
 
-// The balances of a shift just opened are its only ones but for a currency money moved in
-// since, which the backend opens at zero: the balances sent are found when each currency holds
-// the opening amount sent. The expected amount is left out: the backend moves it with the
-// first sale or cash movement.
-async function findOpeningBalances(
-  client: BackendClient,
-  shiftId: number,
-  balances: OpenShiftRequest["openingBalances"],
-): Promise<true | null> {
-  const data = unwrap(
-    await client
-      .from("PosShiftBalance")
-      .select("currency_id, opening_amount")
-      .eq("shift_id", shiftId),
-  );
-  const stored = rowOf(z.array(openingBalanceSchema), data);
-  const found = balances.every(({ currency_id, amount }) =>
-    stored.some((row) => row.currency_id === currency_id && row.opening_amount === amount),
-  );
-  return found ? true : null;
+// How the shift an opening goes on with came to be: opened by this send, taken over from the
+// terminal, or found after a lost answer (this opening, or an earlier one of this terminal).
+type Opening = { shift: NewShift; how: "opened" | "taken-over" | "found" };
+
+// The opening fund goes with the shift, and is sent only while the shift holds none: the
+// terminal's open shift taken over may hold its fund already (recorded by another window, or
+// by a lost send found since), and a shift's fund is recorded once. An earlier fund of the same
+// shift still in doubt is looked up first, whatever the amounts typed now.
+async function recordOpeningFund(client: BackendClient, fund: OpeningFund): Promise<void> {
+  const look = await lookUps();
+  let heldBefore: OpeningBalance[] = [];
+  await writeOnce({
+    kind: "shift-balances",
+    sent: fund,
+    sameWrite: (earlier, now) => earlier.shiftId === now.shiftId,
+    readBefore: async () => (heldBefore = await look.openingFundOf(client, fund.shiftId)),
+    send: async () => {
+      if (heldBefore.length > 0) return true;
+      unwrap(
+        await client.from("PosShiftBalance").insert(
+          fund.balances.map(({ currency_id, amount }) => ({
+            shift_id: fund.shiftId,
+            currency_id,
+            opening_amount: amount,
+            expected_amount: amount,
+          })),
+        ),
+      );
+      return true;
+    },
+    findSent: (sent) => look.findOpeningFund(client, sent),
+    whereToCheck: look.CHECK_SHIFTS,
+  });
 }
 
-// Two writes, each sent once: the shift, then its opening balances. A lost answer of either is
-// looked for before anything is sent again.
+// Two writes, each sent once: the shift, then its opening fund. The terminal's open shift, if
+// it has one, is taken over instead of opening a second (another window opened it, or a lost
+// opening of this terminal is found since), and goes on only with its fund recorded. A lost
+// answer of either write is looked for before anything is sent again.
 export async function createShift(
   client: BackendClient,
   request: OpenShiftRequest,
-): Promise<NewShift> {
+): Promise<OpenedShift> {
   const { terminalId, operatorId, openingCash, openingBalances } = request;
-  const shift = await writeOnce({
+  const look = await lookUps();
+  let openBefore: NewShift[] = [];
+  const { shift, how } = await writeOnce<Opening, NewShift[], OpeningSent>({
     kind: "shift-opening",
     sent: { terminalId, operatorId },
-    readBefore: () => openShiftIds(client, terminalId),
-    send: async () =>
-      rowOf(
-        newShiftSchema,
-        unwrap(
-          await client
-            .from("PosShift")
-            .insert({
-              terminal_id: terminalId,
-              opened_by_operator_id: operatorId,
-              status: "OPEN",
-              opened_at: new Date().toISOString(),
-            })
-            .select("id, opened_at, status")
-            .single(),
-        ),
-      ),
-    findSent: (sent) => findOpenedShift(client, request, sent),
-    whereToCheck: CHECK_SHIFTS,
+    // A terminal has one open shift, whoever opened it.
+    sameWrite: (earlier, now) => earlier.terminalId === now.terminalId,
+    readBefore: async () => (openBefore = await look.openShiftsOf(client, terminalId)),
+    send: async () => {
+      const [open] = openBefore;
+      if (open) return { shift: open, how: "taken-over" };
+      return { shift: await insertShift(client, { terminalId, operatorId }), how: "opened" };
+    },
+    findSent: async (sent) => {
+      const found = await look.findOpenedShift(client, sent);
+      return found && { shift: found, how: "found" };
+    },
+    whereToCheck: look.CHECK_SHIFTS,
   });
   const balances =
     openingBalances.length > 0
       ? openingBalances
       : [{ currency_id: DEFAULT_CURRENCY_ID, amount: openingCash }];
   try {
-    await writeOnce({
-      kind: "shift-balances",
-      sent: { shiftId: shift.id, balances },
-      readBefore: nothingBefore,
-      send: async () => {
-        unwrap(
-          await client.from("PosShiftBalance").insert(
-            balances.map(({ currency_id, amount }) => ({
-              shift_id: shift.id,
-              currency_id,
-              opening_amount: amount,
-              expected_amount: amount,
-            })),
-          ),
-        );
-        return true;
-      },
-      findSent: () => findOpeningBalances(client, shift.id, balances),
-      whereToCheck: CHECK_SHIFTS,
-    });
-  } catch (balanceError) {
-    // An open shift without balances cannot be counted or closed sensibly, and it would
-    // block opening another one on this terminal. One whose balances may be stored is left
-    // as it is, to be checked.
-    if (!(balanceError instanceof UnconfirmedWriteError)) {
+    await recordOpeningFund(client, { shiftId: shift.id, balances });
+  } catch (fundFailure) {
+    // A shift just opened without its fund would be counted and closed without it. Only a fund
+    // known not to be recorded lets it go: one in doubt may be recorded yet, and a shift taken
+    // over or found is not this send's to remove; the next opening takes it over and records
+    // its fund once proved absent.
+    if (how === "opened" && !(fundFailure instanceof UnconfirmedWriteError)) {
       await client.from("PosShift").delete().eq("id", shift.id);
     }
-    throw balanceError;
+    throw fundFailure;
   }
-  return shift;
+  return { ...shift, takenOver: how === "taken-over" };
 }
 
 const CLOSE_FAILED_MESSAGE = "No se pudo cerrar el turno de caja";
@@ -237,13 +204,13 @@ const CLOSE_FAILED_MESSAGE = "No se pudo cerrar el turno de caja";
 async function sendClose(
   client: BackendClient,
   { shiftId, countedBalances, operatorId }: CloseShiftRequest,
-): Promise<void> {
+): Promise<true> {
   const { error, status } = await client.rpc("close_pos_shift", {
     p_shift_id: shiftId,
     p_counted_balances: countedBalances,
     p_operator_id: operatorId,
   });
-  if (!error) return;
+  if (!error) return true;
   console.error("Error al cerrar turno:", error);
   const reason = isConnectionFailure(error)
     ? NO_CONNECTION_MESSAGE
@@ -251,67 +218,35 @@ async function sendClose(
   throw Object.assign(new Error(reason, { cause: error }), { status, code: error.code });
 }
 
-// Told when a close in doubt finds the shift closed with another count or by another operator.
-const CLOSED_ELSEWHERE_MESSAGE = "La caja ya fue cerrada desde otro lugar.";
-
-async function readShiftBack(client: BackendClient, shiftId: number): Promise<ClosedShift | null> {
-  const data = unwrap(
-    await client
-      .from("PosShift")
-      .select(
-        "id, status, closed_at, closed_by_operator_id, balances:PosShiftBalance(currency_id, counted_amount)",
-      )
-      .eq("id", shiftId)
-      .maybeSingle(),
-  );
-  return rowOf(z.nullable(closedShiftSchema), data ?? null);
-}
-
-// Whether the closed shift holds this close: its operator, and for every balance the amount
-// this close counted for its currency, 0 for a currency it did not count (as the backend counts
-// it). A shift closes once, so a record that holds all of it is this close's.
-function holdsClose(shift: ClosedShift, { countedBalances, operatorId }: CloseShiftRequest) {
-  const counted = (currencyId: number) =>
-    countedBalances.find((balance) => balance.currency_id === currencyId)?.counted_amount ?? 0;
-  return (
-    shift.closed_by_operator_id === operatorId &&
-    countedBalances.every(({ currency_id }) =>
-      shift.balances.some((balance) => balance.currency_id === currency_id),
-    ) &&
-    shift.balances.every((balance) => balance.counted_amount === counted(balance.currency_id))
-  );
-}
-
 // A close whose answer was lost may have closed the shift all the same; so may an earlier close
-// of the same shift sent from this terminal whose answer was lost (`earlierCloseLost`), after
-// which the backend refuses this one as already closed. Only then is the shift read back: still
-// open, the failure stands; closed with this close's count, it is closed; closed with another
-// count, someone else closed it and this count is recorded nowhere. A close answered with an
-// error of its own (a refusal, a lapsed session, a denied right) is that failure.
-export async function closeShift(
-  client: BackendClient,
-  request: CloseShiftRequest,
-  earlierCloseLost = false,
-): Promise<void> {
+// of the same shift sent from this terminal that is still in doubt, after which the backend
+// refuses this one as already closed. Only then is the shift read back (`findClose`). A close
+// answered with an error of its own (a refusal, a lapsed session, a denied right) is that
+// failure.
+export async function closeShift(client: BackendClient, request: CloseShiftRequest): Promise<void> {
+  const look = await lookUps();
   await writeOnce({
     kind: "shift-close",
     sent: request,
+    // A shift closes once, whatever the count.
+    sameWrite: (earlier, now) => earlier.shiftId === now.shiftId,
     readBefore: nothingBefore,
     send: () => sendClose(client, request),
-    inDoubt: (failure) => answerWasLost(failure) || (earlierCloseLost && isRefusal(failure)),
-    findSent: async () => {
-      const shift = await readShiftBack(client, request.shiftId);
-      if (shift?.status !== ShiftStatus.CLOSED) return null;
-      if (holdsClose(shift, request)) return undefined;
-      throw new OvertakenWriteError(CLOSED_ELSEWHERE_MESSAGE, request, shift);
-    },
-    whereToCheck: CHECK_SHIFTS,
+    inDoubt: (failure, repeat) => answerWasLost(failure) || (repeat && isRefusal(failure)),
+    findSent: (sent) => look.findClose(client, sent),
+    whereToCheck: look.CHECK_SHIFTS,
   });
 }
 
-// The row a cash movement sends, but for its creation time.
-function movementRow(request: CashMovementRequest) {
-  return {
+// A movement recorded twice puts money in the drawer that nobody put there: a lost answer is
+// looked for (every field sent, among the shift's movements not read before the send) before
+// the cashier may send it again.
+export async function createCashMovement(
+  client: BackendClient,
+  request: CashMovementRequest,
+): Promise<{ id: number }> {
+  const look = await lookUps();
+  const sent: MovementSent = {
     shift_id: request.shiftId,
     operator_id: request.operatorId ?? null,
     user_id: request.userId ?? null,
@@ -320,65 +255,23 @@ function movementRow(request: CashMovementRequest) {
     currency_id: request.currencyId ?? DEFAULT_CURRENCY_ID,
     concept: request.concept,
   };
-}
-
-// The movements that hold every field of a request, made since `since` (the backend's clock),
-// oldest first.
-async function movementsLike(
-  client: BackendClient,
-  request: CashMovementRequest,
-  since: string,
-): Promise<SentMovement[]> {
-  const row = movementRow(request);
-  let query = client
-    .from("PosCashMovement")
-    .select("id, created_at")
-    .eq("shift_id", row.shift_id)
-    .eq("type", row.type)
-    .eq("amount", row.amount)
-    .eq("currency_id", row.currency_id)
-    .eq("concept", row.concept)
-    .gte("created_at", since);
-  query =
-    row.operator_id === null
-      ? query.is("operator_id", null)
-      : query.eq("operator_id", row.operator_id);
-  query = row.user_id === null ? query.is("user_id", null) : query.eq("user_id", row.user_id);
-  return rowOf(
-    z.array(sentMovementSchema),
-    unwrap(await query.order("created_at", { ascending: true })),
-  );
-}
-
-// A movement recorded twice puts money in the drawer that nobody put there: a lost answer is
-// looked for (every field sent, made after the send, not one of the same kind made before it)
-// before the cashier may send it again.
-export async function createCashMovement(
-  client: BackendClient,
-  request: CashMovementRequest,
-): Promise<{ id: number }> {
   return writeOnce({
     kind: "cash-movement",
-    sent: movementRow(request),
-    readBefore: async () =>
-      (await movementsLike(client, request, earliestAfter(Date.now()))).map(({ id }) => id),
+    sent,
+    readBefore: () => look.movementsBefore(client, sent),
     send: async () =>
       rowOf(
         z.object({ id: z.number() }),
         unwrap(
           await client
             .from("PosCashMovement")
-            .insert({ ...movementRow(request), created_at: new Date().toISOString() })
+            .insert({ ...sent, created_at: new Date().toISOString() })
             .select("id")
             .single(),
         ),
       ),
-    findSent: async ({ sentAt, before }) => {
-      const made = await movementsLike(client, request, earliestAfter(sentAt));
-      const [found] = newSince(made, { sentAt, before });
-      return found ? { id: found.id } : null;
-    },
-    whereToCheck: "Revisá Movimientos antes de repetir.",
+    findSent: (kept) => look.findMovement(client, kept),
+    whereToCheck: look.CHECK_MOVEMENTS,
   });
 }
 

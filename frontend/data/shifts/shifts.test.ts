@@ -1,9 +1,16 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { NO_CONNECTION_MESSAGE } from "@/data/connection";
 import type { ShiftStatus } from "@/data/domain";
 import { inventoryKeys } from "@/data/inventory/keys";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import {
+  NOT_FOUND_YET_MESSAGE,
+  UNCONFIRMED_WRITE_MESSAGE,
+  UnconfirmedWriteError,
+} from "@/data/write-once";
+import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { records } from "@/test/backend-records";
+import type { Answer } from "@/test/fetch-fake";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { summarizeRequests } from "@/test/request-summary";
 import {
@@ -46,17 +53,17 @@ const BALANCES =
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
 
-// A look-up's lower bound: the clock margin before the send.
-const SINCE = "2025-06-01T11:58:00.000Z";
-const OPEN_BEFORE = "GET PosShift?select=id&terminal_id=eq.4&status=eq.OPEN";
+// What each write reads before it and looks up after a lost answer: in its own scope, never by
+// time.
+const OPEN_BEFORE =
+  "GET PosShift?select=id,opened_at,status&terminal_id=eq.4&status=eq.OPEN&order=id.asc";
 const OPENED_LOOKUP =
   "GET PosShift?select=id,opened_at,status&terminal_id=eq.4&opened_by_operator_id=eq.2" +
-  `&status=eq.OPEN&opened_at=gte.${SINCE}&order=opened_at.asc`;
-const BALANCE_LOOKUP = "GET PosShiftBalance?select=currency_id,opening_amount&shift_id=eq.8";
+  "&status=eq.OPEN&order=id.asc";
+const FUND = "GET PosShiftBalance?select=currency_id,opening_amount&shift_id=eq.8";
 const MOVEMENTS_LIKE =
-  "GET PosCashMovement?select=id,created_at&shift_id=eq.8&type=eq.PAY_OUT&amount=eq.1000" +
-  `&currency_id=eq.1&concept=eq.proveedor&created_at=gte.${SINCE}&operator_id=is.null` +
-  "&user_id=eq.u1&order=created_at.asc";
+  "GET PosCashMovement?select=id,shift_id,operator_id,user_id,type,amount,currency_id,concept," +
+  "created_at&shift_id=eq.8&type=eq.PAY_OUT&amount=eq.1000&concept=eq.proveedor";
 const CLOSE = "POST rpc/close_pos_shift";
 
 const newShift = { terminal_id: 4, opened_by_operator_id: 2, status: "OPEN", opened_at: NOW };
@@ -105,16 +112,22 @@ const cases: ServiceCase[] = [
         openingCash: 500000,
         openingBalances: [],
       }),
-    [{ body: [] }, { body: { id: 8, opened_at: NOW, status: "OPEN" } }, { status: 201 }],
+    [
+      { body: [] },
+      { body: { id: 8, opened_at: NOW, status: "OPEN" } },
+      { body: [] },
+      { status: 201 },
+    ],
     [
       { call: OPEN_BEFORE },
       shiftInsert,
+      { call: FUND },
       {
         call: BALANCES,
         body: [{ shift_id: 8, currency_id: 1, opening_amount: 500000, expected_amount: 500000 }],
       },
     ],
-    { id: 8, opened_at: NOW, status: "OPEN" },
+    { id: 8, opened_at: NOW, status: "OPEN", takenOver: false },
   ],
   [
     "opening with balances per currency ignores the cash figure",
@@ -128,10 +141,11 @@ const cases: ServiceCase[] = [
           { currency_id: 2, amount: 50 },
         ],
       }),
-    [{ body: [] }, { body: records.newShift({ id: 8 }) }, { status: 201 }],
+    [{ body: [] }, { body: records.newShift({ id: 8 }) }, { body: [] }, { status: 201 }],
     [
       { call: OPEN_BEFORE },
       shiftInsert,
+      { call: FUND },
       {
         call: BALANCES,
         body: [
@@ -264,8 +278,8 @@ describe("shift services", () => {
 
 // Each write that records money or a shift goes out once: answered, it is its answer; refused,
 // its refusal, never looked up; with its answer lost, what it sent is looked for before anyone
-// may repeat it: found, it is done; not found, the failure stands; the look-up failing leaves
-// it in doubt and says where to check.
+// may repeat it: found, it is done; not found, it is not found yet and stays in doubt; the
+// look-up failing, or a record it can't read, leaves it in doubt too. Both say where to check.
 describe("writes whose answer may be lost", () => {
   const lost = () => {
     throw new TypeError("Failed to fetch");
@@ -273,9 +287,18 @@ describe("writes whose answer may be lost", () => {
   const GATEWAY = { status: 502, body: "<html>" };
   const refused = (message: string) => ({ status: 400, body: { message, code: "P0001" } });
   const REFUSED = refused("no");
-  const UNCONFIRMED_SHIFTS =
-    "No se pudo confirmar si se registró: puede haberse registrado. " +
-    "Revisá Control de Turnos antes de repetir.";
+  const CHECK_SHIFTS = "Revisá Control de Turnos antes de repetir.";
+  const CHECK_MOVEMENTS = "Revisá los movimientos del turno en Control de Turnos antes de repetir.";
+  const notFoundYet = (check: string) => ({
+    name: "UnconfirmedWriteError",
+    reason: "not-found-yet",
+    message: `${NOT_FOUND_YET_MESSAGE} ${check}`,
+  });
+  const lookUpFailed = (check: string) => ({
+    name: "UnconfirmedWriteError",
+    reason: "look-up-failed",
+    message: `${UNCONFIRMED_WRITE_MESSAGE} ${check}`,
+  });
 
   const movement = {
     shiftId: 8,
@@ -284,13 +307,26 @@ describe("writes whose answer may be lost", () => {
     amount: 1000,
     concept: "proveedor",
   };
-  const made = (id: number, createdAt = NOW) => ({ id, created_at: createdAt });
-  const EARLIER = "2025-06-01T11:59:00.000Z";
+  // A movement like the one sent, as the backend reads it back.
+  const made = (id: number, fields: Parameters<typeof records.cashMovement>[0] = {}) =>
+    records.cashMovement({
+      id,
+      shift_id: 8,
+      user_id: "u1",
+      type: "PAY_OUT",
+      amount: 1000,
+      currency_id: 1,
+      concept: "proveedor",
+      ...fields,
+    });
   const MOVEMENT_INSERT = "POST PosCashMovement?select=id";
 
   const open = { terminalId: 4, operatorId: 2, openingCash: 500000, openingBalances: [] };
   const opened = (id: number) => records.newShift({ id, opened_at: NOW });
   const SHIFT_INSERT = "POST PosShift?select=id,opened_at,status";
+  const fundOf = (amount: number | null) => ({
+    body: [records.openingBalance({ currency_id: 1, opening_amount: amount })],
+  });
 
   const count = {
     shiftId: 8,
@@ -300,7 +336,11 @@ describe("writes whose answer may be lost", () => {
     ],
     operatorId: 2,
   };
-  const closedWith = (operator: number | null, ars: number, status: ShiftStatus = "CLOSED") => ({
+  const closedWith = (
+    operator: number | null,
+    ars: number | null,
+    status: ShiftStatus = "CLOSED",
+  ) => ({
     body: [
       records.closedShift({
         id: 8,
@@ -308,7 +348,7 @@ describe("writes whose answer may be lost", () => {
         closed_by_operator_id: operator,
         balances: [
           { currency_id: 1, counted_amount: ars },
-          { currency_id: 2, counted_amount: 0 },
+          { currency_id: 2, counted_amount: null },
         ],
       }),
     ],
@@ -318,7 +358,7 @@ describe("writes whose answer may be lost", () => {
     "balances:PosShiftBalance(currency_id,counted_amount)&id=eq.8";
 
   itEndsEachWrite(backend, [
-    // The cash movement: the movements like it before, the insert, the same look-up after.
+    // The cash movement: the shift's movements like it before, the insert, the same read after.
     [
       "a movement answered",
       (c) => shifts.createCashMovement(c, movement),
@@ -336,27 +376,30 @@ describe("writes whose answer may be lost", () => {
     [
       "a movement lost and found beside a twin made before it",
       (c) => shifts.createCashMovement(c, movement),
-      [{ body: [made(60, EARLIER)] }, lost, { body: [made(60, EARLIER), made(71)] }],
+      [{ body: [made(60)] }, lost, { body: [made(60), made(71)] }],
       [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
       { value: { id: 71 } },
     ],
     [
-      "a movement lost, only the twin made before it found: the failure",
+      "a movement lost, only the twin made before it there: not found yet",
       (c) => shifts.createCashMovement(c, movement),
-      [{ body: [made(60, EARLIER)] }, GATEWAY, { body: [made(60, EARLIER)] }],
+      [{ body: [made(60)] }, GATEWAY, { body: [made(60)] }],
       [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
-      { failure: { status: 502 } },
+      { failure: notFoundYet(CHECK_MOVEMENTS) },
     ],
     [
-      "a movement lost, its look-up failing: in doubt, check Movimientos",
+      "a movement lost, only another operator's like it made since: not found yet",
+      (c) => shifts.createCashMovement(c, movement),
+      [{ body: [] }, lost, { body: [made(72, { operator_id: 3 })] }],
+      [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
+      { failure: notFoundYet(CHECK_MOVEMENTS) },
+    ],
+    [
+      "a movement lost, its look-up failing: in doubt",
       (c) => shifts.createCashMovement(c, movement),
       [{ body: [] }, lost, DOWN],
       [MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE],
-      {
-        failure:
-          "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá Movimientos antes de repetir.",
-      },
+      { failure: lookUpFailed(CHECK_MOVEMENTS) },
     ],
     [
       "a movement whose read before fails is not sent",
@@ -365,7 +408,7 @@ describe("writes whose answer may be lost", () => {
       [MOVEMENTS_LIKE],
       { failure: { message: "down" } },
     ],
-    // The opening: the shifts open before, the shift, its balances.
+    // The opening: the terminal's open shifts before, the shift, its fund before, the fund.
     [
       "an opening refused",
       (c) => shifts.createShift(c, open),
@@ -374,81 +417,96 @@ describe("writes whose answer may be lost", () => {
       { failure: { code: "P0001" } },
     ],
     [
-      "an opening lost and found beside a shift open before it, then its balances",
+      "the terminal's open shift, its fund held: taken over, nothing sent",
       (c) => shifts.createShift(c, open),
-      [{ body: [{ id: 5 }] }, lost, { body: [opened(5), opened(8)] }, { status: 201 }],
-      [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP, BALANCES],
-      { value: opened(8) },
+      [{ body: [opened(8)] }, fundOf(480000)],
+      [OPEN_BEFORE, FUND],
+      { value: { ...opened(8), takenOver: true } },
     ],
     [
-      "an opening lost and not found: the failure",
+      "the terminal's open shift without a fund: taken over, the fund sent",
+      (c) => shifts.createShift(c, open),
+      [{ body: [opened(8)] }, { body: [] }, { status: 201 }],
+      [OPEN_BEFORE, FUND, BALANCES],
+      { value: { ...opened(8), takenOver: true } },
+    ],
+    [
+      "an opening lost and found, then its fund",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, lost, { body: [opened(8)] }, { body: [] }, { status: 201 }],
+      [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP, FUND, BALANCES],
+      { value: { ...opened(8), takenOver: false } },
+    ],
+    [
+      "an opening lost and not found: not found yet",
       (c) => shifts.createShift(c, open),
       [{ body: [] }, GATEWAY, { body: [] }],
       [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP],
-      { failure: { status: 502 } },
+      { failure: notFoundYet(CHECK_SHIFTS) },
     ],
     [
       "an opening lost, its look-up failing: in doubt",
       (c) => shifts.createShift(c, open),
       [{ body: [] }, lost, DOWN],
       [OPEN_BEFORE, SHIFT_INSERT, OPENED_LOOKUP],
-      { failure: UNCONFIRMED_SHIFTS },
+      { failure: lookUpFailed(CHECK_SHIFTS) },
     ],
     [
-      "balances lost and found",
+      "a fund lost and found",
       (c) => shifts.createShift(c, open),
-      [
-        { body: [] },
-        { body: opened(8) },
-        lost,
-        { body: [{ currency_id: 1, opening_amount: 500000 }] },
-      ],
-      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP],
-      { value: opened(8) },
+      [{ body: [] }, { body: opened(8) }, { body: [] }, lost, fundOf(500000)],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, FUND],
+      { value: { ...opened(8), takenOver: false } },
     ],
     [
-      "balances lost and not found: the shift is removed again",
-      (c) => shifts.createShift(c, open),
-      [{ body: [] }, { body: opened(8) }, lost, { body: [] }, {}],
-      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP, "DELETE PosShift?id=eq.8"],
-      { failure: "Failed to fetch" },
+      "a fund of 0 lost and read back empty: found",
+      (c) => shifts.createShift(c, { ...open, openingCash: 0 }),
+      [{ body: [] }, { body: opened(8) }, { body: [] }, lost, fundOf(null)],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, FUND],
+      { value: { ...opened(8), takenOver: false } },
     ],
     [
-      "balances refused: the shift is removed again",
+      "a fund lost and not found: not found yet, the shift kept",
       (c) => shifts.createShift(c, open),
-      [{ body: [] }, { body: opened(8) }, refused("balances refused"), {}],
-      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, "DELETE PosShift?id=eq.8"],
+      [{ body: [] }, { body: opened(8) }, { body: [] }, lost, { body: [] }],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, FUND],
+      { failure: notFoundYet(CHECK_SHIFTS) },
+    ],
+    [
+      "a fund lost, its look-up failing: in doubt, the shift kept",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, { body: [] }, lost, DOWN],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, FUND],
+      { failure: lookUpFailed(CHECK_SHIFTS) },
+    ],
+    [
+      "a fund lost, found with another amount: in doubt, the shift kept",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, { body: [] }, lost, fundOf(400000)],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, FUND],
+      { failure: lookUpFailed(CHECK_SHIFTS) },
+    ],
+    [
+      "a fund refused: the shift just opened is removed again",
+      (c) => shifts.createShift(c, open),
+      [{ body: [] }, { body: opened(8) }, { body: [] }, refused("balances refused"), {}],
+      [OPEN_BEFORE, SHIFT_INSERT, FUND, BALANCES, "DELETE PosShift?id=eq.8"],
       { failure: { message: "balances refused" } },
     ],
     [
-      "balances lost, their look-up failing: the shift stays, to be checked",
+      "a fund refused on a shift taken over: the shift kept",
       (c) => shifts.createShift(c, open),
-      [{ body: [] }, { body: opened(8) }, lost, DOWN],
-      [OPEN_BEFORE, SHIFT_INSERT, BALANCES, BALANCE_LOOKUP],
-      { failure: UNCONFIRMED_SHIFTS },
+      [{ body: [opened(8)] }, { body: [] }, refused("balances refused")],
+      [OPEN_BEFORE, FUND, BALANCES],
+      { failure: { message: "balances refused" } },
     ],
-    // The close: read back only after a lost answer, or after a refusal that follows a close
-    // of its own that was lost.
+    // The close: read back only after a lost answer.
     [
       "a close refused as already closed: the refusal",
       (c) => shifts.closeShift(c, count),
       [refused("El turno ya está cerrado")],
       [CLOSE],
       { failure: "El turno ya está cerrado" },
-    ],
-    [
-      "a close answered 401: the lapsed session, never read back",
-      (c) => shifts.closeShift(c, count, true),
-      [{ status: 401, body: { message: "JWT expired", code: "PGRST301" } }],
-      [CLOSE],
-      { failure: "JWT expired" },
-    ],
-    [
-      "a close answered 403: the denied right, never read back",
-      (c) => shifts.closeShift(c, count, true),
-      [{ status: 403, body: { message: "permission denied", code: "42501" } }],
-      [CLOSE],
-      { failure: "permission denied" },
     ],
     [
       "a close lost, read closed with this count by this operator: closed",
@@ -458,11 +516,18 @@ describe("writes whose answer may be lost", () => {
       { value: undefined },
     ],
     [
-      "a close lost, read open: the failure",
-      (c) => shifts.closeShift(c, count),
-      [lost, closedWith(null, 0, "OPEN")],
+      "a close counting 0 lost, read closed with its counts empty: closed",
+      (c) => shifts.closeShift(c, { ...count, countedBalances: [] }),
+      [lost, closedWith(2, null)],
       [CLOSE, CLOSED_READ],
-      { failure: NO_CONNECTION_MESSAGE },
+      { value: undefined },
+    ],
+    [
+      "a close lost, read open: not found yet",
+      (c) => shifts.closeShift(c, count),
+      [lost, closedWith(null, null, "OPEN")],
+      [CLOSE, CLOSED_READ],
+      { failure: notFoundYet(CHECK_SHIFTS) },
     ],
     [
       "a close lost while the shift was force-closed: closed elsewhere",
@@ -483,23 +548,162 @@ describe("writes whose answer may be lost", () => {
       (c) => shifts.closeShift(c, count),
       [lost, DOWN],
       [CLOSE, CLOSED_READ],
-      { failure: UNCONFIRMED_SHIFTS },
+      { failure: lookUpFailed(CHECK_SHIFTS) },
     ],
+  ]);
+
+  // The next press of a write in doubt looks for it again and sends nothing while it is not
+  // found; only the person's "not recorded" lets it go out again.
+  const quiet = () => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+  };
+  const calls = () => {
+    const sent = summarizeRequests(fake.requests).map((request) => request.call);
+    fake.requests.length = 0;
+    return sent;
+  };
+  const doubtOf = async (write: Promise<unknown>) => {
+    const failure: unknown = await write.catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(UnconfirmedWriteError);
+    return (failure as UnconfirmedWriteError).doubtId ?? "";
+  };
+
+  it("looks a movement in doubt up on every later press: recorded late, it is told so, sent once", async () => {
+    quiet();
+    fake.respond({ body: [] }, lost, { body: [] });
+    await doubtOf(shifts.createCashMovement(client, movement));
+    expect(calls()).toEqual([MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE]);
+
+    fake.respond({ body: [] });
+    await expect(shifts.createCashMovement(client, movement)).rejects.toMatchObject(
+      notFoundYet(CHECK_MOVEMENTS),
+    );
+    expect(calls()).toEqual([MOVEMENTS_LIKE]);
+
+    fake.respond({ body: [made(71)] });
+    await expect(shifts.createCashMovement(client, movement)).resolves.toEqual({ id: 71 });
+    expect(calls()).toEqual([MOVEMENTS_LIKE]);
+
+    // Settled: the same movement again is a new one.
+    fake.respond({ body: [made(71)] }, { body: { id: 72 } });
+    await expect(shifts.createCashMovement(client, movement)).resolves.toEqual({ id: 72 });
+    expect(calls()).toEqual([MOVEMENTS_LIKE, MOVEMENT_INSERT]);
+  });
+
+  it("sends a movement in doubt again only once the person says it was not recorded", async () => {
+    quiet();
+    fake.respond({ body: [] }, lost, DOWN);
+    const doubt = await doubtOf(shifts.createCashMovement(client, movement));
+    expect(calls()).toEqual([MOVEMENTS_LIKE, MOVEMENT_INSERT, MOVEMENTS_LIKE]);
+
+    // Another movement is no repeat of it.
+    fake.respond({ body: [] }, { body: { id: 73 } });
+    await shifts.createCashMovement(client, { ...movement, amount: 2000 });
+    calls();
+
+    useWritesInDoubt.getState().decide(doubt, "not-recorded");
+    fake.respond({ body: [] }, { body: { id: 74 } });
+    await expect(shifts.createCashMovement(client, movement)).resolves.toEqual({ id: 74 });
+    expect(calls()).toEqual([MOVEMENTS_LIKE, MOVEMENT_INSERT]);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it("reads a movement made since that can't be read as a doubt, never as not found", async () => {
+    quiet();
+    allowAnswerShapeFailures();
+    fake.respond({ body: [] }, lost, { body: [{ id: 71, shift_id: 8, amount: "mil" }] });
+    await expect(shifts.createCashMovement(client, movement)).rejects.toMatchObject(
+      lookUpFailed(CHECK_MOVEMENTS),
+    );
+  });
+
+  it("takes the open shift of an opening whose fund is in doubt on only once the fund is found", async () => {
+    quiet();
+    fake.respond({ body: [] }, { body: opened(8) }, { body: [] }, lost, { body: [] });
+    await doubtOf(shifts.createShift(client, open));
+    calls();
+
+    // Pressed again, with another amount typed: the shift is taken over, the fund sent before
+    // looked for, nothing sent.
+    fake.respond({ body: [opened(8)] }, { body: [] });
+    await expect(
+      shifts.createShift(client, { ...open, openingCash: 450000 }),
+    ).rejects.toMatchObject(notFoundYet(CHECK_SHIFTS));
+    expect(calls()).toEqual([OPEN_BEFORE, FUND]);
+
+    fake.respond({ body: [opened(8)] }, fundOf(500000));
+    await expect(shifts.createShift(client, open)).resolves.toEqual({
+      ...opened(8),
+      takenOver: true,
+    });
+    expect(calls()).toEqual([OPEN_BEFORE, FUND]);
+  });
+
+  it("finds a lost opening on the next press, and records its fund", async () => {
+    quiet();
+    fake.respond({ body: [] }, lost, { body: [] });
+    await doubtOf(shifts.createShift(client, open));
+    calls();
+
+    fake.respond({ body: [opened(8)] }, { body: [] }, { status: 201 });
+    await expect(shifts.createShift(client, open)).resolves.toEqual({
+      ...opened(8),
+      takenOver: false,
+    });
+    expect(calls()).toEqual([OPENED_LOOKUP, FUND, BALANCES]);
+  });
+
+  // Refused as already closed, the repeat may have been refused by the close said not recorded,
+  // recorded after all: that close is read back. A lapsed session or a denied right made
+  // nothing, and is that failure.
+  const ALREADY_CLOSED = refused("El turno ya está cerrado");
+  it.each<[string, Answer[], string[], { value: undefined } | { failure: object | string }]>([
     [
-      "refused as already closed after a lost close, read closed with this count: closed",
-      (c) => shifts.closeShift(c, count, true),
-      [refused("El turno ya está cerrado"), closedWith(2, 520000)],
+      "refused as closed, read closed with this count: closed",
+      [ALREADY_CLOSED, closedWith(2, 520000)],
       [CLOSE, CLOSED_READ],
       { value: undefined },
     ],
     [
-      "refused after a lost close, read open: the refusal",
-      (c) => shifts.closeShift(c, count, true),
-      [refused("El turno ya está cerrado"), closedWith(null, 0, "OPEN")],
-      [CLOSE, CLOSED_READ],
-      { failure: "El turno ya está cerrado" },
+      "refused as closed, read open: still not found",
+      [ALREADY_CLOSED, closedWith(null, null, "OPEN"), closedWith(null, null, "OPEN")],
+      [CLOSE, CLOSED_READ, CLOSED_READ],
+      { failure: notFoundYet(CHECK_SHIFTS) },
     ],
-  ]);
+    [
+      "answered 401: the lapsed session, never read back",
+      [{ status: 401, body: { message: "JWT expired", code: "PGRST301" } }],
+      [CLOSE],
+      { failure: "JWT expired" },
+    ],
+    [
+      "answered 403: the denied right, never read back",
+      [{ status: 403, body: { message: "permission denied", code: "42501" } }],
+      [CLOSE],
+      { failure: "permission denied" },
+    ],
+  ])(
+    "a close in doubt, said not recorded and sent again, %s",
+    async (_, answers, sent, outcome) => {
+      quiet();
+      fake.respond(lost, closedWith(null, null, "OPEN"));
+      const doubt = await doubtOf(shifts.closeShift(client, count));
+      fake.respond({ body: [] });
+      await doubtOf(shifts.closeShift(client, count));
+      expect(calls()).toEqual([CLOSE, CLOSED_READ, CLOSED_READ]);
+
+      useWritesInDoubt.getState().decide(doubt, "not-recorded");
+      fake.respond(...answers);
+      const close = shifts.closeShift(client, count);
+      if ("value" in outcome) await expect(close).resolves.toBeUndefined();
+      else if (typeof outcome.failure === "string")
+        await expect(close).rejects.toThrow(outcome.failure);
+      else await expect(close).rejects.toMatchObject(outcome.failure);
+      expect(calls()).toEqual(sent);
+    },
+  );
 });
 
 describe("shift detail", () => {
@@ -650,7 +854,7 @@ describe("shift mutations refresh", () => {
       "opening",
       () => useCreateShift(client),
       open,
-      [{ body: [] }, { body: records.newShift({ id: 8 }) }, {}],
+      [{ body: [] }, { body: records.newShift({ id: 8 }) }, { body: [] }, {}],
       [seeded[0]],
     ],
     [

@@ -10,6 +10,18 @@ export interface OpenShiftRequest {
   openingBalances: { currency_id: number; amount: number }[];
 }
 
+// An opening as it is kept while in doubt: the terminal it opens and who opens it.
+export interface OpeningSent {
+  terminalId: number;
+  operatorId: number;
+}
+
+// A shift's opening fund: a balance per currency, each opened and expected at its amount.
+export interface OpeningFund {
+  shiftId: number;
+  balances: OpenShiftRequest["openingBalances"];
+}
+
 export interface CountedBalance {
   currency_id: number;
   counted_amount: number;
@@ -28,6 +40,17 @@ export interface CashMovementRequest {
   type: CashMovementType;
   amount: number;
   currencyId?: number | null;
+  concept: string;
+}
+
+// The row a cash movement sends, but for its creation time: what it is kept as while in doubt.
+export interface MovementSent {
+  shift_id: number;
+  operator_id: number | null;
+  user_id: string | null;
+  type: CashMovementType;
+  amount: number;
+  currency_id: number;
   concept: string;
 }
 
@@ -57,6 +80,12 @@ export const newShiftSchema = z.object({
 });
 export type NewShift = z.infer<typeof newShiftSchema>;
 
+// The shift an opening goes on with: opened by it, or the terminal's open shift taken over.
+export type OpenedShift = NewShift & { takenOver: boolean };
+
+// A balance amount as a look-up compares it: missing, it is 0, as the count shows it.
+const comparedAmountSchema = orElse(z.number(), 0);
+
 // A shift as read back after a close whose answer was lost: closed by that close when it reads
 // CLOSED by its operator with its count.
 export const closedShiftSchema = z.object({
@@ -64,19 +93,16 @@ export const closedShiftSchema = z.object({
   status: shiftStatusSchema,
   closed_at: z.nullable(z.string()),
   closed_by_operator_id: z.nullable(z.number()),
-  balances: listIn(z.object({ currency_id: z.number(), counted_amount: amountSchema })),
+  balances: listIn(z.object({ currency_id: z.number(), counted_amount: comparedAmountSchema })),
 });
 export type ClosedShift = z.infer<typeof closedShiftSchema>;
 
-// An opening balance as read back after its insert's answer was lost.
+// An opening balance as read back before and after its insert.
 export const openingBalanceSchema = z.object({
   currency_id: z.number(),
-  opening_amount: amountSchema,
+  opening_amount: comparedAmountSchema,
 });
-
-// A cash movement as a look-up for a lost one reads it.
-export const sentMovementSchema = z.object({ id: z.number(), created_at: z.string() });
-export type SentMovement = z.infer<typeof sentMovementSchema>;
+export type OpeningBalance = z.infer<typeof openingBalanceSchema>;
 
 export interface ShiftListFilters {
   branchId?: number | null;
