@@ -667,10 +667,10 @@ describe("writes whose answer may be lost", () => {
       { value: undefined },
     ],
     [
-      "refused as closed, read open: still not found",
-      [ALREADY_CLOSED, closedWith(null, null, "OPEN"), closedWith(null, null, "OPEN")],
-      [CLOSE, CLOSED_READ, CLOSED_READ],
-      { failure: notFoundYet(CHECK_SHIFTS) },
+      "refused as closed, read open: the refusal, which the earlier close does not explain",
+      [ALREADY_CLOSED, closedWith(null, null, "OPEN")],
+      [CLOSE, CLOSED_READ],
+      { failure: "El turno ya está cerrado" },
     ],
     [
       "answered 401: the lapsed session, never read back",
