@@ -4,6 +4,7 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { useEffect } from "react";
 import { onRowsLeftOut } from "@/data/rows";
+import { onWriteLeftInDoubt } from "@/data/use-write-in-doubt";
 import { keepSaleWithItsPairing } from "@/pos";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";
@@ -32,6 +33,8 @@ export function AppRoot() {
   useTerminalSession();
   useEffect(() => keepKeysWithTheirField(document), []);
   useEffect(() => onRowsLeftOut(announceRowsLeftOut), []);
+  // A write whose form was left before it ended in doubt is told wherever the person is now.
+  useEffect(() => onWriteLeftInDoubt((message) => toast.warning(message)), []);
 
   return (
     <QueryClientProvider client={queryClient}>

@@ -1,35 +1,156 @@
-// The write in doubt a form shows beside its values (`WriteInDoubtNotice`), taken from the
-// failure of its last send, and the person's word on it: recorded, or not recorded and to be
-// sent again. The word goes to the store of writes in doubt, which logs it and keeps it.
-import { useCallback, useMemo, useState } from "react";
+// How a form goes through a write that may end in doubt. One send at a time. Past the time
+// limit without an outcome the write is in doubt: the form no longer says it is sending, and
+// may be left (the outcome is told when it comes). A write left in doubt is shown on the form,
+// its values kept, with the person's two ways forward (`WriteInDoubtNotice`); the form's own
+// button looks it up again (the write itself does), never sending it blindly. The person's word
+// goes to the store of writes in doubt, which logs it and keeps it.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { ANSWER_TIME_LIMIT_MS } from "./connection";
 import { useWritesInDoubt } from "./stores/writes-in-doubt";
+import { useSingleFlight } from "./use-single-flight";
 import { UnconfirmedWriteError } from "./write-once";
 
-export interface ShownDoubt {
-  doubtId: string;
+// "sending": the write is under way within the time limit. "unanswered": past it, still without
+// an outcome. "in-doubt": it ended without telling whether it was recorded.
+export type WritePhase = "idle" | "sending" | "unanswered" | "in-doubt";
+
+export const UNANSWERED_MESSAGE = `Sin respuesta del servidor en ${String(ANSWER_TIME_LIMIT_MS / 1000)} segundos: se está verificando si quedó registrado. El resultado se avisa aunque salgas de aquí.`;
+
+// A write left in doubt as its form shows it, with what the form keeps to go on from it (what
+// it sent, the dialog it came from).
+export interface ShownDoubt<Context> {
+  id: string;
   message: string;
   failure: UnconfirmedWriteError;
+  context: Context | undefined;
 }
 
-export function useWriteInDoubt() {
-  const [doubt, setDoubt] = useState<ShownDoubt | null>(null);
+// Who tells of a write left in doubt by a form nobody sees any more: the app's toast.
+const leftInDoubtTellers = new Set<(message: string) => void>();
 
-  // Shows a failure that left its write in doubt; says whether it was one.
-  const show = useCallback((failure: unknown): boolean => {
-    if (!(failure instanceof UnconfirmedWriteError) || failure.doubtId === null) return false;
-    setDoubt({ doubtId: failure.doubtId, message: failure.message, failure });
-    return true;
+export function onWriteLeftInDoubt(tell: (message: string) => void): () => void {
+  leftInDoubtTellers.add(tell);
+  return () => {
+    leftInDoubtTellers.delete(tell);
+  };
+}
+
+export interface WriteInDoubtOptions {
+  // Where this person checks, when not where the write names: a cashier can't open the screen
+  // an administrator checks on.
+  whereToCheck?: string;
+}
+
+export interface WriteInDoubt<Context = undefined> {
+  phase: WritePhase;
+  // Sending, or past the time limit without an outcome: the form's button waits.
+  busy: boolean;
+  // Only a write within its time limit holds the form.
+  canLeave: boolean;
+  doubt: ShownDoubt<Context> | null;
+  // Runs the form's write, one at a time; a call while one is under way is dropped.
+  submit: (task: () => Promise<void>) => Promise<void>;
+  // Keeps a write left in doubt to be shown with its ways forward, and says whether the failure
+  // was one; any other failure is the form's to tell. A form left meanwhile is told in a toast.
+  holdDoubt: (failure: unknown, context?: Context) => boolean;
+  clearDoubt: () => void;
+  // The person's word on the doubt shown, given at the form; what follows it is the form's.
+  decide: (decision: "recorded" | "not-recorded") => void;
+  // The person goes while the write is under way: its outcome is told, the form no longer shown.
+  leave: () => void;
+  isLeft: () => boolean;
+}
+
+export function useWriteInDoubt<Context = undefined>({
+  whereToCheck,
+}: WriteInDoubtOptions = {}): WriteInDoubt<Context> {
+  const { run, busy } = useSingleFlight();
+  const [unanswered, setUnanswered] = useState(false);
+  const [doubt, setDoubt] = useState<ShownDoubt<Context> | null>(null);
+  const underWay = useRef(false);
+  // The person left the form while its write was under way (closed it, or went to another
+  // screen): nobody sees the form any more.
+  const left = useRef(false);
+  useEffect(() => {
+    left.current = false;
+    return () => {
+      left.current = true;
+    };
   }, []);
 
-  const clear = useCallback(() => setDoubt(null), []);
+  const submit = useCallback(
+    (task: () => Promise<void>) =>
+      run(async () => {
+        left.current = false;
+        underWay.current = true;
+        const limit = setTimeout(() => setUnanswered(true), ANSWER_TIME_LIMIT_MS);
+        try {
+          await task();
+        } finally {
+          clearTimeout(limit);
+          underWay.current = false;
+          setUnanswered(false);
+        }
+      }),
+    [run],
+  );
+
+  const holdDoubt = useCallback(
+    (failure: unknown, context?: Context) => {
+      if (!(failure instanceof UnconfirmedWriteError) || failure.doubtId === null) {
+        setDoubt(null);
+        return false;
+      }
+      const message =
+        whereToCheck === undefined ? failure.message : failure.checkingAt(whereToCheck);
+      setDoubt({ id: failure.doubtId, message, failure, context });
+      if (left.current) {
+        for (const tell of leftInDoubtTellers) tell(message);
+      }
+      return true;
+    },
+    [whereToCheck],
+  );
+
+  const clearDoubt = useCallback(() => setDoubt(null), []);
 
   const decide = useCallback(
     (decision: "recorded" | "not-recorded") => {
-      if (doubt) useWritesInDoubt.getState().decide(doubt.doubtId, decision);
+      if (doubt) useWritesInDoubt.getState().decide(doubt.id, decision);
       setDoubt(null);
+      // Whoever answers the doubt is at the form.
+      left.current = false;
     },
     [doubt],
   );
 
-  return useMemo(() => ({ doubt, show, clear, decide }), [doubt, show, clear, decide]);
+  const leave = useCallback(() => {
+    if (underWay.current) left.current = true;
+  }, []);
+
+  const isLeft = useCallback(() => left.current, []);
+
+  const phase: WritePhase = busy
+    ? unanswered
+      ? "unanswered"
+      : "sending"
+    : doubt
+      ? "in-doubt"
+      : "idle";
+
+  return useMemo(
+    () => ({
+      phase,
+      busy,
+      canLeave: phase !== "sending",
+      doubt,
+      submit,
+      holdDoubt,
+      clearDoubt,
+      decide,
+      leave,
+      isLeft,
+    }),
+    [phase, busy, doubt, submit, holdDoubt, clearDoubt, decide, leave, isLeft],
+  );
 }

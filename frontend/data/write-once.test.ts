@@ -5,6 +5,7 @@ import { AnswerShapeError } from "./rows";
 import {
   answerWasLost,
   CLOCK_MARGIN_MS,
+  FoundInPartError,
   heldParts,
   madeAfter,
   markOf,
@@ -208,6 +209,26 @@ describe("writeOnce", () => {
     expect(failure).toBeInstanceOf(UnconfirmedWriteError);
     expect((failure as Error).message).toBe(
       "No se pudo confirmar si se registró: puede haberse registrado. Revisá Movimientos antes de repetir.",
+    );
+    expect(sendsInDoubt("movement")).toHaveLength(1);
+  });
+
+  it("a look-up that finds part of the write names the part found, then where to check, which a form may name otherwise", async () => {
+    const part = new FoundInPartError([{ name: "Pan" }, { name: "Leche" }], (line) => line.name);
+    const sent = write({
+      send: () => Promise.reject(dropped),
+      findSent: () => Promise.reject(part),
+    });
+    const failure = (await writeOnce(sent).catch(
+      (error: unknown) => error,
+    )) as UnconfirmedWriteError;
+    expect(failure).toMatchObject({ reason: "look-up-failed", lookUpFailure: part });
+    const known =
+      "No se pudo confirmar si se registró: puede haberse registrado. " +
+      "Aparece registrada solo una parte de lo enviado: Pan, Leche.";
+    expect(failure.message).toBe(`${known} Revisá Movimientos antes de repetir.`);
+    expect(failure.checkingAt("Pedile a un administrador que lo revise.")).toBe(
+      `${known} Pedile a un administrador que lo revise.`,
     );
     expect(sendsInDoubt("movement")).toHaveLength(1);
   });

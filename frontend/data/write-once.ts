@@ -54,6 +54,29 @@ export const NOT_FOUND_YET_MESSAGE =
 // ("look-up-failed"), or it found nothing yet ("not-found-yet").
 export type DoubtReason = "look-up-failed" | "not-found-yet";
 
+// Thrown by a look-up that found part of what a write sent (some lines of a batch, one side of
+// a transfer). Whether the backend records a batch whole is its own affair: the rest may be
+// recorded where the look-up can't see it, or may not, so the write is neither done nor safe to
+// repeat whole. The parts found are named to the person, and kept for a form that sends again
+// only the others.
+export class FoundInPartError<Part = unknown> extends Error {
+  constructor(
+    readonly found: readonly Part[],
+    nameOf: (part: Part) => string = String,
+  ) {
+    super(`Aparece registrada solo una parte de lo enviado: ${found.map(nameOf).join(", ")}.`);
+    this.name = "FoundInPartError";
+  }
+}
+
+// What is known of a write in doubt, the part of it found when only a part was, and where the
+// person checks.
+function doubtText(reason: DoubtReason, lookUpFailure: unknown, whereToCheck: string): string {
+  const known = reason === "not-found-yet" ? NOT_FOUND_YET_MESSAGE : UNCONFIRMED_WRITE_MESSAGE;
+  const part = lookUpFailure instanceof FoundInPartError ? ` ${lookUpFailure.message}` : "";
+  return `${known}${part} ${whereToCheck}`;
+}
+
 // A write that may have been recorded, though neither its answer nor its look-up said so. It
 // stays in doubt (`useWritesInDoubt`) under `doubtId`; the form it came from stays filled and
 // the text says where to look. The person then says whether it was recorded
@@ -66,10 +89,14 @@ export class UnconfirmedWriteError extends Error {
     readonly reason: DoubtReason = "look-up-failed",
     readonly doubtId: string | null = null,
   ) {
-    super(
-      `${reason === "not-found-yet" ? NOT_FOUND_YET_MESSAGE : UNCONFIRMED_WRITE_MESSAGE} ${whereToCheck}`,
-    );
+    super(doubtText(reason, lookUpFailure, whereToCheck));
     this.name = "UnconfirmedWriteError";
+  }
+
+  // The same text for a person who checks elsewhere than the write names (a cashier, who can't
+  // open the screen an administrator checks on).
+  checkingAt(whereToCheck: string): string {
+    return doubtText(this.reason, this.lookUpFailure, whereToCheck);
   }
 }
 
@@ -161,13 +188,6 @@ export function heldParts<Sent, Part>(
   }
   if (left.length === 0) return "whole";
   return left.length < sent.length ? "part" : "none";
-}
-
-// Thrown by a look-up that found part of what a write sent. Whether the backend records a
-// batch whole is its own affair: the rest may be recorded where the look-up can't see it, or
-// may not, so the write is neither done nor safe to repeat.
-export function partlyFound(): Error {
-  return new Error("Se encontró registrada solo una parte de lo enviado.");
 }
 
 // The look-up found that the record the write would have made was made by another write first

@@ -3,7 +3,6 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { toast } from "@/ui/toast";
 import { supabase, type BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
-import { stockDoubtText } from "@/data/inventory/doubt";
 import {
   useAdjustStockBatch,
   useApproveStockAudit,
@@ -30,8 +29,7 @@ import type {
 import { useOperator, useOperators } from "@/data/operator/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
-import { UnconfirmedWriteError } from "@/data/write-once";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/ui/tabs";
 import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 import { ActivityToolbar } from "./activity-toolbar";
@@ -67,16 +65,15 @@ type OpenDialog =
 
 const flagOf = (filter: FlagFilter) => (filter === "ALL" ? null : filter === "YES");
 
-// A stock write of the open dialog whose outcome is unknown: told in that dialog, which keeps
-// its values, with the person's two ways forward.
-interface WriteInDoubt {
+// A stock write of the open dialog whose outcome is unknown is told in that dialog, which keeps
+// its values, with the person's two ways forward: what each of them does.
+interface StockWriteInDoubt {
   dialog: OpenDialog;
-  message: string;
   done: () => void;
   sendAgain: () => void;
 }
 
-type StockMutation<V> = Pick<UseMutationResult<unknown, Error, V>, "mutate">;
+type StockMutation<V> = Pick<UseMutationResult<unknown, Error, V>, "mutateAsync">;
 
 export function InventoryPage() {
   const businessId = useTerminalStore((state) => state.terminalData?.businessId);
@@ -120,7 +117,7 @@ export function InventoryView({
   const [personFilter, setPersonFilter] = useState(ALL_PEOPLE);
   const [bulkRows, setBulkRows] = useState<BranchStockRow[]>([]);
   const [dialog, setDialog] = useState<OpenDialog>(null);
-  const [inDoubt, setInDoubt] = useState<WriteInDoubt | null>(null);
+  const stockWrite = useWriteInDoubt<StockWriteInDoubt>();
 
   const branchesQuery = useBranchesWithShops(client, businessId);
   const branches = branchesQuery.data ?? [];
@@ -179,7 +176,7 @@ export function InventoryView({
   const close = () => {
     setDialog(null);
     setBulkRows([]);
-    setInDoubt(null);
+    stockWrite.clearDoubt();
   };
   const succeed = (message: string) => () => {
     toast.success(message);
@@ -187,35 +184,29 @@ export function InventoryView({
   };
   const fail = (fallback: string) => (error: unknown) => toast.error(failureText(error, fallback));
 
-  // A stock write from the open dialog: done, it says so and the dialog closes; refused, the
-  // toast says why; in doubt, the dialog keeps its values and says what is known. Sent again
-  // from there, it is the same write, looked for before anything goes.
+  // A stock write from the open dialog: done, it says so and the dialog closes (unless the
+  // person closed it meanwhile); refused, the toast says why; in doubt, the dialog keeps its
+  // values and says what is known. Sent again from there, it is the same write, looked for
+  // before anything goes.
   const write = <V,>(mutation: StockMutation<V>, variables: V, done: string, failed: string) => {
     const from = dialog;
-    const succeeded = succeed(done);
-    mutation.mutate(variables, {
-      onSuccess: succeeded,
-      onError: (error) => {
-        if (error instanceof UnconfirmedWriteError && error.doubtId !== null) {
-          const { doubtId } = error;
-          const { decide } = useWritesInDoubt.getState();
-          setInDoubt({
-            dialog: from,
-            message: stockDoubtText(error),
-            done: () => {
-              decide(doubtId, "recorded");
-              succeeded();
-            },
-            sendAgain: () => {
-              decide(doubtId, "not-recorded");
-              write(mutation, variables, done, failed);
-            },
-          });
-          return;
-        }
-        setInDoubt(null);
-        fail(failed)(error);
-      },
+    const succeeded = () => {
+      toast.success(done);
+      if (!stockWrite.isLeft()) close();
+    };
+    void stockWrite.submit(async () => {
+      try {
+        await mutation.mutateAsync(variables);
+      } catch (error) {
+        const inDoubt = stockWrite.holdDoubt(error, {
+          dialog: from,
+          done: succeeded,
+          sendAgain: () => write(mutation, variables, done, failed),
+        });
+        if (!inDoubt) fail(failed)(error);
+        return;
+      }
+      succeeded();
     });
   };
 
@@ -339,24 +330,27 @@ export function InventoryView({
   };
 
   const dialogRow = dialog && "row" in dialog ? dialog.row : null;
-  const saving =
-    createMovement.isPending ||
-    adjustBatch.isPending ||
-    createTransfer.isPending ||
-    transferBatch.isPending ||
-    createAudit.isPending ||
-    approveAudit.isPending ||
-    createAdjustmentAudit.isPending;
-  const notice = inDoubt && inDoubt.dialog === dialog && (
+  const shown = stockWrite.doubt;
+  const fromThisDialog = shown?.context?.dialog === dialog ? shown?.context : undefined;
+  const notice = shown && fromThisDialog && (
     <WriteInDoubtNotice
-      message={inDoubt.message}
-      onRecorded={inDoubt.done}
-      onSendAgain={inDoubt.sendAgain}
-      disabled={saving}
+      message={shown.message}
+      onRecorded={() => {
+        stockWrite.decide("recorded");
+        fromThisDialog.done();
+      }}
+      onSendAgain={() => {
+        stockWrite.decide("not-recorded");
+        fromThisDialog.sendAgain();
+      }}
+      disabled={stockWrite.busy}
     />
   );
+  // A dialog closed while its write is under way is told the outcome when it comes.
   const onDialogOpenChange = (open: boolean) => {
-    if (!open) close();
+    if (open) return;
+    stockWrite.leave();
+    close();
   };
 
   return (
@@ -435,9 +429,7 @@ export function InventoryView({
         item={dialog?.kind === "quick" ? dialogRow : null}
         onSubmit={quickMovement}
         onAdjustmentAudit={quickAbsolute}
-        isSaving={
-          createMovement.isPending || createAdjustmentAudit.isPending || setAllowNegative.isPending
-        }
+        isSaving={stockWrite.busy || setAllowNegative.isPending}
       />
       <BatchStockAdjustmentDialog
         notice={notice}
@@ -448,7 +440,7 @@ export function InventoryView({
         branchId={selectedBranchId ?? 0}
         onSubmit={batchMovements}
         onAdjustmentAudit={batchAbsolute}
-        isSaving={adjustBatch.isPending || createAdjustmentAudit.isPending}
+        isSaving={stockWrite.busy}
         initialItems={bulkRows}
       />
       <StockTransferDialog
@@ -458,7 +450,7 @@ export function InventoryView({
         item={dialog?.kind === "transfer" ? dialogRow : null}
         branches={branches}
         onSubmit={singleTransfer}
-        isSaving={createTransfer.isPending}
+        isSaving={stockWrite.busy}
       />
       <BulkTransferDialog
         notice={notice}
@@ -468,7 +460,7 @@ export function InventoryView({
         branches={branches}
         inventoryItems={bulkRows}
         onSubmit={bulkTransfer}
-        isSaving={transferBatch.isPending}
+        isSaving={stockWrite.busy}
         initialItems={bulkRows}
       />
       <OversellSettingDialog
@@ -487,7 +479,7 @@ export function InventoryView({
         branchId={selectedBranchId ?? 0}
         operators={operators}
         onSubmit={newAudit}
-        isSaving={createAudit.isPending}
+        isSaving={stockWrite.busy}
       />
       <StockAuditDetailDialog
         notice={notice}
@@ -496,7 +488,7 @@ export function InventoryView({
         audit={dialog?.kind === "audit" ? dialog.audit : null}
         onApprove={approve}
         onReject={reject}
-        isSaving={approveAudit.isPending}
+        isSaving={stockWrite.busy}
       />
     </div>
   );

@@ -10,17 +10,14 @@ import {
   parseTypedNumber,
   StockMovementType,
 } from "@/data/domain";
-import { stockDoubtText } from "@/data/inventory/doubt";
 import { useBranchStock, useCreateStockMovement } from "@/data/inventory/hooks";
 import type { BranchStockRow, StockMovementInput } from "@/data/inventory/types";
 import { useOperator } from "@/data/operator/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
-import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
-import { UnconfirmedWriteError } from "@/data/write-once";
+import { UNANSWERED_MESSAGE, useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Button } from "@/ui/button";
-import { useSingleFlight } from "@/ui/use-single-flight";
-import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
+import { WriteInDoubtNotice, WriteUnansweredStatus } from "@/ui/write-in-doubt-notice";
 import {
   Dialog,
   DialogContent,
@@ -52,12 +49,7 @@ export const CHECK_FROM_SALES_ADMIN =
 export const CHECK_FROM_SALES =
   "Pedile a un administrador que lo revise en Inventario / Stock antes de repetir.";
 
-// A movement whose outcome is unknown, kept with what it sent.
-interface MovementInDoubt {
-  doubtId: string;
-  message: string;
-  movement: StockMovementInput & { type: MovementType };
-}
+type Movement = StockMovementInput & { type: MovementType };
 
 export interface StockMovementDialogProps {
   open: boolean;
@@ -90,8 +82,10 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
   const [type, setType] = useState<MovementType>(StockMovementType.INBOUND);
   const [quantity, setQuantity] = useState("");
   const [note, setNote] = useState("");
-  const [inDoubt, setInDoubt] = useState<MovementInDoubt | null>(null);
-  const { run, busy: sending } = useSingleFlight();
+  // A movement whose outcome is unknown is kept with what it sent, to be sent again as it was.
+  const write = useWriteInDoubt<Movement>({
+    whereToCheck: isAdmin ? CHECK_FROM_SALES_ADMIN : CHECK_FROM_SALES,
+  });
 
   function reset() {
     setSearch("");
@@ -99,41 +93,38 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
     setType(StockMovementType.INBOUND);
     setQuantity("");
     setNote("");
-    setInDoubt(null);
+    write.clearDoubt();
   }
 
+  // Recorded: told, and the dialog done, unless the person went on while it was under way.
   function done(movementType: MovementType) {
     toast.success(`${movementNames[movementType]} de stock registrado correctamente.`);
+    if (write.isLeft()) return;
     reset();
     onOpenChange(false);
   }
 
   // Sent, or looked for first when the same movement is in doubt. One whose outcome is unknown
   // keeps the dialog as it is, saying so.
-  async function send(movement: MovementInDoubt["movement"]) {
+  async function send(movement: Movement) {
     try {
       await createMovement.mutateAsync(movement);
     } catch (failure) {
       console.error("Error al registrar el movimiento de stock:", failure);
-      if (failure instanceof UnconfirmedWriteError && failure.doubtId !== null) {
-        const whereToCheck = isAdmin ? CHECK_FROM_SALES_ADMIN : CHECK_FROM_SALES;
-        setInDoubt({
-          doubtId: failure.doubtId,
-          message: stockDoubtText(failure, whereToCheck),
-          movement,
-        });
-        return;
+      if (!write.holdDoubt(failure, movement)) {
+        toast.error(failureText(failure, "Error al registrar el ajuste de stock."));
       }
-      setInDoubt(null);
-      toast.error(failureText(failure, "Error al registrar el ajuste de stock."));
       return;
     }
     done(movement.type);
   }
 
+  // Held only while the movement is within its time limit: past it, or in doubt, the person may
+  // go (the movement stays in doubt, and sending it again looks for it first).
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
-    if (sending) return;
+    if (!write.canLeave) return;
+    write.leave();
     reset();
     onOpenChange(false);
   }
@@ -162,10 +153,11 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
   }
 
   function decide(decision: "recorded" | "not-recorded") {
-    if (!inDoubt) return;
-    useWritesInDoubt.getState().decide(inDoubt.doubtId, decision);
-    if (decision === "recorded") done(inDoubt.movement.type);
-    else void run(() => send(inDoubt.movement));
+    const movement = write.doubt?.context;
+    if (!movement) return;
+    write.decide(decision);
+    if (decision === "recorded") done(movement.type);
+    else void write.submit(() => send(movement));
   }
 
   let stripe = "bg-muted-foreground/40";
@@ -178,7 +170,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
         <form
           onSubmit={(event: FormEvent) => {
             event.preventDefault();
-            void run(submit);
+            void write.submit(submit);
           }}
           className="grid gap-4 px-6 pb-6"
         >
@@ -201,7 +193,7 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
                   size="icon"
                   title="Cambiar producto"
                   aria-label="Cambiar producto"
-                  disabled={sending}
+                  disabled={write.busy}
                   onClick={() => setChosen(null)}
                 >
                   <X />
@@ -256,26 +248,31 @@ export function StockMovementDialog({ open, onOpenChange }: StockMovementDialogP
               onChoose={setChosen}
             />
           )}
-          {inDoubt && (
+          {write.phase === "unanswered" && <WriteUnansweredStatus message={UNANSWERED_MESSAGE} />}
+          {write.doubt && (
             <WriteInDoubtNotice
-              message={inDoubt.message}
+              message={write.doubt.message}
               onRecorded={() => decide("recorded")}
               onSendAgain={() => decide("not-recorded")}
-              disabled={sending}
+              disabled={write.busy}
             />
           )}
           <DialogFooter>
             <Button
               type="button"
               variant="outline"
-              disabled={sending}
+              disabled={!write.canLeave}
               onClick={() => changeOpen(false)}
             >
               Cancelar
             </Button>
             {chosen && (
-              <Button type="submit" disabled={sending}>
-                {sending ? "Guardando..." : `Confirmar ${movementNames[type]}`}
+              <Button type="submit" disabled={write.busy}>
+                {write.busy
+                  ? write.phase === "unanswered"
+                    ? "Verificando..."
+                    : "Guardando..."
+                  : `Confirmar ${movementNames[type]}`}
               </Button>
             )}
           </DialogFooter>

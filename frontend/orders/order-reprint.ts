@@ -3,7 +3,7 @@
 // printer claims it. Every direct print is recorded as a print job too, so the order's print
 // state shows it.
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useRef, useState } from "react";
+import { useCallback } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { getErrorMessage, PrintJobStatus, PrintJobType } from "@/data/domain";
@@ -148,10 +148,7 @@ export function useOrderReprint(
 ) {
   const queryClient = useQueryClient();
   const { mutateAsync: recordJob } = useCreatePrintJob(client);
-  const inDoubt = useWriteInDoubt();
-  const printInDoubt = useRef<PrintInDoubt | null>(null);
-  const inFlight = useRef(false);
-  const [isPrinting, setIsPrinting] = useState(false);
+  const { submit, holdDoubt, clearDoubt, decide, doubt, busy } = useWriteInDoubt<PrintInDoubt>();
 
   const refreshDetail = useCallback(
     () =>
@@ -162,25 +159,20 @@ export function useOrderReprint(
   );
 
   const print = useCallback(
-    async (jobType: PrintJobType, choice?: KitchenPrintChoice) => {
-      const businessId = order?.business?.id;
-      if (!order || !businessId || inFlight.current) return;
-      inFlight.current = true;
-      setIsPrinting(true);
-      inDoubt.clear();
-      const kind = kindOf(jobType);
-      // A job this terminal queued may be in the queue: queuing it again may print it twice.
-      const tellNotQueued = (failure: unknown) => {
-        if (inDoubt.show(failure)) {
-          printInDoubt.current = { jobType, choice };
-          return;
-        }
-        const title = `Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`;
-        if (failure instanceof UnconfirmedWriteError)
-          toast.error(title, { description: failure.message });
-        else toast.error(title);
-      };
-      try {
+    (jobType: PrintJobType, choice?: KitchenPrintChoice) =>
+      submit(async () => {
+        const businessId = order?.business?.id;
+        if (!order || !businessId) return;
+        clearDoubt();
+        const kind = kindOf(jobType);
+        // A job this terminal queued may be in the queue: queuing it again may print it twice.
+        const tellNotQueued = (failure: unknown) => {
+          if (holdDoubt(failure, { jobType, choice })) return;
+          const title = `Error al enviar ${kind === "kitchen" ? "comanda" : "ticket"}`;
+          if (failure instanceof UnconfirmedWriteError)
+            toast.error(title, { description: failure.message });
+          else toast.error(title);
+        };
         if (onPrintDirect) {
           try {
             await onPrintDirect(order, jobType, choice);
@@ -213,24 +205,20 @@ export function useOrderReprint(
         } catch (failure) {
           tellNotQueued(failure);
         }
-      } finally {
-        inFlight.current = false;
-        setIsPrinting(false);
-      }
-    },
-    [order, onPrintDirect, refreshDetail, recordJob, inDoubt],
+      }),
+    [order, onPrintDirect, refreshDetail, recordJob, submit, holdDoubt, clearDoubt],
   );
 
   const saidQueued = useCallback(() => {
-    inDoubt.decide("recorded");
+    decide("recorded");
     void refreshDetail();
-  }, [inDoubt, refreshDetail]);
+  }, [decide, refreshDetail]);
 
   const sendAgain = useCallback(() => {
-    const again = printInDoubt.current;
-    inDoubt.decide("not-recorded");
+    const again = doubt?.context;
+    decide("not-recorded");
     if (again) void print(again.jobType, again.choice);
-  }, [inDoubt, print]);
+  }, [decide, doubt, print]);
 
-  return { print, isPrinting, inDoubt: inDoubt.doubt, saidQueued, sendAgain };
+  return { print, isPrinting: busy, inDoubt: doubt, saidQueued, sendAgain };
 }

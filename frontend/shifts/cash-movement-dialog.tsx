@@ -8,6 +8,7 @@ import { CashMovementType, DEFAULT_CURRENCY_ID } from "@/data/domain";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
 import { useCreateCashMovement } from "@/data/shifts/hooks";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Button } from "@/ui/button";
 import {
   Dialog,
@@ -28,7 +29,6 @@ import {
   readCashMovementEntry,
 } from "./cash-movement-fields";
 import { ShiftWriteStatus } from "./shift-write-status";
-import { useShiftWrite } from "./use-shift-write";
 
 export interface CashMovementDialogProps {
   open: boolean;
@@ -45,7 +45,7 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
   const [currencyId, setCurrencyId] = useState(String(DEFAULT_CURRENCY_ID));
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
-  const write = useShiftWrite();
+  const write = useWriteInDoubt();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
@@ -60,7 +60,7 @@ export function CashMovementDialog({ open, onOpenChange }: CashMovementDialogPro
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
     if (!write.canLeave) return;
-    if (write.busy) write.leave();
+    write.leave();
     reset();
     onOpenChange(false);
   }

@@ -15,6 +15,7 @@ import type { CountedBalance } from "@/data/shifts/types";
 import { OvertakenWriteError } from "@/data/write-once";
 import { useOperatorStore, type CurrentOperator } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Button } from "@/ui/button";
 import {
   Dialog,
@@ -28,7 +29,6 @@ import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
 import { ShiftWriteStatus } from "./shift-write-status";
 import { readTypedMoney, typedMoneyError } from "./typed-money";
-import { useShiftWrite } from "./use-shift-write";
 
 export interface CloseShiftDialogProps {
   open: boolean;
@@ -102,7 +102,7 @@ export function CloseShiftDialog({
   const queryClient = useQueryClient();
   const [typed, setTyped] = useState<Record<string, string>>({});
   const [amountsHidden, setAmountsHidden] = useState(false);
-  const write = useShiftWrite();
+  const write = useWriteInDoubt();
 
   const list = currencies.data ?? [];
 
@@ -120,7 +120,7 @@ export function CloseShiftDialog({
   function changeOpen(next: boolean) {
     if (next) return onOpenChange(true);
     if (!write.canLeave) return;
-    if (write.busy) write.leave();
+    write.leave();
     const closed = closedElsewhere !== null;
     reset();
     onOpenChange(false);

@@ -9,6 +9,7 @@ import type { BackendClient } from "@/data/client";
 import { CashMovementType, errorTextOr, ShiftStatus } from "@/data/domain";
 import { useCashMovements, useCreateCashMovement, useShifts } from "@/data/shifts/hooks";
 import type { CashMovementFilters } from "@/data/shifts/types";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/ui/dialog";
@@ -27,7 +28,6 @@ import {
 import { type BranchChoice, ListToolbar } from "./list-toolbar";
 import { formatListAmount } from "./shift-list";
 import { ShiftWriteStatus } from "./shift-write-status";
-import { useShiftWrite } from "./use-shift-write";
 
 const TYPE_OPTIONS: readonly (readonly [CashMovementFilters["type"], string])[] = [
   ["ALL", "Todos los tipos"],
@@ -182,7 +182,7 @@ export function NewCashMovementDialog({
   const [amount, setAmount] = useState("");
   const [concept, setConcept] = useState("");
   const shiftId = chosenShiftId || (shifts[0] ? String(shifts[0].id) : "");
-  const write = useShiftWrite();
+  const write = useWriteInDoubt();
 
   function reset() {
     setType(CashMovementType.PAY_IN);
@@ -194,7 +194,7 @@ export function NewCashMovementDialog({
 
   // Left while its movement is under way, the dialog tells the outcome when it comes.
   function close() {
-    if (write.busy) write.leave();
+    write.leave();
     onOpenChange(false);
   }
 

@@ -11,6 +11,7 @@ import { useCreateShift } from "@/data/shifts/hooks";
 import type { OpenedShift, OpenShiftRequest } from "@/data/shifts/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { Badge } from "@/ui/badge";
 import { Button } from "@/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/ui/card";
@@ -24,7 +25,6 @@ import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
 import { ShiftWriteStatus } from "./shift-write-status";
 import { readTypedMoney, typedMoneyError } from "./typed-money";
-import { useShiftWrite } from "./use-shift-write";
 
 const PESOS = "ARS";
 
@@ -80,7 +80,7 @@ export function OpenShiftForm({ onShiftOpened }: { onShiftOpened(): void }) {
   // Null until the operator changes the selection: then it starts from pesos, or from the
   // first currency when the backend has no pesos.
   const [chosenIds, setChosenIds] = useState<number[] | null>(null);
-  const write = useShiftWrite();
+  const write = useWriteInDoubt();
 
   const initialId = (currencies.find((currency) => currency.name === PESOS) ?? currencies[0])?.id;
   const selectedIds = chosenIds ?? (initialId === undefined ? [] : [initialId]);

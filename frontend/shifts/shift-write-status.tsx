@@ -3,11 +3,11 @@
 // person's two ways forward and, for a form away from the screen of the shifts, that screen
 // open at the write's shift, where a cashier too can check it.
 import { Link } from "@tanstack/react-router";
-import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
-import { UNANSWERED_MESSAGE, type ShiftWrite } from "./use-shift-write";
+import { UNANSWERED_MESSAGE, type WriteInDoubt } from "@/data/use-write-in-doubt";
+import { WriteInDoubtNotice, WriteUnansweredStatus } from "@/ui/write-in-doubt-notice";
 
 export interface ShiftWriteStatusProps {
-  write: ShiftWrite;
+  write: WriteInDoubt;
   // What follows each decision, once it is taken.
   onRecorded(): void;
   onSendAgain(): void;
@@ -17,17 +17,13 @@ export interface ShiftWriteStatusProps {
 
 export function ShiftWriteStatus({ write, onRecorded, onSendAgain, check }: ShiftWriteStatusProps) {
   if (write.phase === "unanswered") {
-    return (
-      <p role="status" className="text-sm text-amber-900">
-        {UNANSWERED_MESSAGE}
-      </p>
-    );
+    return <WriteUnansweredStatus message={UNANSWERED_MESSAGE} />;
   }
   if (write.doubt === null) return null;
   return (
     <div className="grid gap-2">
       <WriteInDoubtNotice
-        message={write.doubt}
+        message={write.doubt.message}
         disabled={write.busy}
         onRecorded={() => {
           write.decide("recorded");

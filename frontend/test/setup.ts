@@ -5,6 +5,8 @@ import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { onWriteLeftInDoubt } from "@/data/use-write-in-doubt";
+import { toast } from "@/ui/toast";
 import { takeUnexpectedShapeFailures } from "./answer-shapes";
 
 // Every answer a service takes over goes through its declared shape; a fake that fails it
@@ -59,6 +61,10 @@ globalThis.ResizeObserver ??= class {
   unobserve() {}
   disconnect() {}
 };
+
+// As the app's root does: a write whose form was left before it ended in doubt is told in a
+// toast.
+onWriteLeftInDoubt((message) => toast.warning(message));
 
 // A check that ends after its test ended (a late refetch) belongs to no test.
 beforeEach(() => {

@@ -37,3 +37,13 @@ export function WriteInDoubtNotice({
     </div>
   );
 }
+
+// What a form says of its write past the time limit, still without an outcome: that it is being
+// checked, and that the form may be left.
+export function WriteUnansweredStatus({ message }: { message: string }) {
+  return (
+    <p role="status" className="text-sm text-amber-900">
+      {message}
+    </p>
+  );
+}

@@ -166,7 +166,8 @@ describe("the batch insert", () => {
 
     const notice = await screen.findByRole("alert");
     expect(notice).toHaveTextContent(
-      "Ya figuran registrados: Alfajor. Al enviar de nuevo se envían solo los demás.",
+      "Aparece registrada solo una parte de lo enviado: Alfajor. " +
+        "Revisá el Catálogo antes de repetir. Al enviar de nuevo se envían solo los demás.",
     );
     await user.click(within(notice).getByRole("button", { name: SEND_AGAIN_LABEL }));
     await waitFor(() =>

@@ -10,10 +10,11 @@ import type { BackendClient } from "@/data/client";
 import { useBranchesWithShops } from "@/data/branch/hooks";
 import { useBatchInsertItems, useCategories } from "@/data/catalog/hooks";
 import { itemKeys, shopProductKeys } from "@/data/catalog/keys";
-import { BatchFoundInPart } from "@/data/catalog/look-ups";
 import { findItemByBarcode, searchBarcode } from "@/data/catalog/service";
+import type { BatchInsertItem } from "@/data/catalog/types";
 import { invalidateKeys } from "@/data/mutations";
-import { useWriteInDoubt } from "@/data/use-write-in-doubt";
+import { UNANSWERED_MESSAGE, useWriteInDoubt } from "@/data/use-write-in-doubt";
+import { FoundInPartError } from "@/data/write-once";
 import { Button } from "@/ui/button";
 import {
   Dialog,
@@ -26,7 +27,7 @@ import {
 import { Input } from "@/ui/input";
 import { Label } from "@/ui/label";
 import { MoneyInput } from "@/ui/money-input";
-import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
+import { WriteInDoubtNotice, WriteUnansweredStatus } from "@/ui/write-in-doubt-notice";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/ui/select";
 import { useBarcodeScanner } from "@/ui/use-barcode-scanner";
 import { everyShopId } from "../item-editor/item-form";
@@ -60,7 +61,7 @@ export function BatchInsertDialog({
   const categories = useCategories(client, businessId);
   const branches = useBranchesWithShops(client, businessId);
   const batchInsert = useBatchInsertItems(client);
-  const inDoubt = useWriteInDoubt();
+  const write = useWriteInDoubt();
   const queryClient = useQueryClient();
   const [chosenCategory, setCategoryId] = useState("");
   const [lines, setLines] = useState<BatchInsertLine[]>([]);
@@ -76,12 +77,15 @@ export function BatchInsertDialog({
     setLines([]);
     setName("");
     setPriceText("");
-    inDoubt.clear();
+    write.clearDoubt();
   }
 
+  // Held only while the batch is within its time limit: past it, or in doubt, the operator may
+  // go (the batch stays in doubt, and saving it again looks for it first).
   function close(open: boolean) {
     if (open) return onOpenChange(true);
-    if (batchInsert.isPending) return;
+    if (!write.canLeave) return;
+    write.leave();
     clear();
     onOpenChange(false);
   }
@@ -137,7 +141,7 @@ export function BatchInsertDialog({
       toast.error(problem);
       return;
     }
-    inDoubt.clear();
+    write.clearDoubt();
     try {
       const result = await batchInsert.mutateAsync({
         businessId,
@@ -148,34 +152,37 @@ export function BatchInsertDialog({
       const message = savedBatchMessage(result);
       if (message.kind === "info") toast.info(message.text);
       else toast.success(message.text);
+      // Saved after the operator went on: told, and whatever is open now left as it is.
+      if (write.isLeft()) return;
       clear();
       onOpenChange(false);
     } catch (error) {
       console.error(error);
       // A batch that may have been saved says so, and where to look, before it is sent again.
-      if (!inDoubt.show(error)) toast.error("Error al guardar los artículos en lote");
+      if (!write.holdDoubt(error)) toast.error("Error al guardar los artículos en lote");
     }
   }
 
-  // The lines of a batch found only in part: those found are recorded, and only the others may
-  // be sent again.
-  const foundInPart =
-    inDoubt.doubt?.failure.lookUpFailure instanceof BatchFoundInPart
-      ? inDoubt.doubt.failure.lookUpFailure
-      : null;
+  const send = (batch: readonly BatchInsertLine[]) => void write.submit(() => save(batch));
+
+  // The lines of a batch found only in part: those found are recorded, and only the others are
+  // sent again.
+  const partFound = write.doubt?.failure.lookUpFailure;
+  const linesFound =
+    partFound instanceof FoundInPartError ? (partFound.found as readonly BatchInsertItem[]) : null;
 
   function saidRecorded() {
-    inDoubt.decide("recorded");
+    write.decide("recorded");
     void invalidateKeys(queryClient, [itemKeys.list, shopProductKeys.all]);
     clear();
     onOpenChange(false);
   }
 
   function sendAgain() {
-    inDoubt.decide("not-recorded");
-    const rest = foundInPart ? linesLeft(lines, foundInPart.found) : lines;
+    write.decide("not-recorded");
+    const rest = linesFound ? linesLeft(lines, linesFound) : lines;
     setLines(rest);
-    void save(rest);
+    send(rest);
   }
 
   const enterAdds = (event: React.KeyboardEvent) => {
@@ -290,14 +297,15 @@ export function BatchInsertDialog({
             </ul>
           )}
         </div>
-        {inDoubt.doubt && (
+        {write.phase === "unanswered" && <WriteUnansweredStatus message={UNANSWERED_MESSAGE} />}
+        {write.doubt && (
           <WriteInDoubtNotice
             message={
-              foundInPart
-                ? `${inDoubt.doubt.message} ${foundInPart.message} Al enviar de nuevo se envían solo los demás.`
-                : inDoubt.doubt.message
+              linesFound
+                ? `${write.doubt.message} Al enviar de nuevo se envían solo los demás.`
+                : write.doubt.message
             }
-            disabled={batchInsert.isPending}
+            disabled={write.busy}
             onRecorded={saidRecorded}
             onSendAgain={sendAgain}
           />
@@ -308,10 +316,14 @@ export function BatchInsertDialog({
           </Button>
           <Button
             type="button"
-            disabled={lines.length === 0 || batchInsert.isPending}
-            onClick={() => void save(lines)}
+            disabled={lines.length === 0 || write.busy}
+            onClick={() => send(lines)}
           >
-            {batchInsert.isPending ? "Guardando..." : `Guardar Lote (${String(lines.length)})`}
+            {write.busy
+              ? write.phase === "unanswered"
+                ? "Verificando..."
+                : "Guardando..."
+              : `Guardar Lote (${String(lines.length)})`}
           </Button>
         </DialogFooter>
       </DialogContent>

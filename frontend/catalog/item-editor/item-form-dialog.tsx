@@ -76,7 +76,7 @@ export function ItemFormDialog({
   const createdItemId = useRef<number | null>(null);
   const filled = useRef({ form: false, components: false, groups: false });
 
-  const { submitForm, isSubmittingForm, inDoubt, saidRecorded, saidNotRecorded, forgetDoubt } =
+  const { submitForm, isSubmittingForm, inDoubt, saidRecorded, saidNotRecorded, editorClosed } =
     useItemFormSubmit(client, {
       businessId,
       itemId,
@@ -118,7 +118,7 @@ export function ItemFormDialog({
   useEffect(() => {
     if (!isDialogOpen) {
       filled.current = { form: false, components: false, groups: false };
-      forgetDoubt();
+      editorClosed();
       return;
     }
     if (filled.current.form || !listsReady) return;
@@ -145,7 +145,7 @@ export function ItemFormDialog({
     categories.data,
     branches.data,
     form,
-    forgetDoubt,
+    editorClosed,
   ]);
 
   useEffect(() => {

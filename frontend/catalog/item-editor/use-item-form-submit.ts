@@ -3,7 +3,7 @@
 // write can't be told made or not stays in doubt beside the form until a save finds it or the
 // operator says what became of it.
 import { useQueryClient } from "@tanstack/react-query";
-import { useState } from "react";
+import { useCallback } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import {
@@ -29,6 +29,8 @@ const limited =
 
 const IMAGE_TOAST = "image-upload";
 
+type FormRequest = Omit<SaveRequest, "businessId" | "itemId" | "storedImageUrl">;
+
 interface Options {
   businessId: number;
   itemId: number | null;
@@ -37,9 +39,8 @@ interface Options {
 }
 
 export function useItemFormSubmit(client: BackendClient, options: Options) {
-  const [isSubmittingForm, setIsSubmittingForm] = useState(false);
   const queryClient = useQueryClient();
-  const inDoubt = useWriteInDoubt();
+  const write = useWriteInDoubt();
   const createCategory = useCreateCategory(client);
   const createItem = useCreateItem(client);
   const upsertItem = useUpsertItem(client);
@@ -48,11 +49,8 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
   const updateGroup = useUpdateVariantGroup(client);
   const deleteGroup = useDeleteVariantGroup(client);
 
-  async function submitForm(
-    request: Omit<SaveRequest, "businessId" | "itemId" | "storedImageUrl">,
-  ) {
-    setIsSubmittingForm(true);
-    inDoubt.clear();
+  async function save(request: FormRequest) {
+    write.clearDoubt();
     try {
       const outcome = await saveItem(
         {
@@ -84,31 +82,37 @@ export function useItemFormSubmit(client: BackendClient, options: Options) {
       toast.success(
         options.itemId ? "Artículo actualizado con éxito" : "Artículo creado con éxito",
       );
-      options.onSuccess();
+      // Saved after the editor was closed: told, and nothing else follows.
+      if (!write.isLeft()) options.onSuccess();
     } catch (error) {
-      if (!inDoubt.show(error)) {
+      if (!write.holdDoubt(error)) {
         toast.error(errorTextOr(error, "Ocurrió un error al guardar el artículo"));
       }
-    } finally {
-      setIsSubmittingForm(false);
     }
   }
+
+  // A closed editor shows no doubt: the next save of the item finds it again. Closed while a
+  // save is under way, its outcome is told when it comes.
+  const { leave, clearDoubt } = write;
+  const editorClosed = useCallback(() => {
+    leave();
+    clearDoubt();
+  }, [leave, clearDoubt]);
 
   // The operator says the item in doubt was made: the editor is done as if saved, and the
   // catalog shows what the backend holds.
   function saidRecorded() {
-    inDoubt.decide("recorded");
+    write.decide("recorded");
     void invalidateKeys(queryClient, [itemKeys.list]);
     options.onSuccess();
   }
 
   return {
-    submitForm,
-    isSubmittingForm,
-    inDoubt: inDoubt.doubt,
+    submitForm: (request: FormRequest) => write.submit(() => save(request)),
+    isSubmittingForm: write.busy,
+    inDoubt: write.doubt,
     saidRecorded,
-    saidNotRecorded: () => inDoubt.decide("not-recorded"),
-    // A closed editor shows no doubt: the next save of the item finds it again.
-    forgetDoubt: inDoubt.clear,
+    saidNotRecorded: () => write.decide("not-recorded"),
+    editorClosed,
   };
 }

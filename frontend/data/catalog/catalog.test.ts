@@ -50,6 +50,7 @@ import type { BackendClient } from "@/data/client";
 import { AnswerShapeError, onRowsLeftOut } from "@/data/rows";
 import { sendsInDoubt, useWritesInDoubt } from "@/data/stores/writes-in-doubt";
 import {
+  FoundInPartError,
   NOT_FOUND_YET_MESSAGE,
   UNCONFIRMED_WRITE_MESSAGE,
   UnconfirmedWriteError,
@@ -1095,10 +1096,10 @@ describe("a batch insert", () => {
     const failure = await failureOf(catalog.batchInsertItems(client, batch));
     expect(failure).toMatchObject({ reason: "look-up-failed" });
     const found = (failure as UnconfirmedWriteError).lookUpFailure;
-    expect(found).toBeInstanceOf(lookUps.BatchFoundInPart);
+    expect(found).toBeInstanceOf(FoundInPartError);
     expect(found).toMatchObject({
       found: [pan, leche],
-      message: "Ya figuran registrados: Pan, Leche.",
+      message: "Aparece registrada solo una parte de lo enviado: Pan, Leche.",
     });
   });
 

@@ -7,6 +7,7 @@ import type { BackendClient } from "@/data/client";
 import { BaseUnit } from "@/data/domain";
 import { rowOf, unwrap } from "@/data/rows";
 import {
+  FoundInPartError,
   heldParts,
   markOf,
   newSinceMark,
@@ -178,17 +179,6 @@ async function itemsBeforeBatch(
   return { mark, codes: held.flatMap((item) => trimmedCode(item.barcode) ?? []) };
 }
 
-// A lost batch of which only some lines were found made. Whether the backend records a batch
-// whole is its own affair: the rest may still be recorded, or may never be, so the batch is
-// neither done nor safe to send whole again. The lines found are named, and only the others
-// may be sent again.
-export class BatchFoundInPart extends Error {
-  constructor(readonly found: BatchInsertItem[]) {
-    super(`Ya figuran registrados: ${found.map((line) => line.name).join(", ")}.`);
-    this.name = "BatchFoundInPart";
-  }
-}
-
 // Whether an item holds a batch line in the batch's category and shops: the line's name, price,
 // code, global entry and unit (an item without a unit is sold by the unit).
 const holdsLine =
@@ -232,7 +222,7 @@ async function findInsertedBatch(
   }
   if (missing === 0) return { insertedCount: found.length, skippedBarcodes };
   if (found.length === 0) return null;
-  throw new BatchFoundInPart(found);
+  throw new FoundInPartError(found, (line) => line.name);
 }
 
 // Whether two lines of a batch would make the same item.

@@ -37,8 +37,8 @@ import {
   UnconfirmedWriteError,
 } from "@/data/write-once";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
-import { CHECK_STOCK_HISTORY, stockDoubtText } from "./doubt";
 import { inventoryKeys, taskKeys } from "./keys";
+import { CHECK_STOCK_HISTORY } from "./look-ups";
 import * as inventory from "./service";
 
 const BRANCH_STOCK = "*,item:Item!inner(id,name,base_unit,category:ItemCategory(id,name))";
@@ -1125,7 +1125,7 @@ describe("a stock write whose answer is lost", () => {
         fake.respond(...answersBefore(write), lost, answer);
         const failure = await failureOf(write.run(client));
         expect(failure).toBeInstanceOf(UnconfirmedWriteError);
-        expect(stockDoubtText(failure as UnconfirmedWriteError)).toBe(
+        expect((failure as Error).message).toBe(
           `${UNCONFIRMED_WRITE_MESSAGE} Aparece registrada solo una parte de lo enviado: ` +
             `${named}. ${CHECK_STOCK_HISTORY}`,
         );

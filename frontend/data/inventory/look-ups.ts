@@ -11,6 +11,7 @@ import { rowOf, unwrap } from "@/data/rows";
 import { sendsInDoubt } from "@/data/stores/writes-in-doubt";
 import {
   answerWasLost,
+  FoundInPartError,
   heldParts,
   markOf,
   newSinceMark,
@@ -20,7 +21,6 @@ import {
   type Held,
   type OnceOnlyWrite,
 } from "@/data/write-once";
-import { CHECK_STOCK_HISTORY, PartlyRecordedError } from "./doubt";
 import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
   stampedRecordSchema,
@@ -37,6 +37,10 @@ import {
   type StockTransactionWithDetails,
   type StockTransferBatchInput,
 } from "./types";
+
+// Where the inventory screen lists what a stock write records: the place to look before
+// repeating one whose outcome is unknown.
+export const CHECK_STOCK_HISTORY = "Revisá Movimientos y Auditorías antes de repetir.";
 
 type LookUp<Result, Before, Sent> = Omit<OnceOnlyWrite<Result, Before, Sent>, "send">;
 
@@ -150,7 +154,7 @@ function wholeOrNone<T>(
 ): T | null {
   const found = closest(records, match);
   if (found.held === "part" && found.record !== null) {
-    throw new PartlyRecordedError(partsOf(found.record));
+    throw new FoundInPartError(partsOf(found.record));
   }
   return found.record;
 }
@@ -312,7 +316,7 @@ export function transferLookUp(
       );
       if (out.held === "whole" && into.held === "whole") return [out.record, into.record];
       if (out.held === "none" && into.held === "none") return null;
-      throw new PartlyRecordedError(
+      throw new FoundInPartError(
         [out.record, into.record].flatMap((record) => (record ? movementsOf(record) : [])),
       );
     },
