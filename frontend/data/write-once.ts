@@ -7,7 +7,8 @@
 // the person says what became of it, and every later send of the same write looks for it first
 // instead of sending again.
 import { ANSWER_TIME_LIMIT_MS, answerField, isConnectionFailure } from "./connection";
-import { AnswerShapeError } from "./rows";
+import { z } from "zod/mini";
+import { AnswerShapeError, orElse, rowOf } from "./rows";
 import { sendsInDoubt, useWritesInDoubt, type SendInDoubt } from "./stores/writes-in-doubt";
 
 // How far ahead of the backend's clock the terminal's may run when the time a write left (the
@@ -24,12 +25,6 @@ export function madeAfter(createdAt: string | null | undefined, sentAt: number):
   if (!createdAt) return false;
   const made = Date.parse(createdAt);
   return !Number.isNaN(made) && made >= sentAt - CLOCK_MARGIN_MS;
-}
-
-// The earliest creation time, in the backend's words, of a record made after a write sent at
-// `sentAt`: the bound of a look-up's filter.
-export function earliestAfter(sentAt: number): string {
-  return new Date(sentAt - CLOCK_MARGIN_MS).toISOString();
 }
 
 // A failure that says nothing of whether the write ran: no answer (a dropped connection, a
@@ -137,9 +132,18 @@ export interface BackendMark {
   ids: number[];
 }
 
-export function markOf(
-  records: readonly { id: number; created_at?: string | null }[],
-): BackendMark {
+// A record's id and when the backend made it, by its own clock: what a look-up reads of the
+// records of its write's kind just before the send, to mark where the backend stood.
+export const stampedRecordSchema = z.object({
+  id: z.number(),
+  created_at: orElse(z.string(), null),
+});
+
+// Where the backend stood by the records of a look-up's scope read before the send (newest
+// first, as many as it takes to bound the look-up: items made at the newest time must be among
+// them).
+export function markOf(answer: unknown): BackendMark {
+  const records = rowOf(z.array(stampedRecordSchema), answer);
   let since: string | null = null;
   for (const { created_at } of records) {
     if (created_at && (since === null || Date.parse(created_at) > Date.parse(since))) {
@@ -149,25 +153,27 @@ export function markOf(
   return { since, ids: records.map(({ id }) => id) };
 }
 
-// The records a write whose answer was lost may have made: those not among the ones read
-// before it. The look-up asked only for those made since the mark (`created_at >= since`).
-export function newSinceMark<T extends { id: number }>(
-  records: readonly T[],
+// A look-up's read narrowed to the records made since the mark, when there were any before.
+export function sinceMark<Query extends { gte(column: "created_at", value: string): Query }>(
+  query: Query,
   mark: BackendMark,
-): T[] {
-  return records.filter((record) => !mark.ids.includes(record.id));
+): Query {
+  return mark.since === null ? query : query.gte("created_at", mark.since);
 }
 
-// The records a write whose answer was lost may have made: those made after it left and not
-// among the ones read before it. The look-up reads every such row whole: one it can't read
-// might be the write's, so it fails instead.
-export function newSince<T extends { id: number; created_at?: string | null }>(
-  records: readonly T[],
-  { sentAt, before }: { sentAt: number; before: readonly number[] },
-): T[] {
-  return records.filter(
-    (record) => madeAfter(record.created_at, sentAt) && !before.includes(record.id),
-  );
+const idsOnly = z.array(z.looseObject({ id: z.number() }));
+
+// The records a write whose answer was lost may have made: those not among the ones read
+// before it, each read whole. One that can't be read may be the write's, so the look-up fails
+// instead of saying "not found"; those read before need not be readable again.
+export function newRecords<S extends z.ZodMiniType>(
+  schema: S,
+  answer: unknown,
+  before: readonly number[],
+): z.output<S>[] {
+  return rowOf(idsOnly, answer)
+    .filter(({ id }) => !before.includes(id))
+    .map((record) => rowOf(schema, record));
 }
 
 // How the parts a record holds (its lines, its shops) stand to those a write sent: all of them

@@ -23,7 +23,6 @@ import {
 import {
   branchStockRowSchema,
   pendingStockTaskSchema,
-  stampedRecordSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -56,6 +55,7 @@ import {
   openingBalanceSchema,
   shiftRecordSchema,
 } from "@/data/shifts/types";
+import { stampedRecordSchema } from "@/data/write-once";
 
 // What each fake answer reads as through its shape, for `asRead`.
 const readAnswers = new WeakMap<object, unknown>();

@@ -10,7 +10,8 @@ import {
   FoundInPartError,
   heldParts,
   markOf,
-  newSinceMark,
+  newRecords,
+  sinceMark,
   type BackendMark,
   type OnceOnlyWrite,
   type SentWrite,
@@ -19,7 +20,6 @@ import { upsertItemParams } from "./item-params";
 import {
   createdItemCandidateSchema,
   itemCodeSchema,
-  itemMarkSchema,
   type BatchInsertItem,
   type BatchInsertParams,
   type BatchInsertResult,
@@ -63,7 +63,7 @@ async function itemsMark(
       .order("created_at", { ascending: false })
       .limit(MARK_ROWS),
   );
-  return markOf(rowOf(z.array(itemMarkSchema), data));
+  return markOf(data);
 }
 
 // The business's items of these names made since the mark and not among those it read, each
@@ -74,14 +74,17 @@ async function itemsMadeSince(
   names: readonly string[],
   mark: BackendMark,
 ): Promise<CreatedItemCandidate[]> {
-  let query = client
-    .from("Item")
-    .select(CREATED_ITEM_SELECT)
-    .eq("business_id", businessId)
-    .in("name", distinct(names));
-  if (mark.since !== null) query = query.gte("created_at", mark.since);
-  const data = unwrap(await query.order("created_at", { ascending: false }));
-  return newSinceMark(rowOf(z.array(createdItemCandidateSchema), data), mark);
+  const data = unwrap(
+    await sinceMark(
+      client
+        .from("Item")
+        .select(CREATED_ITEM_SELECT)
+        .eq("business_id", businessId)
+        .in("name", distinct(names)),
+      mark,
+    ).order("created_at", { ascending: false }),
+  );
+  return newRecords(createdItemCandidateSchema, data, mark.ids);
 }
 
 // The item a create whose answer was lost made, if any: one made since the mark that holds every

@@ -370,10 +370,6 @@ export const variantGroupWithOptionsSchema = z.extend(variantGroupRowSchema, {
 });
 export type VariantGroupWithOptions = z.output<typeof variantGroupWithOptionsSchema>;
 
-// An item as a look-up marks where the backend stood before a create or a batch: its id and
-// when the backend made it.
-export const itemMarkSchema = z.object({ id: z.number(), created_at: orElse(z.string(), null) });
-
 // An item's code alone: what a lost batch insert's look-up reads of the items it must leave out.
 export const itemCodeSchema = z.object({ id: z.number(), barcode: orElse(z.string(), null) });
 

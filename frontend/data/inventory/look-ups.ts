@@ -14,7 +14,8 @@ import {
   FoundInPartError,
   heldParts,
   markOf,
-  newSinceMark,
+  newRecords,
+  sinceMark,
   nothingBefore,
   OvertakenWriteError,
   type BackendMark,
@@ -23,7 +24,6 @@ import {
 } from "@/data/write-once";
 import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
-  stampedRecordSchema,
   stockAuditRowSchema,
   stockAuditWithDetailsSchema,
   stockTransactionWithDetailsSchema,
@@ -165,17 +165,6 @@ const movementsOf = (record: StockTransactionWithDetails) =>
       `${item.name} ${quantity > 0 ? "+" : ""}${formatQuantity(quantity, item.base_unit)}`,
   );
 
-// The records made since the mark and not among those read before it, each read whole: one
-// that can't be read might be the write's, so the look-up fails instead of missing it.
-function madeSince<S extends z.ZodMiniType>(
-  schema: S,
-  data: unknown,
-  mark: BackendMark,
-): z.output<S>[] {
-  const fresh = newSinceMark(rowOf(z.array(z.looseObject({ id: z.number() })), data), mark);
-  return rowOf(z.array(schema), fresh);
-}
-
 async function transactionsMark(
   client: BackendClient,
   branchIds: readonly number[],
@@ -190,7 +179,7 @@ async function transactionsMark(
       .order("created_at", { ascending: false })
       .limit(MARK_DEPTH),
   );
-  return markOf(rowOf(z.array(stampedRecordSchema), data));
+  return markOf(data);
 }
 
 async function transactionsSince(
@@ -199,14 +188,17 @@ async function transactionsSince(
   type: string,
   mark: BackendMark,
 ): Promise<StockTransactionWithDetails[]> {
-  let query = client
-    .from("StockTransaction")
-    .select(TRANSACTION_ACTIVITY_SELECT)
-    .in("branch_id", [...branchIds])
-    .eq("type", type);
-  if (mark.since !== null) query = query.gte("created_at", mark.since);
-  const data = unwrap(await query.order("created_at", { ascending: false }));
-  return madeSince(stockTransactionWithDetailsSchema, data, mark);
+  const data = unwrap(
+    await sinceMark(
+      client
+        .from("StockTransaction")
+        .select(TRANSACTION_ACTIVITY_SELECT)
+        .in("branch_id", [...branchIds])
+        .eq("type", type),
+      mark,
+    ).order("created_at", { ascending: false }),
+  );
+  return newRecords(stockTransactionWithDetailsSchema, data, mark.ids);
 }
 
 async function auditsMark(client: BackendClient, branchId: number): Promise<BackendMark> {
@@ -218,7 +210,7 @@ async function auditsMark(client: BackendClient, branchId: number): Promise<Back
       .order("created_at", { ascending: false })
       .limit(MARK_DEPTH),
   );
-  return markOf(rowOf(z.array(stampedRecordSchema), data));
+  return markOf(data);
 }
 
 async function auditsSince(
@@ -226,10 +218,13 @@ async function auditsSince(
   branchId: number,
   mark: BackendMark,
 ): Promise<StockAuditWithDetails[]> {
-  let query = client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("branch_id", branchId);
-  if (mark.since !== null) query = query.gte("created_at", mark.since);
-  const data = unwrap(await query.order("created_at", { ascending: false }));
-  return madeSince(stockAuditWithDetailsSchema, data, mark);
+  const data = unwrap(
+    await sinceMark(
+      client.from("StockAudit").select(AUDIT_ACTIVITY_SELECT).eq("branch_id", branchId),
+      mark,
+    ).order("created_at", { ascending: false }),
+  );
+  return newRecords(stockAuditWithDetailsSchema, data, mark.ids);
 }
 
 async function auditOf(client: BackendClient, auditId: number) {

@@ -190,12 +190,6 @@ export const pendingStockTaskSchema = z.extend(stockAuditRowSchema, {
 });
 export type PendingStockTask = z.output<typeof pendingStockTaskSchema>;
 
-// A record's id and when the backend made it, by its own clock: the records of a kind that
-// were there before a write left, which the look-up for that write's lost answer leaves out,
-// looking only at those made since the newest of them.
-export const stampedRecordSchema = z.object({ id: z.number(), created_at: z.string() });
-export type StampedRecord = z.output<typeof stampedRecordSchema>;
-
 export interface CountedLine {
   item_id: number;
   counted_qty: number;

@@ -5,7 +5,8 @@ import {
   heldParts,
   madeAfter,
   markOf,
-  newSinceMark,
+  newRecords,
+  sinceMark,
   UnconfirmedWriteError,
   writeOnce,
   type BackendMark,
@@ -20,7 +21,6 @@ import {
   orderPaymentSchema,
   orderPrintJobSchema,
   orderRowSchema,
-  printJobMarkSchema,
   orderSettlementSchema,
   type BulkStatusChange,
   type BulkStatusResult,
@@ -314,7 +314,7 @@ async function jobsMark(client: BackendClient, row: NewOrderPrintJob): Promise<B
       .order("created_at", { ascending: false })
       .limit(MARK_JOBS),
   );
-  return markOf(rowOf(z.array(printJobMarkSchema), data));
+  return markOf(data);
 }
 
 // The order's jobs of the row's kind made since the mark and not among those it read, oldest
@@ -325,10 +325,10 @@ async function jobsMadeSince(
   row: NewOrderPrintJob,
   mark: BackendMark,
 ): Promise<OrderPrintJob[]> {
-  let query = jobsOfKind(client, row, "*");
-  if (mark.since !== null) query = query.gte("created_at", mark.since);
-  const data = unwrap(await query.order("created_at", { ascending: true }));
-  return newSinceMark(rowOf(z.array(orderPrintJobSchema), data), mark);
+  const data = unwrap(
+    await sinceMark(jobsOfKind(client, row, "*"), mark).order("created_at", { ascending: true }),
+  );
+  return newRecords(orderPrintJobSchema, data, mark.ids);
 }
 
 const sameTime = (read: string | null, sent: string | null | undefined) =>

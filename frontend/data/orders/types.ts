@@ -417,12 +417,6 @@ export type NewOrderPrintJob = Omit<
     job_metadata: { item_ids: number[]; is_reprint?: boolean };
   };
 
-// Where the backend stood among an order's jobs of one kind: the look-up for a lost job marks it.
-export const printJobMarkSchema = z.object({
-  id: z.number(),
-  created_at: orElse(z.string(), null),
-});
-
 export const orderRowSchema = z.looseObject({
   id: z.number(),
   business_id: z.number(),

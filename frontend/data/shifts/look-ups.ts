@@ -8,7 +8,7 @@ import { z } from "zod/mini";
 import type { BackendClient } from "@/data/client";
 import { DEFAULT_CURRENCY_ID, ShiftStatus } from "@/data/domain";
 import { rowOf, unwrap } from "@/data/rows";
-import { OvertakenWriteError, type SentWrite } from "@/data/write-once";
+import { newRecords, OvertakenWriteError, type SentWrite } from "@/data/write-once";
 import {
   cashMovementRowSchema,
   closedShiftSchema,
@@ -31,18 +31,6 @@ export const CHECK_MOVEMENTS =
   "Revisá los movimientos del turno en Control de Turnos antes de repetir.";
 
 const idsOnly = z.array(z.looseObject({ id: z.number() }));
-
-// The records not among those read before the send, each read whole: one that can't be read
-// may be the write's, so the look-up fails instead of saying "not found".
-function newRecords<S extends z.ZodMiniType>(
-  schema: S,
-  data: unknown,
-  before: readonly number[],
-): z.output<S>[] {
-  return rowOf(idsOnly, data)
-    .filter(({ id }) => !before.includes(id))
-    .map((record) => rowOf(schema, record));
-}
 
 // Cash movement.
 
