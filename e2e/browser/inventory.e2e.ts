@@ -47,6 +47,24 @@ function stockCell(page: Page, text: string) {
     .getByRole("cell", { name: text, exact: true });
 }
 
+// Opens one of Queso Cremoso's row actions; the dialog it opens.
+async function quesoAction(page: Page, action: string, dialog: string) {
+  await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
+  await page.getByRole("menuitem", { name: action }).click();
+  return page.getByRole("dialog", { name: dialog });
+}
+
+// Transfers the typed quantity of Queso Cremoso to Sucursal Norte; the dialog, for what it says
+// next.
+async function transferToNorth(page: Page, quantity: string) {
+  const transfer = await quesoAction(page, "Transferir stock", "Transferir Stock");
+  await transfer.getByRole("combobox", { name: "Seleccione una sucursal" }).click();
+  await page.getByRole("option", { name: "Sucursal Norte" }).click();
+  await transfer.getByLabel("Cantidad a transferir").fill(quantity);
+  await transfer.getByRole("button", { name: "Transferir" }).click();
+  return transfer;
+}
+
 describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", () => {
   const journey = useBrowserJourney();
 
@@ -69,9 +87,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(before.home).toBe(4750);
     await stockCell(page, "4,75 kg").waitFor();
 
-    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-    await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
-    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
+    const quick = await quesoAction(page, "Ajuste rápido", "Ajuste Rápido");
     await quick.getByRole("combobox", { name: "Unidad de la cantidad" }).click();
     await page.getByRole("option", { name: "kg", exact: true }).click();
     await quick.getByRole("textbox", { name: "Cantidad" }).fill("1,25");
@@ -82,8 +98,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(stockOf(1, QUESO)).toBe(6000);
 
     // An inbound below 0 subtracts, as the hint under the box says, and is sent as typed.
-    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-    await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
+    await quesoAction(page, "Ajuste rápido", "Ajuste Rápido");
     const amount = quick.getByRole("textbox", { name: "Cantidad" });
     expect(await amount.getAttribute("placeholder")).toBe("Ej: 5 o -5");
     await amount.fill("-2");
@@ -92,13 +107,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     await stockCell(page, "5,998 kg").waitFor();
     expect(stockOf(1, QUESO)).toBe(5998);
 
-    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-    await page.getByRole("menuitem", { name: "Transferir stock" }).click();
-    const transfer = page.getByRole("dialog", { name: "Transferir Stock" });
-    await transfer.getByRole("combobox", { name: "Seleccione una sucursal" }).click();
-    await page.getByRole("option", { name: "Sucursal Norte" }).click();
-    await transfer.getByLabel("Cantidad a transferir").fill("250");
-    await transfer.getByRole("button", { name: "Transferir" }).click();
+    await transferToNorth(page, "250");
     await page.getByText("Transferencia registrada exitosamente").waitFor();
     await stockCell(page, "5,748 kg").waitFor();
     expect(stockOf(1, QUESO)).toBe(5748);
@@ -149,8 +158,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
     const register = quick.getByRole("button", { name: "Registrar Movimiento" });
     const adjustFive = async () => {
-      await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-      await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
+      await quesoAction(page, "Ajuste rápido", "Ajuste Rápido");
       await quick.getByRole("textbox", { name: "Cantidad" }).fill("5");
       await register.click();
     };
@@ -247,13 +255,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     };
 
     await page.route("**/rest/v1/rpc/transfer_stock_batch", loseTheAnswer(true));
-    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-    await page.getByRole("menuitem", { name: "Transferir stock" }).click();
-    const transfer = page.getByRole("dialog", { name: "Transferir Stock" });
-    await transfer.getByRole("combobox", { name: "Seleccione una sucursal" }).click();
-    await page.getByRole("option", { name: "Sucursal Norte" }).click();
-    await transfer.getByLabel("Cantidad a transferir").fill("250");
-    await transfer.getByRole("button", { name: "Transferir" }).click();
+    const transfer = await transferToNorth(page, "250");
     await page.getByText("Transferencia registrada exitosamente").waitFor();
     await transfer.waitFor({ state: "hidden" });
     // Taken out of one branch and put into the other: two transactions, one transfer.
@@ -262,9 +264,7 @@ describe.skipIf(buildUsesConfiguredBackend())("stock control in the browser", ()
     expect(stockOf(2, QUESO)).toBe(before.north + 250);
 
     await page.route("**/rest/v1/rpc/create_adjustment_audit", loseTheAnswer(true));
-    await page.getByRole("button", { name: "Acciones de Queso Cremoso" }).click();
-    await page.getByRole("menuitem", { name: "Ajuste rápido" }).click();
-    const quick = page.getByRole("dialog", { name: "Ajuste Rápido" });
+    const quick = await quesoAction(page, "Ajuste rápido", "Ajuste Rápido");
     await quick.getByRole("combobox", { name: "Seleccione un tipo" }).click();
     await page.getByRole("option", { name: "Ajuste", exact: true }).click();
     await quick.getByRole("textbox", { name: "Nuevo stock (valor absoluto)" }).fill("3000");

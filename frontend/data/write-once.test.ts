@@ -84,6 +84,9 @@ function write(overrides: Partial<OnceOnlyWrite<{ id: number }, number[], { amou
 }
 
 const doubtOf = (failure: unknown) => (failure as UnconfirmedWriteError).doubtId ?? "";
+// A write whose answer is lost and whose record is not found: left in doubt.
+const lostAnswer = () =>
+  writeOnce(write({ send: () => Promise.reject(dropped) })).catch((error: unknown) => error);
 
 describe("writeOnce", () => {
   beforeEach(() => useWritesInDoubt.setState({ sends: [] }));
@@ -137,49 +140,37 @@ describe("writeOnce", () => {
   });
 
   it("another write of the same kind is sent past a send in doubt, which stays", async () => {
-    await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(() => undefined);
+    await lostAnswer();
     const other = write({ sent: { amount: 200 } });
     await expect(writeOnce(other)).resolves.toEqual({ id: 3 });
     expect(other.findSent).not.toHaveBeenCalled();
     expect(sendsInDoubt("movement")).toMatchObject([{ sent: sentRow }]);
   });
 
-  it("said not recorded, the same write is sent; a refusal of it as done finds the earlier send", async () => {
-    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
-      (error: unknown) => error,
-    );
-    useWritesInDoubt.getState().decide(doubtOf(failure), "not-recorded");
-    const refusal = answered(400, "P0001");
-    const repeat = write({
-      send: vi.fn(() => Promise.reject(refusal)),
-      findSent: vi.fn(() => Promise.resolve({ id: 7 })),
-      inDoubt: (error, isRepeat) => isRepeat && error === refusal,
-    });
-    await expect(writeOnce(repeat)).resolves.toEqual({ id: 7 });
-    expect(repeat.send).toHaveBeenCalledOnce();
-    expect(sendsInDoubt("movement")).toEqual([]);
-  });
-
-  it("said not recorded, the same write is sent; a refusal of it that no earlier send explains stands, and leaves no doubt", async () => {
-    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
-      (error: unknown) => error,
-    );
-    useWritesInDoubt.getState().decide(doubtOf(failure), "not-recorded");
-    const refusal = answered(400, "P0001");
-    const repeat = write({
-      send: vi.fn(() => Promise.reject(refusal)),
-      inDoubt: (error, isRepeat) => isRepeat && error === refusal,
-    });
-    await expect(writeOnce(repeat)).rejects.toBe(refusal);
-    expect(repeat.findSent).toHaveBeenCalledOnce();
-    expect(sendsInDoubt("movement")).toEqual([]);
-  });
+  it.each([
+    ["as done finds the earlier send", { id: 7 }],
+    ["that no earlier send explains stands", null],
+  ] as const)(
+    "said not recorded, the same write is sent; a refusal of it %s, and leaves no doubt",
+    async (_, earlier) => {
+      useWritesInDoubt.getState().decide(doubtOf(await lostAnswer()), "not-recorded");
+      const refusal = answered(400, "P0001");
+      const repeat = write({
+        send: vi.fn(() => Promise.reject(refusal)),
+        findSent: vi.fn(() => Promise.resolve(earlier)),
+        inDoubt: (error, isRepeat) => isRepeat && error === refusal,
+      });
+      const outcome = writeOnce(repeat);
+      if (earlier) await expect(outcome).resolves.toEqual(earlier);
+      else await expect(outcome).rejects.toBe(refusal);
+      expect(repeat.send).toHaveBeenCalledOnce();
+      expect(repeat.findSent).toHaveBeenCalledOnce();
+      expect(sendsInDoubt("movement")).toEqual([]);
+    },
+  );
 
   it("said recorded, the doubt is dropped and the next write is sent", async () => {
-    const failure = await writeOnce(write({ send: () => Promise.reject(dropped) })).catch(
-      (error: unknown) => error,
-    );
-    useWritesInDoubt.getState().decide(doubtOf(failure), "recorded");
+    useWritesInDoubt.getState().decide(doubtOf(await lostAnswer()), "recorded");
     const next = write({});
     await expect(writeOnce(next)).resolves.toEqual({ id: 3 });
     expect(next.findSent).not.toHaveBeenCalled();
