@@ -4,7 +4,7 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { useEffect } from "react";
 import { onRowsLeftOut } from "@/data/rows";
-import { onWriteLeftInDoubt } from "@/data/use-write-in-doubt";
+import { onWriteLeftInDoubt } from "@/data/write-left-in-doubt";
 import { keepSaleWithItsPairing } from "@/pos";
 import { PrintSpooler } from "@/printing";
 import { StartupGate, UpdateDialog, useTerminalSession } from "@/session";

@@ -2,12 +2,8 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ANSWER_TIME_LIMIT_MS } from "./connection";
 import { sendsInDoubt } from "./stores/writes-in-doubt";
-import {
-  onWriteLeftInDoubt,
-  useWriteInDoubt,
-  type WriteInDoubt,
-  type WriteInDoubtOptions,
-} from "./use-write-in-doubt";
+import { useWriteInDoubt, type WriteInDoubt, type WriteInDoubtOptions } from "./use-write-in-doubt";
+import { onWriteLeftInDoubt } from "./write-left-in-doubt";
 import { nothingBefore, writeOnce } from "./write-once";
 
 const NOT_FOUND_YET =

@@ -8,6 +8,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { ANSWER_TIME_LIMIT_MS } from "./connection";
 import { useWritesInDoubt } from "./stores/writes-in-doubt";
 import { useSingleFlight } from "./use-single-flight";
+import { tellWriteLeftInDoubt } from "./write-left-in-doubt";
 import { UnconfirmedWriteError } from "./write-once";
 
 // "sending": the write is under way within the time limit. "unanswered": past it, still without
@@ -23,16 +24,6 @@ export interface ShownDoubt<Context> {
   message: string;
   failure: UnconfirmedWriteError;
   context: Context | undefined;
-}
-
-// Who tells of a write left in doubt by a form nobody sees any more: the app's toast.
-const leftInDoubtTellers = new Set<(message: string) => void>();
-
-export function onWriteLeftInDoubt(tell: (message: string) => void): () => void {
-  leftInDoubtTellers.add(tell);
-  return () => {
-    leftInDoubtTellers.delete(tell);
-  };
 }
 
 export interface WriteInDoubtOptions {
@@ -105,7 +96,7 @@ export function useWriteInDoubt<Context = undefined>({
         whereToCheck === undefined ? failure.message : failure.checkingAt(whereToCheck);
       setDoubt({ id: failure.doubtId, message, failure, context });
       if (left.current) {
-        for (const tell of leftInDoubtTellers) tell(message);
+        tellWriteLeftInDoubt(message);
       }
       return true;
     },

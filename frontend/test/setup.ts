@@ -5,7 +5,7 @@ import { uninstallBridgeFake } from "@/bridge/fake";
 import { useOperatorStore } from "@/data/stores/operator-store";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
-import { onWriteLeftInDoubt } from "@/data/use-write-in-doubt";
+import { onWriteLeftInDoubt } from "@/data/write-left-in-doubt";
 import { toast } from "@/ui/toast";
 import { takeUnexpectedShapeFailures } from "./answer-shapes";
 
