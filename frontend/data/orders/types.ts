@@ -9,7 +9,7 @@ import {
   type OrderNumber,
   type PaymentMethodName,
 } from "@/data/domain";
-import { recordIdSchema } from "@/data/ids";
+import { orderNumberSchema, recordIdSchema } from "@/data/ids";
 import { embedded, listIn, orElse, rowsIn, whenReadable } from "@/data/rows";
 
 export interface OrderListParams {
@@ -47,10 +47,6 @@ const orderStatusSchema = z.pipe(
 
 const optionalText = orElse(z.nullable(z.string()), null);
 const optionalNumber = orElse(z.nullable(z.number()), null);
-
-// An order's own number: a number or a text, shown and printed as it came. A blank text is no
-// number.
-export const orderNumberSchema = z.union([z.number(), z.string().check(z.regex(/\S/))]);
 
 export const orderListRowSchema = z.object({
   id: recordIdSchema,

@@ -3,7 +3,8 @@
 // it, or every start would end on the error screen. Each valid line is kept, each damaged one
 // dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
 import { z } from "zod/mini";
-import { orderLinesSchema, orderNumberSchema } from "@/data/orders/types";
+import { orderNumberSchema } from "@/data/ids";
+import { orderLinesSchema } from "@/data/orders/types";
 import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
