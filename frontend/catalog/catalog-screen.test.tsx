@@ -164,6 +164,8 @@ describe("the item table", () => {
           isLoading: false,
           isError: false,
           isFetching: false,
+          isRefetching: false,
+          isRefetchError: false,
           refetch: () => {},
           ...patch.read,
         }}
