@@ -189,6 +189,12 @@ describe("the item table", () => {
     expect(cells.slice(0, 5)).toEqual(["Vino", "Simple", "—", "Variable", "Pausado"]);
   });
 
+  it("shows an item without a price as one without, never as priced $ 0", () => {
+    renderTable([row({ price: null })]);
+    const cells = screen.getAllByRole("cell").map((cell) => cell.textContent);
+    expect(cells.slice(3, 5)).toEqual(["—", "Activo"]);
+  });
+
   it.each([
     [true, "No se encontraron artículos"],
     [false, "El catálogo está vacío"],
