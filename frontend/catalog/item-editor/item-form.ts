@@ -296,8 +296,8 @@ export function typedCents(text: string): number {
   return read.ok ? (read.cents ?? 0) : 0;
 }
 
-// What a money field saves: the amount typed; left empty, none for an item that had none, else
-// 0.
+// What a money field saves: the amount typed, or, left empty, none for an item that had none
+// and 0 for one that had an amount.
 function savedCents(values: ItemFormValues, field: MoneyField): number | null {
   const read = parseMoneyInput(values[field]);
   if (read.ok && read.cents !== null) return read.cents;
