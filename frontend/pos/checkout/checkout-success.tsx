@@ -27,11 +27,13 @@ const methodLabel = (order: CompletedOrder) => {
   return "Billetera Virtual";
 };
 
+// The label and its value keep a gap between them however narrow the panel: a long value wraps
+// on its own side.
 function Row({ label, value, className }: { label: string; value: string; className?: string }) {
   return (
-    <div className={`flex justify-between ${className ?? ""}`}>
+    <div className={`flex justify-between gap-2 ${className ?? ""}`}>
       <span>{label}</span>
-      <span>{value}</span>
+      <span className="text-right">{value}</span>
     </div>
   );
 }
