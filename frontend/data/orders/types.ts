@@ -302,21 +302,18 @@ export const orderPaymentSchema = z.object({
 });
 export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
-// An order as the look-up for a lost completion reads it: its status, when it last changed,
-// and every payment with what it recorded.
+// An order as the look-up for a lost completion reads it: its status and every payment with
+// what it recorded. A payment's currency is pesos when it names none.
 export const orderSettlementSchema = z.object({
   status: embedded(namedSchema),
-  updated_at: z.nullable(z.string()),
   orderpayments: listIn(
     z.object({
       payment: embedded(
         z.object({
           id: z.number(),
           amount: z.number(),
-          created_at: z.string(),
           exchange_rate: orElse(z.number(), 1),
-          currency_id: z.nullable(z.number()),
-          shift_id: z.nullable(z.number()),
+          currency_id: optionalNumber,
           method: embedded(namedSchema),
         }),
       ),
