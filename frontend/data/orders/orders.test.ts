@@ -245,6 +245,8 @@ const cases: ServiceCase[] = [
           item: null,
           modifiers: [],
           metadata: null,
+          // What the line records, never the fallbacks it is shown with.
+          recorded: { quantity: null, name: null },
         },
         {
           id: 12,
@@ -258,6 +260,7 @@ const cases: ServiceCase[] = [
           item: null,
           modifiers: [],
           metadata: null,
+          recorded: { quantity: null, name: null },
         },
       ],
     },

@@ -86,12 +86,8 @@ const shownNumber = whenReadable(z.number());
 
 const lineFields = {
   id: z.number(),
-  quantity: orElse(z.number(), 1),
-  // A line kept without a name, or with an empty one, reads "Producto".
-  name_at_order: z.pipe(
-    orElse(z.string(), ""),
-    z.transform((name) => (name.trim() === "" ? "Producto" : name)),
-  ),
+  quantity: optionalNumber,
+  name_at_order: optionalText,
   price_at_order: shownNumber,
   total_price: shownNumber,
   note: shownText,
@@ -107,15 +103,34 @@ const lineFields = {
   metadata: whenReadable(z.object({ print_status: shownText })),
 };
 
+// A line is shown with quantity 1 when it records none, and as "Producto" without a name (or
+// with an empty one). What it records is kept beside them: a comparison with what was sold
+// reads that, never the fallbacks.
+function withShownFallbacks<Line extends { quantity: number | null; name_at_order: string | null }>(
+  line: Line,
+) {
+  const name = line.name_at_order?.trim() ? line.name_at_order : null;
+  return {
+    ...line,
+    quantity: line.quantity ?? 1,
+    name_at_order: name ?? "Producto",
+    recorded: { quantity: line.quantity, name },
+  };
+}
+
 // A combo's component shows only its quantity and name, under its combo: no amount of its own
 // is read, so it needs no price.
-const orderComponentLineSchema = z.object({ ...lineFields, parent_item_id: z.number() });
+const orderComponentLineSchema = z.pipe(
+  z.object({ ...lineFields, parent_item_id: z.number() }),
+  z.transform(withShownFallbacks),
+);
 
 // A line of the sale shows and prints its amount: its total, or, when none was stored (or 0), its
 // price for its quantity. A line with neither can't be shown without a wrong amount.
 const orderSaleLineSchema = z.pipe(
   z.object({ ...lineFields, parent_item_id: orElse(z.null(), null) }),
-  z.transform((line, context) => {
+  z.transform((read, context) => {
+    const line = withShownFallbacks(read);
     if (line.total_price) return { ...line, amount: line.total_price };
     if (line.price_at_order === null) {
       context.issues.push({

@@ -107,6 +107,7 @@ const saleCheckSchema = z.discriminatedUnion("kind", [
   z.object({ kind: z.literal("declared") }),
   z.object({ kind: z.literal("unread") }),
   z.object({ kind: z.literal("uncompared"), total: z.nullable(z.number()) }),
+  z.object({ kind: z.literal("lines-unrecorded"), total: z.number() }),
   z.object({
     kind: z.literal("differs"),
     total: z.number(),

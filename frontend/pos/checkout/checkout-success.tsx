@@ -17,7 +17,7 @@ import {
   orderLabel,
   type PrintableOrder,
 } from "./completed-order";
-import { figureTexts, lackingText, linesText } from "./sale-differences";
+import { figureTexts, lackingText, linesText, UNRECORDED_LINE } from "./sale-differences";
 import { useSalePrints } from "./success-prints";
 
 const methodLabel = (order: CompletedOrder) => {
@@ -64,6 +64,8 @@ const summaryOf = (line: CartLine): LineSummary => ({
 });
 
 const PRINT_FROM_HISTORY = "Los tickets de esta venta se imprimen desde Historial de Órdenes.";
+const CART_KEPT =
+  "El carrito queda para la próxima venta: revisá la orden en Historial de Órdenes antes de cobrarlo.";
 
 // What the cashier must know when the order recorded is not, or is not known to be, the sale
 // as the cart had it: the cart's lines it lacks, which start the next sale, and each figure it
@@ -72,6 +74,7 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
   const { check } = order;
   if (!check) return null;
   const label = orderLabel(order);
+  const as = label ? ` como ${label}` : "";
   let texts: string[];
   if (check.kind === "declared") {
     texts = [
@@ -85,8 +88,14 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
     ];
   } else if (check.kind === "uncompared") {
     texts = [
-      `La venta quedó registrada${label ? ` como ${label}` : ""}, pero la orden no se pudo leer completa para compararla con el carrito.`,
-      "El carrito queda para la próxima venta: revisá la orden en Historial de Órdenes antes de cobrarlo.",
+      `La venta quedó registrada${as}, pero la orden no se pudo leer completa para compararla con el carrito.`,
+      CART_KEPT,
+    ];
+  } else if (check.kind === "lines-unrecorded") {
+    texts = [
+      `La venta quedó registrada${as}, pero ${UNRECORDED_LINE}: no se puede saber si coincide con el carrito.`,
+      CART_KEPT,
+      ...(isPrintable(order) ? [] : [PRINT_FROM_HISTORY]),
     ];
   } else {
     const lacking = order.nextSale.map(summaryOf);
@@ -120,7 +129,12 @@ function SaleSummary({ order }: { order: CompletedOrder }) {
   const { check } = order;
   // The order is not known to be the cart, and was not read back: only its own total is told,
   // when it is known.
-  if (!order.record && (check?.kind === "differs" || check?.kind === "uncompared")) {
+  if (
+    !order.record &&
+    (check?.kind === "differs" ||
+      check?.kind === "uncompared" ||
+      check?.kind === "lines-unrecorded")
+  ) {
     return (
       <Row
         label="Total de la orden:"

@@ -28,12 +28,15 @@ export interface PaidWith {
 // - "unread": found by this cart's only send, so it is this sale, but it could not be read whole;
 // - "uncompared": found, but the id went out with other carts too and the order could not be
 //   read whole to compare: which cart it holds is not known;
+// - "lines-unrecorded": read whole, but a line of it records no quantity or no name, so what it
+//   holds of the cart can't be told: the cart stays for the cashier to check;
 // - "differs": read whole, and it is not the sale: an earlier send of the sale won. `total` is
 //   the order's; `sentTotal` the sale's, when they differ; `payments` both, when they differ.
 export type SaleCheck =
   | { kind: "declared" }
   | { kind: "unread" }
   | { kind: "uncompared"; total: number | null }
+  | { kind: "lines-unrecorded"; total: number }
   | {
       kind: "differs";
       total: number;

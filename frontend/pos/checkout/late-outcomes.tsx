@@ -97,11 +97,14 @@ function tellDeclared(made: Decided, found: FoundCheckoutOrder | null): void {
     });
     return;
   }
-  const lackingLines = lacking.map((line) => ({
-    name: line.item.name,
-    quantity: line.quantity,
-    unit: line.item.base_unit ?? null,
-  }));
+  const lackingLines =
+    check.kind === "differs"
+      ? lacking.map((line) => ({
+          name: line.item.name,
+          quantity: line.quantity,
+          unit: line.item.base_unit ?? null,
+        }))
+      : [];
   tell(made, declaredSaleText(label, check, lackingLines), found.orderId);
 }
 

@@ -50,7 +50,9 @@ const saleOf = (lines: CartLine[], tender = WALLET, discount = 0): SentSale => {
   };
 };
 
-type RecordedLine = [CartItem, number, [string, string][]?];
+// A line's item, quantity, options by group and option name, and what the record leaves out of
+// it (its quantity or its name, sent as null or not at all).
+type RecordedLine = [CartItem, number, [string, string][]?, object?];
 
 // The order as `get_order_by_id` gives it: its lines (ids from 100, options by group and
 // option name), its total and its payments in pesos.
@@ -74,7 +76,7 @@ function recordOf(
         currency: { name: "ARS" },
         exchange_rate: 1,
       })),
-      items: lines.map(([item, quantity, options = []], index) => ({
+      items: lines.map(([item, quantity, options = [], unrecorded = {}], index) => ({
         id: 100 + index,
         parent_item_id: null,
         quantity,
@@ -86,6 +88,7 @@ function recordOf(
           option_name,
           price_delta: 0,
         })),
+        ...unrecorded,
       })),
     }),
   );
@@ -299,6 +302,47 @@ describe("the sold state of a sale, set against the order recorded", () => {
       true,
     ],
     [
+      "a line kept without its quantity: what the order lacks can't be told, the cart kept, the order's figures shown",
+      lookUp(
+        recordOf([[soda, 1, [], { quantity: null }]], [["VIRTUAL_WALLET", 150_000]]),
+        saleOf(sodaAndWater),
+      ),
+      sodaAndWater,
+      {
+        total: 150_000,
+        method: "VIRTUAL_WALLET",
+        check: { kind: "lines-unrecorded", total: 150_000 },
+      },
+      ["Coca-Cola 500 ml×1", "Agua Mineral 500 ml×1"],
+      true,
+    ],
+    [
+      "a line kept without a name, a cart line named as the fallback: never taken for it",
+      lookUp(
+        recordOf(
+          [[{ ...soda, name: "Producto" }, 1, [], { name_at_order: undefined }]],
+          [["VIRTUAL_WALLET", 150_000]],
+        ),
+        saleOf(linesOf([{ ...soda, name: "Producto" }, 1])),
+      ),
+      linesOf([{ ...soda, name: "Producto" }, 1]),
+      { check: { kind: "lines-unrecorded" } },
+      ["Producto×1"],
+      true,
+    ],
+    [
+      "a line kept without its name, sent with this cart alone: the sale, nothing compared",
+      lookUp(
+        recordOf([[soda, 1, [], { name_at_order: "  " }]], [["VIRTUAL_WALLET", 150_000]]),
+        saleOf(oneSoda),
+        false,
+      ),
+      oneSoda,
+      { check: null },
+      [],
+      true,
+    ],
+    [
       "unreadable, sent with this cart alone: this sale, not printed",
       lookUp(null, saleOf(sodaAndWater), false),
       sodaAndWater,
@@ -378,9 +422,26 @@ describe("what the cashier is told of an order that is not the sale", () => {
           payments: { recorded: [wallet(150_000)], sent: [wallet(135_000)] },
         }),
       ),
+      ["El carrito decía $1.350."],
+    ],
+    [
+      "the same total, a payment of part of it",
+      figureTexts(differs({ payments: { recorded: [wallet(100_000)], sent: [wallet(150_000)] } })),
       [
-        "Quedó registrada por $1.500; el carrito decía $1.350.",
-        "Quedó registrada con Billetera Virtual por $1.500; el carrito decía Billetera Virtual por $1.350.",
+        "Quedó registrada con Billetera Virtual por $1.000; el carrito decía Billetera Virtual por $1.500.",
+      ],
+    ],
+    [
+      "another total and another method",
+      figureTexts(
+        differs({
+          sentTotal: 135_000,
+          payments: { recorded: [wallet(150_000)], sent: [cash(135_000)] },
+        }),
+      ),
+      [
+        "El carrito decía $1.350.",
+        "Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.",
       ],
     ],
     [
@@ -430,6 +491,30 @@ describe("what the cashier is told of an order that is not the sale", () => {
       ],
       [
         "La venta que diste por registrada quedó como Orden #1007 por $1.700: falta Coca-Cola 500 ml.",
+      ],
+    ],
+    [
+      "a sale taken for recorded, only its total otherwise: the total said once",
+      [
+        declaredSaleText(
+          "Orden #1007",
+          differs({
+            total: 170_000,
+            sentTotal: 320_000,
+            payments: { recorded: [wallet(170_000)], sent: [wallet(320_000)] },
+          }),
+          [],
+        ),
+      ],
+      [
+        "La venta que diste por registrada quedó como Orden #1007 por $1.700. El carrito decía $3.200.",
+      ],
+    ],
+    [
+      "a sale taken for recorded, a line of the order without its quantity",
+      [declaredSaleText("Orden #1007", { kind: "lines-unrecorded", total: 170_000 }, [])],
+      [
+        "La venta que diste por registrada quedó como Orden #1007 por $1.700, pero una línea de la orden no registra su cantidad o su nombre: no se puede saber si falta algo. Revisala en Historial de Órdenes.",
       ],
     ],
     [

@@ -52,16 +52,24 @@ function ofCartLine(line: CartLine): ComparableLine {
   };
 }
 
-// The sale's lines of an order: its combos' components are part of their line. A line kept
-// with its amount but not its price is priced by its amount for its quantity.
-function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] {
-  return items.filter(isSaleLine).map((item) => ({
-    name: item.name_at_order,
-    quantity: item.quantity,
-    unit: item.item?.base_unit ?? null,
-    options: item.modifiers.map((choice) => optionOf(choice.group_name, choice.option_name)),
-    unitPrice: item.price_at_order ?? Math.round(item.amount / item.quantity),
-  }));
+// The sale's lines of an order as it records them: its combos' components are part of their
+// line. A line kept with its amount but not its price is priced by its amount for its
+// quantity. Null when a line records no quantity or no name: what the order holds can't then
+// be told, and the fallbacks it is shown with (1, "Producto") are no record of a sale.
+function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] | null {
+  const lines: ComparableLine[] = [];
+  for (const item of items.filter(isSaleLine)) {
+    const { quantity, name } = item.recorded;
+    if (quantity === null || name === null) return null;
+    lines.push({
+      name,
+      quantity,
+      unit: item.item?.base_unit ?? null,
+      options: item.modifiers.map((choice) => optionOf(choice.group_name, choice.option_name)),
+      unitPrice: item.price_at_order ?? Math.round(item.amount / quantity),
+    });
+  }
+  return lines;
 }
 
 const identity = (line: ComparableLine) =>
@@ -109,7 +117,7 @@ export function saleLinesOf(record: OrderDetail, sent: Pick<SentSale, "heldItemI
 }
 
 export interface RecordComparison {
-  check: Extract<SaleCheck, { kind: "differs" }> | null;
+  check: Extract<SaleCheck, { kind: "differs" | "lines-unrecorded" }> | null;
   // The cart's lines the order lacks.
   lacking: CartLine[];
 }
@@ -117,14 +125,19 @@ export interface RecordComparison {
 // An order read whole set against the sale sent and the cart it is sold from. Its lines are
 // compared when the id went out with other carts (else the order holds this cart's only send);
 // its total and payments always, but for an order added to, whose figures are the whole
-// order's.
+// order's. Lines the order keeps without a quantity or a name can't show what it lacks: the
+// whole cart is then the cashier's to check.
 export function compareWithRecord(
   sent: SentSale,
   cart: CartLine[],
   record: OrderDetail,
   otherCarts: boolean,
 ): RecordComparison {
-  const lines = otherCarts ? linesDifference(cart, ofOrderLines(saleLinesOf(record, sent))) : null;
+  const recordedLines = otherCarts ? ofOrderLines(saleLinesOf(record, sent)) : [];
+  if (recordedLines === null) {
+    return { check: { kind: "lines-unrecorded", total: record.total_amount }, lacking: cart };
+  }
+  const lines = otherCarts ? linesDifference(cart, recordedLines) : null;
   const addedTo = sent.heldItemIds.length > 0;
   const sentTotal =
     !addedTo && record.total_amount !== sent.totals.totalAmount ? sent.totals.totalAmount : null;
