@@ -136,6 +136,7 @@ describe("a charge whose outcome is unknown", () => {
         tender: { method: "CASH", customPayments: [], tendered: 30_000 },
         lines: Object.values(cart().cart),
         heldItemIds: [],
+        heldPaymentIds: null,
       },
     });
     const { result } = setup();

@@ -125,20 +125,25 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
   );
 }
 
+// The order's own total, when it is not known to hold the cart's lines and was not read back
+// to show its own figures (null when not known either); undefined when its figures can be shown.
+function totalOnly({ check, record, nextSale }: CompletedOrder): number | null | undefined {
+  if (record || !check) return undefined;
+  if (check.kind === "uncompared" || check.kind === "lines-unrecorded") return check.total;
+  if (check.kind === "differs" && (check.extra.length > 0 || nextSale.length > 0)) {
+    return check.total;
+  }
+  return undefined;
+}
+
 function SaleSummary({ order }: { order: CompletedOrder }) {
-  const { check } = order;
-  // The order is not known to be the cart, and was not read back: only its own total is told,
-  // when it is known.
-  if (
-    !order.record &&
-    (check?.kind === "differs" ||
-      check?.kind === "uncompared" ||
-      check?.kind === "lines-unrecorded")
-  ) {
+  // An order added to whose lines are the cart's shows the payments it gained from the sale.
+  const onlyTotal = totalOnly(order);
+  if (onlyTotal !== undefined) {
     return (
       <Row
         label="Total de la orden:"
-        value={check.total === null ? "---" : formatPesos(check.total)}
+        value={onlyTotal === null ? "---" : formatPesos(onlyTotal)}
         className="font-bold"
       />
     );

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
-import type { FoundCheckoutOrder, OrderDetail } from "@/data/orders/types";
+import type { OrderDetail, OrderPayment } from "@/data/orders/types";
 import { asRead, records } from "@/test/backend-records";
 import { addQuantity } from "../cart/lines";
 import type { CartItem, CartLine, SelectedModifier } from "../cart/types";
 import type { SentSale } from "./checkout-attempt";
 import { isPrintable, type Tender } from "./completed-order";
-import { type Recording, soldSale } from "./recorded-order";
+import { type FoundSale, type Recording, soldSale } from "./recorded-order";
 import { declaredSaleText, figureTexts, lackingText, withReason } from "./sale-differences";
 
 const soda: CartItem = { id: 1, name: "Coca-Cola 500 ml", price: 150_000 };
@@ -47,6 +47,7 @@ const saleOf = (lines: CartLine[], tender = WALLET, discount = 0): SentSale => {
     tender,
     lines,
     heldItemIds: [],
+    heldPaymentIds: null,
   };
 };
 
@@ -94,12 +95,13 @@ function recordOf(
   );
 }
 
-const found = (detail: OrderDetail | null): FoundCheckoutOrder => ({
+const found = (detail: OrderDetail | null): FoundSale => ({
   orderId: 11,
   localId: detail ? 42 : null,
   total: detail?.total_amount ?? null,
   paid: detail?.paid_amount ?? null,
   detail,
+  addedPayments: null,
 });
 
 const lookUp = (detail: OrderDetail | null, sent: SentSale, otherCarts = true): Recording => ({
@@ -108,6 +110,43 @@ const lookUp = (detail: OrderDetail | null, sent: SentSale, otherCarts = true): 
   sent,
   otherCarts,
 });
+
+// A sale that added to an order holding the water (line 100) and one payment (id 1).
+const addedTo = (sent: SentSale): SentSale => ({
+  ...sent,
+  heldItemIds: [100],
+  heldPaymentIds: [1],
+});
+const orderPayment = (id: number, method: string, amount: number): OrderPayment => ({
+  id,
+  amount,
+  created_at: null,
+  exchange_rate: 1,
+  currency: { name: "ARS" },
+  method: { name: method },
+});
+// The order added to, found with the payments it gained since the sale was sent.
+const lookUpAdded = (sent: SentSale, gained: OrderPayment[]): Recording => ({
+  by: "look-up",
+  found: {
+    ...found(
+      recordOf(
+        [
+          [water, 1],
+          [soda, 1],
+        ],
+        [
+          ["CASH", 240_000],
+          [gained[0]?.method?.name ?? "CASH", gained[0]?.amount ?? 0],
+        ],
+      ),
+    ),
+    addedPayments: gained,
+  },
+  sent,
+  otherCarts: true,
+});
+const IN_CASH: Tender = { method: "CASH", customPayments: [], tendered: 200_000 };
 
 const sodaAndWater = linesOf([soda, 1], [water, 1]);
 const oneSoda = linesOf([soda, 1]);
@@ -341,6 +380,57 @@ describe("the sold state of a sale, set against the order recorded", () => {
       { check: null },
       [],
       true,
+    ],
+    [
+      "an order added to, recorded with the wallet, charged again in cash: the payment it gained shown, no change, its tickets from the order history",
+      lookUpAdded(addedTo(saleOf(oneSoda, IN_CASH)), [orderPayment(2, "virtual_wallet", 150_000)]),
+      oneSoda,
+      {
+        record: null,
+        total: 150_000,
+        paidAmount: 150_000,
+        method: "VIRTUAL_WALLET",
+        amountTendered: null,
+        change: null,
+        payments: [
+          { method: "virtual_wallet", amount: 150_000, currency: "ARS", exchange_rate: 1 },
+        ],
+        check: {
+          kind: "differs",
+          total: 150_000,
+          extra: [],
+          sentTotal: null,
+          payments: { recorded: [wallet(150_000)], sent: [cash(150_000)] },
+        },
+      },
+      [],
+      false,
+    ],
+    [
+      "an order added to, the payment it gained as sent: the sale, with the cash handed over",
+      lookUpAdded(addedTo(saleOf(oneSoda, IN_CASH)), [orderPayment(2, "CASH", 150_000)]),
+      oneSoda,
+      {
+        check: null,
+        method: "CASH",
+        amountTendered: 200_000,
+        change: 50_000,
+        dbItems: [{ id: 101 }],
+      },
+      [],
+      true,
+    ],
+    [
+      "an order added to that gained nothing: recorded without a payment",
+      lookUpAdded(addedTo(saleOf(oneSoda)), []),
+      oneSoda,
+      {
+        method: null,
+        paidAmount: 0,
+        check: { kind: "differs", payments: { recorded: [], sent: [wallet(150_000)] } },
+      },
+      [],
+      false,
     ],
     [
       "unreadable, sent with this cart alone: this sale, not printed",
