@@ -180,6 +180,7 @@ export const useCartStore = create<CartStore>()(
                 id: checkoutAttempt.id,
                 payload: checkoutAttempt.payload,
                 otherCarts: checkoutAttempt.otherCarts,
+                heldPaymentIds: checkoutAttempt.heldPaymentIds,
               }
             : state.saleAttempt,
         })),

@@ -392,7 +392,14 @@ describe("cart store", () => {
             { id: "changed", payload: "two sodas and water", sentAt: 9, page: 1, sale: {} },
           ],
         },
-        { saleAttempt: { id: "changed", payload: "two sodas and water", otherCarts: true } },
+        {
+          saleAttempt: {
+            id: "changed",
+            payload: "two sodas and water",
+            otherCarts: true,
+            heldPaymentIds: null,
+          },
+        },
         null,
       ],
       [

@@ -154,6 +154,8 @@ const saleAttemptShape = {
   id: z.string().check(z.minLength(1)),
   payload: z._default(z.string(), ""),
   otherCarts: z._default(z.boolean(), false),
+  // Stored before sales kept it: the payments an order added to gained can't be told.
+  heldPaymentIds: z._default(z.nullable(z.array(z.number())), null),
 };
 
 const saleAttemptSchema = z.object(saleAttemptShape);
@@ -318,6 +320,7 @@ export function readStoredSale(stored: unknown): StoredSale {
       id: lastSend.id,
       payload: lastSend.payload,
       otherCarts: cartAttempts?.some((send) => send.payload !== lastSend.payload) ?? false,
+      heldPaymentIds: lastSend.heldPaymentIds,
     } satisfies SaleAttempt;
   }
 

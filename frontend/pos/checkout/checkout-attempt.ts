@@ -12,13 +12,11 @@ import { AnswerShapeError } from "@/data/rows";
 import type { SaleAttempt } from "../cart/types";
 import type { CompletedSale } from "./completed-order";
 
-// What the success screen needs of the sale as it was sent, should it turn out recorded. A sale
-// that adds to an order keeps the ids of the payments the order held just before it was sent:
-// the payments it holds beyond them are the sale's, whatever either clock says. Null for a sale
-// that makes its own order.
-export type SentSale = Omit<CompletedSale, "result" | "currencies"> & {
-  heldPaymentIds: number[] | null;
-};
+// What the success screen needs of the sale as it was sent, should it turn out recorded, and
+// the payments the order it adds to held before the sale was first sent (`SaleAttempt`): the
+// payments it holds beyond them are the sale's, whatever either clock says.
+export type SentSale = Omit<CompletedSale, "result" | "currencies"> &
+  Pick<SaleAttempt, "heldPaymentIds">;
 
 // The id is carried in the order's metadata, where the look-up finds it; when the id went out
 // before with another cart, an order found by it may be that cart's.
@@ -38,17 +36,21 @@ export interface DecidedSale {
   attempt: CheckoutAttempt;
 }
 
-// The id and history of the next send of a sale: the sale's own id once it has one.
+// The id and history of the next send of a sale: the sale's own id once it has one, and the
+// payments the order it adds to held before its first send (`heldPaymentIds`, read only for a
+// sale that has none yet).
 export function nextSend(
   previous: SaleAttempt | null,
   payload: string,
   newId: () => string,
+  heldPaymentIds: number[] | null = null,
 ): SaleAttempt {
-  if (!previous) return { id: newId(), payload, otherCarts: false };
+  if (!previous) return { id: newId(), payload, otherCarts: false, heldPaymentIds };
   return {
     id: previous.id,
     payload,
     otherCarts: previous.otherCarts || previous.payload !== payload,
+    heldPaymentIds: previous.heldPaymentIds ?? heldPaymentIds,
   };
 }
 

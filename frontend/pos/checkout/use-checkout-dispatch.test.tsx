@@ -127,6 +127,7 @@ function sentBeforeReload(
     id,
     payload: "",
     otherCarts: false,
+    heldPaymentIds: sale.heldPaymentIds ?? null,
     sentAt: 5,
     page: 1,
     sale: {
@@ -444,7 +445,12 @@ describe("dispatching a sale", () => {
       if (waterAdded) {
         // Sent before with the two sodas alone.
         useCartStore.setState({
-          saleAttempt: { id: "sent", payload: "two sodas", otherCarts: false },
+          saleAttempt: {
+            id: "sent",
+            payload: "two sodas",
+            otherCarts: false,
+            heldPaymentIds: null,
+          },
         });
         cart().setCart((lines) =>
           addQuantity(lines, { id: 2, name: "Agua", price: 240_000 }, 1, [], null),
@@ -625,7 +631,12 @@ describe("dispatching a sale", () => {
       });
       fake.route("GET", LOOK_UP, lookUp);
       // The sale was sent before with its two sodas alone, and the water added since.
-      const first = { id: "the-sale", payload: "two sodas", otherCarts: false };
+      const first = {
+        id: "the-sale",
+        payload: "two sodas",
+        otherCarts: false,
+        heldPaymentIds: null,
+      };
       useCartStore.setState({ saleAttempt: first });
       useCartStore.getState().setCart((cart) => addQuantity(cart, water, 1, [], null));
       await act(() => result.current.processFinalCheckout());
@@ -825,7 +836,7 @@ describe("dispatching a sale", () => {
       () => {
         const attempt = { ...declaredWithWater(), otherCarts: true };
         useCartStore.setState({
-          saleAttempt: { id: attempt.id, payload: "", otherCarts: true },
+          saleAttempt: { id: attempt.id, payload: "", otherCarts: true, heldPaymentIds: null },
           completedOrder: soldSale({ by: "cashier", sent: attempt.sale }, attempt.sale.lines, []),
         });
         return { decision: "recorded", attempt };

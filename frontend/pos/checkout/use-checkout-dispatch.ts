@@ -408,10 +408,10 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       return;
     }
     inFlight.current = true;
-    // An order added to: the payments it holds before the sale, so that those it gains from the
-    // sale can be told apart should the answer be lost. Unread, nothing is sent.
+    // An order added to: the payments it holds before the sale's first send, so that those it
+    // gains from the sale can be told apart should an answer be lost. Unread, nothing is sent.
     let heldPaymentIds: number[] | null = null;
-    if (sale.editingOrderId !== null) {
+    if (sale.editingOrderId !== null && !sale.saleAttempt?.heldPaymentIds) {
       try {
         const held = await withinTimeLimit(getOrderPayments(client, sale.editingOrderId));
         heldPaymentIds = held.map(({ id }) => id);
@@ -438,7 +438,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
         shiftId: useOperatorStore.getState().shiftId,
       };
       const payload = JSON.stringify(buildDispatchParams(sale, totals, context, ""));
-      const send = nextSend(sale.saleAttempt, payload, () => crypto.randomUUID());
+      const send = nextSend(sale.saleAttempt, payload, () => crypto.randomUUID(), heldPaymentIds);
       attempt = {
         ...send,
         sentAt: pageClock.now(),
@@ -450,7 +450,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
           lines,
           heldItemIds: (sale.editingOrderPreviousData?.items ?? []).map((item) => item.id),
-          heldPaymentIds,
+          heldPaymentIds: send.heldPaymentIds,
         },
       };
       const params = buildDispatchParams(sale, totals, context, send.id);
