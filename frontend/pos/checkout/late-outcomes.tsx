@@ -163,16 +163,29 @@ function chargedAmount(sale: CheckoutAttempt["sale"], found: FoundSale): number 
 }
 
 // An order holds the id of a sale the cashier said was not recorded. The cart that still holds
-// that sale, sold or on its way, settles it with that order; else the sale may have been charged
-// again since, and charged twice.
+// that sale settles it: already sold or on its way, by its own send; else the cart is that sale,
+// recorded, and shown so, never charged again. A sale no cart holds any more may have been
+// charged again since, and charged twice.
 function tellGivenUp(
   made: DecidedSale,
-  order: Pick<FoundSale, "orderId" | "localId">,
+  recording: Extract<Recording, { by: "answer" | "look-up" }>,
   amount: number | null,
 ): void {
-  const { saleAttempt, completedOrder, checkoutAttempt } = useCartStore.getState();
-  if (saleAttempt?.id === made.attempt.id && (completedOrder || checkoutAttempt)) return;
-  const label = orderLabel({ id: order.orderId, localId: order.localId }) ?? "una orden";
+  const { saleAttempt, completedOrder, checkoutAttempt, cart, recordSale } =
+    useCartStore.getState();
+  const inCart = saleAttempt?.id === made.attempt.id;
+  if (inCart && (completedOrder || checkoutAttempt)) return;
+  const { orderId, localId } = recording.by === "answer" ? recording.result : recording.found;
+  const label = orderLabel({ id: orderId, localId }) ?? "una orden";
+  if (inCart) {
+    recordSale(soldSale(recording, Object.values(cart), []));
+    tell(
+      made,
+      `La venta que diste por no registrada quedó registrada como ${label}: no la cobres de nuevo.`,
+      orderId,
+    );
+    return;
+  }
   const by = amount === null ? "" : `, por ${formatPesos(amount)}`;
   // A sale that added to an order is found on the very order it was adding to.
   const where = addsToOrder(made.attempt.sale)
@@ -181,15 +194,29 @@ function tellGivenUp(
   tell(
     made,
     `La venta que diste por no registrada quedó registrada ${where}. Si la cobraste de nuevo, puede estar cobrada dos veces: ${SEE_HISTORY}`,
-    order.orderId,
+    orderId,
   );
+}
+
+// What the look-up of a decided sale found, or that it found nothing for good.
+function tellFound(made: DecidedSale, found: FoundSale | null): void {
+  const { attempt, decision } = made;
+  if (decision === "recorded") {
+    tellDeclared(made, found);
+  } else if (found) {
+    // The cart may hold the sale changed since: its lines are set against the order.
+    const recording = { by: "look-up", found, sent: attempt.sale, otherCarts: true } as const;
+    tellGivenUp(made, recording, chargedAmount(attempt.sale, found));
+  } else {
+    console.info("El cobro dado por no registrado no figura:", { attemptId: attempt.id });
+  }
 }
 
 // Looks the decided sale's order up until the backend answers, then tells what it holds. Not
 // found is final only once the send has ended and its time limit has passed (counted from the
 // reload for one sent before it): until then the backend may still record it.
 async function check(made: DecidedSale, orderReads: OrderReads): Promise<void> {
-  const { attempt, decision } = made;
+  const { attempt } = made;
   const key = checkKey(made);
   if (checking.has(key)) return;
   checking.add(key);
@@ -212,9 +239,7 @@ async function check(made: DecidedSale, orderReads: OrderReads): Promise<void> {
       // Told already by the end of its send, or decided again meanwhile.
       if (!kept(made)) return;
       if (found || final) {
-        if (decision === "recorded") tellDeclared(made, found);
-        else if (found) tellGivenUp(made, found, chargedAmount(attempt.sale, found));
-        else console.info("El cobro dado por no registrado no figura:", { attemptId: attempt.id });
+        tellFound(made, found);
         told(made);
         return;
       }
@@ -249,7 +274,11 @@ export function endedLate(attempt: CheckoutAttempt, end: LateEnd): void {
     void check(made, reads);
   } else if (made.decision === "not_recorded") {
     // Answered, the send recorded the sale as it went.
-    tellGivenUp(made, end.result, attempt.sale.totals.totalAmount);
+    tellGivenUp(
+      made,
+      { by: "answer", result: end.result, sent: attempt.sale },
+      attempt.sale.totals.totalAmount,
+    );
     told(made);
   } else if (sameSend(made.attempt, attempt)) {
     // The declared send's own answer: recorded as declared.

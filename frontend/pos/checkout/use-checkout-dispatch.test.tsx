@@ -832,6 +832,19 @@ describe("dispatching a sale", () => {
       null,
     ],
     [
+      "given up, found while the cart still holds the sale: the cart sold as recorded, not to be charged again",
+      () => {
+        const attempt = sentBeforeReload("given-up");
+        useCartStore.setState({
+          saleAttempt: { id: attempt.id, payload: "", otherCarts: false, heldPaymentIds: null },
+        });
+        return { decision: "not_recorded", attempt };
+      },
+      [{ body: [RECORDED] }],
+      "La venta que diste por no registrada quedó registrada como Orden #42: no la cobres de nuevo.",
+      { id: 11, localId: 42, total: 300_000, check: null, nextSale: [] },
+    ],
+    [
       "taken for recorded with its success screen open: the screen shows the order found",
       () => {
         const attempt = { ...declaredWithWater(), otherCarts: true };
