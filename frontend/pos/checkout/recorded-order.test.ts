@@ -356,6 +356,27 @@ describe("the sold state of a sale, set against the order recorded", () => {
       true,
     ],
     [
+      "a choice kept without its option's name: what the order lacks can't be told, the cart kept",
+      lookUp(
+        recordOf(
+          [
+            [
+              soda,
+              1,
+              [],
+              { modifiers: [{ group_name: "Hielo", option_name: null, price_delta: 0 }] },
+            ],
+          ],
+          [["VIRTUAL_WALLET", 150_000]],
+        ),
+        saleOf(sodaAndWater),
+      ),
+      sodaAndWater,
+      { check: { kind: "lines-unrecorded", total: 150_000 } },
+      ["Coca-Cola 500 ml×1", "Agua Mineral 500 ml×1"],
+      true,
+    ],
+    [
       "a line kept without a name, a cart line named as the fallback: never taken for it",
       lookUp(
         recordOf(

@@ -69,13 +69,15 @@ function ofCartLine(line: CartLine): ComparableLine {
 
 // The sale's lines of an order as it records them: its combos' components are part of their
 // line. A line kept with its amount but not its price is priced by its amount for its
-// quantity. Null when a line records no quantity or no name: what the order holds can't then
-// be told, and the fallbacks it is shown with (1, "Producto") are no record of a sale.
+// quantity. Null when a line records no quantity or no name, or a choice no option's name: what
+// the order holds can't then be told, and the fallbacks it is shown with (1, "Producto", the
+// group alone) are no record of a sale.
 function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] | null {
   const lines: ComparableLine[] = [];
   for (const item of items.filter(isSaleLine)) {
     const { quantity, name } = item.recorded;
     if (quantity === null || name === null) return null;
+    if (item.modifiers.some((choice) => choice.option_name === null)) return null;
     lines.push({
       name,
       quantity,
