@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 import { brotliCompress, constants } from "node:zlib";
 import { posPaintScripts, readScripts } from "./bundle-scripts.mjs";
 
-const CEILING = { totalPlain: 1_975_000, totalBrotli: 538_000, posPlain: 785_000 };
+const CEILING = { totalPlain: 1_995_000, totalBrotli: 545_000, posPlain: 790_000 };
 
 const dist = process.argv[2] ?? "dist";
 

@@ -818,9 +818,9 @@ describe.each([
     expect(rowsLeftOut).toBe(0);
   });
 
-  // A pickup without a price, for a business without a name at a shop without a branch, whose
-  // coffee's milk was kept without the option's name: listed, read whole and counted in its
-  // shift, each form read as not there.
+  // A pickup numbered with a text, without a price, for a business without a name at a shop
+  // without a branch, whose coffee's milk was kept without the option's name: listed, read whole
+  // and counted in its shift by its number as it came, each form read as not there.
   it.runIf(sparse)("a pickup in its lean forms is listed, read whole and counted", async () => {
     const [pickup] = unwrap(
       await client
@@ -828,11 +828,12 @@ describe.each([
         .select("id, local_id, shift_id")
         .eq("business_id", BUSINESS)
         .eq("total_amount", 350000),
-    ) as { id: number; local_id: number; shift_id: number }[];
+    ) as { id: number; local_id: unknown; shift_id: number }[];
     if (!pickup) throw new Error("the sparse backend has no pickup");
+    expect(pickup.local_id).toBe("A-17");
     const page = await orders.listOrders(client, { businessId: BUSINESS, terminalId: CAJA_2.id });
     expect(page.data.filter((row) => row.id === pickup.id)).toEqual([
-      expect.objectContaining({ localId: pickup.local_id, totalAmount: 350000 }),
+      expect.objectContaining({ localId: "A-17", totalAmount: 350000 }),
     ]);
 
     const sent = unwrap(await client.rpc("get_order_by_id", { p_order_id: pickup.id }));
@@ -857,11 +858,15 @@ describe.each([
       null,
       null,
     ]);
+    expect(detail.local_id).toBe("A-17");
 
     const shift = await shifts.getShiftDetail(client, pickup.shift_id);
     expect(
-      shift.payments.map((payment) => [payment.amount, payment.orderpayments[0]?.order?.id]),
-    ).toContainEqual([350000, pickup.id]);
+      shift.payments.map((payment) => {
+        const order = payment.orderpayments[0]?.order;
+        return [payment.amount, order?.id, order?.local_id];
+      }),
+    ).toContainEqual([350000, pickup.id, "A-17"]);
     expect(rowsLeftOut).toBe(0);
   });
 

@@ -276,8 +276,9 @@ export const schema: Schema = {
       shift_id: int,
       customer_id: int,
       status_id: required(int),
-      // An order taken outside the terminals may have no number of its own.
-      local_id: int,
+      // An order's own number: a terminal's sale is numbered with a number, a shop may number
+      // its orders with a text ("A-17"), and an order taken outside the terminals may have none.
+      local_id: json,
       source: withDefault(text, "POS_TERMINAL"),
       customer_note: text,
       total_amount: withDefault(int, 0),

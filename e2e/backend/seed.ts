@@ -103,7 +103,13 @@ function business(db: Database): void {
       inner_name: "Mostrador Central",
       channel_type: "POS",
     },
-    { business_id: 1, branch_id: 1, name: "Tienda Web", channel_type: "WEB_STORE" },
+    {
+      business_id: 1,
+      branch_id: 1,
+      name: "Tienda Web",
+      inner_name: "Tienda Online",
+      channel_type: "WEB_STORE",
+    },
     { business_id: 1, branch_id: 2, name: "Mostrador Norte", channel_type: "POS" },
   ]);
   for (const terminal of DEMO.terminals) {

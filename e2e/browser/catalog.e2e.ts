@@ -64,7 +64,11 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
   const items = (name: string) =>
     journey.backend.db.read("Item").filter((row) => row.name === name);
 
-  it("creates an item with a picture and a variant group, finds it in the list and pauses it", async () => {
+  it("creates an item with a picture and a variant group, finds it in the list and pauses it, and renames an item without a price, which keeps none", async () => {
+    // An item made elsewhere without a price or a cost: the till sells it at a typed price.
+    const [unpriced] = items("Medialuna");
+    if (!unpriced) throw new Error("the demo data has no Medialuna");
+    journey.backend.db.update("Item", unpriced, { price: null, cost_price: null });
     const page = await journey.openPage();
     page.on("dialog", (dialog) => void dialog.accept());
     await page.goto(journey.frontend.url);
@@ -114,6 +118,26 @@ describe.skipIf(buildUsesConfiguredBackend())("the catalog in the browser", () =
     expect(journey.backend.db.read("Item").find((item) => item.id === saved?.id)?.is_active).toBe(
       false,
     );
+
+    // The item without a price is listed and edited as one without: renamed, it keeps none.
+    await page.getByLabel("Buscar artículo").fill("Medialuna");
+    const unpricedRow = page.getByRole("row", { name: /Medialuna/ });
+    await unpricedRow.getByRole("cell", { name: "—", exact: true }).waitFor();
+    await unpricedRow.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Editar" }).click();
+    const edited = page.getByRole("dialog", { name: "Editar Artículo" });
+    const name = edited.getByLabel("Nombre", { exact: true });
+    await expect.poll(() => name.inputValue()).toBe("Medialuna");
+    expect(await edited.getByLabel("Precio Base ($ARS)").inputValue()).toBe("");
+    expect(await edited.getByLabel("Costo de Compra ($ARS)").inputValue()).toBe("");
+    await name.fill("Medialuna de Manteca");
+    await edited.getByRole("button", { name: "Actualizar" }).click();
+    await page.getByText("Artículo actualizado con éxito").waitFor();
+    expect(journey.backend.db.read("Item").find((item) => item.id === unpriced.id)).toMatchObject({
+      name: "Medialuna de Manteca",
+      price: null,
+      cost_price: null,
+    });
   });
 
   it("retries a create refused for its barcode as a new item, keeps one lost on its way beside another's items alike in doubt until told it was not made, and finds one whose answer was lost as the item it made", async () => {

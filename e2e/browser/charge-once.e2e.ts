@@ -6,7 +6,10 @@
 // rows that name no order, which prove nothing; a changed cart whose first send is recorded late,
 // which is told line by line; a sale charged again in cash that the backend holds as paid with
 // the wallet, shown and printed as recorded; and what the backend turns out to hold after the
-// cashier's own decision, told on whatever screen is open.
+// cashier's own decision, told on whatever screen is open, after a reload too. An order added to
+// shows the payment its lost send recorded, and an order's payment is recorded once, whether its
+// repeat is refused as closed or its record lands after the look-up, on a backend clock minutes
+// off the terminal's.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { DEMO } from "../backend/seed";
@@ -101,12 +104,22 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await page.getByRole("button", { name: new RegExp(`^${decision}`) }).click();
   };
 
+  // Look-ups reach the backend again only once the next charge has left: the look-up of the
+  // cashier's decision can't settle the cart before the cashier charges it again.
+  const lookUpsBackWithTheNextCharge = async (page: Page) => {
+    await page.unroute(DISPATCH);
+    await page.route(DISPATCH, async (route) => {
+      await page.unroute(LOOK_UP);
+      await route.fallback();
+    });
+  };
+
   // The sale charged with the wallet, no look-up reaching the backend, and given up on by the
   // cashier past the time limit: the cart is back, with its attempt id.
-  const giveUpOnAWalletSale = async (page: Page) => {
+  const giveUpOnAWalletSale = async (page: Page, charge = "Cobrar Orden") => {
     await page.route(LOOK_UP, (route) => route.abort("connectionreset"));
     await page.getByRole("button", { name: "Virtual" }).click();
-    await page.getByRole("button", { name: "Cobrar Orden" }).click();
+    await page.getByRole("button", { name: charge }).click();
     await page.getByRole("heading", { name: "No se pudo confirmar el cobro" }).waitFor();
     await decide(page, "No se registró");
   };
@@ -387,8 +400,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     // cashier sends it back to the cart.
     await recordButLoseTheAnswer(page);
     await giveUpOnAWalletSale(page);
-    await page.unroute(DISPATCH);
-    await page.unroute(LOOK_UP);
+    await lookUpsBackWithTheNextCharge(page);
 
     // Charged again in cash: the backend holds the sale's id already, paid with the wallet.
     await page.getByRole("button", { name: "Efectivo", exact: true }).click();
@@ -437,7 +449,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await page.clock.runFor(LONGEST_RETRY_MS);
     await page
       .getByText(
-        `La venta que se dio por no registrada quedó registrada como Orden #${String(recorded.localId)}, por $1.500: existe además de lo que se cobró después.`,
+        `La venta que diste por no registrada quedó registrada como Orden #${String(recorded.localId)}, por $1.500. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.`,
       )
       .waitFor();
     await page.getByRole("link", { name: "Ver orden" }).click();
@@ -490,6 +502,210 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     expect(ids).toHaveLength(2);
     expect(ids[1]).toBe(ids[0]);
     expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+
+    // The success screen, still the sale's, shows the order found, as the toast does: its $1.500,
+    // and the water kept for the next sale.
+    await page.getByRole("link", { name: "Punto de Venta" }).click();
+    await expect
+      .poll(() => page.getByTestId("success-summary").textContent())
+      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
+    await page
+      .getByText("Le falta: Agua Mineral 1,5 L (1 un.). Quedó en el carrito para la próxima venta.")
+      .waitFor();
     await page.unroute(DISPATCH);
+  });
+
+  it("tells a sale given up on and emptied, whose send the backend records while the page reloads, once the sales screen is back: one order", async () => {
+    const { page, orders } = await openTill({ clock: true });
+    await addSoda(page);
+    // The connection drops at once and no look-up reaches the backend; the backend gets the
+    // sale only while the page reloads, after the cashier gave it up and emptied the cart.
+    let late: (() => Promise<Response>) | undefined;
+    await page.route(DISPATCH, async (route) => {
+      late = await heldCopy(route);
+      await route.abort("connectionreset");
+    });
+    await giveUpOnAWalletSale(page);
+    await page.getByRole("button", { name: "Vaciar orden" }).click();
+    await page.unroute(LOOK_UP);
+    await page.unroute(DISPATCH);
+
+    // The page is reloaded, and the first send lands meanwhile.
+    await page.reload();
+    const recorded = (await (await late?.())?.json()) as { localId: number };
+    await signIn(page, CASHIER);
+    await page
+      .getByText(
+        `La venta que diste por no registrada quedó registrada como Orden #${String(recorded.localId)}, por $1.500. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.`,
+      )
+      .waitFor();
+    expect(journey.backend.rows("Order")).toHaveLength(orders + 1);
+
+    // Told once: not again after another reload.
+    await page.reload();
+    await signIn(page, CASHIER);
+    await page.clock.runFor(LONGEST_RETRY_MS);
+    expect(await page.getByText(/diste por no registrada/).count()).toBe(0);
+  });
+
+  it("shows an order added to as its lost wallet payment recorded it, after the cashier gave it up and charged it in cash: one payment, no toast about the very order", async () => {
+    const { page, ids } = await openTill({ clock: true });
+    // The seeded table order, opened to add a soda to it.
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    await page
+      .getByRole("row")
+      .filter({ hasText: /6\.400/ })
+      .getByRole("button", { name: "Abrir menú" })
+      .click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    await page.getByRole("button", { name: "Agregar más artículos" }).click();
+    await page.getByRole("heading", { name: "Punto de Venta" }).waitFor();
+    const tableOrder = journey.backend.rows("Order").find((row) => row.total_amount === 640000);
+    const paymentsOf = () =>
+      journey.backend
+        .rows("OrderPayment")
+        .filter((link) => link.order_id === tableOrder?.id)
+        .map((link) => journey.backend.rows("Payment").find((row) => row.id === link.payment_id));
+    expect(paymentsOf()).toEqual([]);
+    await addSoda(page);
+
+    // Recorded with the wallet, its answer lost, no look-up reaching the backend: given up.
+    await recordButLoseTheAnswer(page);
+    await giveUpOnAWalletSale(page, "Actualizar Orden");
+    await lookUpsBackWithTheNextCharge(page);
+
+    // Charged again in cash: the order holds the sale's id already, with the wallet's payment.
+    await page.getByRole("button", { name: "Efectivo", exact: true }).click();
+    await page.getByRole("button", { name: "Actualizar Orden" }).click();
+    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
+    await page.getByRole("heading", { name: "¡Orden Actualizada!" }).waitFor();
+    await expect
+      .poll(() => page.getByTestId("success-summary").textContent())
+      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
+    await page
+      .getByText("Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.")
+      .waitFor();
+    await page
+      .getByText("Los tickets de esta venta se imprimen desde Historial de Órdenes.")
+      .waitFor();
+    expect(await page.getByRole("button", { name: "Imprimir Ticket" }).count()).toBe(0);
+    expect(ids).toHaveLength(2);
+    expect(ids[1]).toBe(ids[0]);
+    expect(paymentsOf()).toEqual([expect.objectContaining({ amount: 150000 })]);
+
+    // The cashier's decision was about the very order the sale settled: nothing more is told.
+    await page.getByRole("button", { name: "Nueva Orden" }).click();
+    await page.clock.runFor(LONGEST_RETRY_MS);
+    await page.clock.runFor(LONGEST_RETRY_MS);
+    expect(await page.getByText(/diste por no registrada|existe además/).count()).toBe(0);
+    await page.unroute(DISPATCH);
+  });
+
+  // The seeded table order, confirmed, made ready and opened for its payment of $6.400 in the
+  // order history.
+  const collectTableOrder = async (page: Page) => {
+    await page.getByRole("link", { name: "Historial de Órdenes" }).click();
+    const row = page.getByRole("row").filter({ hasText: /6\.400/ });
+    await row.getByRole("button", { name: "Abrir menú" }).click();
+    await page.getByRole("menuitem", { name: "Ver detalle" }).click();
+    await page.getByRole("button", { name: "Confirmar Pedido" }).click();
+    await page.getByRole("button", { name: "Pedido Listo / Despachar" }).click();
+    await page.getByRole("button", { name: "Completar Orden" }).click();
+    const dialog = page.getByRole("dialog", { name: "Pagos Manuales" });
+    await dialog.waitFor();
+    const order = journey.backend
+      .rows("Order")
+      .find((candidate) => candidate.total_amount === 640000);
+    const payments = () =>
+      journey.backend.rows("OrderPayment").filter((link) => link.order_id === order?.id);
+    const completions = () =>
+      journey.backend.requests.filter(
+        ({ method, path }) => method === "POST" && path.endsWith("/rpc/complete_pos_order"),
+      );
+    return { dialog, payments, completions };
+  };
+  const COMPLETE = "**/rpc/complete_pos_order";
+  // The order's payments as a completion's look-up reads them.
+  const SETTLEMENT = (url: URL) =>
+    url.pathname.endsWith("/rest/v1/Order") &&
+    (url.searchParams.get("select") ?? "").startsWith("status:");
+
+  it("tells an order's payment recorded though its answer and look-up were lost, when the cashier's repeat is refused as closed: one payment", async () => {
+    const { page } = await openTill({ clock: false });
+    const { dialog, payments, completions } = await collectTableOrder(page);
+    // Recorded, its answer lost; from then on no look-up reaches the backend.
+    let sent = false;
+    await page.route(COMPLETE, async (route) => {
+      await (
+        await heldCopy(route)
+      )();
+      sent = true;
+      await route.abort("connectionreset");
+    });
+    await page.route(SETTLEMENT, (route) =>
+      sent ? route.abort("connectionreset") : route.fallback(),
+    );
+    await dialog.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+    const notice = dialog.getByRole("alert").filter({ hasText: "puede haberse registrado" });
+    await notice
+      .getByText(
+        "No se pudo confirmar si se registró: puede haberse registrado. Revisá los pagos de la orden en Historial de Órdenes antes de repetir.",
+      )
+      .waitFor();
+    expect(payments()).toHaveLength(1);
+
+    // The cashier says it was not recorded: the same payment goes again and is refused as
+    // closed, which the earlier send, looked up again, explains.
+    await page.unroute(COMPLETE);
+    await page.unroute(SETTLEMENT);
+    await notice.getByRole("button", { name: "No se registró: enviar de nuevo" }).click();
+    await page.getByText("Orden cobrada y completada con éxito.").waitFor();
+    await dialog.waitFor({ state: "detached" });
+    expect(await page.getByText(/Error:/).count()).toBe(0);
+    expect(completions()).toHaveLength(2);
+    expect(payments()).toHaveLength(1);
+  });
+
+  it("finds an order's payment the backend records after its look-up, on a clock five minutes behind, when pressed again: sent once, one payment", async () => {
+    journey.backend.setClockOffset(-5 * 60_000);
+    try {
+      const { page } = await openTill({ clock: false });
+      const { dialog, payments, completions } = await collectTableOrder(page);
+      const held = journey.backend.holdPastTimeout(
+        (method, path) => method === "POST" && path.endsWith("/rpc/complete_pos_order"),
+      );
+      await dialog.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+      await held.answered;
+      await dialog
+        .getByText(
+          "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes. Revisá los pagos de la orden en Historial de Órdenes antes de repetir.",
+        )
+        .waitFor();
+      expect(payments()).toHaveLength(0);
+      // Pressed again before it lands: looked for, nothing sent.
+      const lookUps = () =>
+        journey.backend.requests.filter(
+          ({ method, path, search }) =>
+            method === "GET" &&
+            path.endsWith("/rest/v1/Order") &&
+            decodeURIComponent(search).includes("select=status:"),
+        ).length;
+      const looked = lookUps();
+      await dialog.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+      await expect.poll(lookUps).toBe(looked + 1);
+      await dialog
+        .getByRole("alert")
+        .filter({ hasText: "todavía no aparece registrado" })
+        .waitFor();
+
+      held.land();
+      expect(payments()).toHaveLength(1);
+      await dialog.getByRole("button", { name: "Confirmar y Cobrar" }).click();
+      await page.getByText("Orden cobrada y completada con éxito.").waitFor();
+      expect(completions()).toHaveLength(1);
+      expect(payments()).toHaveLength(1);
+    } finally {
+      journey.backend.setClockOffset(0);
+    }
   });
 });

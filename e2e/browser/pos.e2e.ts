@@ -213,6 +213,13 @@ describe.skipIf(buildUsesConfiguredBackend())("the sales screen in the browser",
     expect(await page.getByTestId("success-summary").textContent()).toContain(
       "Mixto (Múltiples métodos)",
     );
+    // In the window's 800 × 600 the method's name wraps on its own side, apart from its label.
+    await page.setViewportSize({ width: 800, height: 600 });
+    const paidSummary = page.getByTestId("success-summary");
+    const label = await paidSummary.getByText("Método:", { exact: true }).boundingBox();
+    const method = await paidSummary.getByText("Mixto (Múltiples métodos)").boundingBox();
+    expect((label?.x ?? 0) + (label?.width ?? 0)).toBeLessThan(method?.x ?? 0);
+    await page.setViewportSize({ width: 1280, height: 800 });
 
     // A tapped tile keeps the focus: the scan's Enter adds the soda once, without pressing the
     // tile again.

@@ -3,15 +3,16 @@
 // the list its join built, a price left empty, a shift close that returns nothing, an order
 // without a number, surcharge or discount, with nulls in its metadata, a delivery's street number
 // kept as a number, a booking without a period and a combo whose parts have no price; a pickup
-// without a price, a business without a name, a shop without a branch and a choice without its
-// option's name. An administrator reads a day without sales on the dashboard, finds a paid order
-// in the list and opens it, sees its queued receipt printed by this terminal, does the same with
-// the lean order and the pickup, finds the lean order's taker and the pickup's payment in their
-// shift's count, finds the priceless product among the others on the sales grid and closes the
-// shift. A product that can't be read whole is left off the grid, the others shown, and the grid
-// stops asking for more. From an order's panel, in queue mode, a comanda whose job comes back
-// without its reprint mark and whose answer is lost is found queued once; a receipt whose
-// look-up fails is told in doubt, and the next press finds it queued and sends nothing.
+// numbered with a text and without a price, a business without a name, a shop without a branch
+// and a choice without its option's name. An administrator reads a day without sales on the
+// dashboard, finds a paid order in the list and opens it, sees its queued receipt printed by
+// this terminal, does the same with the lean order and the pickup, finds the lean order's taker
+// and the pickup's payment in their shift's count, finds the priceless product among the others
+// on the sales grid and closes the shift. A product that can't be read whole is left off the
+// grid, the others shown, and the grid stops asking for more. From an order's panel, in queue
+// mode, a comanda whose job comes back without its reprint mark and whose answer is lost is
+// found queued once; a receipt whose look-up fails is told in doubt, and the next press finds it
+// queued and sends nothing.
 import { describe, expect, it } from "vitest";
 import { createPosOrder, createPrintJob } from "@/data/orders/service";
 import type { DispatchOrderParams } from "@/data/orders/types";
@@ -163,14 +164,16 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       journey.backend.rows("OrderPrintJob").find((row) => row.id === phoneJob.id),
     ).toMatchObject({ status: "PRINTED", error_log: null });
 
-    // A breakfast picked up at the counter in the same shift comes leaner still: its pickup has
-    // no price, its business no name, its shop no branch and its coffee's milk no option's name.
-    // It is listed by its number and opens whole, with no cost of delivery.
+    // A breakfast picked up at the counter in the same shift comes leaner still: its shop
+    // numbered it with a text, its pickup has no price, its business no name, its shop no branch
+    // and its coffee's milk no option's name. It is listed, printed and counted by that number
+    // as it came, and opens whole under it, with no cost of delivery.
     const pickup = journey.backend
       .rows("Order")
       .find((order) => order.shift_id === phone.shift_id && order.id !== phone.id);
     if (!pickup) throw new Error("the sparse demo data has no pickup");
     const pickupNumber = `#${String(pickup.local_id)}`;
+    expect(pickupNumber).toBe("#A-17");
     await page.keyboard.press("Escape");
     await detail.waitFor({ state: "hidden" });
     const pickupRow = page

@@ -159,6 +159,9 @@ export function CatalogItemsTable({
               <TableCell className="text-right">
                 {item.allow_open_price ? (
                   <span className="text-muted-foreground italic">Variable</span>
+                ) : item.price === null ? (
+                  // No price of its own: at the till the cashier types one.
+                  <span className="text-muted-foreground">—</span>
                 ) : (
                   formatCurrency(item.price)
                 )}

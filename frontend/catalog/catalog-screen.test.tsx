@@ -164,6 +164,8 @@ describe("the item table", () => {
           isLoading: false,
           isError: false,
           isFetching: false,
+          isRefetching: false,
+          isRefetchError: false,
           refetch: () => {},
           ...patch.read,
         }}
@@ -185,6 +187,12 @@ describe("the item table", () => {
     renderTable([row({ allow_open_price: true, is_active: false })]);
     const cells = screen.getAllByRole("cell").map((cell) => cell.textContent);
     expect(cells.slice(0, 5)).toEqual(["Vino", "Simple", "—", "Variable", "Pausado"]);
+  });
+
+  it("shows an item without a price as one without, never as priced $ 0", () => {
+    renderTable([row({ price: null })]);
+    const cells = screen.getAllByRole("cell").map((cell) => cell.textContent);
+    expect(cells.slice(3, 5)).toEqual(["—", "Activo"]);
   });
 
   it.each([

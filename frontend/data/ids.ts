@@ -12,3 +12,7 @@ export type MaybeId = number | null | undefined;
 // The id the backend gave a record: a whole number above 0. Anything else names no record, so
 // a row that carries it proves nothing and a line that points at it points at none.
 export const recordIdSchema = z.int().check(z.positive());
+
+// An order's own number: a number or a text, shown and printed as it came. A blank text is no
+// number.
+export const orderNumberSchema = z.union([z.number(), z.string().check(z.regex(/\S/))]);

@@ -1,10 +1,16 @@
 // A read the server leaves unanswered is told as failed once a charge would have stopped waiting,
 // with "Reintentar", and is not asked again behind the operator's back; an answer that comes
-// after all is shown, unless a newer one came first. A refused read is still tried again.
-import { QueryClientProvider, useInfiniteQuery, useQuery } from "@tanstack/react-query";
-import { act, fireEvent, render, screen } from "@testing-library/react";
+// after all is shown, unless a newer one came first. Rows already in view while it waits are
+// never passed off as current. A refused read is still tried again.
+import {
+  type QueryClient,
+  QueryClientProvider,
+  useInfiniteQuery,
+  useQuery,
+} from "@tanstack/react-query";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { QueryState } from "@/ui/query-state";
+import { QueryState, REFRESH_SIGN_DELAY_MS } from "@/ui/query-state";
 import { ANSWER_TIME_LIMIT_MS } from "./connection";
 import { createQueryClient } from "./query-client";
 
@@ -29,16 +35,17 @@ function List({ read }: { read: () => Promise<string[]> }) {
 }
 
 // Renders the list with the app's query cache; each read is held until the test answers it.
-function renderList(): HeldAnswer[] {
+function renderList(): { reads: HeldAnswer[]; queryClient: QueryClient } {
   const reads: HeldAnswer[] = [];
   const read = () =>
     new Promise<string[]>((resolve, reject) => reads.push({ answer: resolve, refuse: reject }));
+  const queryClient = createQueryClient();
   render(
-    <QueryClientProvider client={createQueryClient()}>
+    <QueryClientProvider client={queryClient}>
       <List read={read} />
     </QueryClientProvider>,
   );
-  return reads;
+  return { reads, queryClient };
 }
 
 const waitFor = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
@@ -52,7 +59,7 @@ afterEach(() => {
 
 describe("a read the server leaves unanswered", () => {
   it('is told as failed with "Reintentar" at the time limit, is not asked again, and shows an answer that comes late', async () => {
-    const reads = renderList();
+    const { reads } = renderList();
     await waitFor(ANSWER_TIME_LIMIT_MS / 2);
     expect(screen.getByText("Cargando filas...")).toBeVisible();
 
@@ -68,7 +75,7 @@ describe("a read the server leaves unanswered", () => {
   });
 
   it('is asked again by "Reintentar", and its late answer does not replace the newer one', async () => {
-    const reads = renderList();
+    const { reads } = renderList();
     await waitFor(ANSWER_TIME_LIMIT_MS);
     fireEvent.click(await screen.findByRole("button", { name: "Reintentar" }));
     expect(reads).toHaveLength(2);
@@ -81,8 +88,40 @@ describe("a read the server leaves unanswered", () => {
     expect(screen.queryByText("vieja")).not.toBeInTheDocument();
   });
 
+  it("read again with rows in view, says they are being brought up to date, then that they may be out of date", async () => {
+    const { reads, queryClient } = renderList();
+    await act(async () => reads[0]?.answer(["vieja"]));
+    expect(await screen.findByText("vieja")).toBeVisible();
+
+    // Read again: its answer is held, as a frozen server holds it.
+    await act(async () => {
+      void queryClient.invalidateQueries({ queryKey: ["rows"] });
+    });
+    await waitFor(REFRESH_SIGN_DELAY_MS);
+    expect(reads).toHaveLength(2);
+    expect(screen.getByRole("status")).toHaveTextContent("Actualizando...");
+    expect(screen.getByText("vieja")).toBeVisible();
+
+    await waitFor(ANSWER_TIME_LIMIT_MS);
+    const stale = await screen.findByRole("alert");
+    expect(stale).toHaveTextContent(FAILURE);
+    expect(stale).toHaveTextContent("Lo que se muestra puede estar desactualizado.");
+    expect(screen.queryByRole("status")).not.toBeInTheDocument();
+    expect(screen.getByText("vieja")).toBeVisible();
+    await waitFor(4 * ANSWER_TIME_LIMIT_MS);
+    expect(reads).toHaveLength(2);
+
+    fireEvent.click(within(stale).getByRole("button", { name: "Reintentar" }));
+    expect(reads).toHaveLength(3);
+    expect(await within(stale).findByRole("button", { name: "Reintentando..." })).toBeDisabled();
+    await act(async () => reads[2]?.answer(["nueva"]));
+    expect(await screen.findByText("nueva")).toBeVisible();
+    expect(screen.queryByText("vieja")).not.toBeInTheDocument();
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+  });
+
   it('is "Reintentar" again when the new read gets no answer either', async () => {
-    const reads = renderList();
+    const { reads } = renderList();
     await waitFor(ANSWER_TIME_LIMIT_MS);
     fireEvent.click(await screen.findByRole("button", { name: "Reintentar" }));
     await waitFor(ANSWER_TIME_LIMIT_MS);
@@ -131,7 +170,7 @@ describe("a list read page by page that the server leaves unanswered", () => {
 
 describe("a refused read", () => {
   it("is tried three times more before it is told as failed", async () => {
-    const reads = renderList();
+    const { reads } = renderList();
     for (let tries = 1; tries <= 4; tries++) {
       await vi.waitFor(() => expect(reads).toHaveLength(tries));
       expect(screen.queryByRole("alert")).not.toBeInTheDocument();

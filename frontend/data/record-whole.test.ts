@@ -452,3 +452,51 @@ describe("read as the answer allows", () => {
     ]);
   });
 });
+
+// An order's own number, wherever an order is read beside something else: a number or a text
+// is read as it came; none, a blank text or another kind of value is no number, and the row is
+// read all the same (its screen then shows "-" or the order's id).
+describe.each<[string, (localId: unknown) => Promise<unknown[]>]>([
+  [
+    "a shift's payment",
+    async (localId) => {
+      const order = { id: 5, local_id: localId, status: null, operator: null };
+      const detail = await shiftDetail(records.shift({ id: 8 }), [
+        { ...payment, orderpayments: [{ order }] },
+      ]);
+      return detail.payments.map((paid) => paid.orderpayments[0]?.order?.local_id);
+    },
+  ],
+  [
+    "a table's history",
+    async (localId) => {
+      fake.respond({
+        body: [{ order_id: 4, diners_count: 2, Order: { local_id: localId, Status: null } }],
+      });
+      const page = await restaurant.getTableOrderHistory(client, 1, 0, 10);
+      return page.data.map((entry) => entry.local_id);
+    },
+  ],
+  [
+    "the dashboard's latest orders",
+    async (localId) => {
+      const latest = { id: 9, local_id: localId, status_name: "COMPLETED", total_amount: 2500 };
+      fake.respond({ body: { ...records.dashboardSummary(), recent_orders: [latest] } });
+      const summary = await reports.getDashboardSummary(client, 1, "2026-12-01", "");
+      return summary.recent_orders.map((order) => order.local_id);
+    },
+  ],
+])("an order's number in %s", (_, numbersRead) => {
+  it.each<[string, unknown, unknown]>([
+    ["a number", 42, 42],
+    ["a text, as it came", "A-17", "A-17"],
+    ["a number kept as text, as it came", "42", "42"],
+    ["none", null, null],
+    ["left out", undefined, null],
+    ["a blank text", " ", null],
+    ["neither a number nor a text", { value: 42 }, null],
+  ])("%s", async (_, sent, read) => {
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    expect(await numbersRead(sent)).toEqual([read]);
+  });
+});

@@ -186,7 +186,7 @@ describe("terminals and operators read only the columns the screens use", () => 
 describe("sparse answers", () => {
   it.each<[string, (c: BackendClient) => Promise<unknown>, unknown, unknown]>([
     [
-      "a shop that doesn't say it is closed is open; a branch without an address has none",
+      "a shop that doesn't say it is closed is open, one without an inner name goes by its name; a branch without an address has none",
       (c) => getBranchesWithShops(c, 7),
       [{ id: 8, business_id: 7, name: "Centro", shops: [shop(3, null), shop(4, false)] }],
       [
@@ -196,7 +196,7 @@ describe("sparse answers", () => {
           street_number: null,
           location: null,
           shops: [
-            expect.objectContaining({ id: 3, is_active: true, inner_name: null }),
+            expect.objectContaining({ id: 3, is_active: true, inner_name: "Canal 3" }),
             expect.objectContaining({ id: 4, is_active: false }),
           ],
         }),

@@ -222,7 +222,7 @@ export interface OnceOnlyWrite<Result, Before, Sent = unknown> {
   // data.
   readBefore: () => Promise<Before>;
   send: () => Promise<Result>;
-  // The record a lost send made: one that holds every field sent (in the Parts' reading), made
+  // The record a lost send made: one that holds every field sent (read as the screens read it), made
   // since it left and not among those read before it; null when there is none yet. It throws
   // when a candidate can't be read or only part of the write is found (the write stays in
   // doubt), and an `OvertakenWriteError` when what it found rules the write out.

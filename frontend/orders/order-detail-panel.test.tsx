@@ -71,7 +71,7 @@ let backend: FetchFake;
 // The order's status and payments as a completion reads them before it is sent and, after a
 // lost answer, to look for it: in turn, then the order as it stands.
 let settlements: FakeResponse[] = [];
-const READY = { status: { name: "READY" }, updated_at: "2026-03-14T18:06:00Z", orderpayments: [] };
+const READY = { status: { name: "READY" }, orderpayments: [] };
 
 // Completions answer in turn with the given failures, then succeed.
 function serve(detail: Partial<typeof order>, ...failedCompletions: FakeResponse[]) {
@@ -360,58 +360,98 @@ describe("order detail", () => {
   });
 
   // A completion whose answer is lost is looked for before the operator may confirm again:
-  // found, it is done; the look-up failing, it may be done, and the dialog keeps its lines.
-  it.each<[string, FakeResponse, string | null]>([
-    [
-      "found",
-      {
-        body: {
-          status: { name: "COMPLETED" },
-          updated_at: new Date().toISOString(),
-          orderpayments: [
-            {
-              payment: {
-                id: 9,
-                amount: 300000,
-                created_at: new Date().toISOString(),
-                exchange_rate: 1,
-                currency_id: 1,
-                shift_id: null,
-                method: { name: "CASH" },
-              },
-            },
-          ],
+  // found, it is done; not found or the look-up failing, it may be done: the dialog keeps its
+  // lines and says so, with the cashier's two ways forward.
+  const completedWithCash = {
+    body: {
+      status: { name: "COMPLETED" },
+      orderpayments: [
+        {
+          payment: {
+            id: 9,
+            amount: 300000,
+            exchange_rate: 1,
+            currency_id: 1,
+            method: { name: "cash" },
+          },
         },
-      },
-      null,
+      ],
+    },
+  };
+  const NOT_FOUND_YET =
+    "El servidor no respondió y todavía no aparece registrado: puede registrarse en unos instantes. " +
+    "Revisá los pagos de la orden en Historial de Órdenes antes de repetir.";
+  const UNCONFIRMED =
+    "No se pudo confirmar si se registró: puede haberse registrado. " +
+    "Revisá los pagos de la orden en Historial de Órdenes antes de repetir.";
+  it.each<[string, FakeResponse, string | null, "press again" | "recorded" | "send again" | null]>([
+    ["found", completedWithCash, null, null],
+    [
+      "not found yet, found when pressed again: nothing sent again",
+      { body: READY },
+      NOT_FOUND_YET,
+      "press again",
     ],
     [
-      "its look-up failing",
+      "its look-up failing, said recorded by the cashier: nothing sent again",
       { status: 503, body: { message: "down" } },
-      "Error: No se pudo confirmar si se registró: puede haberse registrado. " +
-        "Revisá los pagos de la orden antes de repetir.",
+      UNCONFIRMED,
+      "recorded",
     ],
-  ])("a completion lost, %s", async (_, lookUp, failure) => {
+    [
+      "its look-up failing, said not recorded: the same payments sent again",
+      { status: 503, body: { message: "down" } },
+      UNCONFIRMED,
+      "send again",
+    ],
+  ])("a completion lost, %s", async (_, lookUp, doubt, wayForward) => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
     vi.spyOn(console, "error").mockImplementation(() => {});
     vi.spyOn(console, "info").mockImplementation(() => {});
+    vi.spyOn(toast, "info").mockImplementation(() => "");
     serve({ status: { name: "READY" }, paid_amount: 200000 }, { status: 502, body: "<html>" });
-    settlements = [{ body: READY }, lookUp];
+    settlements = [{ body: READY }, lookUp, completedWithCash];
     renderPanel();
     await userEvent.click(await screen.findByRole("button", { name: "Completar Orden" }));
     const dialog = await screen.findByRole("dialog", { name: "Pagos Manuales" });
     await userEvent.click(within(dialog).getByRole("button", { name: "Confirmar y Cobrar" }));
 
-    if (failure === null) {
+    if (doubt === null) {
       await waitFor(() =>
         expect(toast.success).toHaveBeenCalledWith("Orden cobrada y completada con éxito."),
       );
-    } else {
-      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(failure));
-      expect(dialog).toBeVisible();
-      expect(within(dialog).getByLabelText("Monto")).toHaveValue("3000");
+      expect(rpc("complete_pos_order")).toHaveLength(1);
+      return;
     }
-    expect(rpc("complete_pos_order")).toHaveLength(1);
+    const notice = await within(dialog).findByRole("alert");
+    expect(notice).toHaveTextContent(doubt);
+    expect(toast.error).not.toHaveBeenCalled();
+    expect(within(dialog).getByLabelText("Monto")).toHaveValue("3000");
+    if (wayForward === "press again") {
+      await userEvent.click(within(dialog).getByRole("button", { name: "Confirmar y Cobrar" }));
+    } else {
+      const label =
+        wayForward === "recorded" ? "Ya quedó registrado" : "No se registró: enviar de nuevo";
+      await userEvent.click(within(notice).getByRole("button", { name: label }));
+    }
+    await waitFor(() =>
+      expect(screen.queryByRole("dialog", { name: "Pagos Manuales" })).toBeNull(),
+    );
+    if (wayForward === "recorded") {
+      expect(toast.info).toHaveBeenCalledWith("Cobro dado por registrado según tu confirmación.");
+    } else {
+      expect(toast.success).toHaveBeenCalledWith("Orden cobrada y completada con éxito.");
+    }
+    expect(rpc("complete_pos_order").map((request) => request.body)).toEqual(
+      Array(wayForward === "send again" ? 2 : 1).fill({
+        p_params: {
+          orderId: 31,
+          businessId: 42,
+          shiftId: null,
+          payments: [{ method: "CASH", currency_id: 1, amount: 300000, exchange_rate: 1 }],
+        },
+      }),
+    );
   });
 
   it.each<[string, string[]]>([

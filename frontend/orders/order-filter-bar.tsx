@@ -39,6 +39,8 @@ export function OrderFilterBar({ client, businessId, fixedBranchId, state }: Ord
   const shownBranches = branches.filter(
     (branch) => fixedBranchId === null || branch.id === fixedBranchId,
   );
+  // An entry is offered by its name: one with none to show would be an empty line.
+  const named = (name: string) => name.trim() !== "";
 
   return (
     <div className="flex flex-wrap items-center gap-2">
@@ -58,7 +60,7 @@ export function OrderFilterBar({ client, businessId, fixedBranchId, state }: Ord
             <SelectGroup key={branch.id}>
               <SelectLabel>{branch.name}</SelectLabel>
               {branch.shops
-                .filter((shop) => shop.channel_type === "WEB_STORE")
+                .filter((shop) => shop.channel_type === "WEB_STORE" && named(shop.inner_name))
                 .map((shop) => (
                   <SelectItem key={`shop-${shop.id}`} value={`shop:${shop.id}`}>
                     <Globe />
@@ -66,7 +68,7 @@ export function OrderFilterBar({ client, businessId, fixedBranchId, state }: Ord
                   </SelectItem>
                 ))}
               {terminals
-                .filter((terminal) => terminal.branch_id === branch.id)
+                .filter((terminal) => terminal.branch_id === branch.id && named(terminal.name))
                 .map((terminal) => (
                   <SelectItem key={`terminal-${terminal.id}`} value={`terminal:${terminal.id}`}>
                     <Monitor />

@@ -1,5 +1,7 @@
 // The detail panel's actions that move an order on: confirm it, mark it ready, complete it,
-// or cancel it. Finished orders have none.
+// or cancel it. Finished orders have none. A completion whose outcome is unknown is told where
+// it was made, in the payments dialog or under the buttons, with the cashier's two ways forward.
+import { useQueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
@@ -10,9 +12,13 @@ import {
   useDispatchOrder,
   useStartOrder,
 } from "@/data/orders/hooks";
+import { orderKeys } from "@/data/orders/keys";
 import type { CompleteOrderParams } from "@/data/orders/types";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import { UnconfirmedWriteError } from "@/data/write-once";
 import { ManualPaymentsDialog } from "@/pos";
 import { Button } from "@/ui/button";
+import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
 
 interface OrderStatusActionsProps {
   client: BackendClient;
@@ -25,6 +31,15 @@ interface OrderStatusActionsProps {
 }
 
 const FINISHED: string[] = [Status.COMPLETED, Status.CANCELLED];
+
+const COMPLETED_MESSAGE = "Orden cobrada y completada con éxito.";
+
+// A completion sent whose outcome neither its answer nor its look-up told.
+interface CompletionInDoubt {
+  doubtId: string;
+  payments: CompleteOrderParams["payments"];
+  message: string;
+}
 
 export function OrderStatusActions({
   client,
@@ -39,7 +54,9 @@ export function OrderStatusActions({
   const dispatch = useDispatchOrder(client);
   const cancel = useCancelOrder(client);
   const complete = useCompletePosOrder(client);
+  const queryClient = useQueryClient();
   const [paying, setPaying] = useState(false);
+  const [doubt, setDoubt] = useState<CompletionInDoubt | null>(null);
   if (FINISHED.includes(status)) return null;
   const busy = start.isPending || dispatch.isPending || cancel.isPending || complete.isPending;
 
@@ -53,11 +70,46 @@ export function OrderStatusActions({
       return false;
     }
   };
-  const completeOrder = (payments: CompleteOrderParams["payments"]) =>
-    run(
-      () => complete.mutateAsync({ orderId, businessId, shiftId: shiftId ?? null, payments }),
-      "Orden cobrada y completada con éxito.",
-    );
+  // Sent again while in doubt, the completion looks for the earlier send before anything goes.
+  const completeOrder = async (payments: CompleteOrderParams["payments"]): Promise<boolean> => {
+    try {
+      await complete.mutateAsync({ orderId, businessId, shiftId: shiftId ?? null, payments });
+    } catch (failure) {
+      if (failure instanceof UnconfirmedWriteError && failure.doubtId !== null) {
+        setDoubt({ doubtId: failure.doubtId, payments, message: failure.message });
+      } else {
+        toast.error(`Error: ${getErrorMessage(failure)}`);
+      }
+      return false;
+    }
+    setDoubt(null);
+    toast.success(COMPLETED_MESSAGE);
+    return true;
+  };
+  const finishCompletion = async (payments: CompleteOrderParams["payments"]) => {
+    if (await completeOrder(payments)) setPaying(false);
+  };
+  // The cashier's word: recorded, so the order is read again as it stands; or not, and the same
+  // completion goes out again.
+  const saidRecorded = (inDoubt: CompletionInDoubt) => {
+    useWritesInDoubt.getState().decide(inDoubt.doubtId, "recorded");
+    setDoubt(null);
+    setPaying(false);
+    toast.info("Cobro dado por registrado según tu confirmación.");
+    void queryClient.invalidateQueries({ queryKey: orderKeys.all });
+  };
+  const sendAgain = (inDoubt: CompletionInDoubt) => {
+    useWritesInDoubt.getState().decide(inDoubt.doubtId, "not-recorded");
+    void finishCompletion(inDoubt.payments);
+  };
+  const notice = doubt && (
+    <WriteInDoubtNotice
+      message={doubt.message}
+      disabled={busy}
+      onRecorded={() => saidRecorded(doubt)}
+      onSendAgain={() => sendAgain(doubt)}
+    />
+  );
   const cancelOrder = () => {
     if (
       !window.confirm("¿Estás seguro de cancelar esta orden? Esta acción no se puede deshacer.")
@@ -68,59 +120,61 @@ export function OrderStatusActions({
   };
 
   return (
-    <div className="flex gap-2">
-      <Button variant="destructive" className="flex-1" disabled={busy} onClick={cancelOrder}>
-        Cancelar
-      </Button>
-      {status === Status.PENDING && (
-        <Button
-          className="flex-1"
-          disabled={busy}
-          onClick={() =>
-            void run(
-              () => start.mutateAsync({ orderId, businessId }),
-              "Orden confirmada y enviada a preparación.",
-            )
-          }
-        >
-          Confirmar Pedido
+    <div className="grid gap-2">
+      <div className="flex gap-2">
+        <Button variant="destructive" className="flex-1" disabled={busy} onClick={cancelOrder}>
+          Cancelar
         </Button>
-      )}
-      {status === Status.CONFIRMED && (
-        <Button
-          className="flex-1"
-          disabled={busy}
-          onClick={() =>
-            void run(
-              () => dispatch.mutateAsync({ orderId, businessId }),
-              "Orden marcada como lista.",
-            )
-          }
-        >
-          Pedido Listo / Despachar
-        </Button>
-      )}
-      {status === Status.READY && (
-        // A settled order completes at once with no payments; one still owing collects its
-        // balance first.
-        <Button
-          className="flex-1"
-          disabled={busy}
-          onClick={() => (balanceDue > 0 ? setPaying(true) : void completeOrder([]))}
-        >
-          Completar Orden
-        </Button>
-      )}
-      <ManualPaymentsDialog
-        open={paying}
-        onOpenChange={setPaying}
-        supabase={client}
-        totalAmount={balanceDue}
-        isSubmitting={busy}
-        onSubmit={async (payments) => {
-          if (await completeOrder(payments)) setPaying(false);
-        }}
-      />
+        {status === Status.PENDING && (
+          <Button
+            className="flex-1"
+            disabled={busy}
+            onClick={() =>
+              void run(
+                () => start.mutateAsync({ orderId, businessId }),
+                "Orden confirmada y enviada a preparación.",
+              )
+            }
+          >
+            Confirmar Pedido
+          </Button>
+        )}
+        {status === Status.CONFIRMED && (
+          <Button
+            className="flex-1"
+            disabled={busy}
+            onClick={() =>
+              void run(
+                () => dispatch.mutateAsync({ orderId, businessId }),
+                "Orden marcada como lista.",
+              )
+            }
+          >
+            Pedido Listo / Despachar
+          </Button>
+        )}
+        {status === Status.READY && (
+          // A settled order completes at once with no payments; one still owing collects its
+          // balance first.
+          <Button
+            className="flex-1"
+            disabled={busy}
+            onClick={() => (balanceDue > 0 ? setPaying(true) : void finishCompletion([]))}
+          >
+            Completar Orden
+          </Button>
+        )}
+        <ManualPaymentsDialog
+          open={paying}
+          onOpenChange={setPaying}
+          supabase={client}
+          totalAmount={balanceDue}
+          isSubmitting={busy}
+          notice={notice}
+          onSubmit={finishCompletion}
+        />
+      </div>
+      {!paying && notice}
     </div>
   );
 }

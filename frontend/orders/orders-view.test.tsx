@@ -5,6 +5,7 @@ import userEvent from "@testing-library/user-event";
 import { toast } from "@/ui/toast";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { z } from "zod/mini";
+import type { shopSchema } from "@/data/branch/types";
 import type { orderListRowSchema } from "@/data/orders/types";
 import {
   createFetchFake,
@@ -45,19 +46,35 @@ function row(id: number, status: string, changes: Partial<AnsweredRow> = {}): An
 
 let backend: FetchFake;
 
+type AnsweredShop = z.input<typeof shopSchema>;
+
+const caja1 = { id: 4, name: "Caja 1", business_id: 42, branch_id: 7, is_active: true };
+
 // The list's rows, or what they are at each read when they change under the screen; null
-// for an answer without a page.
-function serveOrders(rows: AnsweredRow[] | (() => AnsweredRow[]) | null, totalCount?: number) {
+// for an answer without a page. The branch's shops and the business's terminals are the
+// channels the list is filtered by.
+function serveOrders(
+  rows: AnsweredRow[] | (() => AnsweredRow[]) | null,
+  totalCount?: number,
+  channels: { shops?: AnsweredShop[]; terminals?: (typeof caja1)[] } = {},
+) {
   const listed = typeof rows === "function" ? rows : () => rows ?? [];
   backend = createFetchFake();
   backend.route("POST", `${REST}/rpc/list_orders_v2`, () => ({
     body: rows === null ? null : { totalCount: totalCount ?? listed().length, data: listed() },
   }));
   backend.route("GET", (url) => url.startsWith(`${REST}/Branch?`), {
-    body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
+    body: [
+      records.branchWithShops({
+        id: 7,
+        business_id: 42,
+        name: "Centro",
+        shops: channels.shops ?? [],
+      }),
+    ],
   });
   backend.route("GET", (url) => url.startsWith(`${REST}/Terminal?`), {
-    body: [{ id: 4, name: "Caja 1", business_id: 42, branch_id: 7, is_active: true }],
+    body: channels.terminals ?? [caja1],
   });
   backend.route("POST", `${REST}/rpc/bulk_update_order_statuses`, {
     body: { processed_count: 1, requested_count: 2 },
@@ -236,6 +253,31 @@ describe("order list", () => {
     // that stand for them in a narrow one.
     expect(within(bare).getAllByText("Fecha desconocida")).toHaveLength(2);
     expect(within(bare).getAllByText(/^\$\s0$/)).toHaveLength(2);
+  });
+
+  it("offers the branch's web shops by their inner name, else their own, and its terminals, never an entry without a name", async () => {
+    const shop = (id: number, fields: Partial<AnsweredShop>): AnsweredShop => ({
+      id,
+      branch_id: 7,
+      name: `Canal ${String(id)}`,
+      channel_type: "WEB_STORE",
+      ...fields,
+    });
+    serveOrders([row(1, "PENDING")], undefined, {
+      shops: [
+        shop(1, { name: "Mostrador", channel_type: "POS" }),
+        shop(3, { name: "Tienda Web", inner_name: "Tienda Online" }),
+        shop(5, { name: "Tienda Mayorista" }),
+        shop(6, { name: " ", inner_name: "" }),
+      ],
+      terminals: [caja1, { ...caja1, id: 8, name: "" }],
+    });
+    const user = userEvent.setup();
+    renderView();
+    await screen.findByText("#101");
+    await user.click(screen.getByRole("combobox", { name: "Canal" }));
+    const offered = (await screen.findAllByRole("option")).map((option) => option.textContent);
+    expect(offered).toEqual(["Todos los Canales", "Tienda Online", "Tienda Mayorista", "Caja 1"]);
   });
 
   it("shows the empty state for an empty page or none, and a failure with a retry", async () => {

@@ -88,7 +88,7 @@ describe("the way from Cobrar Orden to the payment step", () => {
 
   it("pauses the order, leaving an empty sale, and resumes it whole, with the id it was sent with", () => {
     cart().setClientName("Ana");
-    const sent = { id: "the-sale", payload: "one soda", otherCarts: false };
+    const sent = { id: "the-sale", payload: "one soda", otherCarts: false, heldPaymentIds: null };
     useCartStore.setState({ saleAttempt: sent });
     const { result } = setup();
     act(() => result.current.actions.handlePauseOrder());
@@ -122,6 +122,7 @@ describe("a charge whose outcome is unknown", () => {
       id: "unsettled",
       payload: "",
       otherCarts: false,
+      heldPaymentIds: null,
       sentAt: 0,
       page: 0,
       sale: {
@@ -136,6 +137,7 @@ describe("a charge whose outcome is unknown", () => {
         tender: { method: "CASH", customPayments: [], tendered: 30_000 },
         lines: Object.values(cart().cart),
         heldItemIds: [],
+        heldPaymentIds: null,
       },
     });
     const { result } = setup();

@@ -79,7 +79,10 @@ const detail: ShiftDetail = {
   stockSummary: [],
 };
 
-function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
+function serve({
+  shifts = [listRow(1)],
+  payments = detail.payments,
+}: { shifts?: ShiftListRow[]; payments?: ShiftDetail["payments"] } = {}) {
   backend.route("GET", `${REST}/Branch`, {
     body: [records.branchWithShops({ id: 7, business_id: 42, name: "Centro" })],
   });
@@ -98,7 +101,7 @@ function serve({ shifts = [listRow(1)] }: { shifts?: ShiftListRow[] } = {}) {
     },
   );
   backend.route("GET", (url) => url.startsWith(`${REST}/PosShift?`), { body: shifts });
-  backend.route("GET", `${REST}/Payment`, { body: detail.payments });
+  backend.route("GET", `${REST}/Payment`, { body: payments });
   backend.route("GET", `${REST}/Order`, { body: [] });
   backend.route("GET", `${REST}/vw_shift_stock_summary`, { body: [] });
   backend.route("GET", `${REST}/PosCashMovement`, { body: [] });
@@ -257,6 +260,27 @@ describe("the count panels", () => {
     expect(rows.map((row) => within(row).getAllByRole("cell")[0]?.textContent)).toEqual([
       "#7",
       "-",
+    ]);
+  });
+
+  it("lists a payment's order by its number as it came, a text one too", async () => {
+    const [paid, cancelled] = detail.payments;
+    if (!paid || !cancelled) throw new Error("the shift has two payments");
+    const textNumbered = (payment: typeof paid, localId: string) => ({
+      ...payment,
+      orderpayments: payment.orderpayments.map(({ order }) => ({
+        order: order && { ...order, local_id: localId },
+      })),
+    });
+    serve({ payments: [textNumbered(paid, "A-17"), textNumbered(cancelled, "42")] });
+    renderView({ initialShiftId: 5 });
+    const panel = within(await screen.findByRole("dialog"));
+    await userEvent.click(panel.getByRole("tab", { name: "Pagos" }));
+
+    const rows = panel.getAllByRole("row").slice(1);
+    expect(rows.map((row) => within(row).getAllByRole("cell")[0]?.textContent)).toEqual([
+      "#A-17",
+      "#42",
     ]);
   });
 

@@ -69,8 +69,10 @@ function upsertItem(args: Row, ctx: RpcContext): number {
     kind_id: toNumber(args.p_kind_id),
     name: args.p_name,
     description: args.p_description ?? null,
-    price: args.p_price ?? 0,
-    cost_price: args.p_cost_price ?? 0,
+    // A parameter's default stands in only for one left out: a price or cost sent as none
+    // stays none.
+    price: args.p_price === undefined ? 0 : args.p_price,
+    cost_price: args.p_cost_price === undefined ? 0 : args.p_cost_price,
     base_unit: args.p_base_unit ?? "UNIT",
     allow_open_price: args.p_allow_open_price ?? false,
     is_active: args.p_is_active ?? true,

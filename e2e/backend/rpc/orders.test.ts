@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Database } from "../dialect/database";
 import { nextLocalId } from "./orders";
 
-const databaseOf = (orders: { business_id: number; local_id: number }[]) =>
+const databaseOf = (orders: { business_id: number; local_id: number | string | null }[]) =>
   ({ read: () => orders }) as unknown as Database;
 
 describe("order numbering", () => {
@@ -12,6 +12,9 @@ describe("order numbering", () => {
       { business_id: 1, local_id: 1004 },
       { business_id: 2, local_id: 5000 },
       { business_id: 1, local_id: 1002 },
+      // Numbered outside the terminals: a text, or no number at all.
+      { business_id: 1, local_id: "A-17" },
+      { business_id: 1, local_id: null },
     ];
     expect(nextLocalId(databaseOf(orders), 1)).toBe(1005);
     expect(nextLocalId(databaseOf(orders), 3)).toBe(1001);

@@ -162,10 +162,12 @@ function chosenOptions(ctx: RpcContext, item: Row, entry: Row): { option: Row; g
 }
 
 export function nextLocalId(db: Database, businessId: number): number {
-  // A loop, not Math.max(...ids): spreading a long list overflows the call stack.
+  // A loop, not Math.max(...ids): spreading a long list overflows the call stack. An order
+  // numbered with a text ("A-17") is outside the terminals' count.
   let highest = 1000;
   for (const row of db.read("Order")) {
-    if (row.business_id === businessId) highest = Math.max(highest, Number(row.local_id));
+    if (row.business_id === businessId && typeof row.local_id === "number")
+      highest = Math.max(highest, row.local_id);
   }
   return highest + 1;
 }

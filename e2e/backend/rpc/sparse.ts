@@ -1,7 +1,6 @@
 import type { Database } from "../dialect/database";
 import type { Row } from "../dialect/schema";
 import { lineTotal } from "./helpers";
-import { nextLocalId } from "./orders";
 
 // A real backend answers in the leanest form its functions allow: an aggregate over no rows
 // is null, a key whose value the client reads with a fallback may be missing, a status may
@@ -340,8 +339,9 @@ function phoneOrder(db: Database): Row {
 }
 
 /**
- * A breakfast picked up at the counter later in the phone order's shift, paid by card: its
- * pickup has no price, and its coffee's milk was kept without the option's name.
+ * A breakfast picked up at the counter later in the phone order's shift, paid by card: its shop
+ * numbered it with a text, its pickup has no price, and its coffee's milk was kept without the
+ * option's name.
  */
 function pickupOrder(db: Database, shift: Row): void {
   const cashier = idOf(db, "PosOperator", "Carlos Cajero");
@@ -354,7 +354,7 @@ function pickupOrder(db: Database, shift: Row): void {
     operator_id: cashier,
     shift_id: shift.id,
     status_id: completed,
-    local_id: nextLocalId(db, 1),
+    local_id: "A-17",
     total_amount: 350000,
     paid_amount: 350000,
     subtotal_amount: 350000,

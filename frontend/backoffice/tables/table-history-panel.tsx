@@ -2,6 +2,7 @@
 import { RefreshCw } from "lucide-react";
 import type { BackendClient } from "@/data/client";
 import { formatCurrency } from "@/data/domain/money";
+import { orderNumber } from "@/data/domain/orders";
 import { getOrderStatusBadgeClass, getOrderStatusLabel } from "@/data/domain/status";
 import { useTableOrderHistory } from "@/data/restaurant/hooks";
 import type { RestaurantTableState, TableHistoryEntry } from "@/data/restaurant/types";
@@ -38,7 +39,7 @@ function HistoryRow(props: { entry: TableHistoryEntry; current: boolean; onOpen:
     >
       <div className="space-y-1">
         <p className="flex items-center gap-2 font-medium">
-          #{entry.local_id ?? entry.order_id}
+          #{orderNumber({ id: entry.order_id, local_id: entry.local_id })}
           {props.current && <Badge>ACTUAL</Badge>}
           <Badge className={getOrderStatusBadgeClass(entry.status)}>
             {getOrderStatusLabel(entry.status)}

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { records } from "@/test/backend-records";
+import { asRead, records } from "@/test/backend-records";
 import { toast } from "@/ui/toast";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createFetchFake, createTestClient, type FakeResponse } from "@/test/fetch-fake";
@@ -178,6 +178,62 @@ describe("the item editor's form", () => {
     expect(screen.getByLabelText("Nombre")).toHaveValue("Vino");
     expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue("5000");
     expect(screen.getByRole("combobox", { name: "Categoría" })).toHaveTextContent("Bebidas");
+  });
+
+  // What an item held never comes back as the editor's fallback for it: an item without a price
+  // (sold at a price the cashier types) or a cost keeps none unless one is typed; a box emptied
+  // of an amount the item had saves 0.
+  it.each<[string, { price: number | null; cost_price?: number }, Record<string, string>, object]>([
+    [
+      "an item without a price or cost whose name alone is changed keeps none of either",
+      { price: null },
+      {},
+      { p_name: "Vino de la casa", p_price: null, p_cost_price: null },
+    ],
+    [
+      "a price typed for an item without one is saved",
+      { price: null },
+      { "Precio Base ($ARS)": "1500" },
+      { p_price: 150000, p_cost_price: null },
+    ],
+    [
+      "a price emptied of the amount the item had saves 0",
+      { price: 500000, cost_price: 300000 },
+      { "Precio Base ($ARS)": "" },
+      { p_price: 0, p_cost_price: 300000 },
+    ],
+  ])("%s", async (_, held, typed, sent) => {
+    const { fake, client } = catalogBackend();
+    fake.route("POST", /\/rpc\/upsert_item$/, { body: 9 });
+    vi.spyOn(toast, "success").mockImplementation(() => "");
+    const row = asRead(
+      records.adminItem({ id: 9, name: "Vino", kind_id: 2, category_id: 7, ...held }),
+    );
+    const user = userEvent.setup();
+    openEditor(client, { initialData: row });
+    const save = screen.getByRole("button", { name: "Actualizar" });
+    await waitFor(() => expect(save).toBeEnabled());
+    expect(screen.getByLabelText("Precio Base ($ARS)")).toHaveValue(
+      held.price === null ? "" : "5000",
+    );
+    expect(screen.getByLabelText("Costo de Compra ($ARS)")).toHaveValue(
+      held.cost_price === undefined ? "" : "3000",
+    );
+
+    await user.clear(screen.getByLabelText("Nombre"));
+    await user.type(screen.getByLabelText("Nombre"), "Vino de la casa");
+    for (const [label, text] of Object.entries(typed)) {
+      await user.clear(screen.getByLabelText(label));
+      if (text) await user.type(screen.getByLabelText(label), text);
+    }
+    await user.click(save);
+    await waitFor(() =>
+      expect(toast.success).toHaveBeenCalledWith("Artículo actualizado con éxito"),
+    );
+
+    const saves = fake.requests.filter((request) => request.url.endsWith("/rpc/upsert_item"));
+    expect(saves).toHaveLength(2);
+    for (const request of saves) expect(request.body).toMatchObject({ p_id: 9, ...sent });
   });
 
   it("links a global variant group from the picker, which leaves the editor open", async () => {

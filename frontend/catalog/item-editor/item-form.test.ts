@@ -35,7 +35,7 @@ describe("openingState", () => {
     expect([opened.values.categoryId, opened.categoryCreation]).toEqual([null, true]);
   });
 
-  it("fills an edited row: money as typed text, its shops, prices and picture", () => {
+  it("fills an edited row: money as typed text (a cost it has none of, empty), its shops, prices and picture", () => {
     const row = {
       id: 9,
       name: "Vino",
@@ -53,7 +53,8 @@ describe("openingState", () => {
     const { values, preview } = openingState(row, { kinds, categories, branches });
     expect(values).toMatchObject({
       price: "1500,50",
-      cost_price: "0",
+      cost_price: "",
+      noneAtOpening: ["cost_price"],
       base_unit: "UNIT",
       enabled: false,
       shopIds: [11],

@@ -58,16 +58,17 @@ const negativeReasons = {
   price: "El precio no puede ser negativo",
   cost_price: "El costo no puede ser negativo",
 };
+type MoneyField = keyof typeof negativeReasons;
 
 // Why a price or cost as typed cannot be saved, or null when it can: pesos with their cents; a
 // sign is refused by the reading, so a negative amount never gets through, and the field says
 // which amount it refused.
-export function itemMoneyError(field: "price" | "cost_price", text: string): string | null {
+export function itemMoneyError(field: MoneyField, text: string): string | null {
   const read = parseMoneyInput(text, { negativeReason: negativeReasons[field] });
   return read.ok ? null : read.error;
 }
 
-const moneyText = (field: "price" | "cost_price") =>
+const moneyText = (field: MoneyField) =>
   z.string().check(
     z.superRefine((text, context) => {
       const error = itemMoneyError(field, text);
@@ -117,6 +118,7 @@ export const itemFormSchema = z.object({
   barcode: z.nullable(z.string()),
   global_item_id: z.nullable(z.number()),
   customModifiers: z.array(exclusiveGroupSchema),
+  noneAtOpening: z.array(z.enum(["price", "cost_price"])),
   price_lists: z.array(
     z.union([
       z.object({
@@ -150,6 +152,9 @@ export interface ItemFormValues {
   barcode: string | null;
   global_item_id: number | null;
   customModifiers: ExclusiveGroupValue[];
+  // The money fields the item held none in when the editor opened, and so opened empty. Left
+  // empty, they save none again: an empty box of an item that had an amount saves 0.
+  noneAtOpening: MoneyField[];
   price_lists: PriceListEntryValue[];
 }
 
@@ -170,6 +175,7 @@ export const itemFormDefaults: ItemFormValues = {
   barcode: null,
   global_item_id: null,
   customModifiers: [],
+  noneAtOpening: [],
   price_lists: [],
 };
 
@@ -199,7 +205,8 @@ interface OpeningLists {
 
 // What the form holds when the editor opens: an item's own values, or a new item's defaults
 // (the product kind, the first category, every shop). A business without categories opens
-// a new item with category creation already on.
+// a new item with category creation already on. A price or cost the item has none of opens
+// empty, never as the 0 it would then be saved as.
 export function openingState(item: EditableItem | null, lists: OpeningLists): OpeningState {
   if (!item) {
     const firstCategory = lists.categories.at(0)?.id ?? null;
@@ -217,12 +224,19 @@ export function openingState(item: EditableItem | null, lists: OpeningLists): Op
       categoryCreation: firstCategory === null,
     };
   }
+  const held = { price: item.price, cost_price: item.cost_price ?? null };
+  const noneAtOpening = (["price", "cost_price"] as const).filter((field) => held[field] === null);
+  const typed = (field: MoneyField) => {
+    const cents = held[field];
+    return cents === null ? "" : centsToMoneyInput(cents);
+  };
   return {
     values: {
       ...itemFormDefaults,
       name: item.name,
-      price: item.price === null ? "" : centsToMoneyInput(item.price),
-      cost_price: centsToMoneyInput(item.cost_price ?? 0),
+      price: typed("price"),
+      cost_price: typed("cost_price"),
+      noneAtOpening,
       base_unit: item.base_unit ?? "UNIT",
       allow_open_price: item.allow_open_price ?? false,
       categoryId: item.category_id ?? null,
@@ -282,6 +296,14 @@ export function typedCents(text: string): number {
   return read.ok ? (read.cents ?? 0) : 0;
 }
 
+// What a money field saves: the amount typed, or, left empty, none for an item that had none
+// and 0 for one that had an amount.
+function savedCents(values: ItemFormValues, field: MoneyField): number | null {
+  const read = parseMoneyInput(values[field]);
+  if (read.ok && read.cents !== null) return read.cents;
+  return values.noneAtOpening.includes(field) ? null : 0;
+}
+
 export interface PayloadContext {
   businessId: number;
   categoryId: number | null;
@@ -293,8 +315,8 @@ export function itemPayload(values: ItemFormValues, context: PayloadContext): It
   return {
     business_id: context.businessId,
     name: values.name,
-    price: typedCents(values.price),
-    cost_price: typedCents(values.cost_price),
+    price: savedCents(values, "price"),
+    cost_price: savedCents(values, "cost_price"),
     kind_id: values.kindId,
     description: values.description,
     is_active: values.enabled,

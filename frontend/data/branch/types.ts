@@ -1,15 +1,23 @@
 import { z } from "zod/mini";
 import { orElse, rowsIn } from "@/data/rows";
 
-export const shopSchema = z.object({
-  id: z.number(),
-  branch_id: z.number(),
-  name: z.string(),
-  channel_type: z.string(),
-  // A shop is closed only when it says so.
-  is_active: orElse(z.boolean(), true),
-  inner_name: orElse(z.string(), null),
-});
+export const shopSchema = z.pipe(
+  z.object({
+    id: z.number(),
+    branch_id: z.number(),
+    name: z.string(),
+    channel_type: z.string(),
+    // A shop is closed only when it says so.
+    is_active: orElse(z.boolean(), true),
+    inner_name: orElse(z.string(), null),
+  }),
+  // Staff know a shop by its inner name; one without (a web shop may have none) goes by its
+  // own, so no list offers it as an entry without a name.
+  z.transform(({ inner_name, ...shop }) => ({
+    ...shop,
+    inner_name: inner_name?.trim() || shop.name,
+  })),
+);
 export type Shop = z.output<typeof shopSchema>;
 
 export const branchSchema = z.object({

@@ -1217,10 +1217,10 @@ describe("sparse catalog answers", () => {
       1,
     ],
     [
-      "the back office shows an item without a price as priced 0",
+      "the back office shows an item without a price as one without, not as priced 0",
       (c) => catalog.getBusinessItems(c, 7),
       [records.adminItem({ id: 1, price: null })],
-      [expect.objectContaining({ id: 1, price: 0, allow_open_price: false, base_unit: null })],
+      [expect.objectContaining({ id: 1, price: null, allow_open_price: false, base_unit: null })],
     ],
     [
       "a global code without a price or unit",

@@ -106,19 +106,15 @@ export type ItemVariantGroupEntry = z.output<typeof itemVariantGroupsSchema>[num
 // The same links embedded in a product, which may leave them out.
 const embeddedVariantGroupsSchema = z.pipe(listIn(variantLinkSchema), z.transform(groupsInOrder));
 
-const adminItemFields = z.extend(itemRowSchema, {
+// The back office lists and edits an item without a price as it is: a 0 shown for it would be
+// written back by the editor, and the item sold from then on for nothing, without asking.
+export const adminItemSchema = z.extend(itemRowSchema, {
   category: embedded(namedRefSchema),
   kind: embedded(namedRefSchema),
   shop_items: listIn(z.object({ shop_id: z.number() })),
   item_price_list: listIn(itemPriceListEntrySchema),
 });
 
-// The back office lists and edits an item without a price as priced 0, the price a save
-// without one stores.
-export const adminItemSchema = z.pipe(
-  adminItemFields,
-  z.transform(({ price, ...item }) => ({ ...item, price: price ?? 0 })),
-);
 export type AdminItem = z.output<typeof adminItemSchema>;
 
 // At the till an item without a price is sold like an open-price item: the cashier types its
@@ -132,7 +128,7 @@ function sellable<T extends { price: number | null; allow_open_price: boolean }>
 }
 
 export const shopProductSchema = z.pipe(
-  z.extend(adminItemFields, {
+  z.extend(adminItemSchema, {
     variant_groups: embeddedVariantGroupsSchema,
     components: listIn(
       z.object({ quantity: z.number(), component: embeddedRecord(z.object({ name: z.string() })) }),

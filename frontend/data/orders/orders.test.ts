@@ -5,6 +5,9 @@ import type { FakeResponse } from "@/test/fetch-fake";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { asRead, records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
+import { summarizeRequests } from "@/test/request-summary";
+import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
+import type { UnconfirmedWriteError } from "@/data/write-once";
 import {
   createServiceBackend,
   itEndsEachWrite,
@@ -44,9 +47,8 @@ const NO_ROW = { status: 406, body: { code: "PGRST116", message: "0 rows" } };
 const DOWN = { status: 500, body: { message: "down", code: "XX000" } };
 
 const SETTLEMENT =
-  "GET Order?select=status:Status(name),updated_at,orderpayments:OrderPayment(payment:Payment(" +
-  "id,amount,created_at,exchange_rate,currency_id,shift_id,method:PaymentMethod(name)))" +
-  "&id=eq.5&business_id=eq.7";
+  "GET Order?select=status:Status(name),orderpayments:OrderPayment(payment:Payment(" +
+  "id,amount,exchange_rate,currency_id,method:PaymentMethod(name)))&id=eq.5&business_id=eq.7";
 // Where the backend stood among the order's comandas before a job was sent: its newest, #30.
 const MARKED_AT = "2025-06-01T11:59:00.000Z";
 const MARKED = { body: [{ id: 30, created_at: MARKED_AT }] };
@@ -56,11 +58,7 @@ const JOB_MARK =
 const JOBS_SINCE =
   "GET OrderPrintJob?select=*&order_id=eq.5&business_id=eq.7&job_type=eq.COMANDA" +
   `&created_at=gte.${MARKED_AT}&order=created_at.asc`;
-const READY = {
-  status: { name: "READY" },
-  updated_at: "2025-06-01T11:00:00.000Z",
-  orderpayments: [],
-};
+const READY = { status: { name: "READY" }, orderpayments: [] };
 
 const backend = createServiceBackend({ now: NOW });
 const { fake, client } = backend;
@@ -253,6 +251,8 @@ const cases: ServiceCase[] = [
           item: null,
           modifiers: [],
           metadata: null,
+          // What the line records, never the fallbacks it is shown with.
+          recorded: { quantity: null, name: null },
         },
         {
           id: 12,
@@ -266,6 +266,7 @@ const cases: ServiceCase[] = [
           item: null,
           modifiers: [],
           metadata: null,
+          recorded: { quantity: null, name: null },
         },
       ],
     },
@@ -659,8 +660,8 @@ describe("order service failures", () => {
 });
 
 // A completion and a print job go out once: answered, the answer; refused, the refusal, never
-// looked up; with the answer lost, what was sent is looked for: found, done; not found, the
-// failure; the look-up failing, in doubt, with where to check.
+// looked up; with the answer lost, what was sent is looked for: found, done; not found yet, in
+// doubt; the look-up failing, in doubt, with where to check.
 describe("order writes whose answer may be lost", () => {
   const lost = () => {
     throw new TypeError("Failed to fetch");
@@ -669,6 +670,7 @@ describe("order writes whose answer may be lost", () => {
   const REFUSED = { status: 400, body: { message: "La orden ya está cerrada", code: "P0001" } };
   const COMPLETE = "POST rpc/complete_pos_order";
   const INSERT = "POST OrderPrintJob?select=*";
+  const WHERE = "Revisá los pagos de la orden en Historial de Órdenes antes de repetir.";
 
   const pay = (method: PaymentMethodName, amount: number, currency_id = 1, exchange_rate = 1) => ({
     method,
@@ -687,24 +689,24 @@ describe("order writes whose answer may be lost", () => {
     payment: {
       id,
       amount: payment.amount,
-      created_at: NOW,
       exchange_rate: payment.exchange_rate,
       currency_id: payment.currency_id,
-      shift_id: 8,
       method: { name: payment.method },
       ...changes,
     },
   });
-  const earlier = paid(1, pay("CASH", 1000), { created_at: "2025-06-01T11:00:00.000Z" });
-  const settled = (orderpayments: unknown[], status = "COMPLETED", updated_at = NOW) => ({
-    body: { status: { name: status }, updated_at, orderpayments },
+  // A payment made before the send, alike to one sent.
+  const earlier = paid(1, pay("CASH", 1000));
+  const settled = (orderpayments: unknown[], status = "COMPLETED") => ({
+    body: { status: { name: status }, orderpayments },
   });
-  const before = settled([earlier], "READY", "2025-06-01T11:00:00.000Z");
+  const before = settled([earlier], "READY");
   const allSent = [
     paid(2, pay("CASH", 1000)),
     paid(3, pay("CASH", 1000)),
     paid(4, pay("CASH", 2, 2, 1500)),
   ];
+  const overtaken = "La orden ya fue cerrada desde otro lugar: tu cobro no quedó registrado.";
 
   const job = (id: number, changes: Parameters<typeof records.printJob>[0] = {}) =>
     records.printJob({ id, ...printJob, created_at: NOW, ...changes });
@@ -729,29 +731,61 @@ describe("order writes whose answer may be lost", () => {
       { value: settled([earlier, ...allSent]).body },
     ],
     [
-      "a completion lost, one of two like payments recorded: not found",
-      (c) => orders.completePosOrder(c, completion),
-      [before, GATEWAY, settled([earlier, allSent[0], allSent[2]])],
-      [SETTLEMENT, COMPLETE, SETTLEMENT],
-      { failure: { status: 504 } },
-    ],
-    [
-      "a completion lost, payments in another shift: not found",
+      "a completion lost and found as the backend keeps it: methods in lower case, pesos unnamed",
       (c) => orders.completePosOrder(c, completion),
       [
         before,
         GATEWAY,
-        settled(allSent.map(({ payment }) => ({ payment: { ...payment, shift_id: 9 } }))),
+        settled([
+          earlier,
+          paid(2, pay("CASH", 1000), { method: { name: "cash" }, currency_id: null }),
+          paid(3, pay("CASH", 1000), { exchange_rate: null }),
+          paid(4, pay("CASH", 2, 2, 1500), { method: { name: "Cash" } }),
+        ]),
       ],
       [SETTLEMENT, COMPLETE, SETTLEMENT],
-      { failure: { status: 504 } },
+      { value: expect.objectContaining({ status: { name: "COMPLETED" } }) },
     ],
     [
-      "a completion lost, the order still ready: not found",
+      "a completion of nothing lost: found by the order completed",
+      (c) => orders.completePosOrder(c, { ...completion, payments: [] }),
+      [before, lost, settled([earlier])],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { value: settled([earlier]).body },
+    ],
+    [
+      "a completion lost, the order still ready: not found yet, in doubt",
       (c) => orders.completePosOrder(c, completion),
       [before, GATEWAY, before],
       [SETTLEMENT, COMPLETE, SETTLEMENT],
-      { failure: { status: 504 } },
+      {
+        failure: {
+          reason: "not-found-yet",
+          doubtId: expect.any(String),
+          message: expect.stringContaining(WHERE),
+        },
+      },
+    ],
+    [
+      "a completion lost, the order closed with one of two like payments: closed by another",
+      (c) => orders.completePosOrder(c, completion),
+      [before, GATEWAY, settled([earlier, allSent[0], allSent[2]])],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: overtaken },
+    ],
+    [
+      "a completion lost, the order closed with its payment in another currency: closed by another",
+      (c) => orders.completePosOrder(c, { ...completion, payments: [pay("CASH", 1000)] }),
+      [before, GATEWAY, settled([earlier, paid(2, pay("CASH", 1000, 2))])],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: overtaken },
+    ],
+    [
+      "a completion lost, the order cancelled meanwhile: closed by another",
+      (c) => orders.completePosOrder(c, { ...completion, payments: [] }),
+      [before, lost, settled([earlier], "CANCELLED")],
+      [SETTLEMENT, COMPLETE, SETTLEMENT],
+      { failure: overtaken },
     ],
     [
       "a completion lost, its look-up failing: in doubt",
@@ -759,9 +793,7 @@ describe("order writes whose answer may be lost", () => {
       [before, lost, DOWN],
       [SETTLEMENT, COMPLETE, SETTLEMENT],
       {
-        failure:
-          "No se pudo confirmar si se registró: puede haberse registrado. " +
-          "Revisá los pagos de la orden antes de repetir.",
+        failure: `No se pudo confirmar si se registró: puede haberse registrado. ${WHERE}`,
       },
     ],
     [
@@ -918,6 +950,63 @@ describe("order writes whose answer may be lost", () => {
     const outcome = orders.createPrintJob(backend.client, sent);
     if (found) await expect(outcome).resolves.toEqual(asRead(row));
     else await expect(outcome).rejects.toMatchObject({ reason: "not-found-yet" });
+  });
+
+  // A completion whose answer was lost and whose payments are not there yet: in doubt.
+  const inDoubt = async () => {
+    fake.respond(before, GATEWAY, before);
+    const failure: unknown = await orders.completePosOrder(client, completion).catch((e) => e);
+    expect(failure).toMatchObject({ reason: "not-found-yet" });
+    return (failure as UnconfirmedWriteError).doubtId ?? "";
+  };
+  const calls = () => summarizeRequests(fake.requests).map(({ call }) => call);
+
+  it("never sends a completion again while an earlier one is in doubt, in any split: it looks, and finds it once it lands", async () => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    await inDoubt();
+    // Pressed again, with the balance split otherwise: the earlier send is looked up, not sent.
+    const other = { ...completion, payments: [pay("DEBIT_CARD", 2004)] };
+    fake.respond(before);
+    await expect(orders.completePosOrder(client, other)).rejects.toMatchObject({
+      reason: "not-found-yet",
+    });
+    // The earlier send lands: the next press finds it, told as recorded, nothing sent.
+    fake.respond(settled([earlier, ...allSent]));
+    await expect(orders.completePosOrder(client, other)).resolves.toEqual(
+      settled([earlier, ...allSent]).body,
+    );
+    expect(calls()).toEqual([SETTLEMENT, COMPLETE, SETTLEMENT, SETTLEMENT, SETTLEMENT]);
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
+  });
+
+  it.each([
+    [
+      "refused as closed: the earlier send is looked up and told as recorded",
+      REFUSED,
+      { value: settled([earlier, ...allSent]).body },
+    ],
+    [
+      "refused for another reason: the refusal",
+      { status: 400, body: { message: "Método de pago inválido: X", code: "P0001" } },
+      { failure: "Método de pago inválido: X" },
+    ],
+  ])("sends a completion said not to be recorded again; %s", async (_, refusal, outcome) => {
+    for (const kind of ["error", "warn", "info"] as const) {
+      vi.spyOn(console, kind).mockImplementation(() => {});
+    }
+    const doubtId = await inDoubt();
+    useWritesInDoubt.getState().decide(doubtId, "not-recorded");
+    // The earlier send landed meanwhile; the repeat goes out and is refused.
+    fake.respond(settled([earlier, ...allSent]), refusal, settled([earlier, ...allSent]));
+    const repeat = orders.completePosOrder(client, completion);
+    if ("value" in outcome) await expect(repeat).resolves.toEqual(outcome.value);
+    else await expect(repeat).rejects.toThrow(outcome.failure);
+    expect(calls().slice(3)).toEqual(
+      "value" in outcome ? [SETTLEMENT, COMPLETE, SETTLEMENT] : [SETTLEMENT, COMPLETE],
+    );
+    expect(useWritesInDoubt.getState().sends).toEqual([]);
   });
 });
 

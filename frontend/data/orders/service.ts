@@ -1,11 +1,19 @@
 import type { BackendClient } from "@/data/client";
-import { PrintJobStatus, PrintJobType, Status } from "@/data/domain";
+import { isRefusal } from "@/data/connection";
+import {
+  DEFAULT_CURRENCY_ID,
+  getErrorMessage,
+  PrintJobStatus,
+  PrintJobType,
+  Status,
+} from "@/data/domain";
 import { embedded, rowOf, rowsOf, unwrap } from "@/data/rows";
 import {
+  answerWasLost,
   heldParts,
-  madeAfter,
   markOf,
   newRecords,
+  OvertakenWriteError,
   sinceMark,
   UnconfirmedWriteError,
   writeOnce,
@@ -162,15 +170,15 @@ export function dispatchOrder(
 
 async function readSettlement(
   client: BackendClient,
-  { orderId, businessId }: CompleteOrderParams,
+  { orderId, businessId }: Pick<CompleteOrderParams, "orderId" | "businessId">,
 ): Promise<OrderSettlement> {
   const data = unwrap(
     await client
       .from("Order")
       .select(
-        `status:Status(name), updated_at,
-        orderpayments:OrderPayment(payment:Payment(id, amount, created_at, exchange_rate,
-          currency_id, shift_id, method:PaymentMethod(name)))`,
+        `status:Status(name),
+        orderpayments:OrderPayment(payment:Payment(id, amount, exchange_rate, currency_id,
+          method:PaymentMethod(name)))`,
       )
       .eq("id", orderId)
       .eq("business_id", businessId)
@@ -182,38 +190,55 @@ async function readSettlement(
 const paymentsOf = (order: OrderSettlement) =>
   order.orderpayments.flatMap(({ payment }) => (payment ? [payment] : []));
 
-// The completion a lost answer made: the order COMPLETED since the send, and for every payment
-// sent (one of 0 records nothing) its own payment made since, not among the order's payments
-// before, with its method, currency, amount, rate and shift.
+type SettledPayment = ReturnType<typeof paymentsOf>[number];
+type SentPayment = CompleteOrderParams["payments"][number];
+
+// A payment as recorded holds one sent when its method (the backend may keep it in another
+// case), currency (pesos when it names none), amount and rate are those sent.
+const holdsPayment = (payment: SettledPayment, sent: SentPayment) =>
+  payment.method?.name.toUpperCase() === sent.method.toUpperCase() &&
+  (payment.currency_id ?? DEFAULT_CURRENCY_ID) === sent.currency_id &&
+  payment.amount === sent.amount &&
+  payment.exchange_rate === sent.exchange_rate;
+
+const CLOSED: string[] = [Status.COMPLETED, Status.CANCELLED];
+
+// What a lost completion made: an order's payments are its own, so the ones it holds now and
+// did not hold before the send (`paidBefore`, their ids) were made since, whatever either
+// clock says. Each payment sent (one of 0 records nothing) must be one of those. The order
+// still open: not recorded yet. Closed with them: recorded. Closed without them: another
+// write closed it, and this one can no longer be recorded.
 function completionFound(
-  params: CompleteOrderParams,
-  before: OrderSettlement,
+  sent: CompleteOrderParams,
+  paidBefore: readonly number[],
   after: OrderSettlement,
-  sentAt: number,
-): boolean {
-  if (after.status?.name !== Status.COMPLETED || !madeAfter(after.updated_at, sentAt)) return false;
-  const known = new Set(paymentsOf(before).map(({ id }) => id));
-  const made = paymentsOf(after).filter(
-    ({ id, created_at }) => !known.has(id) && madeAfter(created_at, sentAt),
+): OrderSettlement | null {
+  const status = after.status?.name ?? Status.PENDING;
+  if (!CLOSED.includes(status)) return null;
+  const made = paymentsOf(after).filter(({ id }) => !paidBefore.includes(id));
+  const paid = sent.payments.filter(({ amount }) => amount > 0);
+  const allMade = paid.every((payment) => {
+    const index = made.findIndex((candidate) => holdsPayment(candidate, payment));
+    if (index >= 0) made.splice(index, 1);
+    return index >= 0;
+  });
+  // With nothing to pay, only the completion itself says it was this one.
+  if (allMade && (paid.length > 0 || status === Status.COMPLETED)) return after;
+  throw new OvertakenWriteError(
+    "La orden ya fue cerrada desde otro lugar: tu cobro no quedó registrado.",
+    null,
+    after,
   );
-  return params.payments
-    .filter(({ amount }) => amount > 0)
-    .every((sent) => {
-      const index = made.findIndex(
-        (payment) =>
-          payment.method?.name === sent.method &&
-          payment.currency_id === sent.currency_id &&
-          payment.amount === sent.amount &&
-          payment.exchange_rate === sent.exchange_rate &&
-          payment.shift_id === params.shiftId,
-      );
-      if (index >= 0) made.splice(index, 1);
-      return index >= 0;
-    });
 }
 
+// The backend's refusal of a completion because the order is closed already: after an
+// earlier send in doubt, that send may be what closed it.
+const closedAlready = (failure: unknown) =>
+  isRefusal(failure) && /ya está cerrada/i.test(getErrorMessage(failure));
+
 // Collecting an order's balance twice records its payments twice; and the backend refuses a
-// repeat as an order already closed. A lost answer is looked for first.
+// repeat as an order already closed. A lost answer is looked for first, and so is an earlier
+// send still in doubt: an order is completed once, so any completion of it is the same write.
 export async function completePosOrder(
   client: BackendClient,
   params: CompleteOrderParams,
@@ -221,13 +246,14 @@ export async function completePosOrder(
   return writeOnce({
     kind: "order-payment",
     sent: params,
-    readBefore: () => readSettlement(client, params),
+    sameWrite: (earlier, now) =>
+      earlier.orderId === now.orderId && earlier.businessId === now.businessId,
+    readBefore: async () => paymentsOf(await readSettlement(client, params)).map(({ id }) => id),
     send: async () => unwrap(await client.rpc("complete_pos_order", { p_params: params })),
-    findSent: async ({ sentAt, before }) => {
-      const after = await readSettlement(client, params);
-      return completionFound(params, before, after, sentAt) ? after : null;
-    },
-    whereToCheck: "Revisá los pagos de la orden antes de repetir.",
+    findSent: async ({ sent, before }) =>
+      completionFound(sent, before, await readSettlement(client, sent)),
+    inDoubt: (failure, repeat) => answerWasLost(failure) || (repeat && closedAlready(failure)),
+    whereToCheck: "Revisá los pagos de la orden en Historial de Órdenes antes de repetir.",
   });
 }
 

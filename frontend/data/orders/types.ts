@@ -9,7 +9,7 @@ import {
   type OrderNumber,
   type PaymentMethodName,
 } from "@/data/domain";
-import { recordIdSchema } from "@/data/ids";
+import { orderNumberSchema, recordIdSchema } from "@/data/ids";
 import { embedded, listIn, orElse, rowsIn, whenReadable } from "@/data/rows";
 
 export interface OrderListParams {
@@ -47,10 +47,6 @@ const orderStatusSchema = z.pipe(
 
 const optionalText = orElse(z.nullable(z.string()), null);
 const optionalNumber = orElse(z.nullable(z.number()), null);
-
-// An order's own number: a number or a text, shown and printed as it came. A blank text is no
-// number.
-export const orderNumberSchema = z.union([z.number(), z.string().check(z.regex(/\S/))]);
 
 export const orderListRowSchema = z.object({
   id: recordIdSchema,
@@ -90,16 +86,12 @@ export type OrderDetailPrintJob = z.infer<typeof orderDetailPrintJobSchema>;
 const shownText = whenReadable(z.string());
 const shownNumber = whenReadable(z.number());
 
-const orderLineSchema = z.object({
+const orderLineFields = z.object({
   id: recordIdSchema,
   // The line it is a part of, when it names one of the order's lines (see `orderLinesSchema`).
   parent_item_id: whenReadable(z.number()),
-  quantity: orElse(z.number(), 1),
-  // A line kept without a name, or with an empty one, reads "Producto".
-  name_at_order: z.pipe(
-    orElse(z.string(), ""),
-    z.transform((name) => (name.trim() === "" ? "Producto" : name)),
-  ),
+  quantity: optionalNumber,
+  name_at_order: optionalText,
   price_at_order: shownNumber,
   total_price: shownNumber,
   note: shownText,
@@ -114,7 +106,23 @@ const orderLineSchema = z.object({
   ),
   metadata: whenReadable(z.object({ print_status: shownText })),
 });
+const orderLineSchema = z.pipe(orderLineFields, z.transform(withShownFallbacks));
 type OrderLine = z.output<typeof orderLineSchema>;
+
+// A line is shown with quantity 1 when it records none, and as "Producto" without a name (or
+// with an empty one). What it records is kept beside them: a comparison with what was sold
+// reads that, never the fallbacks.
+function withShownFallbacks<Line extends { quantity: number | null; name_at_order: string | null }>(
+  line: Line,
+) {
+  const name = line.name_at_order?.trim() ? line.name_at_order : null;
+  return {
+    ...line,
+    quantity: line.quantity ?? 1,
+    name_at_order: name ?? "Producto",
+    recorded: { quantity: line.quantity, name },
+  };
+}
 
 // A combo's component shows only its quantity and name, under its combo: no amount of its own
 // is read, so it needs no price.
@@ -346,21 +354,18 @@ export const orderPaymentSchema = z.object({
 });
 export type OrderPayment = z.infer<typeof orderPaymentSchema>;
 
-// An order as the look-up for a lost completion reads it: its status, when it last changed,
-// and every payment with what it recorded.
+// An order as the look-up for a lost completion reads it: its status and every payment with
+// what it recorded. A payment's currency is pesos when it names none.
 export const orderSettlementSchema = z.object({
   status: embedded(namedSchema),
-  updated_at: z.nullable(z.string()),
   orderpayments: listIn(
     z.object({
       payment: embedded(
         z.object({
           id: z.number(),
           amount: z.number(),
-          created_at: z.string(),
           exchange_rate: orElse(z.number(), 1),
-          currency_id: z.nullable(z.number()),
-          shift_id: z.nullable(z.number()),
+          currency_id: optionalNumber,
           method: embedded(namedSchema),
         }),
       ),

@@ -1,7 +1,8 @@
 // Report filters and results. The backend functions compute every figure; the types list
 // the fields the dashboard and the analytics screen read. Money fields are cents.
 import { z } from "zod/mini";
-import { listIn, orElse, rowsIn } from "@/data/rows";
+import { orderNumberSchema } from "@/data/ids";
+import { listIn, orElse, rowsIn, whenReadable } from "@/data/rows";
 
 export interface CatalogReportFilters {
   businessId: string;
@@ -50,7 +51,7 @@ export const dashboardSummarySchema = z.object({
     z.object({
       id: z.number(),
       // Without a number of its own the order goes by its id.
-      local_id: orElse(z.number(), null),
+      local_id: whenReadable(orderNumberSchema),
       status_name: z.string(),
       // An order's total has no stand-in: a row without it is left out, never shown as $0.
       total_amount: z.number(),

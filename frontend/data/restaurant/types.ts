@@ -1,5 +1,7 @@
 // Floor-plan rows of the restaurant module and the table states the screens draw.
 import { z } from "zod/mini";
+import type { OrderNumber } from "@/data/domain";
+import { orderNumberSchema } from "@/data/ids";
 import { embedded, whenReadable } from "@/data/rows";
 
 export const restaurantZoneSchema = z.object({
@@ -38,8 +40,9 @@ export const tableHistoryRowSchema = z.object({
   Order: embedded(
     z.object({
       ...orderStatusEmbed,
-      // An order taken outside the terminals may have no number of its own.
-      local_id: whenReadable(z.number()),
+      // An order taken outside the terminals may have no number of its own; the entry then goes
+      // by the order's id.
+      local_id: whenReadable(orderNumberSchema),
       created_at: whenReadable(z.string()),
       // Unknown, the entry shows no amount rather than $ 0,00.
       total_amount: whenReadable(z.number()),
@@ -63,7 +66,7 @@ export interface RestaurantTableState extends RestaurantTable {
 
 export interface TableHistoryEntry {
   order_id: number;
-  local_id: number | null;
+  local_id: OrderNumber | null;
   created_at: string | null;
   total_amount: number | null;
   status: string;

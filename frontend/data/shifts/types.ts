@@ -1,6 +1,7 @@
 // Cash shift, balance and movement records. Amounts are cents of the row's currency.
 import { z } from "zod/mini";
 import { CashMovementType, ShiftStatus } from "@/data/domain";
+import { orderNumberSchema } from "@/data/ids";
 import { embedded, listIn, orElse, whenReadable } from "@/data/rows";
 
 export interface OpenShiftRequest {
@@ -186,8 +187,8 @@ export const shiftPaymentSchema = z.object({
       order: embedded(
         z.object({
           id: z.number(),
-          // Shown as "#" and its number, or "-"; its operator, or "Web".
-          local_id: whenReadable(z.number()),
+          // Shown as "#" and its number as it came, or "-"; its operator, or "Web".
+          local_id: whenReadable(orderNumberSchema),
           status: namedEmbed,
           operator: whenReadable(namedEmbed),
         }),

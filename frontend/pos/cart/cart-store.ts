@@ -4,7 +4,7 @@
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
 import type { OrderNumber } from "@/data/domain";
-import type { CheckoutAttempt } from "../checkout/checkout-attempt";
+import type { CheckoutAttempt, DecidedSale } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import { repriceLines } from "./lines";
 import { CART_STORAGE_KEY, onSaleDropped } from "./sale-follows-pairing";
@@ -46,6 +46,10 @@ export interface CartData {
   // The sale's last send: every later send of the sale, changed or not, carries its id, until
   // the sale is sold or emptied.
   saleAttempt: SaleAttempt | null;
+  // The charges whose outcome the cashier decided by hand, with the send each was about, by
+  // attempt id (the latest decision counts): each is looked up until the backend answers, and
+  // what it holds is told, after a reload or a restart too. They outlive the sale.
+  decidedSales: DecidedSale[];
 }
 
 export interface EditingOrderInput {
@@ -75,12 +79,14 @@ export interface CartStore extends CartData {
   setEditingOrder(input: EditingOrderInput): void;
   setCheckoutAttempt(attempt: CheckoutAttempt | null): void;
   recordSale(order: CompletedOrder): void;
+  keepDecision(decided: DecidedSale): void;
+  dropDecision(attemptId: string): void;
   // What the cashier is told once about a damaged stored sale; never stored.
   storedSaleNotice: string | null;
   dismissStoredSaleNotice(): void;
 }
 
-type SaleData = Omit<CartData, "pendingOrders">;
+type SaleData = Omit<CartData, "pendingOrders" | "decidedSales">;
 
 function emptySale(): SaleData {
   return {
@@ -117,6 +123,7 @@ export const useCartStore = create<CartStore>()(
     (set) => ({
       ...emptySale(),
       pendingOrders: [],
+      decidedSales: [],
       setCart: (next) =>
         set((state) => ({ cart: typeof next === "function" ? next(state.cart) : next })),
       setClientName: (clientName) => set({ clientName }),
@@ -174,10 +181,22 @@ export const useCartStore = create<CartStore>()(
                 id: checkoutAttempt.id,
                 payload: checkoutAttempt.payload,
                 otherCarts: checkoutAttempt.otherCarts,
+                heldPaymentIds: checkoutAttempt.heldPaymentIds,
               }
             : state.saleAttempt,
         })),
       recordSale: (completedOrder) => set({ completedOrder, checkoutAttempt: null }),
+      keepDecision: (decided) =>
+        set((state) => ({
+          decidedSales: [
+            ...state.decidedSales.filter(({ attempt }) => attempt.id !== decided.attempt.id),
+            decided,
+          ],
+        })),
+      dropDecision: (attemptId) =>
+        set((state) => ({
+          decidedSales: state.decidedSales.filter(({ attempt }) => attempt.id !== attemptId),
+        })),
       storedSaleNotice: null,
       dismissStoredSaleNotice: () => set({ storedSaleNotice: null }),
     }),
@@ -197,7 +216,7 @@ export const useCartStore = create<CartStore>()(
 
 // The pairing changed (sale-follows-pairing.ts has dropped the stored sale): what this store
 // holds goes too, so it is not written back.
-onSaleDropped(() => useCartStore.setState({ ...emptySale(), pendingOrders: [] }));
+onSaleDropped(() => useCartStore.setState({ ...emptySale(), pendingOrders: [], decidedSales: [] }));
 
 // Another screen (the plugins screen after a module is switched) asks for an empty cart; a
 // charge whose outcome is unknown keeps it.

@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { calculateLineTotal } from "@/data/domain";
 import { useTerminalStore } from "@/data/stores/terminal-store";
 import type { CompletedOrder } from "../checkout/completed-order";
+import type { CheckoutAttempt } from "../checkout/checkout-attempt";
 import { migrateCartState, type CartData, useCartStore } from "./cart-store";
 import { CART_STORAGE_KEY, keepSaleWithItsPairing } from "./sale-follows-pairing";
 import {
@@ -198,7 +199,7 @@ const store = () => useCartStore.getState();
 describe("cart store", () => {
   beforeEach(() => {
     localStorage.clear();
-    useCartStore.setState({ pendingOrders: [] });
+    useCartStore.setState({ pendingOrders: [], decidedSales: [] });
     store().clearCart();
   });
 
@@ -326,6 +327,25 @@ describe("cart store", () => {
       timestamp: "2026-01-01T10:00:00.000Z",
     });
     const DAMAGED = "Se descartaron datos dañados del carrito guardado.";
+    // A charge the cashier decided on, as a version before sales added to an order kept its
+    // payments stored it.
+    const decided = (id: string) => ({
+      decision: "not_recorded",
+      attempt: {
+        id,
+        payload: "",
+        otherCarts: false,
+        sentAt: 5,
+        page: 1,
+        sale: {
+          clientName: "",
+          customerNote: "",
+          totals: { subtotalAmount: 1000, discountTotal: 0, surchargeTotal: 0, totalAmount: 1000 },
+          tender: { method: "CASH", customPayments: [], tendered: 1000 },
+          lines: [{ ...coffee, cartKey: "item-42" }],
+        },
+      },
+    });
 
     it.each<[string, Record<string, unknown>, Partial<CartData>, string | null]>([
       [
@@ -372,7 +392,14 @@ describe("cart store", () => {
             { id: "changed", payload: "two sodas and water", sentAt: 9, page: 1, sale: {} },
           ],
         },
-        { saleAttempt: { id: "changed", payload: "two sodas and water", otherCarts: true } },
+        {
+          saleAttempt: {
+            id: "changed",
+            payload: "two sodas and water",
+            otherCarts: true,
+            heldPaymentIds: null,
+          },
+        },
         null,
       ],
       [
@@ -389,7 +416,25 @@ describe("cart store", () => {
         },
         DAMAGED,
       ],
+      [
+        "decided charges, one damaged, beside a sold order that cannot be read: the others kept",
+        { completedOrder: { id: 5 }, decidedSales: [decided("a"), { decision: "maybe" }] },
+        {
+          completedOrder: null,
+          decidedSales: [
+            expect.objectContaining({
+              decision: "not_recorded",
+              attempt: expect.objectContaining({
+                id: "a",
+                sale: expect.objectContaining({ heldItemIds: [], heldPaymentIds: null }),
+              }),
+            }),
+          ],
+        },
+        DAMAGED,
+      ],
     ])("keeps what it can of %s", async (_, stored, expected, notice) => {
+      vi.spyOn(console, "error").mockImplementation(() => {});
       localStorage.setItem(CART_STORAGE_KEY, JSON.stringify({ state: stored, version: 2 }));
       await useCartStore.persist.rehydrate();
       expect(store()).toMatchObject(expected);
@@ -418,8 +463,17 @@ describe("cart store", () => {
     store().setCart((cart) => addQuantity(cart, item(), 1, [], null));
     store().addPendingOrder(pausedOrder());
     store().recordSale({ id: 11, localId: 42 } as CompletedOrder);
+    store().keepDecision({ decision: "recorded", attempt: { id: "a" } as CheckoutAttempt });
+    // The decisions outlive the sale, not the pairing.
+    store().clearCart();
+    expect(store().decidedSales).toHaveLength(1);
     useTerminalStore.setState({ isPaired: false, deviceToken: null, terminalData: null });
-    expect(store()).toMatchObject({ cart: {}, pendingOrders: [], completedOrder: null });
+    expect(store()).toMatchObject({
+      cart: {},
+      pendingOrders: [],
+      completedOrder: null,
+      decidedSales: [],
+    });
     expect(JSON.parse(localStorage.getItem(CART_STORAGE_KEY) ?? "{}").state).toMatchObject({
       cart: {},
       pendingOrders: [],

@@ -3,8 +3,9 @@
 // it, or every start would end on the error screen. Each valid line is kept, each damaged one
 // dropped, a damaged field falls back to its default, and the cashier is told what was dropped.
 import { z } from "zod/mini";
-import { orderLinesSchema, orderNumberSchema } from "@/data/orders/types";
-import type { CheckoutAttempt } from "../checkout/checkout-attempt";
+import { orderNumberSchema } from "@/data/ids";
+import { orderLinesSchema } from "@/data/orders/types";
+import type { CheckoutAttempt, DecidedSale } from "../checkout/checkout-attempt";
 import type { CompletedOrder } from "../checkout/completed-order";
 import type { Cart, CartLine, PendingOrder, SaleAttempt } from "./types";
 
@@ -107,6 +108,7 @@ const saleCheckSchema = z.discriminatedUnion("kind", [
   z.object({ kind: z.literal("declared") }),
   z.object({ kind: z.literal("unread") }),
   z.object({ kind: z.literal("uncompared"), total: z.nullable(z.number()) }),
+  z.object({ kind: z.literal("lines-unrecorded"), total: z.number() }),
   z.object({
     kind: z.literal("differs"),
     total: z.number(),
@@ -153,6 +155,8 @@ const saleAttemptShape = {
   id: z.string().check(z.minLength(1)),
   payload: z._default(z.string(), ""),
   otherCarts: z._default(z.boolean(), false),
+  // Stored before sales kept it: the payments an order added to gained can't be told.
+  heldPaymentIds: z._default(z.nullable(z.array(z.number())), null),
 };
 
 const saleAttemptSchema = z.object(saleAttemptShape);
@@ -173,7 +177,14 @@ const checkoutAttemptSchema = z.object({
     lines: wholeLines,
     // Stored before sales kept it: read as an order added to that held nothing before.
     heldItemIds: z._default(z.array(z.number()), []),
+    // Stored before sales kept it: the payments an order added to gained can't be told.
+    heldPaymentIds: z._default(z.nullable(z.array(z.number())), null),
   }),
+});
+
+const decidedSaleSchema = z.object({
+  decision: z.enum(["recorded", "not_recorded"]),
+  attempt: checkoutAttemptSchema,
 });
 
 // The order being added to, as stored: its lines are read again as the order's lines are, so a
@@ -259,8 +270,21 @@ export function readStoredSale(stored: unknown): StoredSale {
     });
   }
 
+  // Each decided charge is looked up on its own: a damaged one is dropped, never the others.
+  const decidedSales = take("decidedSales", z.array(z.unknown()), []);
+  if (decidedSales) {
+    state.decidedSales = decidedSales.flatMap((value): DecidedSale[] => {
+      const read = decidedSaleSchema.safeParse(value);
+      if (read.success) return [read.data as unknown as DecidedSale];
+      console.error("Se descartó un cobro decidido guardado que no se pudo leer:", value);
+      damaged = true;
+      return [];
+    });
+  }
+
   // A sold or sent sale that cannot be read can neither be shown nor looked up: its cart must
-  // not be charged again, so the whole sale goes, the paused orders stay.
+  // not be charged again, so the whole sale goes; the paused orders and the decided charges
+  // stay.
   const completedOrder = take("completedOrder", z.nullable(completedOrderSchema), undefined);
   const checkoutAttempt = take("checkoutAttempt", z.nullable(checkoutAttemptSchema), undefined);
   const saleAttempt = take("saleAttempt", z.nullable(saleAttemptSchema), undefined);
@@ -273,8 +297,12 @@ export function readStoredSale(stored: unknown): StoredSale {
     (soldOrSent("saleAttempt") && !saleAttempt) ||
     (soldOrSent("cartAttempts") && !cartAttempts);
   if (unreadable) {
+    const { pendingOrders, decidedSales: decided } = state;
     return {
-      state: state.pendingOrders === undefined ? {} : { pendingOrders: state.pendingOrders },
+      state: {
+        ...(pendingOrders === undefined ? {} : { pendingOrders }),
+        ...(decided === undefined ? {} : { decidedSales: decided }),
+      },
       notice: DAMAGED,
     };
   }
@@ -293,6 +321,7 @@ export function readStoredSale(stored: unknown): StoredSale {
       id: lastSend.id,
       payload: lastSend.payload,
       otherCarts: cartAttempts?.some((send) => send.payload !== lastSend.payload) ?? false,
+      heldPaymentIds: lastSend.heldPaymentIds,
     } satisfies SaleAttempt;
   }
 

@@ -68,11 +68,15 @@ export interface CustomPayment {
 }
 
 // What a sale keeps of its last send: the attempt id every later send of the sale carries, the
-// payload it sent (but its id), and whether the id went out before with another cart.
+// payload it sent (but its id), and whether the id went out before with another cart. A sale
+// that adds to an order keeps the ids of the payments the order held before the sale's first
+// send: whichever send is recorded, the payments beyond them are the sale's. Null for a sale
+// that makes its own order.
 export interface SaleAttempt {
   id: string;
   payload: string;
   otherCarts: boolean;
+  heldPaymentIds: number[] | null;
 }
 
 export interface PendingOrder {

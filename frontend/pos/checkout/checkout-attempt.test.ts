@@ -49,28 +49,33 @@ describe("a look-up that fails leaves the outcome unknown, and says why", () => 
 
 describe("one attempt id per sale", () => {
   const newId = () => "new";
+  const sent = (payload: string, otherCarts: boolean, heldPaymentIds: number[] | null = null) => ({
+    id: "s",
+    payload,
+    otherCarts,
+    heldPaymentIds,
+  });
   it.each([
-    ["a first send", null, "A", { id: "new", otherCarts: false }],
+    ["a first send", null, "A", null, { id: "new", otherCarts: false, heldPaymentIds: null }],
+    ["the same cart again", sent("A", false), "A", null, sent("A", false)],
+    ["a changed cart", sent("A", false), "B", null, sent("B", true)],
+    ["changed before, sent again", sent("B", true), "B", null, sent("B", true)],
     [
-      "the same cart again",
-      { id: "s", payload: "A", otherCarts: false },
+      "a first send adding to an order: the payments it held before",
+      null,
       "A",
-      { id: "s", otherCarts: false },
+      [1],
+      { id: "new", otherCarts: false, heldPaymentIds: [1] },
     ],
     [
-      "a changed cart",
-      { id: "s", payload: "A", otherCarts: false },
+      "a send adding to an order after others: the payments held before the first, never since",
+      sent("A", false, [1]),
       "B",
-      { id: "s", otherCarts: true },
+      [1, 2],
+      sent("B", true, [1]),
     ],
-    [
-      "changed before, sent again",
-      { id: "s", payload: "B", otherCarts: true },
-      "B",
-      { id: "s", otherCarts: true },
-    ],
-  ])("%s", (_, previous, payload, expected) => {
-    expect(nextSend(previous, payload, newId)).toEqual({ ...expected, payload });
+  ])("%s", (_, previous, payload, held, expected) => {
+    expect(nextSend(previous, payload, newId, held)).toEqual({ ...expected, payload });
   });
 });
 
@@ -85,6 +90,7 @@ const attempt = (id: string, sentAt: number): CheckoutAttempt => ({
   id,
   payload: "",
   otherCarts: false,
+  heldPaymentIds: null,
   sentAt,
   page: performance.timeOrigin,
   sale: {} as CheckoutAttempt["sale"],

@@ -7,13 +7,16 @@
 // again, after a reload too.
 import { ANSWER_TIME_LIMIT_MS, answerField, isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
-import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
+import type { DispatchOrderResult } from "@/data/orders/types";
 import { AnswerShapeError } from "@/data/rows";
 import type { SaleAttempt } from "../cart/types";
 import type { CompletedSale } from "./completed-order";
 
-// What the success screen needs of the sale as it was sent, should it turn out recorded.
-export type SentSale = Omit<CompletedSale, "result" | "currencies">;
+// What the success screen needs of the sale as it was sent, should it turn out recorded, and
+// the payments the order it adds to held before the sale was first sent (`SaleAttempt`): the
+// payments it holds beyond them are the sale's, whatever either clock says.
+export type SentSale = Omit<CompletedSale, "result" | "currencies"> &
+  Pick<SaleAttempt, "heldPaymentIds">;
 
 // The id is carried in the order's metadata, where the look-up finds it; when the id went out
 // before with another cart, an order found by it may be that cart's.
@@ -25,17 +28,29 @@ export interface CheckoutAttempt extends SaleAttempt {
   sale: SentSale;
 }
 
-// The id and history of the next send of a sale: the sale's own id once it has one.
+// The cashier's own word on a charge nobody could settle, and the send it was about.
+export type CashierDecision = "recorded" | "not_recorded";
+
+export interface DecidedSale {
+  decision: CashierDecision;
+  attempt: CheckoutAttempt;
+}
+
+// The id and history of the next send of a sale: the sale's own id once it has one, and the
+// payments the order it adds to held before its first send (`heldPaymentIds`, read only for a
+// sale that has none yet).
 export function nextSend(
   previous: SaleAttempt | null,
   payload: string,
   newId: () => string,
+  heldPaymentIds: number[] | null = null,
 ): SaleAttempt {
-  if (!previous) return { id: newId(), payload, otherCarts: false };
+  if (!previous) return { id: newId(), payload, otherCarts: false, heldPaymentIds };
   return {
     id: previous.id,
     payload,
     otherCarts: previous.otherCarts || previous.payload !== payload,
+    heldPaymentIds: previous.heldPaymentIds ?? heldPaymentIds,
   };
 }
 
@@ -141,16 +156,16 @@ export function lookUpFailure(error: unknown): LookUpFailure {
 // What looking a charge up tells: the order it recorded; that it recorded none, which is final
 // once the look-up started after its request ended and the time limit since sending passed;
 // or nothing yet, while its request is still open on this page and its end will tell.
-export type LookUpVerdict = { recorded: FoundCheckoutOrder } | "not_recorded" | "open";
+export type LookUpVerdict<Found> = { recorded: Found } | "not_recorded" | "open";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, timerDelay(ms)));
 
 // Rejects when a look-up fails: the outcome then stays unknown.
-async function settle(
+async function settle<Found>(
   sent: CheckoutAttempt,
-  lookUp: () => Promise<FoundCheckoutOrder | null>,
+  lookUp: () => Promise<Found | null>,
   clock: PageClock,
-): Promise<LookUpVerdict> {
+): Promise<LookUpVerdict<Found>> {
   const attempt = onThisPage(sent, clock);
   for (;;) {
     const open = openCharge(sent) !== undefined;
@@ -166,16 +181,19 @@ async function settle(
 // One look-up per attempt at a time: the sales screen may be left and opened again while one
 // runs, and each opening asks. Asked again (the cashier's "Verificar de nuevo"), a fresh one
 // starts, so a look-up that never ends holds nothing.
-const settling = new Map<string, Promise<LookUpVerdict>>();
+const settling = new Map<string, Promise<LookUpVerdict<unknown>>>();
 
-export function settleAttempt(
+export function settleAttempt<Found>(
   attempt: CheckoutAttempt,
-  lookUp: () => Promise<FoundCheckoutOrder | null>,
+  lookUp: () => Promise<Found | null>,
   { clock = pageClock, again = false }: { clock?: PageClock; again?: boolean } = {},
-): Promise<LookUpVerdict> {
-  let running = again ? undefined : settling.get(attempt.id);
+): Promise<LookUpVerdict<Found>> {
+  // Every look-up of one attempt finds the same kind of order.
+  let running = again
+    ? undefined
+    : (settling.get(attempt.id) as Promise<LookUpVerdict<Found>> | undefined);
   if (!running) {
-    const started: Promise<LookUpVerdict> = settle(attempt, lookUp, clock).finally(() => {
+    const started: Promise<LookUpVerdict<Found>> = settle(attempt, lookUp, clock).finally(() => {
       if (settling.get(attempt.id) === started) settling.delete(attempt.id);
     });
     running = started;

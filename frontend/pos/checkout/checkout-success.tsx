@@ -17,7 +17,7 @@ import {
   orderLabel,
   type PrintableOrder,
 } from "./completed-order";
-import { figureTexts, lackingText, linesText } from "./sale-differences";
+import { figureTexts, lackingText, linesText, UNRECORDED_LINE } from "./sale-differences";
 import { useSalePrints } from "./success-prints";
 
 const methodLabel = (order: CompletedOrder) => {
@@ -27,11 +27,13 @@ const methodLabel = (order: CompletedOrder) => {
   return "Billetera Virtual";
 };
 
+// The label and its value keep a gap between them however narrow the panel: a long value wraps
+// on its own side.
 function Row({ label, value, className }: { label: string; value: string; className?: string }) {
   return (
-    <div className={`flex justify-between ${className ?? ""}`}>
+    <div className={`flex justify-between gap-2 ${className ?? ""}`}>
       <span>{label}</span>
-      <span>{value}</span>
+      <span className="text-right">{value}</span>
     </div>
   );
 }
@@ -64,6 +66,8 @@ const summaryOf = (line: CartLine): LineSummary => ({
 });
 
 const PRINT_FROM_HISTORY = "Los tickets de esta venta se imprimen desde Historial de Órdenes.";
+const CART_KEPT =
+  "El carrito queda para la próxima venta: revisá la orden en Historial de Órdenes antes de cobrarlo.";
 
 // What the cashier must know when the order recorded is not, or is not known to be, the sale
 // as the cart had it: the cart's lines it lacks, which start the next sale, and each figure it
@@ -72,6 +76,7 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
   const { check } = order;
   if (!check) return null;
   const label = orderLabel(order);
+  const as = label ? ` como ${label}` : "";
   let texts: string[];
   if (check.kind === "declared") {
     texts = [
@@ -85,8 +90,14 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
     ];
   } else if (check.kind === "uncompared") {
     texts = [
-      `La venta quedó registrada${label ? ` como ${label}` : ""}, pero la orden no se pudo leer completa para compararla con el carrito.`,
-      "El carrito queda para la próxima venta: revisá la orden en Historial de Órdenes antes de cobrarlo.",
+      `La venta quedó registrada${as}, pero la orden no se pudo leer completa para compararla con el carrito.`,
+      CART_KEPT,
+    ];
+  } else if (check.kind === "lines-unrecorded") {
+    texts = [
+      `La venta quedó registrada${as}, pero ${UNRECORDED_LINE}: no se puede saber si coincide con el carrito.`,
+      CART_KEPT,
+      ...(isPrintable(order) ? [] : [PRINT_FROM_HISTORY]),
     ];
   } else {
     const lacking = order.nextSale.map(summaryOf);
@@ -116,15 +127,25 @@ function SaleCheckNote({ order }: { order: CompletedOrder }) {
   );
 }
 
+// The order's own total, when it is not known to hold the cart's lines and was not read back
+// to show its own figures (null when not known either); undefined when its figures can be shown.
+function totalOnly({ check, record, nextSale }: CompletedOrder): number | null | undefined {
+  if (record || !check) return undefined;
+  if (check.kind === "uncompared" || check.kind === "lines-unrecorded") return check.total;
+  if (check.kind === "differs" && (check.extra.length > 0 || nextSale.length > 0)) {
+    return check.total;
+  }
+  return undefined;
+}
+
 function SaleSummary({ order }: { order: CompletedOrder }) {
-  const { check } = order;
-  // The order is not known to be the cart, and was not read back: only its own total is told,
-  // when it is known.
-  if (!order.record && (check?.kind === "differs" || check?.kind === "uncompared")) {
+  // An order added to whose lines are the cart's shows the payments it gained from the sale.
+  const onlyTotal = totalOnly(order);
+  if (onlyTotal !== undefined) {
     return (
       <Row
         label="Total de la orden:"
-        value={check.total === null ? "---" : formatPesos(check.total)}
+        value={onlyTotal === null ? "---" : formatPesos(onlyTotal)}
         className="font-bold"
       />
     );

@@ -1,7 +1,7 @@
 // The record of a charge that went through, kept for the success screen and its tickets, and
 // the payments it lists.
 import type { OrderNumber, SupportedCurrency } from "@/data/domain";
-import type { DispatchOrderResult, OrderDetail } from "@/data/orders/types";
+import type { DispatchOrderResult, OrderDetail, OrderPayment } from "@/data/orders/types";
 import type { ReceiptPayment } from "@/printing";
 import type { CartLine, CustomPayment, PaymentMode } from "../cart/types";
 import type { Totals } from "./totals";
@@ -28,12 +28,15 @@ export interface PaidWith {
 // - "unread": found by this cart's only send, so it is this sale, but it could not be read whole;
 // - "uncompared": found, but the id went out with other carts too and the order could not be
 //   read whole to compare: which cart it holds is not known;
+// - "lines-unrecorded": read whole, but a line of it records no quantity or no name, so what it
+//   holds of the cart can't be told: the cart stays for the cashier to check;
 // - "differs": read whole, and it is not the sale: an earlier send of the sale won. `total` is
 //   the order's; `sentTotal` the sale's, when they differ; `payments` both, when they differ.
 export type SaleCheck =
   | { kind: "declared" }
   | { kind: "unread" }
   | { kind: "uncompared"; total: number | null }
+  | { kind: "lines-unrecorded"; total: number }
   | {
       kind: "differs";
       total: number;
@@ -181,14 +184,27 @@ export function sentPayments(sale: Pick<CompletedSale, "tender" | "totals">): Pa
   return payments.filter((payment) => payment.amount > 0);
 }
 
-export function recordedPayments(record: OrderDetail): PaidWith[] {
-  return record.payments
+// A payment as the record keeps it: the method's name in upper case (as the shift's count reads
+// it), pesos when it names no currency; nothing is recorded of a zero amount.
+function paidWith(payments: readonly OrderPaymentLike[]): PaidWith[] {
+  return payments
     .map((payment) => ({
-      method: payment.method?.name ?? null,
+      method: payment.method?.name.toUpperCase() ?? null,
       amount: payment.amount,
       currency: payment.currency?.name ?? "ARS",
     }))
     .filter((payment) => payment.amount > 0);
+}
+
+type OrderPaymentLike = Pick<OrderPayment, "method" | "amount" | "currency">;
+
+export function recordedPayments(record: OrderDetail): PaidWith[] {
+  return paidWith(record.payments);
+}
+
+// The payments an order added to gained from the sale.
+export function addedPayments(added: readonly OrderPayment[]): PaidWith[] {
+  return paidWith(added);
 }
 
 // The payment mode the success screen names for what an order recorded.
@@ -201,26 +217,56 @@ function modeOf(payments: PaidWith[]): PaymentMode | null {
   return "CUSTOM";
 }
 
-// The sold state shown from the order as recorded: its total, what it holds as paid and how.
-// The cash handed over and the change are the sale's, so they are shown only when the order
-// recorded the sale's cash payment as it was: the whole total, in cash.
-function asRecorded(order: CompletedOrder, record: OrderDetail): CompletedOrder {
-  const recorded = recordedPayments(record);
+// The sold state shown with the payments recorded: how it was paid and what it holds as paid.
+// The cash handed over and the change are the sale's, so they are shown only when the sale's
+// cash payment was recorded as it was: the whole total, in cash.
+function paidAsRecorded(
+  order: CompletedOrder,
+  recorded: PaidWith[],
+  total: number,
+  paidAmount: number,
+): CompletedOrder {
   const [only] = recorded;
   const cashAsSent =
     order.method === "CASH" &&
     recorded.length === 1 &&
     only?.method === "CASH" &&
     only.amount === order.total &&
-    record.total_amount === order.total;
+    total === order.total;
   return {
     ...order,
-    total: record.total_amount,
-    paidAmount: record.paid_amount,
+    total,
+    paidAmount,
     method: modeOf(recorded),
     amountTendered: cashAsSent ? order.amountTendered : null,
     change: cashAsSent ? order.change : null,
+  };
+}
+
+// The sold state shown from the order as recorded: its total, what it holds as paid and how.
+function asRecorded(order: CompletedOrder, record: OrderDetail): CompletedOrder {
+  return {
+    ...paidAsRecorded(order, recordedPayments(record), record.total_amount, record.paid_amount),
     record,
+  };
+}
+
+// The sold state of a sale that added to an order, shown with the payments the order gained
+// from it (the order's own figures are the whole order's): how it was paid, and the payments
+// its receipt lists.
+export function asAdded(order: CompletedOrder, added: readonly OrderPayment[]): CompletedOrder {
+  const paid = added.reduce(
+    (sum, payment) => sum + Math.round(payment.amount * payment.exchange_rate),
+    0,
+  );
+  return {
+    ...paidAsRecorded(order, addedPayments(added), order.total, Math.min(paid, order.total)),
+    payments: added.map((payment) => ({
+      method: payment.method?.name ?? null,
+      amount: payment.amount,
+      currency: payment.currency?.name ?? "ARS",
+      exchange_rate: payment.exchange_rate,
+    })),
   };
 }
 

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
-import type { FoundCheckoutOrder, OrderDetail } from "@/data/orders/types";
+import type { OrderDetail, OrderPayment } from "@/data/orders/types";
 import { asRead, records } from "@/test/backend-records";
 import { addQuantity } from "../cart/lines";
 import type { CartItem, CartLine, SelectedModifier } from "../cart/types";
 import type { SentSale } from "./checkout-attempt";
 import { isPrintable, type Tender } from "./completed-order";
-import { type Recording, soldSale } from "./recorded-order";
+import { type FoundSale, type Recording, soldSale } from "./recorded-order";
 import { declaredSaleText, figureTexts, lackingText, withReason } from "./sale-differences";
 
 const soda: CartItem = { id: 1, name: "Coca-Cola 500 ml", price: 150_000 };
@@ -47,10 +47,13 @@ const saleOf = (lines: CartLine[], tender = WALLET, discount = 0): SentSale => {
     tender,
     lines,
     heldItemIds: [],
+    heldPaymentIds: null,
   };
 };
 
-type RecordedLine = [CartItem, number, [string, string][]?];
+// A line's item, quantity, options by group and option name, and what the record leaves out of
+// it (its quantity or its name, sent as null or not at all).
+type RecordedLine = [CartItem, number, [string, string][]?, object?];
 
 // The order as `get_order_by_id` gives it: its lines (ids from 100, options by group and
 // option name), its total and its payments in pesos.
@@ -74,7 +77,7 @@ function recordOf(
         currency: { name: "ARS" },
         exchange_rate: 1,
       })),
-      items: lines.map(([item, quantity, options = []], index) => ({
+      items: lines.map(([item, quantity, options = [], unrecorded = {}], index) => ({
         id: 100 + index,
         parent_item_id: null,
         quantity,
@@ -86,17 +89,19 @@ function recordOf(
           option_name,
           price_delta: 0,
         })),
+        ...unrecorded,
       })),
     }),
   );
 }
 
-const found = (detail: OrderDetail | null): FoundCheckoutOrder => ({
+const found = (detail: OrderDetail | null): FoundSale => ({
   orderId: 11,
   localId: detail ? 42 : null,
   total: detail?.total_amount ?? null,
   paid: detail?.paid_amount ?? null,
   detail,
+  addedPayments: null,
 });
 
 const lookUp = (detail: OrderDetail | null, sent: SentSale, otherCarts = true): Recording => ({
@@ -105,6 +110,43 @@ const lookUp = (detail: OrderDetail | null, sent: SentSale, otherCarts = true): 
   sent,
   otherCarts,
 });
+
+// A sale that added to an order holding the water (line 100) and one payment (id 1).
+const addedTo = (sent: SentSale): SentSale => ({
+  ...sent,
+  heldItemIds: [100],
+  heldPaymentIds: [1],
+});
+const orderPayment = (id: number, method: string, amount: number): OrderPayment => ({
+  id,
+  amount,
+  created_at: null,
+  exchange_rate: 1,
+  currency: { name: "ARS" },
+  method: { name: method },
+});
+// The order added to, found with the payments it gained since the sale was sent.
+const lookUpAdded = (sent: SentSale, gained: OrderPayment[]): Recording => ({
+  by: "look-up",
+  found: {
+    ...found(
+      recordOf(
+        [
+          [water, 1],
+          [soda, 1],
+        ],
+        [
+          ["CASH", 240_000],
+          [gained[0]?.method?.name ?? "CASH", gained[0]?.amount ?? 0],
+        ],
+      ),
+    ),
+    addedPayments: gained,
+  },
+  sent,
+  otherCarts: true,
+});
+const IN_CASH: Tender = { method: "CASH", customPayments: [], tendered: 200_000 };
 
 const sodaAndWater = linesOf([soda, 1], [water, 1]);
 const oneSoda = linesOf([soda, 1]);
@@ -299,6 +341,119 @@ describe("the sold state of a sale, set against the order recorded", () => {
       true,
     ],
     [
+      "a line kept without its quantity: what the order lacks can't be told, the cart kept, the order's figures shown",
+      lookUp(
+        recordOf([[soda, 1, [], { quantity: null }]], [["VIRTUAL_WALLET", 150_000]]),
+        saleOf(sodaAndWater),
+      ),
+      sodaAndWater,
+      {
+        total: 150_000,
+        method: "VIRTUAL_WALLET",
+        check: { kind: "lines-unrecorded", total: 150_000 },
+      },
+      ["Coca-Cola 500 ml×1", "Agua Mineral 500 ml×1"],
+      true,
+    ],
+    [
+      "a choice kept without its option's name: what the order lacks can't be told, the cart kept",
+      lookUp(
+        recordOf(
+          [
+            [
+              soda,
+              1,
+              [],
+              { modifiers: [{ group_name: "Hielo", option_name: null, price_delta: 0 }] },
+            ],
+          ],
+          [["VIRTUAL_WALLET", 150_000]],
+        ),
+        saleOf(sodaAndWater),
+      ),
+      sodaAndWater,
+      { check: { kind: "lines-unrecorded", total: 150_000 } },
+      ["Coca-Cola 500 ml×1", "Agua Mineral 500 ml×1"],
+      true,
+    ],
+    [
+      "a line kept without a name, a cart line named as the fallback: never taken for it",
+      lookUp(
+        recordOf(
+          [[{ ...soda, name: "Producto" }, 1, [], { name_at_order: undefined }]],
+          [["VIRTUAL_WALLET", 150_000]],
+        ),
+        saleOf(linesOf([{ ...soda, name: "Producto" }, 1])),
+      ),
+      linesOf([{ ...soda, name: "Producto" }, 1]),
+      { check: { kind: "lines-unrecorded" } },
+      ["Producto×1"],
+      true,
+    ],
+    [
+      "a line kept without its name, sent with this cart alone: the sale, nothing compared",
+      lookUp(
+        recordOf([[soda, 1, [], { name_at_order: "  " }]], [["VIRTUAL_WALLET", 150_000]]),
+        saleOf(oneSoda),
+        false,
+      ),
+      oneSoda,
+      { check: null },
+      [],
+      true,
+    ],
+    [
+      "an order added to, recorded with the wallet, charged again in cash: the payment it gained shown, no change, its tickets from the order history",
+      lookUpAdded(addedTo(saleOf(oneSoda, IN_CASH)), [orderPayment(2, "virtual_wallet", 150_000)]),
+      oneSoda,
+      {
+        record: null,
+        total: 150_000,
+        paidAmount: 150_000,
+        method: "VIRTUAL_WALLET",
+        amountTendered: null,
+        change: null,
+        payments: [
+          { method: "virtual_wallet", amount: 150_000, currency: "ARS", exchange_rate: 1 },
+        ],
+        check: {
+          kind: "differs",
+          total: 150_000,
+          extra: [],
+          sentTotal: null,
+          payments: { recorded: [wallet(150_000)], sent: [cash(150_000)] },
+        },
+      },
+      [],
+      false,
+    ],
+    [
+      "an order added to, the payment it gained as sent: the sale, with the cash handed over",
+      lookUpAdded(addedTo(saleOf(oneSoda, IN_CASH)), [orderPayment(2, "CASH", 150_000)]),
+      oneSoda,
+      {
+        check: null,
+        method: "CASH",
+        amountTendered: 200_000,
+        change: 50_000,
+        dbItems: [{ id: 101 }],
+      },
+      [],
+      true,
+    ],
+    [
+      "an order added to that gained nothing: recorded without a payment",
+      lookUpAdded(addedTo(saleOf(oneSoda)), []),
+      oneSoda,
+      {
+        method: null,
+        paidAmount: 0,
+        check: { kind: "differs", payments: { recorded: [], sent: [wallet(150_000)] } },
+      },
+      [],
+      false,
+    ],
+    [
       "unreadable, sent with this cart alone: this sale, not printed",
       lookUp(null, saleOf(sodaAndWater), false),
       sodaAndWater,
@@ -378,9 +533,26 @@ describe("what the cashier is told of an order that is not the sale", () => {
           payments: { recorded: [wallet(150_000)], sent: [wallet(135_000)] },
         }),
       ),
+      ["El carrito decía $1.350."],
+    ],
+    [
+      "the same total, a payment of part of it",
+      figureTexts(differs({ payments: { recorded: [wallet(100_000)], sent: [wallet(150_000)] } })),
       [
-        "Quedó registrada por $1.500; el carrito decía $1.350.",
-        "Quedó registrada con Billetera Virtual por $1.500; el carrito decía Billetera Virtual por $1.350.",
+        "Quedó registrada con Billetera Virtual por $1.000; el carrito decía Billetera Virtual por $1.500.",
+      ],
+    ],
+    [
+      "another total and another method",
+      figureTexts(
+        differs({
+          sentTotal: 135_000,
+          payments: { recorded: [wallet(150_000)], sent: [cash(135_000)] },
+        }),
+      ),
+      [
+        "El carrito decía $1.350.",
+        "Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.",
       ],
     ],
     [
@@ -430,6 +602,30 @@ describe("what the cashier is told of an order that is not the sale", () => {
       ],
       [
         "La venta que diste por registrada quedó como Orden #1007 por $1.700: falta Coca-Cola 500 ml.",
+      ],
+    ],
+    [
+      "a sale taken for recorded, only its total otherwise: the total said once",
+      [
+        declaredSaleText(
+          "Orden #1007",
+          differs({
+            total: 170_000,
+            sentTotal: 320_000,
+            payments: { recorded: [wallet(170_000)], sent: [wallet(320_000)] },
+          }),
+          [],
+        ),
+      ],
+      [
+        "La venta que diste por registrada quedó como Orden #1007 por $1.700. El carrito decía $3.200.",
+      ],
+    ],
+    [
+      "a sale taken for recorded, a line of the order without its quantity",
+      [declaredSaleText("Orden #1007", { kind: "lines-unrecorded", total: 170_000 }, [])],
+      [
+        "La venta que diste por registrada quedó como Orden #1007 por $1.700, pero una línea de la orden no registra su cantidad o su nombre: no se puede saber si falta algo. Revisala en Historial de Órdenes.",
       ],
     ],
     [

@@ -11,10 +11,13 @@ import {
   type FoundCheckoutOrder,
   type OrderDetail,
   type OrderDetailItem,
+  type OrderPayment,
 } from "@/data/orders/types";
 import type { CartLine } from "../cart/types";
 import type { SentSale } from "./checkout-attempt";
 import {
+  addedPayments,
+  asAdded,
   type CompletedOrder,
   completedOrderOf,
   type LineSummary,
@@ -24,11 +27,22 @@ import {
   sentPayments,
 } from "./completed-order";
 
+// An order found by a sale's attempt id. For a sale that added to an order, the payments the
+// order gained since the sale was sent are the sale's (null when they could not be told, for a
+// sale sent before it kept the order's payments); none for a sale that made its own order.
+export interface FoundSale extends FoundCheckoutOrder {
+  addedPayments: OrderPayment[] | null;
+}
+
+// Whether the sale adds to an order already there, whose own figures are more than the sale.
+export const addsToOrder = (sent: SentSale) =>
+  sent.heldPaymentIds !== null || sent.heldItemIds.length > 0;
+
 export type Recording =
   // The answer of a send: the order it recorded is the sale that send carried.
   | { by: "answer"; result: DispatchOrderResult; sent: SentSale }
   // An order found by the attempt id of the sale as the cart has it.
-  | { by: "look-up"; found: FoundCheckoutOrder; sent: SentSale; otherCarts: boolean }
+  | { by: "look-up"; found: FoundSale; sent: SentSale; otherCarts: boolean }
   // The cashier's decision that the sale as sent was recorded.
   | { by: "cashier"; sent: SentSale };
 
@@ -53,16 +67,26 @@ function ofCartLine(line: CartLine): ComparableLine {
   };
 }
 
-// The sale's lines of an order: its combos' components are part of their line. A line kept
-// with its amount but not its price is priced by its amount for its quantity.
-function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] {
-  return items.filter(isSaleLine).map((item) => ({
-    name: item.name_at_order,
-    quantity: item.quantity,
-    unit: item.item?.base_unit ?? null,
-    options: item.modifiers.map((choice) => optionOf(choice.group_name, choice.option_name)),
-    unitPrice: item.price_at_order ?? Math.round(item.amount / item.quantity),
-  }));
+// The sale's lines of an order as it records them: its combos' components are part of their
+// line. A line kept with its amount but not its price is priced by its amount for its
+// quantity. Null when a line records no quantity or no name, or a choice no option's name: what
+// the order holds can't then be told, and the fallbacks it is shown with (1, "Producto", the
+// group alone) are no record of a sale.
+function ofOrderLines(items: OrderDetailItem[]): ComparableLine[] | null {
+  const lines: ComparableLine[] = [];
+  for (const item of items.filter(isSaleLine)) {
+    const { quantity, name } = item.recorded;
+    if (quantity === null || name === null) return null;
+    if (item.modifiers.some((choice) => choice.option_name === null)) return null;
+    lines.push({
+      name,
+      quantity,
+      unit: item.item?.base_unit ?? null,
+      options: item.modifiers.map((choice) => optionOf(choice.group_name, choice.option_name)),
+      unitPrice: item.price_at_order ?? Math.round(item.amount / quantity),
+    });
+  }
+  return lines;
 }
 
 const identity = (line: ComparableLine) =>
@@ -101,7 +125,9 @@ function linesDifference(
 }
 
 const paymentsKey = (payments: PaidWith[]) =>
-  JSON.stringify(payments.map((payment) => [payment.method, payment.amount]).sort());
+  JSON.stringify(
+    payments.map((payment) => [payment.method, payment.amount, payment.currency]).sort(),
+  );
 
 // The lines of the order that this sale recorded: all of them, but for those an order added to
 // held before.
@@ -110,40 +136,46 @@ export function saleLinesOf(record: OrderDetail, sent: Pick<SentSale, "heldItemI
 }
 
 export interface RecordComparison {
-  check: Extract<SaleCheck, { kind: "differs" }> | null;
+  check: Extract<SaleCheck, { kind: "differs" | "lines-unrecorded" }> | null;
   // The cart's lines the order lacks.
   lacking: CartLine[];
 }
 
 // An order read whole set against the sale sent and the cart it is sold from. Its lines are
 // compared when the id went out with other carts (else the order holds this cart's only send);
-// its total and payments always, but for an order added to, whose figures are the whole
-// order's.
+// its total and payments always. An order added to holds more than the sale: its lines are
+// those it gained, its payments those it gained since the send (`added`), and its total is
+// the whole order's, never compared. Lines the order keeps without a quantity or a name can't
+// show what it lacks: the whole cart is then the cashier's to check.
 export function compareWithRecord(
   sent: SentSale,
   cart: CartLine[],
   record: OrderDetail,
   otherCarts: boolean,
+  added: readonly OrderPayment[] | null = null,
 ): RecordComparison {
-  const lines = otherCarts ? linesDifference(cart, ofOrderLines(saleLinesOf(record, sent))) : null;
-  const addedTo = sent.heldItemIds.length > 0;
+  const saleLines = saleLinesOf(record, sent);
+  const recordedLines = otherCarts ? ofOrderLines(saleLines) : [];
+  if (recordedLines === null) {
+    return { check: { kind: "lines-unrecorded", total: record.total_amount }, lacking: cart };
+  }
+  const lines = otherCarts ? linesDifference(cart, recordedLines) : null;
+  const addedTo = addsToOrder(sent);
   const sentTotal =
     !addedTo && record.total_amount !== sent.totals.totalAmount ? sent.totals.totalAmount : null;
-  const recorded = recordedPayments(record);
+  const recorded = addedTo ? added && addedPayments(added) : recordedPayments(record);
   const expected = sentPayments(sent);
   const payments =
-    !addedTo && paymentsKey(recorded) !== paymentsKey(expected)
+    recorded && paymentsKey(recorded) !== paymentsKey(expected)
       ? { recorded, sent: expected }
       : null;
   if (!lines && sentTotal === null && !payments) return { check: null, lacking: [] };
+  // What the order holds of an order added to: the lines it gained, at their amounts.
+  const addedAmount = saleLines.filter(isSaleLine).reduce((sum, line) => sum + line.amount, 0);
+  let total = record.total_amount;
+  if (addedTo) total = lines ? addedAmount : sent.totals.totalAmount;
   return {
-    check: {
-      kind: "differs",
-      total: record.total_amount,
-      extra: lines?.extra ?? [],
-      sentTotal,
-      payments,
-    },
+    check: { kind: "differs", total, extra: lines?.extra ?? [], sentTotal, payments },
     lacking: lines?.lacking ?? [],
   };
 }
@@ -195,9 +227,12 @@ export function soldSale(
     localId: detail.local_id ?? found.localId,
     items: saleLinesOf(detail, sent),
   };
-  const { check, lacking } = compareWithRecord(sent, cart, detail, otherCarts);
-  // An order added to holds more than this sale: the sale's own figures are shown and printed
-  // when its lines are those recorded.
-  const addedTo = sent.heldItemIds.length > 0;
-  return completedOrderOf({ ...sent, result, currencies }, check, lacking, addedTo ? null : detail);
+  const { check, lacking } = compareWithRecord(sent, cart, detail, otherCarts, found.addedPayments);
+  if (!addsToOrder(sent)) {
+    return completedOrderOf({ ...sent, result, currencies }, check, lacking, detail);
+  }
+  // An order added to holds more than this sale: the sale's own figures are shown, paid as the
+  // order's payments since the send say.
+  const order = completedOrderOf({ ...sent, result, currencies }, check, lacking);
+  return found.addedPayments ? asAdded(order, found.addedPayments) : order;
 }

@@ -51,21 +51,22 @@ export function linesText(lines: LineSummary[], { bareUnit = false } = {}): stri
 
 type Differs = Extract<SaleCheck, { kind: "differs" }>;
 
-// Each figure of the order that is not the sale's, named. With lines that differ, a total that
-// differs follows from them: only payments made another way are named then.
+// Each figure of the order that is not the sale's, named after a sentence that names the
+// order's total. With lines that differ, a total that differs follows from them; with the
+// same methods, payments that differ follow from the lines or the total: only what follows from
+// nothing said is named.
 export function figureTexts(check: Differs, { linesDiffer = false } = {}): string[] {
-  const { payments } = check;
+  const { payments, sentTotal } = check;
+  const total =
+    sentTotal === null || linesDiffer ? [] : [`El carrito decía ${formatPesos(sentTotal)}.`];
   const named =
-    payments !== null && (!linesDiffer || methods(payments.recorded) !== methods(payments.sent));
-  return [
-    ...(check.sentTotal === null || linesDiffer
-      ? []
-      : [
-          `Quedó registrada por ${formatPesos(check.total)}; el carrito decía ${formatPesos(check.sentTotal)}.`,
-        ]),
-    ...(named ? [paymentsText(payments)] : []),
-  ];
+    payments !== null &&
+    (methods(payments.recorded) !== methods(payments.sent) || (!linesDiffer && total.length === 0));
+  return [...total, ...(named ? [paymentsText(payments)] : [])];
 }
+
+// Why an order's lines can't be set against the cart.
+export const UNRECORDED_LINE = "una línea de la orden no registra su cantidad o su nombre";
 
 // "Le falta: …" or "Le faltan: …", by the number of lines.
 export function lackingText(lacking: LineSummary[]): string {
@@ -74,9 +75,17 @@ export function lackingText(lacking: LineSummary[]): string {
 
 // What became of a sale the cashier took for recorded, as the order found says: "La venta que
 // diste por registrada quedó como Orden #1007 por $1.700: falta Coca-Cola 500 ml." Lines the
-// order lacks are what was not recorded; with the lines alike, its other figures are named.
-export function declaredSaleText(label: string, check: Differs, lacking: LineSummary[]): string {
+// order lacks are what was not recorded; with the lines alike, its other figures are named. An
+// order whose lines can't be compared says so.
+export function declaredSaleText(
+  label: string,
+  check: Differs | Extract<SaleCheck, { kind: "lines-unrecorded" }>,
+  lacking: LineSummary[],
+): string {
   const head = `La venta que diste por registrada quedó como ${label} por ${formatPesos(check.total)}`;
+  if (check.kind === "lines-unrecorded") {
+    return `${head}, pero ${UNRECORDED_LINE}: no se puede saber si falta algo. Revisala en Historial de Órdenes.`;
+  }
   const clauses = [
     ...(lacking.length > 0
       ? [`${lacking.length === 1 ? "falta" : "faltan"} ${linesText(lacking, { bareUnit: true })}`]

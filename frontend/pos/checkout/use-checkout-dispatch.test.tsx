@@ -8,23 +8,28 @@ import {
   type FakeResponse,
   type FetchFake,
 } from "@/test/fetch-fake";
-import type { CheckoutAttempt } from "./checkout-attempt";
+import type { CashierDecision, CheckoutAttempt, DecidedSale } from "./checkout-attempt";
 import { CHECKOUT_TIME_LIMIT_MS } from "./checkout-attempt";
-import { type CashierDecision, RETRY_FIRST_MS } from "./late-outcomes";
+import { RETRY_FIRST_MS } from "./late-outcomes";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { records } from "@/test/backend-records";
 import { createQueryWrapper } from "@/test/query-wrapper";
 import { useCartStore } from "../cart/cart-store";
 import { addQuantity } from "../cart/lines";
 import type { CartItem } from "../cart/types";
+import { soldSale } from "./recorded-order";
 import { useCheckoutDispatch } from "./use-checkout-dispatch";
 
 const DISPATCH = /\/rpc\/dispatch_pos_order/;
 const LOOK_UP = /\/rest\/v1\/Order\?/;
 const DETAIL = /\/rpc\/get_order_by_id/;
+const PAYMENTS = /\/rest\/v1\/OrderPayment\?/;
 const soda: CartItem = { id: 1, name: "Gaseosa", price: 150_000 };
 
 beforeEach(() => {
+  // The decisions outlive a sale, and a sold one hands on what it lacked: each test starts
+  // without either.
+  useCartStore.setState({ decidedSales: [], completedOrder: null });
   useCartStore.getState().clearCart();
   useCartStore.getState().setCart((cart) => addQuantity(cart, soda, 2, [], null));
   useOperatorStore.getState().setShiftId(4);
@@ -52,7 +57,8 @@ function heldDispatch() {
 
 function setup(amountTendered = "3000", transport?: (fake: FetchFake) => FetchFake) {
   const fake: FetchFake = createFetchFake();
-  fake.route("GET", /SupportedCurrencies/, { body: [{ id: 1, name: "ARS" }] });
+  // The currencies' own list, not a read that names them among its columns.
+  fake.route("GET", /\/rest\/v1\/SupportedCurrencies\?/, { body: [{ id: 1, name: "ARS" }] });
   const onStep = vi.fn();
   // The found order's detail, read whole unless a test says otherwise.
   const detail: { answer: FakeResponse } = { answer: { body: RECORDED_DETAIL } };
@@ -110,6 +116,32 @@ const attemptIds = (requests: { body: unknown }[]) =>
 // The late outcomes are told by a module fetched when first needed: a loaded machine may take
 // a while to hand it over.
 const LATE_MODULE = { timeout: 15_000 };
+
+// A send of the cart's sale stamped by the page before a reload: counted from the reload.
+function sentBeforeReload(
+  id: string,
+  sale: Partial<CheckoutAttempt["sale"]> = {},
+): CheckoutAttempt {
+  const total = sale.totals?.totalAmount ?? 300_000;
+  return {
+    id,
+    payload: "",
+    otherCarts: false,
+    heldPaymentIds: sale.heldPaymentIds ?? null,
+    sentAt: 5,
+    page: 1,
+    sale: {
+      clientName: "",
+      customerNote: "",
+      totals: { subtotalAmount: total, discountTotal: 0, surchargeTotal: 0, totalAmount: total },
+      tender: { method: "CASH", customPayments: [], tendered: total },
+      lines: Object.values(cart().cart),
+      heldItemIds: [],
+      heldPaymentIds: null,
+      ...sale,
+    },
+  };
+}
 
 const failWith = (fake: FetchFake, message: string) =>
   fake.route("POST", DISPATCH, { status: 400, body: { message, code: "P0001" } });
@@ -176,6 +208,7 @@ describe("dispatching a sale", () => {
       { method: "DEBIT_CARD", currency_id: 1, amount: 100_000, exchange_rate: 1 },
     ]);
     const { fake, result, dispatches } = setup("");
+    fake.route("GET", PAYMENTS, { body: [] });
     fake.route("POST", DISPATCH, { body: { orderId: 77, localId: 205, items: [{ id: 1 }] } });
     await act(() => result.current.processFinalCheckout());
     // "Actualizar Orden" once more adds nothing: the lines are in the order already.
@@ -382,7 +415,7 @@ describe("dispatching a sale", () => {
       "answered",
       false,
       { body: [] },
-      "La venta que se dio por no registrada quedó registrada como Orden #42, por $3.000: existe además de lo que se cobró después.",
+      "La venta que diste por no registrada quedó registrada como Orden #42, por $3.000. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.",
       true,
     ],
     [
@@ -391,7 +424,7 @@ describe("dispatching a sale", () => {
       "lost",
       false,
       { body: [RECORDED] },
-      "La venta que se dio por no registrada quedó registrada como Orden #42, por $3.000: existe además de lo que se cobró después.",
+      "La venta que diste por no registrada quedó registrada como Orden #42, por $3.000. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.",
       true,
     ],
   ])(
@@ -412,7 +445,12 @@ describe("dispatching a sale", () => {
       if (waterAdded) {
         // Sent before with the two sodas alone.
         useCartStore.setState({
-          saleAttempt: { id: "sent", payload: "two sodas", otherCarts: false },
+          saleAttempt: {
+            id: "sent",
+            payload: "two sodas",
+            otherCarts: false,
+            heldPaymentIds: null,
+          },
         });
         cart().setCart((lines) =>
           addQuantity(lines, { id: 2, name: "Agua", price: 240_000 }, 1, [], null),
@@ -533,27 +571,7 @@ describe("dispatching a sale", () => {
     "settles a charge left unanswered by a reload before anything else: %s",
     async (_, lookUp, outcome) => {
       vi.useFakeTimers({ shouldAdvanceTime: true });
-      const attempt: CheckoutAttempt = {
-        id: "left-by-a-reload",
-        payload: "",
-        otherCarts: false,
-        // Stamped by the page before the reload: counted from the reload.
-        sentAt: 5,
-        page: 1,
-        sale: {
-          clientName: "",
-          customerNote: "",
-          totals: {
-            subtotalAmount: 300_000,
-            discountTotal: 0,
-            surchargeTotal: 0,
-            totalAmount: 300_000,
-          },
-          tender: { method: "CASH", customPayments: [], tendered: 300_000 },
-          lines: Object.values(cart().cart),
-          heldItemIds: [],
-        },
-      };
+      const attempt = sentBeforeReload("left-by-a-reload");
       cart().setCheckoutAttempt(attempt);
       if (outcome === "unexpected") allowAnswerShapeFailures();
       const { fake, result, toasts, dispatches } = setup();
@@ -613,7 +631,12 @@ describe("dispatching a sale", () => {
       });
       fake.route("GET", LOOK_UP, lookUp);
       // The sale was sent before with its two sodas alone, and the water added since.
-      const first = { id: "the-sale", payload: "two sodas", otherCarts: false };
+      const first = {
+        id: "the-sale",
+        payload: "two sodas",
+        otherCarts: false,
+        heldPaymentIds: null,
+      };
       useCartStore.setState({ saleAttempt: first });
       useCartStore.getState().setCart((cart) => addQuantity(cart, water, 1, [], null));
       await act(() => result.current.processFinalCheckout());
@@ -699,6 +722,185 @@ describe("dispatching a sale", () => {
         expect(new Set(attemptIds(dispatches()))).toEqual(new Set([id]));
         expect(cart().completedOrder).toMatchObject({ localId: 43 });
       }
+    },
+  );
+
+  const payment = (id: number, method: string, amount: number) => ({
+    payment: {
+      id,
+      amount,
+      created_at: null,
+      exchange_rate: 1,
+      currency: { name: "ARS" },
+      method: { name: method },
+    },
+  });
+  // The order #205 being added to, which holds one cash payment (id 1) before the sale.
+  const addToOrder = () =>
+    useCartStore.getState().setEditingOrder({
+      orderId: 77,
+      localId: 205,
+      order: {
+        id: 77,
+        local_id: 205,
+        items: [],
+        customer: null,
+        customer_note: null,
+        metadata: null,
+      },
+      clientName: "Consumidor Final",
+      customerNote: "",
+      tableId: null,
+      diners: null,
+    });
+
+  it("adds to an order only after reading its payments, and shows the payment its lost send recorded, never the cart's method", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    addToOrder();
+    cart().setCart((lines) => addQuantity(lines, soda, 2, [], null));
+    const { fake, result, dispatches, detail } = setup("3000");
+    detail.answer = { body: { ...RECORDED_DETAIL, id: 77, local_id: 205 } };
+    // Unread, nothing is sent.
+    fake.routeOnce("GET", PAYMENTS, { status: 503, body: "Service Unavailable" });
+    const failed = vi.spyOn(console, "error").mockImplementation(() => {});
+    await act(() => result.current.processFinalCheckout());
+    expect(dispatches()).toHaveLength(0);
+    expect(result.current.isCreatingOrder).toBe(false);
+    expect(failed).toHaveBeenCalled();
+
+    // Read, the sale goes; its answer is lost, and the order holds the wallet's payment since.
+    let paid = [payment(1, "CASH", 240_000)];
+    fake.route("GET", PAYMENTS, () => ({ body: paid }));
+    fake.route("POST", DISPATCH, () => {
+      paid = [...paid, payment(2, "VIRTUAL_WALLET", 300_000)];
+      throw new TypeError("Failed to fetch");
+    });
+    fake.route("GET", LOOK_UP, { body: [{ ...RECORDED, id: 77, local_id: 205 }] });
+    await act(() => result.current.processFinalCheckout());
+    // The order's payments are read just before the sale leaves.
+    const asked = fake.requests.map((request) => request.url);
+    const sentAt = asked.findIndex((url) => DISPATCH.test(url));
+    expect(asked[sentAt - 1]).toMatch(PAYMENTS);
+    await waitFor(() => expect(cart().completedOrder).not.toBeNull());
+    expect(cart().completedOrder).toMatchObject({
+      id: 77,
+      localId: 205,
+      method: "VIRTUAL_WALLET",
+      amountTendered: null,
+      change: null,
+      paidAmount: 300_000,
+      check: {
+        kind: "differs",
+        payments: {
+          recorded: [{ method: "VIRTUAL_WALLET", amount: 300_000 }],
+          sent: [{ method: "CASH", amount: 300_000 }],
+        },
+      },
+    });
+    expect(dispatches()).toHaveLength(1);
+  });
+
+  const declaredWithWater = () => {
+    const water: CartItem = { id: 2, name: "Agua", price: 240_000 };
+    cart().setCart((lines) => addQuantity(lines, water, 1, [], null));
+    return sentBeforeReload("declared", {
+      totals: {
+        subtotalAmount: 540_000,
+        discountTotal: 0,
+        surchargeTotal: 0,
+        totalAmount: 540_000,
+      },
+    });
+  };
+
+  it.each<[string, () => DecidedSale, FakeResponse[], string | null, object | null]>([
+    [
+      "given up, the order found: the risk of charging it twice and where to check",
+      () => ({ decision: "not_recorded", attempt: sentBeforeReload("given-up") }),
+      [{ body: [RECORDED] }],
+      "La venta que diste por no registrada quedó registrada como Orden #42, por $3.000. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.",
+      null,
+    ],
+    [
+      "given up while adding to an order: the order found is the one being updated, with what it gained",
+      () => ({
+        decision: "not_recorded",
+        attempt: sentBeforeReload("given-up", { heldPaymentIds: [1] }),
+      }),
+      [{ body: [{ ...RECORDED, id: 77, local_id: 205 }] }],
+      "La venta que diste por no registrada quedó registrada en la Orden #205 que estabas actualizando, por $1.500. Si la cobraste de nuevo, puede estar cobrada dos veces: revisá la orden en Historial de Órdenes.",
+      null,
+    ],
+    [
+      "given up, found while the cart still holds the sale: the cart sold as recorded, not to be charged again",
+      () => {
+        const attempt = sentBeforeReload("given-up");
+        useCartStore.setState({
+          saleAttempt: { id: attempt.id, payload: "", otherCarts: false, heldPaymentIds: null },
+        });
+        return { decision: "not_recorded", attempt };
+      },
+      [{ body: [RECORDED] }],
+      "La venta que diste por no registrada quedó registrada como Orden #42: no la cobres de nuevo.",
+      { id: 11, localId: 42, total: 300_000, check: null, nextSale: [] },
+    ],
+    [
+      "taken for recorded with its success screen open: the screen shows the order found",
+      () => {
+        const attempt = { ...declaredWithWater(), otherCarts: true };
+        useCartStore.setState({
+          saleAttempt: { id: attempt.id, payload: "", otherCarts: true, heldPaymentIds: null },
+          completedOrder: soldSale({ by: "cashier", sent: attempt.sale }, attempt.sale.lines, []),
+        });
+        return { decision: "recorded", attempt };
+      },
+      [{ body: [RECORDED] }],
+      "La venta que diste por registrada quedó como Orden #42 por $3.000: falta Agua.",
+      {
+        id: 11,
+        total: 300_000,
+        check: { kind: "differs", total: 300_000 },
+        nextSale: [expect.objectContaining({ item: expect.objectContaining({ name: "Agua" }) })],
+      },
+    ],
+    [
+      "taken for recorded, not found right after the reload: told only once the backend can't be recording it",
+      () => ({ decision: "recorded", attempt: declaredWithWater() }),
+      [{ body: [] }, { body: [] }],
+      "La venta que diste por registrada, por $5.400, no llegó al servidor: no quedó ninguna orden.",
+      null,
+    ],
+  ])(
+    "tells a decision kept from before a reload once the sales screen opens: %s",
+    async (_, decided, lookUps, text, shown) => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      vi.spyOn(console, "warn").mockImplementation(() => {});
+      const made = decided();
+      useCartStore.setState({ decidedSales: [made] });
+      const { fake, toasts } = setup();
+      for (const answer of lookUps) fake.routeOnce("GET", LOOK_UP, answer);
+      fake.route("GET", PAYMENTS, {
+        body: [payment(1, "CASH", 240_000), payment(2, "VIRTUAL_WALLET", 150_000)],
+      });
+      if (lookUps.length > 1) {
+        await waitFor(
+          () => expect(fake.requests.some(({ url }) => LOOK_UP.test(url))).toBe(true),
+          LATE_MODULE,
+        );
+        expect(toasts.warning).not.toHaveBeenCalled();
+        await act(() => vi.advanceTimersByTimeAsync(CHECKOUT_TIME_LIMIT_MS));
+      }
+      await waitFor(
+        () =>
+          expect(toasts.warning).toHaveBeenCalledWith(
+            text,
+            expect.objectContaining({ id: `late-outcome-${made.attempt.id}` }),
+          ),
+        LATE_MODULE,
+      );
+      expect(toasts.warning).toHaveBeenCalledTimes(1);
+      expect(cart().decidedSales).toEqual([]);
+      if (shown) expect(cart().completedOrder).toMatchObject(shown);
     },
   );
 });

@@ -12,12 +12,14 @@ import { isRefusal, isSessionExpired } from "@/data/connection";
 import { getErrorMessage } from "@/data/domain";
 import { useCreatePosOrder } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
-import { findOrderOfCheckoutAttempt } from "@/data/orders/service";
-import type { DispatchOrderResult, FoundCheckoutOrder } from "@/data/orders/types";
+import { findOrderOfCheckoutAttempt, getOrderPayments } from "@/data/orders/service";
+import type { DispatchOrderResult } from "@/data/orders/types";
 import { useOperatorStore } from "@/data/stores/operator-store";
+import { withinTimeLimit } from "@/data/write-once";
 import { useCartStore } from "../cart/cart-store";
 import { toastAfterPaint } from "../toast-after-paint";
 import {
+  type CashierDecision,
   type CheckoutAttempt,
   isRecordedIdRefusal,
   type LookUpFailure,
@@ -36,9 +38,10 @@ import {
 } from "./checkout-attempt";
 import { customPaymentsTotal } from "./completed-order";
 import { dispatchFailure, MAX_DISPATCH_FAILURES } from "./dispatch-failure";
-import type { CashierDecision, LateEnd } from "./late-outcomes";
+import type { LateEnd, OrderReads } from "./late-outcomes";
 import { buildDispatchParams } from "./payload";
-import { type Recording, soldSale } from "./recorded-order";
+import { type FoundSale, type Recording, soldSale } from "./recorded-order";
+import { withReason } from "./sale-differences";
 import { readTendered } from "./tender";
 import { cartSubtotal, computeTotals } from "./totals";
 
@@ -80,6 +83,21 @@ function isUnsettled(attempt: CheckoutAttempt): boolean {
 // What comes of a charge after the cashier settled it is told by a module fetched when first
 // needed: most sales never end late.
 const lateOutcomes = () => import("./late-outcomes");
+
+// The order a charge recorded, found by its attempt id. A sale that added to an order brings the
+// order's payments it did not hold before the send: those are the sale's.
+async function findSale(
+  client: BackendClient,
+  businessId: number,
+  attempt: CheckoutAttempt,
+): Promise<FoundSale | null> {
+  const found = await findOrderOfCheckoutAttempt(client, businessId, attempt.id);
+  if (!found) return null;
+  const held = attempt.sale.heldPaymentIds;
+  if (held === null) return { ...found, addedPayments: null };
+  const payments = await getOrderPayments(client, found.orderId);
+  return { ...found, addedPayments: payments.filter(({ id }) => !held.includes(id)) };
+}
 
 // Follows a send to its end for an end that comes after the charge was settled without it. Set
 // before anything else follows the send, so the end is seen as the cart had it then.
@@ -138,18 +156,29 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   }, []);
 
   const lookUp = useCallback(
-    (attemptId: string) => findOrderOfCheckoutAttempt(client, businessId, attemptId),
+    (attempt: CheckoutAttempt) => findSale(client, businessId, attempt),
     [client, businessId],
   );
+  // The decided charges are followed with this screen's reads, until each is told.
+  const followDecisions = useCallback(() => {
+    const reads: OrderReads = {
+      lookUp,
+      ordersChanged: () => void queryClient.invalidateQueries({ queryKey: orderKeys.list }),
+    };
+    void lateOutcomes().then((late) => late.followDecisions(reads));
+  }, [lookUp, queryClient]);
 
   const sell = useCallback(
-    (recording: Recording) => {
+    (attemptId: string, recording: Recording) => {
       if (recording.sent.lines.some((line) => line.item.is_global || line.item.is_new_local)) {
         void queryClient.invalidateQueries({ queryKey: shopProductKeys.all });
         void queryClient.invalidateQueries({ queryKey: itemKeys.all });
       }
-      const { cart, recordSale } = useCartStore.getState();
+      const { cart, recordSale, dropDecision } = useCartStore.getState();
       recordSale(soldSale(recording, Object.values(cart), currencyList ?? []));
+      // The order that holds the sale's id is told on the success screen: a decision on an
+      // earlier send of it has nothing left to tell.
+      if (recording.by !== "cashier") dropDecision(attemptId);
       refusalCount.current = 0;
       letGo();
       onStep("cart");
@@ -159,7 +188,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   );
 
   const settled = useCallback(
-    (attempt: CheckoutAttempt, verdict: LookUpVerdict) => {
+    (attempt: CheckoutAttempt, verdict: LookUpVerdict<FoundSale>) => {
       setVerification(null);
       if (verdict === "open") {
         toast.info("La venta todavía no figura registrada: se sigue esperando al servidor.");
@@ -168,7 +197,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
         toast.error("El cobro no se registró. Podés cobrar de nuevo.");
       } else {
         const { otherCarts, sale } = attempt;
-        sell({ by: "look-up", found: verdict.recorded, sent: sale, otherCarts });
+        sell(attempt.id, { by: "look-up", found: verdict.recorded, sent: sale, otherCarts });
       }
     },
     [sell],
@@ -187,9 +216,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = onThisPage(stored, pageClock);
       if (attempt !== stored) useCartStore.getState().setCheckoutAttempt(attempt);
       setVerification(CHECKING);
-      let verdict: LookUpVerdict;
+      let verdict: LookUpVerdict<FoundSale>;
       try {
-        verdict = await settleAttempt(attempt, () => lookUp(attempt.id), { again });
+        verdict = await settleAttempt(attempt, () => lookUp(attempt), { again });
       } catch (error) {
         console.error("No se pudo verificar el cobro:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -222,9 +251,9 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
   const recordedIdRefused = useCallback(
     async (attempt: CheckoutAttempt, refusal: unknown) => {
       setVerification(CHECKING);
-      let found: FoundCheckoutOrder | null;
+      let found: FoundSale | null;
       try {
-        found = await lookUp(attempt.id);
+        found = await lookUp(attempt);
       } catch (error) {
         console.error("No se pudo buscar la orden del cobro ya registrado:", error);
         if (isUnsettled(attempt)) setVerification(lookUpFailure(error));
@@ -233,7 +262,12 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       if (!isUnsettled(attempt)) return;
       setVerification(null);
       if (found) {
-        sell({ by: "look-up", found, sent: attempt.sale, otherCarts: attempt.otherCarts });
+        sell(attempt.id, {
+          by: "look-up",
+          found,
+          sent: attempt.sale,
+          otherCarts: attempt.otherCarts,
+        });
       } else {
         refused(refusal);
       }
@@ -269,7 +303,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
         console.info("Respuesta de un cobro ya resuelto:", attempt.id, result);
         return;
       }
-      sell({
+      sell(attempt.id, {
         by: "answer",
         // An order added to held the lines it was opened with: the charge added the others.
         result: {
@@ -314,9 +348,11 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     await (charge ? follow(attempt, charge) : verify(false));
   }, [follow, verify]);
 
-  // Once, when the screen opens: later renders change nothing of what it follows.
+  // Once, when the screen opens: later renders change nothing of what it follows. Decisions
+  // kept from before a reload are followed again.
   const resumeOnOpen = useEffectEvent(() => {
     if (!inFlight.current && unsettled()) void resumeCharge();
+    if (useCartStore.getState().decidedSales.length > 0) followDecisions();
   });
   useEffect(() => resumeOnOpen(), []);
 
@@ -328,20 +364,18 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       const attempt = unsettled();
       if (!attempt || !window.confirm(DECISION_QUESTIONS[decision])) return;
       console.info(DECISION_LOGS[decision], { attemptId: attempt.id });
-      const reads = {
-        lookUp,
-        ordersChanged: () => void queryClient.invalidateQueries({ queryKey: orderKeys.list }),
-      };
-      void lateOutcomes().then((late) => late.decided(attempt, decision, reads));
+      // Kept with the cart before anything else, so a reload can't lose it.
+      useCartStore.getState().keepDecision({ decision, attempt });
+      followDecisions();
       if (decision === "recorded") {
-        sell({ by: "cashier", sent: attempt.sale });
+        sell(attempt.id, { by: "cashier", sent: attempt.sale });
         return;
       }
       useCartStore.getState().setCheckoutAttempt(null);
       letGo();
       onStep("cart");
     },
-    [sell, letGo, onStep, lookUp, queryClient],
+    [sell, letGo, onStep, followDecisions],
   );
 
   const processFinalCheckout = useCallback(async () => {
@@ -374,6 +408,25 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
       return;
     }
     inFlight.current = true;
+    // An order added to: the payments it holds before the sale's first send, so that those it
+    // gains from the sale can be told apart should an answer be lost. Unread, nothing is sent.
+    let heldPaymentIds: number[] | null = null;
+    if (sale.editingOrderId !== null && !sale.saleAttempt?.heldPaymentIds) {
+      try {
+        const held = await withinTimeLimit(getOrderPayments(client, sale.editingOrderId));
+        heldPaymentIds = held.map(({ id }) => id);
+      } catch (error) {
+        inFlight.current = false;
+        console.error("No se pudieron leer los pagos de la orden antes de cobrar:", error);
+        toast.error(
+          withReason(
+            "No se cobró: no se pudieron leer los pagos de la orden",
+            getErrorMessage(error),
+          ),
+        );
+        return;
+      }
+    }
     let attempt: CheckoutAttempt;
     let charge: Promise<DispatchOrderResult>;
     try {
@@ -385,7 +438,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
         shiftId: useOperatorStore.getState().shiftId,
       };
       const payload = JSON.stringify(buildDispatchParams(sale, totals, context, ""));
-      const send = nextSend(sale.saleAttempt, payload, () => crypto.randomUUID());
+      const send = nextSend(sale.saleAttempt, payload, () => crypto.randomUUID(), heldPaymentIds);
       attempt = {
         ...send,
         sentAt: pageClock.now(),
@@ -397,6 +450,7 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
           tender: { method: sale.paymentMethod, customPayments: sale.customPayments, tendered },
           lines,
           heldItemIds: (sale.editingOrderPreviousData?.items ?? []).map((item) => item.id),
+          heldPaymentIds: send.heldPaymentIds,
         },
       };
       const params = buildDispatchParams(sale, totals, context, send.id);
@@ -412,7 +466,17 @@ export function useCheckoutDispatch(args: CheckoutDispatchArgs) {
     // "Procesando..." is drawn once the request is on its way, not before it leaves.
     startTransition(() => setIsCreatingOrder(true));
     await follow(attempt, charge);
-  }, [amountTendered, businessId, shopId, terminalId, operatorId, onStep, createOrder, follow]);
+  }, [
+    amountTendered,
+    client,
+    businessId,
+    shopId,
+    terminalId,
+    operatorId,
+    onStep,
+    createOrder,
+    follow,
+  ]);
 
   return {
     isCreatingOrder,

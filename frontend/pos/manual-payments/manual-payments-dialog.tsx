@@ -1,7 +1,7 @@
 // "Pagos Manuales": an amount split into payments of several methods and currencies, used by
 // the mixed payment of the sales screen and by the completion of an order.
 import { Plus, Trash2 } from "lucide-react";
-import { type FormEvent, useId, useState } from "react";
+import { type FormEvent, type ReactNode, useId, useState } from "react";
 import { toast } from "@/ui/toast";
 import type { BackendClient } from "@/data/client";
 import { useSupportedCurrencies } from "@/data/currencies/hooks";
@@ -35,6 +35,8 @@ export interface ManualPaymentsDialogProps {
   onSubmit: (payments: CustomPayment[]) => Promise<void>;
   defaultToZero?: boolean;
   allowPartial?: boolean;
+  // What the caller must tell of its last submission before another (a payment in doubt).
+  notice?: ReactNode;
 }
 
 // Why "Confirmar y Cobrar" can't be pressed with the lines as they stand, or null when it can.
@@ -232,6 +234,7 @@ function PaymentLines(props: Omit<ManualPaymentsDialogProps, "open">) {
         )}
       </div>
       {blocked.note}
+      {props.notice}
       {partial ? (
         <div role="alert" className="grid gap-3 rounded-md border border-orange-300 p-3">
           <p>
