@@ -14,8 +14,7 @@ import {
 } from "@/data/orders/hooks";
 import { orderKeys } from "@/data/orders/keys";
 import type { CompleteOrderParams } from "@/data/orders/types";
-import { useWritesInDoubt } from "@/data/stores/writes-in-doubt";
-import { UnconfirmedWriteError } from "@/data/write-once";
+import { useWriteInDoubt } from "@/data/use-write-in-doubt";
 import { ManualPaymentsDialog } from "@/pos";
 import { Button } from "@/ui/button";
 import { WriteInDoubtNotice } from "@/ui/write-in-doubt-notice";
@@ -34,12 +33,7 @@ const FINISHED: string[] = [Status.COMPLETED, Status.CANCELLED];
 
 const COMPLETED_MESSAGE = "Orden cobrada y completada con éxito.";
 
-// A completion sent whose outcome neither its answer nor its look-up told.
-interface CompletionInDoubt {
-  doubtId: string;
-  payments: CompleteOrderParams["payments"];
-  message: string;
-}
+type Payments = CompleteOrderParams["payments"];
 
 export function OrderStatusActions({
   client,
@@ -56,9 +50,10 @@ export function OrderStatusActions({
   const complete = useCompletePosOrder(client);
   const queryClient = useQueryClient();
   const [paying, setPaying] = useState(false);
-  const [doubt, setDoubt] = useState<CompletionInDoubt | null>(null);
+  // A completion whose outcome neither its answer nor its look-up told, kept with its payments.
+  const completion = useWriteInDoubt<Payments>();
   if (FINISHED.includes(status)) return null;
-  const busy = start.isPending || dispatch.isPending || cancel.isPending || complete.isPending;
+  const busy = start.isPending || dispatch.isPending || cancel.isPending || completion.busy;
 
   const run = async (action: () => Promise<unknown>, done: string): Promise<boolean> => {
     try {
@@ -71,43 +66,39 @@ export function OrderStatusActions({
     }
   };
   // Sent again while in doubt, the completion looks for the earlier send before anything goes.
-  const completeOrder = async (payments: CompleteOrderParams["payments"]): Promise<boolean> => {
-    try {
-      await complete.mutateAsync({ orderId, businessId, shiftId: shiftId ?? null, payments });
-    } catch (failure) {
-      if (failure instanceof UnconfirmedWriteError && failure.doubtId !== null) {
-        setDoubt({ doubtId: failure.doubtId, payments, message: failure.message });
-      } else {
-        toast.error(`Error: ${getErrorMessage(failure)}`);
+  const finishCompletion = (payments: Payments) =>
+    completion.submit(async () => {
+      try {
+        await complete.mutateAsync({ orderId, businessId, shiftId: shiftId ?? null, payments });
+      } catch (failure) {
+        if (!completion.holdDoubt(failure, payments)) {
+          toast.error(`Error: ${getErrorMessage(failure)}`);
+        }
+        return;
       }
-      return false;
-    }
-    setDoubt(null);
-    toast.success(COMPLETED_MESSAGE);
-    return true;
-  };
-  const finishCompletion = async (payments: CompleteOrderParams["payments"]) => {
-    if (await completeOrder(payments)) setPaying(false);
-  };
+      completion.clearDoubt();
+      toast.success(COMPLETED_MESSAGE);
+      setPaying(false);
+    });
   // The cashier's word: recorded, so the order is read again as it stands; or not, and the same
   // completion goes out again.
-  const saidRecorded = (inDoubt: CompletionInDoubt) => {
-    useWritesInDoubt.getState().decide(inDoubt.doubtId, "recorded");
-    setDoubt(null);
+  const saidRecorded = () => {
+    completion.decide("recorded");
     setPaying(false);
     toast.info("Cobro dado por registrado según tu confirmación.");
     void queryClient.invalidateQueries({ queryKey: orderKeys.all });
   };
-  const sendAgain = (inDoubt: CompletionInDoubt) => {
-    useWritesInDoubt.getState().decide(inDoubt.doubtId, "not-recorded");
-    void finishCompletion(inDoubt.payments);
+  const sendAgain = () => {
+    const payments = completion.doubt?.context;
+    completion.decide("not-recorded");
+    if (payments) void finishCompletion(payments);
   };
-  const notice = doubt && (
+  const notice = completion.doubt && (
     <WriteInDoubtNotice
-      message={doubt.message}
+      message={completion.doubt.message}
       disabled={busy}
-      onRecorded={() => saidRecorded(doubt)}
-      onSendAgain={() => sendAgain(doubt)}
+      onRecorded={saidRecorded}
+      onSendAgain={sendAgain}
     />
   );
   const cancelOrder = () => {
