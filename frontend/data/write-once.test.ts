@@ -4,10 +4,8 @@ import { z } from "zod/mini";
 import { AnswerShapeError } from "./rows";
 import {
   answerWasLost,
-  CLOCK_MARGIN_MS,
   FoundInPartError,
   heldParts,
-  madeAfter,
   markOf,
   OvertakenWriteError,
   UnconfirmedWriteError,
@@ -39,19 +37,6 @@ describe("which failures leave a write in doubt", () => {
     ["a rate limit", answered(429), false],
   ])("%s", (_name, failure, lost) => {
     expect(answerWasLost(failure)).toBe(lost);
-  });
-});
-
-describe("made after a send", () => {
-  const sentAt = Date.parse("2026-12-18T10:00:00Z");
-  it.each([
-    ["just after", "2026-12-18T10:00:01Z", true],
-    ["within the clock margin before", new Date(sentAt - CLOCK_MARGIN_MS).toISOString(), true],
-    ["past the margin", new Date(sentAt - CLOCK_MARGIN_MS - 1).toISOString(), false],
-    ["no date", null, false],
-    ["an unreadable date", "ayer", false],
-  ])("%s", (_name, createdAt, after) => {
-    expect(madeAfter(createdAt, sentAt)).toBe(after);
   });
 });
 

@@ -11,22 +11,6 @@ import { z } from "zod/mini";
 import { AnswerShapeError, orElse, rowOf } from "./rows";
 import { sendsInDoubt, useWritesInDoubt, type SendInDoubt } from "./stores/writes-in-doubt";
 
-// How far ahead of the backend's clock the terminal's may run when the time a write left (the
-// terminal's clock) is compared with the time the backend recorded it (its own). A terminal
-// whose clock the system keeps in time is off by seconds; two minutes leave room for one that
-// missed its syncs for weeks, while a record someone else made with the very same fields must
-// fall within those two minutes before the send to be taken for ours. Each look-up also leaves
-// out what was there before the send where it can read that, so a twin made earlier is never
-// adopted.
-export const CLOCK_MARGIN_MS = 2 * 60_000;
-
-// Whether the backend recorded `createdAt` (its clock) after a write sent at `sentAt` (ours).
-export function madeAfter(createdAt: string | null | undefined, sentAt: number): boolean {
-  if (!createdAt) return false;
-  const made = Date.parse(createdAt);
-  return !Number.isNaN(made) && made >= sentAt - CLOCK_MARGIN_MS;
-}
-
 // A failure that says nothing of whether the write ran: no answer (a dropped connection, a
 // request that never got a status), a time-out (408, a gateway's 504), any 5xx, or an answer
 // that came but could not be read. Every other answer (a database's refusal, a lapsed session,
