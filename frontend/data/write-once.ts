@@ -89,7 +89,10 @@ export class WriteTimeLimitError extends Error {
 
 // The work's outcome, or a `WriteTimeLimitError` once the time limit passes without one. The
 // work itself is not stopped: what it records is found by the look-up.
-export function withinTimeLimit<T>(work: Promise<T>, limitMs = ANSWER_TIME_LIMIT_MS): Promise<T> {
+export function withinTimeLimit<T>(
+  work: PromiseLike<T>,
+  limitMs = ANSWER_TIME_LIMIT_MS,
+): Promise<T> {
   let timer: ReturnType<typeof setTimeout> | undefined;
   const limit = new Promise<never>((_resolve, reject) => {
     timer = setTimeout(() => reject(new WriteTimeLimitError()), limitMs);

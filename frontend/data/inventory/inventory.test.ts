@@ -35,7 +35,9 @@ import {
   NOT_FOUND_YET_MESSAGE,
   UNCONFIRMED_WRITE_MESSAGE,
   UnconfirmedWriteError,
+  WriteTimeLimitError,
 } from "@/data/write-once";
+import { ANSWER_TIME_LIMIT_MS } from "@/data/connection";
 import { allowAnswerShapeFailures } from "@/test/answer-shapes";
 import { inventoryKeys, taskKeys } from "./keys";
 import { CHECK_STOCK_HISTORY } from "./look-ups";
@@ -1286,4 +1288,32 @@ describe("a stock write whose answer is lost", () => {
       expect(useWritesInDoubt.getState().sends).toEqual([]);
     });
   });
+});
+
+describe("a task's writes past the time limit", () => {
+  it.each<[string, (c: typeof backend.client) => Promise<void>]>([
+    ["starting it", (c) => inventory.startStockAudit(c, 3, 2)],
+    [
+      "a counted line",
+      (c) => inventory.updateAuditItemCount(c, { audit_id: 3, item_id: 9, counted_qty: 7 }),
+    ],
+    [
+      "submitting its count",
+      (c) => inventory.submitStockCount(c, 3, [{ item_id: 9, counted_qty: 7 }], ""),
+    ],
+    ["rejecting it", (c) => inventory.rejectStockAudit(c, 3)],
+  ])(
+    "%s fails once the time limit passes without an answer, and holds no dialog",
+    async (_, write) => {
+      vi.useFakeTimers();
+      try {
+        backend.fake.respond(() => new Promise(() => undefined));
+        const outcome = write(backend.client).catch((failure: unknown) => failure);
+        await vi.advanceTimersByTimeAsync(ANSWER_TIME_LIMIT_MS);
+        expect(await outcome).toBeInstanceOf(WriteTimeLimitError);
+      } finally {
+        vi.useRealTimers();
+      }
+    },
+  );
 });

@@ -1,6 +1,6 @@
 import type { BackendClient } from "@/data/client";
 import { pageOf, rowOf, rowsOf, unwrap, type CountedPage } from "@/data/rows";
-import { UnconfirmedWriteError, writeOnce } from "@/data/write-once";
+import { UnconfirmedWriteError, withinTimeLimit, writeOnce } from "@/data/write-once";
 import { AUDIT_ACTIVITY_SELECT, TRANSACTION_ACTIVITY_SELECT } from "./selects";
 import {
   branchStockRowSchema,
@@ -354,18 +354,22 @@ export async function updateAuditItemCount(
   { audit_id, item_id, counted_qty }: { audit_id: number; item_id: number; counted_qty: number },
 ): Promise<void> {
   unwrap(
-    await client
-      .from("StockAuditItem")
-      .update({ counted_qty })
-      .eq("audit_id", audit_id)
-      .eq("item_id", item_id),
+    await withinTimeLimit(
+      client
+        .from("StockAuditItem")
+        .update({ counted_qty })
+        .eq("audit_id", audit_id)
+        .eq("item_id", item_id),
+    ),
   );
   // Marking the task as started is a courtesy for the back office; the count is saved.
-  await client
-    .from("StockAudit")
-    .update({ status: "IN_PROGRESS" })
-    .eq("id", audit_id)
-    .eq("status", "PENDING");
+  await withinTimeLimit(
+    client
+      .from("StockAudit")
+      .update({ status: "IN_PROGRESS" })
+      .eq("id", audit_id)
+      .eq("status", "PENDING"),
+  ).catch((failure: unknown) => console.warn("No se pudo marcar la tarea como iniciada:", failure));
 }
 
 // Approving moves the stock to the counts.
@@ -384,8 +388,10 @@ export async function approveStockAudit(
   });
 }
 
+// A task's state and counts are set, not added to: sent again they record nothing twice, so a
+// write past the time limit is a failure the person may simply repeat, and no dialog waits on it.
 export async function rejectStockAudit(client: BackendClient, auditId: number): Promise<void> {
-  unwrap(await client.rpc("reject_stock_audit", { p_audit_id: auditId }));
+  unwrap(await withinTimeLimit(client.rpc("reject_stock_audit", { p_audit_id: auditId })));
 }
 
 export async function getPendingStockTasks(
@@ -413,14 +419,25 @@ export async function startStockAudit(
   operatorId: number,
 ): Promise<void> {
   unwrap(
-    await client.rpc("start_stock_audit", {
-      p_audit_id: auditId,
-      p_operator_id: operatorId,
-    }),
+    await withinTimeLimit(
+      client.rpc("start_stock_audit", {
+        p_audit_id: auditId,
+        p_operator_id: operatorId,
+      }),
+    ),
   );
 }
 
 export async function submitStockCount(
+  client: BackendClient,
+  auditId: number,
+  lines: CountedLine[],
+  operatorNotes: string | null | undefined,
+): Promise<void> {
+  await withinTimeLimit(sendStockCount(client, auditId, lines, operatorNotes));
+}
+
+async function sendStockCount(
   client: BackendClient,
   auditId: number,
   lines: CountedLine[],
