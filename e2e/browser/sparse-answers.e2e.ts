@@ -103,22 +103,27 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     await detail.getByText("Cant: 2").waitFor();
     expect(await detail.getByText("Ocurrió un error o la orden no existe.").count()).toBe(0);
 
-    // Another terminal queues the order's receipt; this one claims and prints it.
-    const job = await createPrintJob(session.client, {
-      order_id: sale.orderId,
-      business_id: DEMO.businessId,
-      branch_id: DEMO.branchId,
-      shop_id: DEMO.shopId,
-      job_type: "CUSTOMER_RECEIPT",
-      status: "PENDING",
-      job_metadata: { item_ids: [] },
-    });
-    await page.getByText(`Ticket remoto #${sale.orderId} impreso.`).waitFor();
+    // Another terminal queues an order's receipt; this one claims and prints it. What it
+    // printed, and the job as the backend holds it then.
+    const printQueuedReceipt = async (orderId: number) => {
+      const queued = await createPrintJob(session.client, {
+        order_id: orderId,
+        business_id: DEMO.businessId,
+        branch_id: DEMO.branchId,
+        shop_id: DEMO.shopId,
+        job_type: "CUSTOMER_RECEIPT",
+        status: "PENDING",
+        job_metadata: { item_ids: [] },
+      });
+      await page.getByText(`Ticket remoto #${String(orderId)} impreso.`).waitFor();
+      return {
+        printed: JSON.stringify((await shellStandIn(page)).printed.at(-1)),
+        job: journey.backend.rows("OrderPrintJob").find((row) => row.id === queued.id),
+      };
+    };
+    const sold = await printQueuedReceipt(sale.orderId);
     expect((await shellStandIn(page)).commands).toContain(PRINT);
-    expect(journey.backend.rows("OrderPrintJob").find((row) => row.id === job.id)).toMatchObject({
-      status: "PRINTED",
-      error_log: null,
-    });
+    expect(sold.job).toMatchObject({ status: "PRINTED", error_log: null });
 
     // An order taken by phone comes in every lean form: without a number, delivered to a street
     // number kept as a number, with a booking without a period, no discount and a null
@@ -147,22 +152,10 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
     ).toEqual([0, 0, 0, 0]);
 
     // Its receipt, queued elsewhere, prints here through the queue with the combo and its parts.
-    const phoneJob = await createPrintJob(session.client, {
-      order_id: Number(phone.id),
-      business_id: DEMO.businessId,
-      branch_id: DEMO.branchId,
-      shop_id: DEMO.shopId,
-      job_type: "CUSTOMER_RECEIPT",
-      status: "PENDING",
-      job_metadata: { item_ids: [] },
-    });
-    await page.getByText(`Ticket remoto #${String(phone.id)} impreso.`).waitFor();
-    const receipt = JSON.stringify((await shellStandIn(page)).printed.at(-1));
+    const phoneReceipt = await printQueuedReceipt(Number(phone.id));
     for (const text of [`ORDEN #${String(phone.id)}`, "Combo Desayuno", "- 1x Cafe", "4.000,00"])
-      expect(receipt).toContain(text);
-    expect(
-      journey.backend.rows("OrderPrintJob").find((row) => row.id === phoneJob.id),
-    ).toMatchObject({ status: "PRINTED", error_log: null });
+      expect(phoneReceipt.printed).toContain(text);
+    expect(phoneReceipt.job).toMatchObject({ status: "PRINTED", error_log: null });
 
     // A breakfast picked up at the counter in the same shift comes leaner still: its shop
     // numbered it with a text, its pickup has no price, its business no name, its shop no branch
@@ -195,17 +188,7 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
 
     // Its receipt, queued elsewhere, prints here under the business's fallback name, with the
     // milk by its group alone.
-    const pickupJob = await createPrintJob(session.client, {
-      order_id: Number(pickup.id),
-      business_id: DEMO.businessId,
-      branch_id: DEMO.branchId,
-      shop_id: DEMO.shopId,
-      job_type: "CUSTOMER_RECEIPT",
-      status: "PENDING",
-      job_metadata: { item_ids: [] },
-    });
-    await page.getByText(`Ticket remoto #${String(pickup.id)} impreso.`).waitFor();
-    const pickupReceipt = JSON.stringify((await shellStandIn(page)).printed.at(-1));
+    const pickupReceipt = await printQueuedReceipt(Number(pickup.id));
     for (const text of [
       '"Negocio"',
       `ORDEN ${pickupNumber}`,
@@ -213,10 +196,8 @@ describe.skipIf(buildUsesConfiguredBackend())("lean backend answers in the brows
       "Medialuna",
       "3.500,00",
     ])
-      expect(pickupReceipt).toContain(text);
-    expect(
-      journey.backend.rows("OrderPrintJob").find((row) => row.id === pickupJob.id),
-    ).toMatchObject({ status: "PRINTED", error_log: null });
+      expect(pickupReceipt.printed).toContain(text);
+    expect(pickupReceipt.job).toMatchObject({ status: "PRINTED", error_log: null });
 
     // Its shift counts it: who took it is among the people involved. The terminal's menu sends
     // the count to the web panel, so it is reached at its address, within the running app.
