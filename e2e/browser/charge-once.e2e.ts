@@ -124,6 +124,21 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await decide(page, "No se registró");
   };
 
+  // Charged again in cash after a wallet sale given up on: the backend holds the sale's id
+  // already, paid with the wallet, and the success screen shows that, not the cart's cash.
+  const chargeAgainInCash = async (page: Page, charge: string, heading: string) => {
+    await page.getByRole("button", { name: "Efectivo", exact: true }).click();
+    await page.getByRole("button", { name: charge }).click();
+    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
+    await page.getByRole("heading", { name: heading }).waitFor();
+    await expect
+      .poll(() => page.getByTestId("success-summary").textContent())
+      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
+    await page
+      .getByText("Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.")
+      .waitFor();
+  };
+
   it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
     const { page, ids, orders } = await openTill({ clock: true });
 
@@ -402,17 +417,7 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await giveUpOnAWalletSale(page);
     await lookUpsBackWithTheNextCharge(page);
 
-    // Charged again in cash: the backend holds the sale's id already, paid with the wallet.
-    await page.getByRole("button", { name: "Efectivo", exact: true }).click();
-    await page.getByRole("button", { name: "Cobrar Orden" }).click();
-    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
-    await page.getByRole("heading", { name: "¡Cobro Exitoso!" }).waitFor();
-    await expect
-      .poll(() => page.getByTestId("success-summary").textContent())
-      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
-    await page
-      .getByText("Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.")
-      .waitFor();
+    await chargeAgainInCash(page, "Cobrar Orden", "¡Cobro Exitoso!");
     await page.getByRole("button", { name: "Imprimir Ticket" }).click();
     await page.getByText("Ticket impreso correctamente").waitFor();
     const ticket = JSON.stringify((await shellStandIn(page)).printed.at(-1));
@@ -574,17 +579,8 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
     await giveUpOnAWalletSale(page, "Actualizar Orden");
     await lookUpsBackWithTheNextCharge(page);
 
-    // Charged again in cash: the order holds the sale's id already, with the wallet's payment.
-    await page.getByRole("button", { name: "Efectivo", exact: true }).click();
-    await page.getByRole("button", { name: "Actualizar Orden" }).click();
-    await page.getByRole("button", { name: "Confirmar Cobro" }).click();
-    await page.getByRole("heading", { name: "¡Orden Actualizada!" }).waitFor();
-    await expect
-      .poll(() => page.getByTestId("success-summary").textContent())
-      .toBe("Total cobrado:$1.500Método:Billetera Virtual");
-    await page
-      .getByText("Quedó registrada con Billetera Virtual por $1.500; el carrito decía Efectivo.")
-      .waitFor();
+    // The order holds the sale's id already, with the wallet's payment.
+    await chargeAgainInCash(page, "Actualizar Orden", "¡Orden Actualizada!");
     await page
       .getByText("Los tickets de esta venta se imprimen desde Historial de Órdenes.")
       .waitFor();
