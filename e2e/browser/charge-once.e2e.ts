@@ -139,6 +139,23 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
       .waitFor();
   };
 
+  // The connection drops at once and no look-up reaches the backend; the cashier gives the sale
+  // up and empties the cart. The backend gets the sale only when the returned function sends
+  // the copy kept of it.
+  const giveUpOnASaleHeldBackAndEmpty = async (page: Page) => {
+    let late: (() => Promise<Response>) | undefined;
+    await page.route(DISPATCH, async (route) => {
+      late = await heldCopy(route);
+      await route.abort("connectionreset");
+    });
+    await giveUpOnAWalletSale(page);
+    await page.getByRole("button", { name: "Vaciar orden" }).click();
+    return () => {
+      if (!late) throw new Error("The sale was never sent.");
+      return late();
+    };
+  };
+
   it("waits for a backend that records the sale 40 s later, and sends a cart told to charge again with its first id", async () => {
     const { page, ids, orders } = await openTill({ clock: true });
 
@@ -437,19 +454,11 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   it("tells on the order history that a sale given up on was recorded afterwards, with a way to open it", async () => {
     const { page, orders } = await openTill({ clock: true });
     await addSoda(page);
-    // The connection drops at once and no look-up reaches the backend; the backend gets the
-    // sale only after the cashier gave it up.
-    let late: (() => Promise<Response>) | undefined;
-    await page.route(DISPATCH, async (route) => {
-      late = await heldCopy(route);
-      await route.abort("connectionreset");
-    });
-    await giveUpOnAWalletSale(page);
-    await page.getByRole("button", { name: "Vaciar orden" }).click();
+    const sendLate = await giveUpOnASaleHeldBackAndEmpty(page);
     await page.getByRole("link", { name: "Historial de Órdenes" }).click();
     await page.getByRole("heading", { name: "Órdenes", exact: true }).waitFor();
 
-    const recorded = (await (await late?.())?.json()) as { orderId: number; localId: number };
+    const recorded = (await (await sendLate()).json()) as { orderId: number; localId: number };
     await page.unroute(LOOK_UP);
     await page.clock.runFor(LONGEST_RETRY_MS);
     await page
@@ -523,21 +532,14 @@ describe.skipIf(buildUsesConfiguredBackend())("a charge is recorded once", () =>
   it("tells a sale given up on and emptied, whose send the backend records while the page reloads, once the sales screen is back: one order", async () => {
     const { page, orders } = await openTill({ clock: true });
     await addSoda(page);
-    // The connection drops at once and no look-up reaches the backend; the backend gets the
-    // sale only while the page reloads, after the cashier gave it up and emptied the cart.
-    let late: (() => Promise<Response>) | undefined;
-    await page.route(DISPATCH, async (route) => {
-      late = await heldCopy(route);
-      await route.abort("connectionreset");
-    });
-    await giveUpOnAWalletSale(page);
-    await page.getByRole("button", { name: "Vaciar orden" }).click();
+    // The backend gets the sale only while the page reloads.
+    const sendLate = await giveUpOnASaleHeldBackAndEmpty(page);
     await page.unroute(LOOK_UP);
     await page.unroute(DISPATCH);
 
     // The page is reloaded, and the first send lands meanwhile.
     await page.reload();
-    const recorded = (await (await late?.())?.json()) as { localId: number };
+    const recorded = (await (await sendLate()).json()) as { localId: number };
     await signIn(page, CASHIER);
     await page
       .getByText(
