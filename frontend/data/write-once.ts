@@ -209,8 +209,8 @@ export interface OnceOnlyWrite<Result, Before, Sent = unknown> {
   // data.
   readBefore: () => Promise<Before>;
   send: () => Promise<Result>;
-  // The record a lost send made: one that holds every field sent (read as the screens read it), made
-  // since it left and not among those read before it; null when there is none yet. It throws
+  // The record a lost send made: one that holds every field sent (read as the screens read
+  // it), made since it left and not among those read before it; null when there is none yet. It throws
   // when a candidate can't be read or only part of the write is found (the write stays in
   // doubt), and an `OvertakenWriteError` when what it found rules the write out.
   findSent: (sent: SentWrite<Before, Sent>) => Promise<Result | null>;
@@ -306,7 +306,7 @@ export async function writeOnce<Result, Before, Sent>(
       settleEarlier();
       throw failure;
     }
-    console.warn("Escritura sin respuesta: se busca lo enviado antes de repetir.", failure);
+    console.warn("Escritura sin respuesta: se busca lo enviado antes de repetir.", failure, doubt);
     // A refusal of a repeat as already done is the earlier send, recorded after all.
     for (const earlierDoubt of earlier) {
       const found = await lookUp(write, earlierDoubt, failure);

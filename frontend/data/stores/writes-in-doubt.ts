@@ -58,14 +58,15 @@ export const useWritesInDoubt = create<WritesInDoubtStore>()(
   persist(
     (set, get) => ({
       sends: [],
+      // Every send is kept while it is under way; only one whose answer is lost is worth a word,
+      // and `writeOnce` says it then.
       keep: (send) => {
-        console.warn("Envío en duda guardado hasta que su registro aparezca:", send);
         set((state) => ({ sends: [...state.sends.filter(({ id }) => id !== send.id), send] }));
       },
       settle: (id, how) => {
         const send = get().sends.find((entry) => entry.id === id);
         if (!send) return;
-        console.info(`Envío en duda resuelto (${how}):`, send);
+        if (how !== "answered") console.info(`Envío en duda resuelto (${how}):`, send);
         set((state) => ({ sends: state.sends.filter((entry) => entry.id !== id) }));
       },
       decide: (id, decision) => {
